@@ -1,0 +1,51 @@
+# Sources of a subsystem folder: every .cpp directly in it (new files need no CMake edit).
+function(mox_glob_sources out dir)
+  file(GLOB _srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
+  set(${out} ${_srcs} PARENT_SCOPE)
+endfunction()
+
+# Fails the configuration when a target links Qt, directly or through the libraries it links.
+function(mox_forbid_qt target)
+  set(_seen "")
+  set(_todo ${target})
+  while(_todo)
+    list(POP_FRONT _todo _t)
+    if(_t IN_LIST _seen)
+      continue()
+    endif()
+    list(APPEND _seen ${_t})
+    if(_t MATCHES "^Qt[0-9]*::" OR _t MATCHES "Qt6(Core|Gui|Widgets)")
+      message(FATAL_ERROR "${target} must not link Qt, but it reaches ${_t}")
+    endif()
+    if(TARGET ${_t})
+      get_target_property(_libs ${_t} LINK_LIBRARIES)
+      get_target_property(_ilibs ${_t} INTERFACE_LINK_LIBRARIES)
+      foreach(_l IN LISTS _libs _ilibs)
+        if(_l AND NOT _l MATCHES "NOTFOUND$")
+          string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" _l "${_l}")
+          list(APPEND _todo ${_l})
+        endif()
+      endforeach()
+      get_target_property(_inc ${_t} INCLUDE_DIRECTORIES)
+      if(_inc MATCHES "[Qq]t6")
+        message(FATAL_ERROR "${target} must not use Qt headers (${_t} includes ${_inc})")
+      endif()
+    endif()
+  endwhile()
+endfunction()
+
+# A GoogleTest executable from every .cpp of a test folder, registered with CTest.
+# Extra arguments are the libraries to link; Qt tests run on the offscreen platform.
+function(mox_add_test_folder name dir)
+  file(GLOB _srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT _srcs)
+    return()
+  endif()
+  add_executable(${name} ${_srcs})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE MOX_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MOX_CONFIG_DIR=${CMAKE_BINARY_DIR}/test-config"
+    TIMEOUT 120)
+endfunction()
