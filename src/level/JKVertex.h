@@ -4,6 +4,8 @@
 #include "level/CastIterator.h"
 #include "level/Geometry.h"
 
+#include <memory>
+
 namespace mox {
 
 class TJKSector;
@@ -29,6 +31,12 @@ public:
   // Takes the vertex over.
   int Add(TJKVertex* v) { return TVertices::Add(v); }
   void Insert(int i, TJKVertex* v) { TVertices::Insert(i, v); }
+  TJKVertex* Add(std::unique_ptr<TJKVertex> v) {
+    TJKVertex* p = v.get();
+    TVertices::Add(p);
+    v.release();
+    return p;
+  }
   // Removes the vertex at i without freeing it; the caller owns it.
   TJKVertex* Extract(int i) { return static_cast<TJKVertex*>(TVertices::Extract(i)); }
 

@@ -6,9 +6,13 @@ namespace {
 TLevelHooks g_hooks;
 }
 
-TLevelHooks& LevelHooks() { return g_hooks; }
+TLevelHooks& LevelHooks() {
+  return g_hooks;
+}
 
-void ResetLevelHooks() { g_hooks = TLevelHooks{}; }
+void ResetLevelHooks() {
+  g_hooks = TLevelHooks{};
+}
 
 namespace hooks {
 

@@ -1,7 +1,7 @@
 #pragma once
 // An editor light, used by the lighting calculation and kept in the project file.
 
-#include "level/ObjList.h"
+#include "level/OwnedList.h"
 
 namespace mox {
 
@@ -30,9 +30,9 @@ public:
 inline constexpr const char* kLightIndexError = "Light Index is out of bounds: %d";
 
 // The lights of a level; the list owns them. A light's position is its index here.
-class TMoxLights : public TObjList<TMoxLight> {
+class TMoxLights : public TOwnedList<TMoxLight> {
 public:
-  TMoxLights() : TObjList(ListOwnership::Owns, kLightIndexError, kLightIndexError) {}
+  TMoxLights() : TOwnedList(kLightIndexError) {}
 };
 
 } // namespace mox

@@ -2,9 +2,10 @@
 // A sector of the level: a convex cell that owns its vertices and its surfaces.
 
 #include "level/JKVertex.h"
-#include "level/ObjList.h"
+#include "level/OwnedList.h"
 #include "level/Surface.h"
 
+#include <memory>
 #include <string>
 
 namespace mox {
@@ -30,7 +31,7 @@ public:
   // A vertex of this sector at (0, 0, 0), appended to `vertices`.
   TJKVertex* NewVertex();
   // A surface of this sector with the defaults; the caller appends it to `surfaces`.
-  TJKSurface* NewSurface();
+  std::unique_ptr<TJKSurface> NewSurface();
   // Every vertex's and every surface's num := its index.
   void Renumber();
   // The index of the first vertex equal to (x, y, z) within 1e-4 on every axis, or −1.
@@ -60,9 +61,9 @@ public:
 inline constexpr const char* kSectorIndexError = "Sector Index is out of bounds: %d";
 
 // The sectors of a level; the list owns them.
-class TSectors : public TObjList<TJKSector> {
+class TSectors : public TOwnedList<TJKSector> {
 public:
-  TSectors() : TObjList(ListOwnership::Owns, kSectorIndexError, kSectorIndexError) {}
+  TSectors() : TOwnedList(kSectorIndexError) {}
 };
 
 } // namespace mox

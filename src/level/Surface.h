@@ -80,6 +80,19 @@ public:
   TJKSurface* Last() const { return GetItem(Count() - 1); }
   // Takes the surface over.
   int Add(TJKSurface* s) { return TPolygons::Add(s); }
+  // Appends the surface, which the list then owns, and returns it.
+  TJKSurface* Add(std::unique_ptr<TJKSurface> s) {
+    TJKSurface* p = s.get();
+    TPolygons::Add(p);
+    s.release();
+    return p;
+  }
+  TJKSurface* Insert(int i, std::unique_ptr<TJKSurface> s) {
+    TJKSurface* p = s.get();
+    Insert(i, p);
+    s.release();
+    return p;
+  }
   void Insert(int i, TJKSurface* s) {
     if (i < 0 || i > Count()) RaiseListError(kSurfaceIndexError, i);
     TPolygons::Insert(i, s);
@@ -92,6 +105,13 @@ public:
   TJKSurface* Extract(int i) {
     CheckIndex(i, kSurfaceIndexError);
     return static_cast<TJKSurface*>(TPolygons::Extract(i));
+  }
+  std::unique_ptr<TJKSurface> Take(int i) { return std::unique_ptr<TJKSurface>(Extract(i)); }
+  // Removes the first occurrence of s, freeing it; its former index or −1.
+  int Remove(const TJKSurface* s) {
+    const int i = IndexOf(s);
+    if (i >= 0) Delete(i);
+    return i;
   }
   void Exchange(int i, int j) {
     CheckIndex(i, kSurfaceIndexError);
