@@ -1,7 +1,7 @@
 #include "windows/FormPos.h"
+#include "QtApp.h"
 #include "platform/ColorRef.h"
 
-#include <QApplication>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -10,18 +10,9 @@ using namespace mox;
 
 namespace {
 
-// One application object for every Qt test of this executable.
-void EnsureApp() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "moxwindows_tests";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
-
 class FormPosTest : public ::testing::Test {
 protected:
-  void SetUp() override { EnsureApp(); }
+  void SetUp() override { TestApp(); }
 };
 
 } // namespace
@@ -121,6 +112,7 @@ TEST_F(FormPosTest, PreviewPresetsSizeTheClientArea) {
 }
 
 TEST(ColorRef, KeepsRedInTheLowByte) {
+  TestApp();
   const QColor red = ColorRefToQColor(0x0000FF);
   EXPECT_EQ(red, QColor(255, 0, 0));
   EXPECT_EQ(ColorRefToQColor(0x7F7F00), QColor(0, 127, 127));
