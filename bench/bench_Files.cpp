@@ -20,7 +20,8 @@ namespace {
 std::string TempPath(const std::string& name) {
   static std::vector<std::string> made;
   static const int cleanup = std::atexit([] {
-    for (const auto& p : made) std::remove(p.c_str());
+    for (const auto& p : made)
+      std::remove(p.c_str());
   });
   (void)cleanup;
   made.push_back((std::filesystem::temp_directory_path() /

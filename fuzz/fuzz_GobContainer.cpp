@@ -1,18 +1,23 @@
 // Feeds arbitrary bytes to the GOB and GOB 2.0 directory readers, then opens and reads every
 // entry they accept.
 #include "level/ContainerFile.h"
+#include "level/Exceptions.h"
 #include "level/GobContainer.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
+// The scratch container file, removed when the fuzzer ends.
 const std::string& FuzzPath() {
   static const std::string path = "/tmp/mox_fuzz_gob_" + std::to_string(::getpid()) + ".gob";
+  static const int cleanup = std::atexit([] { std::remove(path.c_str()); });
+  (void)cleanup;
   return path;
 }
 
@@ -31,7 +36,8 @@ template <class D> void Exercise() {
       } catch (const mox::EMoxError&) {
       }
     }
-    for (int i = 0; i < dir.Dirs.Count() && i < 16; ++i) dir.ChDir(dir.Dirs[i]);
+    for (int i = 0; i < dir.Dirs.Count() && i < 16; ++i)
+      dir.ChDir(dir.Dirs[i]);
   } catch (const mox::EMoxError&) {
   }
 }
