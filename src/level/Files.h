@@ -20,6 +20,17 @@ std::string ResolveDiskPath(std::string_view path);
 // The file-name part of a path; '\', '/' and the first '>' count as separators.
 std::string ExtractShortName(std::string_view path);
 
+// Plain path helpers for disk and game paths: '\' and '/' separate folders ('>' is not special
+// here; see the ...Ex helpers of ContainerCache.h).
+// The extension with its dot ('a\b.MAT' gives '.MAT'; none gives '').
+std::string ExtractFileExt(std::string_view name);
+// The part after the last separator.
+std::string ExtractFileName(std::string_view name);
+// The part up to and with the last separator.
+std::string ExtractFilePath(std::string_view name);
+// The name with its extension replaced by ext (or ext appended when it has none).
+std::string ChangeFileExt(std::string_view name, std::string_view ext);
+
 // An abstract binary stream with a full name. Owners hold it in a std::unique_ptr and end it
 // with FClose, which reports a failure to close; the destructor closes quietly if FClose was not
 // called. Calling an operation the file does not provide raises EAbstractError.

@@ -81,7 +81,9 @@ void PanMessage(int kind, const std::string& text);
 template <class... A> void PanMessageFmt(int kind, std::string_view format, const A&... args) {
   PanMessage(kind, Format(format, args...));
 }
-// The modal message box; returns the button pressed (IDOK when nothing is installed).
+// The modal message box; returns the button pressed (the recording default returns
+// RecordedMessages().boxAnswer). From a thread other than the GUI thread the box is queued for
+// the GUI thread and IDCANCEL is returned at once.
 int MsgBox(const std::string& text, const std::string& caption, int flags);
 
 // Installation of the windows, done by the upper layers at start-up. Null restores the default,
@@ -91,7 +93,8 @@ void SetStatusPanel(IStatusPanel* panel);
 void SetMessageBox(IMessageBox* box);
 
 // The thread that may touch the windows: the thread that calls this (at start-up, the GUI
-// thread). Until it is called, the thread that first uses the message log counts as it.
+// thread). Until it is called, the thread that ran the program's static initialization (the main
+// thread) counts as it.
 void SetGuiThread();
 bool IsGuiThread();
 
@@ -115,7 +118,8 @@ struct TRecordedMessages {
   int boxAnswer = IDOK; // the button the recording message box returns
 };
 TRecordedMessages& RecordedMessages();
-// Empties the record, restores the defaults, drops queued tasks and forgets the GUI thread.
+// Empties the record, restores the defaults and the recording message box answer, drops queued
+// tasks and the waker, and makes the calling thread the GUI thread.
 void ResetMessages();
 
 } // namespace mox
