@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace mox {
@@ -107,6 +108,12 @@ public:
 protected:
   // Appends an entry to Files; the list owns the TFileInfo.
   void AddEntry(std::string innerPath, std::unique_ptr<TFileInfo> fi);
+  // Position in Files of a path (case ignored; the first of equal paths), or -1.
+  int IndexOfFile(const std::string& innerPath) const;
+
+private:
+  std::unordered_map<std::string, int> index_;               // upper-cased path -> position
+  std::unordered_map<const TFileInfo*, int> infoIndex_;      // entry -> position
 };
 
 // A container writer. The output is written to a temporary file beside the target; Commit
