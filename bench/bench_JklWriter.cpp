@@ -3,6 +3,7 @@
 
 #include "level/GameTextReaders.h"
 #include "level/Level.h"
+#include "level/ResourceSearch.h"
 #include "level/Messages.h"
 #include "level/Progress.h"
 #include "level/Templates.h"
@@ -87,7 +88,7 @@ void BM_SaveToJKL(benchmark::State& state) {
   CreateLevel();
   BuildLevel(*Level, sectors);
   // No game files: every resource counts as missing.
-  SetGameFileOpener(nullptr);
+  SetProjectDir("");
   const auto dir = std::filesystem::temp_directory_path() /
                    ("mox-bench-jkl-" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(dir);

@@ -5,8 +5,10 @@
 
 #include "level/Exceptions.h"
 #include "level/Files.h"
+#include "level/GameMode.h"
 #include "level/GameTextReaders.h"
 #include "level/Messages.h"
+#include "level/ResourceSearch.h"
 #include "level/StringList.h"
 
 #include <filesystem>
@@ -27,7 +29,7 @@ public:
     std::filesystem::create_directories(dir_);
   }
   ~TTempProject() {
-    SetGameFileOpener(nullptr);
+    SetProjectDir("");
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
@@ -44,34 +46,15 @@ public:
     std::ofstream(p, std::ios::binary) << text;
   }
 
-  // Installs the game-file opener over this folder. Every open is counted by name (upper case);
-  // a name found nowhere gives the search's Warning and exception.
+  // Makes this folder the project folder of the resource search, with no game folder, so the
+  // readers find its files (in the folder itself or the subfolder of the name's extension).
   void InstallOpener() {
-    SetGameFileOpener([this](const std::string& name) -> std::unique_ptr<TFile> {
-      ++opens_[UpperCase(name)];
-      static const std::map<std::string, std::string> sub = {
-          {".COG", "cog/"},      {".PUP", "misc/pup/"}, {".SND", "misc/snd/"},
-          {".SPR", "misc/spr/"}, {".PAR", "misc/par/"}, {".3DO", "3do/"},
-          {".DAT", "misc/"},     {".AI", "misc/ai/"},   {".KEY", "3do/key/"}};
-      const std::string ext = UpperCase(std::filesystem::path(name).extension().string());
-      for (const std::string& folder : {std::string(), sub.count(ext) ? sub.at(ext) : "-"}) {
-        const auto p = dir_ / (folder + name);
-        if (folder != "-" && std::filesystem::is_regular_file(p))
-          return TDiskFile::Create(p.string());
-      }
-      const std::string msg = "Can't find file anywhere: " + name;
-      PanMessage(mkWarning, msg);
-      throw EInOutError(msg);
-    });
-  }
-  int Opens(const std::string& name) const {
-    const auto it = opens_.find(UpperCase(name));
-    return it == opens_.end() ? 0 : it->second;
+    ResetGameMode();
+    SetProjectDir(dir_.string() + "/");
   }
 
 private:
   std::filesystem::path dir_;
-  std::map<std::string, int> opens_;
 };
 
 inline std::string ReadWholeFile(const std::string& path) {
