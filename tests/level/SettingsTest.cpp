@@ -1,5 +1,6 @@
 #include "level/Settings.h"
 #include "level/Exceptions.h"
+#include "level/Level.h"
 #include "level/Messages.h"
 #include "level/SettingsStore.h"
 #include "level/StringList.h"
@@ -385,4 +386,13 @@ TEST(SettingsStore, WritesGoldenTextAndReadsItBack) {
   EXPECT_TRUE(b);
   EXPECT_FALSE(r.ReadDouble("clMapSel", d));
   EXPECT_FALSE(r.ReadString("Missing", str));
+}
+
+TEST(LevelPPU, IsTheLevelsOr320WithoutALevel) {
+  FreeLevel();
+  EXPECT_EQ(GetLevelPPU(), 320.0);
+  ResetLevel();
+  Level->PPU = 64.0;
+  EXPECT_EQ(GetLevelPPU(), 64.0);
+  FreeLevel();
 }
