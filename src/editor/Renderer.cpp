@@ -274,10 +274,11 @@ bool TRenderer::IsPolygonInRect(const TPolygon& Polygon) const {
 bool TRenderer::RayPlanePoint(const TVector& A, const TVector& B, const TVector& Normal,
                               const TVector& P, double& WX, double& WY, double& WZ) {
   const TVector d = Sub(B, A);
-  // A ray parallel to the plane (or lying in it) has no single crossing point; the relative test
-  // also catches the rounding noise that would otherwise give a far-off or NaN point.
+  // A ray parallel to the plane (or lying in it) has no single crossing point. The view rays come
+  // from single-precision matrices, so "parallel" allows for their rounding: a ray within about
+  // 1e-6 radians of the plane would otherwise meet it at a far-off, arbitrary or NaN point.
   const double den = DotProduct(Normal, d);
-  if (!(std::fabs(den) > 1e-12 * VectorLength(Normal) * VectorLength(d))) return false;
+  if (!(std::fabs(den) > 1e-6 * VectorLength(Normal) * VectorLength(d))) return false;
   TVector w;
   if (!LinePlaneIntersect(Normal, DotProduct(Normal, P), A, B, w)) return false;
   if (!std::isfinite(w.x) || !std::isfinite(w.y) || !std::isfinite(w.z)) return false;
