@@ -6,6 +6,7 @@
 #include "level/ResourceSearch.h"
 
 #include "FileFixtures.h"
+#include "FuzzSeeds.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,10 @@ protected:
     ResetMessages();
   }
   std::string Write(const std::string& text, const std::string& name = "m.3do") {
+    moxtest::KeepFuzzSeed(std::string("3do_") +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                              "_" + std::to_string(++seeds_) + ".3do",
+                          text);
     const std::string path = dir / name;
     moxtest::WriteBytes(path, text);
     return path;
@@ -97,6 +102,7 @@ protected:
     return w;
   }
   moxtest::TempDir dir;
+  int seeds_ = 0;
 };
 
 } // namespace
