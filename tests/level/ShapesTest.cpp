@@ -2,6 +2,7 @@
 #include "level/Exceptions.h"
 #include "level/Level.h"
 #include "level/SectorQueries.h"
+#include "level/Settings.h"
 
 #include "FileFixtures.h"
 
@@ -158,4 +159,19 @@ TEST_F(ShapesTest, ShippedShapesAreClosedConvexSectors) {
       }
     EXPECT_GT(edges, 0);
   }
+}
+
+TEST_F(ShapesTest, ShapesFileIsFoundBesideTheProgramOrInTheInstalledDataFolder) {
+  const std::string saved = BaseDir;
+  // A build tree: the data folder beside the program, in another case.
+  moxtest::WriteBytes(dir / "build/moxdata/SHAPES.TPL", "");
+  BaseDir = dir / "build/";
+  EXPECT_EQ(ShapesFilePath(), dir / "build/moxdata/SHAPES.TPL");
+  // An installation: the program in bin, the data in share/mox/MoxData.
+  moxtest::WriteBytes(dir / "usr/share/mox/MoxData/shapes.tpl", "");
+  std::filesystem::create_directories(dir / "usr/bin");
+  BaseDir = dir / "usr/bin/";
+  EXPECT_EQ(std::filesystem::weakly_canonical(ShapesFilePath()),
+            std::filesystem::weakly_canonical(dir / "usr/share/mox/MoxData/shapes.tpl"));
+  BaseDir = saved;
 }
