@@ -175,10 +175,18 @@ std::string FindProjectFile(const std::string& name) {
   return {};
 }
 
+std::string MoxDataFile(const std::string& name) {
+  const std::string beside = BaseDir + "MoxData\\" + name;
+  if (GameDiskFileExists(beside)) return ResolveDiskPath(beside);
+  const std::string installed = BaseDir + "..\\share\\mox\\MoxData\\" + name;
+  if (GameDiskFileExists(installed)) return ResolveDiskPath(installed);
+  return beside;
+}
+
 std::string GetDataFile(const std::string& name) {
   const std::string dir = CurrentProjectDir();
   if (!dir.empty() && GameDiskFileExists(dir + name)) return dir + name;
-  return BaseDir + "MoxDATA\\" + name;
+  return MoxDataFile(name);
 }
 
 } // namespace mox

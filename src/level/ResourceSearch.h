@@ -33,6 +33,9 @@ std::string FindProjectFile(const std::string& name);
 // ProjectDir + name when ProjectDir is not empty and that file exists; else
 // BaseDir + "MoxDATA\" + name, not tested.
 std::string GetDataFile(const std::string& name);
+// The editor's own data file `name` in "MoxData" beside the program (a build tree), else in the
+// installed data folder "../share/mox/MoxData"; the name beside the program when neither holds it.
+std::string MoxDataFile(const std::string& name);
 
 // A plain file exists at the game path (mapped to the disk without regard to case). A path with
 // '>' is never a disk file.

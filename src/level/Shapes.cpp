@@ -88,12 +88,6 @@ void LoadShapes(const std::string& path) {
   f.FClose();
 }
 
-std::string ShapesFilePath() {
-  const std::string beside = BaseDir + "MoxData/shapes.tpl";
-  if (GameDiskFileExists(beside)) return ResolveDiskPath(beside);
-  const std::string installed = BaseDir + "../share/mox/MoxData/shapes.tpl";
-  if (GameDiskFileExists(installed)) return ResolveDiskPath(installed);
-  return beside;
-}
+std::string ShapesFilePath() { return MoxDataFile("shapes.tpl"); }
 
 } // namespace mox
