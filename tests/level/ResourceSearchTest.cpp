@@ -310,9 +310,9 @@ TEST_F(ResourceSearch, ProjectLookups) {
   BaseDir = tmp.Path() + "/prog/";
   Put("proj/master.tpl", "project-tpl");
   EXPECT_EQ(GetDataFile("master.tpl"), ProjectDir + "master.tpl");
-  EXPECT_EQ(GetDataFile("mots.tpl"), BaseDir + "MoxDATA\\mots.tpl");
+  EXPECT_EQ(GetDataFile("mots.tpl"), BaseDir + "MoxData\\mots.tpl");
   SetProjectDir("");
-  EXPECT_EQ(GetDataFile("master.tpl"), BaseDir + "MoxDATA\\master.tpl");
+  EXPECT_EQ(GetDataFile("master.tpl"), BaseDir + "MoxData\\master.tpl");
   // The data folder is found whatever its case on disk.
   Put("prog/MoxData/master.tpl", "data-tpl");
   auto d = OpenFileByName(GetDataFile("master.tpl"));
