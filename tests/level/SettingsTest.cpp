@@ -84,6 +84,28 @@ void SetAllToOtherValues() {
   }
 }
 
+// Keeps an environment variable and puts it back when the test ends.
+class SavedEnv {
+public:
+  explicit SavedEnv(const char* name) : name_(name) {
+    if (const char* v = std::getenv(name)) {
+      had_ = true;
+      value_ = v;
+    }
+  }
+  ~SavedEnv() {
+    if (had_)
+      ::setenv(name_, value_.c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+private:
+  const char* name_;
+  bool had_ = false;
+  std::string value_;
+};
+
 class SettingsTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -95,6 +117,7 @@ protected:
     ResetSettings();
     ResetMessages();
   }
+  SavedEnv configDir{"MOX_CONFIG_DIR"}, xdgHome{"XDG_CONFIG_HOME"}, home{"HOME"};
   TempDir dir;
   std::string file;
 };
