@@ -6,18 +6,24 @@
 
 namespace mox {
 
-char UpCaseChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-char LowCaseChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char UpCaseChar(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+char LowCaseChar(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
 std::string UpperCase(std::string_view s) {
   std::string r(s);
-  for (char& c : r) c = UpCaseChar(c);
+  for (char& c : r)
+    c = UpCaseChar(c);
   return r;
 }
 
 std::string LowerCase(std::string_view s) {
   std::string r(s);
-  for (char& c : r) c = LowCaseChar(c);
+  for (char& c : r)
+    c = LowCaseChar(c);
   return r;
 }
 
@@ -66,7 +72,9 @@ void TStringList::SetObject(int i, void* obj) {
   items_[static_cast<size_t>(i)].obj = obj;
 }
 
-int TStringList::Add(std::string s) { return AddObject(std::move(s), nullptr); }
+int TStringList::Add(std::string s) {
+  return AddObject(std::move(s), nullptr);
+}
 
 int TStringList::AddObject(std::string s, void* obj) {
   if (!sorted_) {
@@ -79,7 +87,8 @@ int TStringList::AddObject(std::string s, void* obj) {
     if (Duplicates == TDuplicates::dupError)
       throw EListError("String list does not allow duplicates");
     // Accepted duplicates go after the equal entries, keeping insertion order among them.
-    while (pos < Count() && Compare(items_[static_cast<size_t>(pos)].str, s) == 0) ++pos;
+    while (pos < Count() && Compare(items_[static_cast<size_t>(pos)].str, s) == 0)
+      ++pos;
   }
   items_.insert(items_.begin() + pos, Entry{std::move(s), obj});
   return pos;
@@ -96,7 +105,9 @@ void TStringList::Delete(int i) {
   items_.erase(items_.begin() + i);
 }
 
-void TStringList::Clear() { items_.clear(); }
+void TStringList::Clear() {
+  items_.clear();
+}
 
 void TStringList::Exchange(int i, int j) {
   CheckIndex(i);
@@ -149,9 +160,8 @@ void TStringList::SetSorted(bool sorted) {
 }
 
 void TStringList::Sort() {
-  std::stable_sort(items_.begin(), items_.end(), [this](const Entry& a, const Entry& b) {
-    return Compare(a.str, b.str) < 0;
-  });
+  std::stable_sort(items_.begin(), items_.end(),
+                   [this](const Entry& a, const Entry& b) { return Compare(a.str, b.str) < 0; });
 }
 
 } // namespace mox

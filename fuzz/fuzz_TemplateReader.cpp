@@ -1,0 +1,30 @@
+// Feeds arbitrary bytes to the template file reader as a file, then exercises the library.
+#include "level/Messages.h"
+#include "level/Templates.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+using namespace mox;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string path = "/tmp/fuzz_tpl_" + std::to_string(getpid()) + ".tpl";
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  }
+  TTemplates lib;
+  lib.LoadFromFile(path);
+  for (int i = 0; i < lib.Count(); ++i) {
+    const TTemplate* t = lib.GetItem(i);
+    (void)lib.GetTPLField(t->Name, "model3d");
+    (void)lib.GetAsString(i);
+  }
+  while (lib.Count() > 0)
+    lib.DeleteTemplate(lib.Count() / 2);
+  ResetMessages();
+  return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Decimal text of doubles without the C locale, shared by the program's formatters.
+
+#include <string>
+
+namespace mox {
+
+// x rounded to `decimals` places, half away from zero, the decision taken on the value's
+// expansion to 18 significant digits. trimZeros drops trailing zeros after the point (and the
+// point with them); leadingZero writes "0" before the point when the integer part is 0. A value
+// that rounds to zero is "0" (or "0.00" untrimmed), never negative. Non-finite values give "NAN",
+// "INF" or "-INF"; magnitudes of 1e18 and more the general format with 15 significant digits.
+std::string FixedText(double x, int decimals, bool trimZeros, bool leadingZero);
+
+// The general format with `precision` significant digits ("1.5", "1E+20"), readable by ValDouble.
+std::string GeneralText(double x, int precision);
+
+// The scientific format with `precision` significant digits and an exponent of at least three
+// digits ("-1.50000000000000E+003").
+std::string ScientificText(double x, int precision);
+
+// Decimal text of an integer.
+std::string IntText(long long v);
+std::string UIntText(unsigned long long v);
+// Upper-case hexadecimal of an integer; negatives in the 32-bit range as their two's complement.
+std::string HexText(long long v);
+
+} // namespace mox

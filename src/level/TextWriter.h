@@ -1,0 +1,41 @@
+#pragma once
+// Buffered output of a text file whose lines end with CR LF. The text goes to a temporary file
+// beside the target; Commit renames it over the target, and a writer destroyed without Commit
+// removes the temporary file, so a failed write never leaves the target half-written.
+
+#include <string>
+#include <string_view>
+
+namespace mox {
+
+class TTextWriter {
+public:
+  // Creates the temporary file in the target's folder (the path goes through the disk mapping
+  // of the file layer). Raises EInOutError when it cannot be created.
+  explicit TTextWriter(const std::string& path);
+  TTextWriter(const TTextWriter&) = delete;
+  TTextWriter& operator=(const TTextWriter&) = delete;
+  ~TTextWriter();
+
+  // Writes text and then CR LF.
+  void WriteLine(std::string_view text);
+  // Writes text as it is.
+  void Write(std::string_view text);
+  // Writes out the rest, closes the file and renames it over the target. Raises EInOutError on
+  // failure (the target is then left as it was).
+  void Commit();
+
+  // The target as mapped for the disk.
+  const std::string& TargetPath() const { return target_; }
+
+private:
+  void Flush();
+  [[noreturn]] void Fail(const std::string& what, int err);
+
+  std::string target_;
+  std::string temp_;
+  std::string buf_;
+  int fd_ = -1;
+};
+
+} // namespace mox
