@@ -5,10 +5,10 @@
 #include "level/Messages.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -57,7 +57,9 @@ bool DiskFileExists(const std::string& path) {
   return ::stat(ResolveDiskPath(path).c_str(), &st) == 0;
 }
 
-std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
+std::string ErrnoText(int err) {
+  return std::error_code(err, std::generic_category()).message();
+}
 
 // Runs a path helper with the first '>' read as '\', then puts the '>' back when the result
 // still reaches that position.
@@ -66,8 +68,7 @@ template <class F> std::string WithJoinAsSeparator(std::string_view name, F help
   const size_t gt = n.find('>');
   if (gt != std::string::npos) n[gt] = '\\';
   std::string r = helper(n);
-  if (gt != std::string::npos && gt < r.size() && r.compare(0, gt, n, 0, gt) == 0 &&
-      r[gt] == '\\')
+  if (gt != std::string::npos && gt < r.size() && r.compare(0, gt, n, 0, gt) == 0 && r[gt] == '\\')
     r[gt] = '>';
   return r;
 }
@@ -96,9 +97,13 @@ int GetContainerKind(const std::string& path) {
   return ckNone;
 }
 
-bool IsInContainer(std::string_view name) { return name.find('>') != std::string_view::npos; }
+bool IsInContainer(std::string_view name) {
+  return name.find('>') != std::string_view::npos;
+}
 
-bool IsContainer(const std::string& path) { return GetContainerKind(path) != ckNone; }
+bool IsContainer(const std::string& path) {
+  return GetContainerKind(path) != ckNone;
+}
 
 std::unique_ptr<TContainerFile> OpenContainer(const std::string& path) {
   switch (GetContainerKind(path)) {

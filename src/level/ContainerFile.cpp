@@ -53,11 +53,14 @@ TContainerFile::TContainerFile(std::string path) : FileName(std::move(path)) {
   fc.SetFile(FileName);
 }
 
-TContainerFile::~TContainerFile() { ClearFiles(); }
+TContainerFile::~TContainerFile() {
+  ClearFiles();
+}
 
 void TContainerFile::ClearFiles() {
   std::lock_guard lock(ContainerMutex());
-  for (int i = 0; i < Files.Count(); ++i) delete Files.ObjectAs<TFileInfo>(i);
+  for (int i = 0; i < Files.Count(); ++i)
+    delete Files.ObjectAs<TFileInfo>(i);
   Files.Clear();
   index_.clear();
   infoIndex_.clear();
@@ -153,9 +156,13 @@ std::string TContainerFile::GetColName(int column) const {
   return {};
 }
 
-int32_t TContainerFile::GetColWidth(int column) const { return column == 0 ? 13 : 10; }
+int32_t TContainerFile::GetColWidth(int column) const {
+  return column == 0 ? 13 : 10;
+}
 
-std::string TContainerFile::GetShortName() const { return ExtractFileName(FileName); }
+std::string TContainerFile::GetShortName() const {
+  return ExtractFileName(FileName);
+}
 
 // ---- TContainerCreator
 

@@ -112,8 +112,8 @@ protected:
   int IndexOfFile(const std::string& innerPath) const;
 
 private:
-  std::unordered_map<std::string, int> index_;               // upper-cased path -> position
-  std::unordered_map<const TFileInfo*, int> infoIndex_;      // entry -> position
+  std::unordered_map<std::string, int> index_;          // upper-cased path -> position
+  std::unordered_map<const TFileInfo*, int> infoIndex_; // entry -> position
 };
 
 // A container writer. The output is written to a temporary file beside the target; Commit

@@ -39,7 +39,8 @@ std::vector<TListingItem> ListContainerFolder(TContainerFile& dir, std::string_v
   TWildCardMask mask;
   mask.SetMask(maskList);
   std::vector<TListingItem> items;
-  for (const auto& d : dir.ListDirs()) items.push_back({"[" + d.str + "]", nullptr});
+  for (const auto& d : dir.ListDirs())
+    items.push_back({"[" + d.str + "]", nullptr});
   for (const auto& f : dir.ListFiles())
     if (mask.Matches(f.str)) items.push_back({f.str, static_cast<TFileInfo*>(f.obj)});
   return items;

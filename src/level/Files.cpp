@@ -18,9 +18,13 @@ namespace mox {
 
 namespace {
 
-bool IsSep(char c) { return c == '\\' || c == '/'; }
+bool IsSep(char c) {
+  return c == '\\' || c == '/';
+}
 
-std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
+std::string ErrnoText(int err) {
+  return std::error_code(err, std::generic_category()).message();
+}
 
 [[noreturn]] void RaiseIO(const std::string& what, const std::string& path, int err) {
   throw EInOutError(what + " " + path + ": " + ErrnoText(err));
@@ -144,14 +148,30 @@ namespace {
 }
 } // namespace
 
-std::string TFile::GetFullName() const { Abstract("GetFullName"); }
-std::string TFile::GetShortName() const { Abstract("GetShortName"); }
-int32_t TFile::Fread(void*, int32_t) { Abstract("Fread"); }
-int32_t TFile::Fwrite(const void*, int32_t) { Abstract("Fwrite"); }
-int32_t TFile::Fsize() const { Abstract("Fsize"); }
-int32_t TFile::Fpos() const { Abstract("Fpos"); }
-void TFile::Fseek(int32_t) { Abstract("Fseek"); }
-void TFile::FClose() { Abstract("FClose"); }
+std::string TFile::GetFullName() const {
+  Abstract("GetFullName");
+}
+std::string TFile::GetShortName() const {
+  Abstract("GetShortName");
+}
+int32_t TFile::Fread(void*, int32_t) {
+  Abstract("Fread");
+}
+int32_t TFile::Fwrite(const void*, int32_t) {
+  Abstract("Fwrite");
+}
+int32_t TFile::Fsize() const {
+  Abstract("Fsize");
+}
+int32_t TFile::Fpos() const {
+  Abstract("Fpos");
+}
+void TFile::Fseek(int32_t) {
+  Abstract("Fseek");
+}
+void TFile::FClose() {
+  Abstract("FClose");
+}
 
 // ---- TDiskFile
 
@@ -183,7 +203,9 @@ void TDiskFile::CheckOpen() const {
   if (fd_ < 0) throw EInOutError("File not open: " + name_);
 }
 
-std::string TDiskFile::GetShortName() const { return ExtractFileName(name_); }
+std::string TDiskFile::GetShortName() const {
+  return ExtractFileName(name_);
+}
 
 int32_t TDiskFile::Fread(void* buffer, int32_t count) {
   CheckOpen();
@@ -249,8 +271,8 @@ void TDiskFile::FClose() {
 
 // ---- TSubFile
 
-TSubFile::TSubFile(const std::string& containerPath, const std::string& innerPath,
-                   int32_t offset, int32_t size)
+TSubFile::TSubFile(const std::string& containerPath, const std::string& innerPath, int32_t offset,
+                   int32_t size)
     : Offset(offset), Size(size), f(TDiskFile::Create(containerPath)),
       fullName_(containerPath + ">" + innerPath) {
   const int64_t total = f->Fsize();
@@ -259,7 +281,9 @@ TSubFile::TSubFile(const std::string& containerPath, const std::string& innerPat
   f->Fseek(offset);
 }
 
-std::string TSubFile::GetShortName() const { return ExtractShortName(fullName_); }
+std::string TSubFile::GetShortName() const {
+  return ExtractShortName(fullName_);
+}
 
 int32_t TSubFile::Fread(void* buffer, int32_t count) {
   if (!f) throw EInOutError("File not open: " + fullName_);

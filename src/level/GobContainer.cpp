@@ -24,7 +24,9 @@ void PutU32(unsigned char* p, uint32_t v) {
 
 // Values above the int32 range cannot lie inside a container; they are kept as the largest
 // int32, so that opening such an entry is refused as lying past the end.
-int32_t ToInt32(uint32_t v) { return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v); }
+int32_t ToInt32(uint32_t v) {
+  return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v);
+}
 
 // The text of a NUL-terminated field of at most n bytes.
 std::string FieldText(const unsigned char* p, size_t n) {
@@ -54,7 +56,9 @@ struct ContainerReader {
 
 // ---- old GOB
 
-TGOBDirectory::TGOBDirectory(std::string path) : TContainerFile(std::move(path)) { Refresh(); }
+TGOBDirectory::TGOBDirectory(std::string path) : TContainerFile(std::move(path)) {
+  Refresh();
+}
 
 void TGOBDirectory::Refresh() {
   std::lock_guard lock(ContainerMutex());
@@ -86,7 +90,9 @@ void TGOBDirectory::Refresh() {
 
 // ---- GOB 2.0 and GOO
 
-TGOB2Directory::TGOB2Directory(std::string path) : TContainerFile(std::move(path)) { Refresh(); }
+TGOB2Directory::TGOB2Directory(std::string path) : TContainerFile(std::move(path)) {
+  Refresh();
+}
 
 int32_t TGOB2Directory::GetColWidth(int column) const {
   return column == 0 ? 31 : TContainerFile::GetColWidth(column);
@@ -175,7 +181,8 @@ void TGOB2Creator::Finish() {
     PutU32(head + 12, static_cast<uint32_t>(pes.size()));
     cf->Fseek(0);
     cf->Fwrite(head, HeaderSize);
-    for (const auto& e : pes) cf->Fwrite(e.data(), EntrySize);
+    for (const auto& e : pes)
+      cf->Fwrite(e.data(), EntrySize);
     pes.clear();
   }
   Commit();

@@ -149,6 +149,11 @@ void TJKLevel::SetDefaultHeader() {
 }
 
 void TJKLevel::Clear() {
+  // Every adjoin is dropped first: a one-sided adjoin would otherwise be looked at after the
+  // surface it names was freed.
+  for (TJKSector* s : sectors)
+    for (TJKSurface* sf : s->surfaces)
+      sf->Adjoin = nullptr;
   sectors.Clear();
   Things.Clear();
   Cogs.Clear();

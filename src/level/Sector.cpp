@@ -9,7 +9,11 @@ TJKSector::TJKSector(TJKLevel* owner) : level(owner) {
 }
 
 TJKSector::~TJKSector() {
-  // Surfaces refer to the vertices, so they go first.
+  // Links between this sector's own surfaces go first, so that no surface being freed looks at
+  // one already freed; the surfaces then unlink their mirrors in other sectors.
+  for (TJKSurface* s : surfaces)
+    if (s->Adjoin && surfaces.IndexOf(s->Adjoin) >= 0) s->Adjoin = nullptr;
+  // Surfaces refer to the vertices, so they go before them.
   surfaces.Clear();
   vertices.Clear();
 }

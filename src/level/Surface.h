@@ -17,7 +17,8 @@ public:
   // Surfaces are made by TJKSector::NewSurface, with their sector.
   explicit TJKSurface(TJKSector* owner);
   // Also unlinks the mirror surface when it still refers back to this one, so that no adjoin
-  // is left pointing at a freed surface.
+  // is left pointing at a freed surface. The adjoin, when set, must be a live surface: code that
+  // frees a surface clears every reference to it first.
   ~TJKSurface() override;
 
   // The corner list (refers to the sector's vertices).

@@ -17,11 +17,17 @@ void TTextFile::FClose() {
   }
 }
 
-std::string TTextFile::GetFullName() const { return f ? f->GetFullName() : std::string(); }
+std::string TTextFile::GetFullName() const {
+  return f ? f->GetFullName() : std::string();
+}
 
-int32_t TTextFile::FSize() const { return f ? f->Fsize() : 0; }
+int32_t TTextFile::FSize() const {
+  return f ? f->Fsize() : 0;
+}
 
-int32_t TTextFile::FPos() const { return f ? f->Fpos() - BufLen + BufPos : 0; }
+int32_t TTextFile::FPos() const {
+  return f ? f->Fpos() - BufLen + BufPos : 0;
+}
 
 int32_t TTextFile::Progress(int32_t total) const {
   const int64_t size = FSize();

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "level/ObjList.h"
+#include "level/OwnedList.h"
 #include "level/StringList.h"
 
 namespace mox {
@@ -150,25 +150,10 @@ public:
 
 // An owning list of values: range-checked access ("Value Index is out of bounds: %d") and
 // look-up by name.
-template <class T> class TValueList : public TObjList<T> {
+template <class T> class TValueList : public TOwnedList<T> {
 public:
-  TValueList() : TObjList<T>(ListOwnership::Owns, "Value Index is out of bounds: %d") {}
+  TValueList() : TOwnedList<T>("Value Index is out of bounds: %d") {}
 
-  using TObjList<T>::Add;
-  using TObjList<T>::Insert;
-  // Appends a value, which the list then owns, and returns it.
-  T* Add(std::unique_ptr<T> v) {
-    T* p = v.get();
-    TObjList<T>::Add(v.release());
-    return p;
-  }
-  // Inserts a value before position i (0 to Count) and returns it.
-  T* Insert(int i, std::unique_ptr<T> v) {
-    T* p = v.get();
-    TObjList<T>::Insert(i, p);
-    v.release();
-    return p;
-  }
   // The first value of that name, compared without regard to case, or -1.
   int IndexOfName(std::string_view name) const {
     for (int i = 0; i < this->Count(); ++i)

@@ -12,8 +12,7 @@ std::string NextWildcardToken(std::string_view mask, size_t& pos) {
   if (pos >= mask.size()) return {};
   if (mask[pos] == '*' || mask[pos] == '?') return std::string(1, mask[pos++]);
   const size_t start = pos;
-  while (pos < mask.size() && mask[pos] != '*' && mask[pos] != '?' &&
-         pos - start < MaxLiteralToken)
+  while (pos < mask.size() && mask[pos] != '*' && mask[pos] != '?' && pos - start < MaxLiteralToken)
     ++pos;
   return std::string(mask.substr(start, pos - start));
 }
@@ -58,8 +57,7 @@ std::unique_ptr<TStringList> SplitMasks(std::string_view maskList) {
     const size_t semi = maskList.find(';', start);
     if (semi == std::string_view::npos) {
       // A trailing ';' adds nothing; an empty list still gives one empty mask.
-      if (start < maskList.size() || list->Empty())
-        list->Add(UpperCase(maskList.substr(start)));
+      if (start < maskList.size() || list->Empty()) list->Add(UpperCase(maskList.substr(start)));
       break;
     }
     list->Add(UpperCase(maskList.substr(start, semi - start)));
@@ -71,7 +69,8 @@ std::unique_ptr<TStringList> SplitMasks(std::string_view maskList) {
 void TWildCardMask::SetMask(std::string_view maskList) {
   auto masks = SplitMasks(maskList);
   Masks.Clear();
-  for (const auto& e : *masks) Masks.Add(e.str);
+  for (const auto& e : *masks)
+    Masks.Add(e.str);
 }
 
 bool TWildCardMask::Matches(std::string_view name) const {

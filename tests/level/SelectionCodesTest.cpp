@@ -1,5 +1,5 @@
-#include "level/Exceptions.h"
 #include "level/SelectionCodes.h"
+#include "level/Exceptions.h"
 
 #include <gtest/gtest.h>
 

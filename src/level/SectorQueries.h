@@ -1,0 +1,59 @@
+#pragma once
+// Read-only questions asked of a sector's geometry: whether a point lies inside it, its bounding
+// box, centre and radius, the largest axis-aligned box about its centre that fits inside it (the
+// collide box), convexity, and the level vertex nearest to a point.
+
+namespace mox {
+
+class TJKLevel;
+class TJKSector;
+class TJKSurface;
+
+// An axis-aligned box: minimum corner (x1, y1, z1) and maximum corner (x2, y2, z2).
+struct TSectorBox {
+  double x1 = 0.0;
+  double y1 = 0.0;
+  double z1 = 0.0;
+  double x2 = 0.0;
+  double y2 = 0.0;
+  double z2 = 0.0;
+};
+
+// Inside tests against every surface plane (the plane through the surface's first corner; normals
+// point into the sector). Mode 1 (tolerant) fails as soon as a point lies more than 1e-5
+// outside a plane; mode 0 (strict) fails unless it lies more than 0.001 inside every plane. A
+// sector without surfaces contains every point.
+bool PointInSectorTest(const TJKSector* sector, int mode, double x, double y, double z);
+// Mode 1: which sector holds a thing or a light.
+bool IsInSector(const TJKSector* sector, double x, double y, double z);
+// Mode 0: used by the collide box.
+bool IsInSectorStrict(const TJKSector* sector, double x, double y, double z);
+
+// Minimum and maximum of the vertex coordinates on each axis, starting from ±999999999999.0
+// (so a sector without vertices gives x1 = 999999999999.0 and x2 = −999999999999.0).
+TSectorBox CalcSectorBox(const TJKSector* sector);
+// The mean of the sector's vertices; (0, 0, 0) for a sector without vertices.
+void CalcSectorCenter(const TJKSector* sector, double& cx, double& cy, double& cz);
+// The centre and the largest distance from it to a vertex (0 without vertices).
+void CalcSectorCenterRadius(const TJKSector* sector, double& cx, double& cy, double& cz,
+                            double& radius);
+
+// The collide box of a sector from its bounding box and centre: a box about the centre grown
+// face by face in steps of 4% of the distance to the bounding box while every corner stays
+// strictly inside. False (box untouched) when even the first step does not fit, or the sector
+// has no vertices.
+bool CalcCollideBox(const TJKSector* sector, const TSectorBox& bbox, double cx, double cy,
+                    double cz, TSectorBox& box);
+
+// False as soon as a corner turns the wrong way: normal · ((next − q) × (previous − q)) < −1e-4.
+bool IsSurfaceConvex(const TJKSurface* surface);
+// False as soon as a vertex of the sector lies more than 0.001 behind a surface's plane.
+bool IsSectorConvex(const TJKSector* sector);
+
+// The level vertex nearest to P within radius (squared distance not more than the best so far, so
+// among equally near vertices the last one met wins). X starts as P; true when a vertex was
+// taken.
+bool SnapToVertex(const TJKLevel* level, double radius, double px, double py, double pz, double& x,
+                  double& y, double& z);
+
+} // namespace mox
