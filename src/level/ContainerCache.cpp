@@ -215,8 +215,14 @@ int32_t CopyFileData(TFile& source, TFile& dest, int32_t n) {
 std::string BackupFile(const std::string& path) {
   if (!DiskFileExists(path)) return {};
   const std::string ext = ExtractFileExt(path);
-  std::string backupExt = ext.empty() ? std::string("~") : ("." + ("~" + ext.substr(1)));
-  if (backupExt.size() > 4) backupExt.resize(4);
+  // '~' goes after the dot and the result keeps at most 4 characters ('.jkl' gives '.~jk').
+  char backupExt[5] = {'~', 0, 0, 0, 0};
+  if (!ext.empty()) {
+    backupExt[0] = '.';
+    backupExt[1] = '~';
+    for (size_t i = 1; i < 3 && i < ext.size(); ++i)
+      backupExt[i + 1] = ext[i];
+  }
   const std::string backup = ChangeFileExt(path, backupExt);
   // rename replaces an older backup in one step, so the old one is kept if this fails.
   if (std::rename(ResolveDiskPath(path).c_str(), ResolveDiskPath(backup).c_str()) != 0) {

@@ -103,7 +103,8 @@ TSettingValue GetSettingValue(std::string_view name);
 // Sets every stored setting to its default and the program globals to their start values.
 void ResetSettings();
 // Start-up of the program globals: BaseDir from the program file, and the C numeric locale so
-// no library conversion sees another decimal separator.
+// no library conversion sees another decimal separator. The Qt program calls it after its
+// application object exists, as that sets the locale from the environment.
 void InitProgramGlobals();
 
 // The texture pixels per unit of the open level, 320.0 when there is none.

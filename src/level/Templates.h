@@ -86,9 +86,10 @@ private:
   TStringList names_; // sorted, case-insensitive; the object is the template's position
 };
 
-// The global template library, created by InitTemplateLib (after the value keyword tables).
+// The global template library, created by InitTemplateLib at start-up.
 extern std::unique_ptr<TTemplates> TemplateLib;
-// Builds the value keyword tables and creates an empty TemplateLib (idempotent).
+// Creates an empty TemplateLib unless there is one. The value keyword tables it relies on are
+// constant, so no other start-up step has to come first.
 void InitTemplateLib();
 // Clears and frees TemplateLib.
 void DoneTemplateLib();

@@ -1,5 +1,6 @@
 #include "level/Settings.h"
 #include "level/Exceptions.h"
+#include "level/Level.h"
 #include "level/Messages.h"
 #include "level/SettingsStore.h"
 #include "level/StringList.h"
@@ -83,6 +84,28 @@ void SetAllToOtherValues() {
   }
 }
 
+// Keeps an environment variable and puts it back when the test ends.
+class SavedEnv {
+public:
+  explicit SavedEnv(const char* name) : name_(name) {
+    if (const char* v = std::getenv(name)) {
+      had_ = true;
+      value_ = v;
+    }
+  }
+  ~SavedEnv() {
+    if (had_)
+      ::setenv(name_, value_.c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+private:
+  const char* name_;
+  bool had_ = false;
+  std::string value_;
+};
+
 class SettingsTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -94,6 +117,7 @@ protected:
     ResetSettings();
     ResetMessages();
   }
+  SavedEnv configDir{"MOX_CONFIG_DIR"}, xdgHome{"XDG_CONFIG_HOME"}, home{"HOME"};
   TempDir dir;
   std::string file;
 };
@@ -385,4 +409,13 @@ TEST(SettingsStore, WritesGoldenTextAndReadsItBack) {
   EXPECT_TRUE(b);
   EXPECT_FALSE(r.ReadDouble("clMapSel", d));
   EXPECT_FALSE(r.ReadString("Missing", str));
+}
+
+TEST(LevelPPU, IsTheLevelsOr320WithoutALevel) {
+  FreeLevel();
+  EXPECT_EQ(GetLevelPPU(), 320.0);
+  ResetLevel();
+  Level->PPU = 64.0;
+  EXPECT_EQ(GetLevelPPU(), 64.0);
+  FreeLevel();
 }

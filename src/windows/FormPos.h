@@ -1,0 +1,31 @@
+#pragma once
+// Window placement kept in settings: saving and restoring a window's position and size, its
+// stay-on-top style, and the size presets of the 3D preview window.
+
+#include "level/Settings.h"
+
+class QWidget;
+
+namespace mox {
+
+// Stores the window's left and top, and its width and height only when its client area is
+// larger than 15 x 15 pixels (so a minimized window does not overwrite the saved size).
+void GetFormPos(const QWidget& form, TFormPos& pos);
+// Does nothing when left or top is 0 (no placement saved yet); otherwise moves the window, and
+// sizes it when width and height are both at least 32.
+void SetFormPos(QWidget& form, const TFormPos& pos);
+
+bool IsStayOnTop(const QWidget& form);
+// Sets or clears the stay-on-top style; a visible window is shown again, as changing the style
+// hides it.
+void SetStayOnTop(QWidget& form, bool on);
+
+// Moves the 3D preview to (left, top) when both are non-zero, then sizes its client area by the
+// preset: 0 320x240, 1 400x300, 2 512x384, 3 640x480, 4 800x600, 5 1024x768; another preset
+// keeps the size.
+void SetPreviewWindow(QWidget& window, int left, int top, int size);
+// The preview's left and top, and the preset its client width is nearest below: under 360 0,
+// under 458 1, under 576 2, under 720 3, under 912 4, else 5.
+void GetPreviewWindow(const QWidget& window, int& left, int& top, int& size);
+
+} // namespace mox
