@@ -6,6 +6,7 @@
 
 #include "CubeSector.h"
 #include "FileFixtures.h"
+#include "FuzzSeeds.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +29,15 @@ protected:
   std::string Save(TJKLevel& lev, const std::string& name = "p.mox") {
     const std::string path = dir / name;
     lev.SaveToMox(path);
-    return moxtest::ReadBytes(path);
+    const std::string text = moxtest::ReadBytes(path);
+    moxtest::KeepFuzzSeed("mox_saved_" + std::to_string(lev.sectors.Count()) + ".mox", text);
+    return text;
   }
   std::string Write(const std::string& text, const std::string& name = "in.mox") {
+    moxtest::KeepFuzzSeed(std::string("mox_") +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                              "_" + name,
+                          text);
     const std::string path = dir / name;
     moxtest::WriteBytes(path, text);
     return path;

@@ -1,9 +1,7 @@
 #include "editor/ui/SoftwareRenderer.h"
 
-#include "editor/ui/MapWidget.h"
+#include "editor/ui/MapFrame.h"
 #include "level/Exceptions.h"
-
-#include <QPointer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -135,11 +133,9 @@ std::unique_ptr<TSFTRenderer> CreateSoftwareRenderer(TRenderViewer* viewer,
   return std::make_unique<TSFTRenderer>(viewer, std::make_unique<TImageCanvas>(std::move(present)));
 }
 
-std::unique_ptr<TSFTRenderer> CreateSoftwareRenderer(TMapWidget& widget) {
-  QPointer<TMapWidget> w(&widget);
-  return CreateSoftwareRenderer(&widget, [w](const QImage& image) {
-    if (w) w->ShowFrame(image);
-  });
+std::unique_ptr<TSFTRenderer> CreateSoftwareRenderer(TMapFrame& frame) {
+  TMapFrame* f = &frame;
+  return CreateSoftwareRenderer(f, [f](const QImage& image) { f->ShowFrame(image); });
 }
 
 TImageCanvas& ImageCanvasOf(TSFTRenderer& renderer) {

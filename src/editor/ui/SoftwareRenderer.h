@@ -14,7 +14,7 @@
 
 namespace mox {
 
-class TMapWidget;
+class TMapFrame;
 
 class TImageCanvas : public TSFTCanvas {
 public:
@@ -53,8 +53,8 @@ private:
 // A software renderer drawing into an image canvas for `viewer`; `present` gets each frame.
 std::unique_ptr<TSFTRenderer> CreateSoftwareRenderer(TRenderViewer* viewer,
                                                      std::function<void(const QImage&)> present);
-// A software renderer whose frames the map widget shows.
-std::unique_ptr<TSFTRenderer> CreateSoftwareRenderer(TMapWidget& widget);
+// A software renderer drawing for the map frame of a widget, which then shows its frames.
+std::unique_ptr<TSFTRenderer> CreateSoftwareRenderer(TMapFrame& frame);
 // The image canvas of a renderer made by CreateSoftwareRenderer; raises EMoxError for another.
 TImageCanvas& ImageCanvasOf(TSFTRenderer& renderer);
 
