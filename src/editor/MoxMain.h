@@ -24,6 +24,7 @@ class ISelectionView;
 class TRenderer;
 class TJKSector;
 class TThing;
+class TTplValue;
 
 // The map renderer, owned by the main window; its creator gives the deleter, so this header
 // needs no renderer declaration.
@@ -231,6 +232,66 @@ public:
   TFRMultiSel FRSel;
   ISelectionView* SelectionView = nullptr;
   // ---- end of the selection model ----
+
+  // ---- Map drawing, camera and grid (MapDrawing.cpp) ----
+  // Makes a map renderer drawing for the map area; raises when it cannot.
+  using TRendererFactory = std::function<std::unique_ptr<TRenderer>()>;
+  // What the map drawing needs of the window: the renderer factories (an OpenGL factory that is
+  // none counts as one that fails) and whether the window is shown (none: shown).
+  struct TMapDrawingHost {
+    TRendererFactory Software;
+    TRendererFactory OpenGL;
+    std::function<bool()> IsShown;
+  };
+  // Installs the host, the map drawing's operations in Parts and the menu commands of the thing
+  // views and the grid.
+  void InstallMapDrawing(TMapDrawingHost host);
+  // One frame of the map through Renderer; nothing while the window is hidden.
+  void DrawMap();
+  void DrawThing(TThing& thing);
+  void DrawThingAt(TThing& thing, double X, double Y, double Z, double PCH, double YAW, double ROL);
+  void DrawThingWithDirection(TThing& thing);
+  // Nothing for frame -1 or an index outside the thing's values.
+  void DrawFrameItem(int th, int fr);
+  void DrawFrameDot(const TTplValue& value);
+  // 0 Dots, 1 Boxes, 2 Wireframes (which loads every thing's model under the progress window).
+  void SetThingView(int view);
+  // The thing's model from its template's "model3d" through the model cache; a model that
+  // cannot be loaded is reported once per name and the thing keeps its template's box.
+  void LoadThingModel(TThing* thing, bool force);
+  void UpdateThingModel(TThing* thing);
+  // Forgets the model names that failed to load, so that they are tried again.
+  void ClearFailedModels();
+  // A new renderer chosen by WFAPI (the software one when that fails), keeping view and grid.
+  void CreateRenderer();
+  // A := c·A + s·B and B := −s·A + c·B at once, for an angle in degrees.
+  static void RotateAxisPair(TVector& A, TVector& B, double angle);
+  // Direction −1: −5 degrees, 1: +5 degrees, others nothing.
+  static void RotateAxisStep(TVector& A, TVector& B, int direction);
+  void SnapGridToItem();
+  void ViewToGrid();
+  void GridToView();
+  void ApplyViewAngles();
+  void ViewAnglesFromAxes();
+  void SetViewCamera(double X, double Y, double Z, double A1, double A2, double A3);
+  // Camera commands of the keys: the translation (the centre shows minus it); T += sign · axis ·
+  // Scale; Scale *= factor; the view centred on the point under the cursor and zoomed in (false
+  // when the cursor is outside or no point is found); preset 1 to 6 (top, front, left, bottom,
+  // back, right), with the grid too when asked; the 5-degree turns; the grid axes turned.
+  void SetCam(double X, double Y, double Z);
+  void MoveCam(const TVector& axis, double sign);
+  void ZoomView(double factor);
+  bool ZoomAtCursor();
+  void SetViewPreset(int preset, bool withGrid);
+  enum class TViewTurn { Up, Down, Left, Right, PgUp, PgDn };
+  void TurnView(TViewTurn turn);
+  void SwapGridAxes();
+
+  int ThingView = 0;
+  double ViewPitch = 0.0, ViewRoll = 0.0, ViewYaw = 0.0;
+  TMapDrawingHost MapHost;
+  std::vector<std::string> FailedModels; // model names whose loading failed, upper-cased
+  // ---- end of the map drawing ----
 
 private:
   void BuildMainMenu();

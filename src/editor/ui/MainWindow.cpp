@@ -1,4 +1,5 @@
 #include "editor/ui/MainWindow.h"
+#include "editor/ui/MapDrawingHost.h"
 
 #include "editor/MenuTree.h"
 #include "editor/MoxMain.h"
@@ -75,6 +76,7 @@ TMoxMainWindow::TMoxMainWindow(QWidget* parent) : QMainWindow(parent) {
   // The key preview: every key pressed in this window reaches the logic before its controls.
   qApp->installEventFilter(this);
   main_->FormCreate();
+  main_->InstallMapDrawing(MapDrawingHost(map_->Frame, *map_));
   map_->setFocus();
 }
 
