@@ -23,8 +23,15 @@ void TMapWidget::paintEvent(QPaintEvent*) {
     // Until a renderer exists the area shows the map's background colour.
     QPainter p(this);
     p.fillRect(rect(), ColorRefToQColor(clMapBack));
+    if (main_) main_->FormPaint();
+    return;
   }
-  if (main_) main_->FormPaint();
+  // The map is drawn into the frame image, which is then shown with the overlay over it.
+  Frame.BeginPaint();
+  main_->FormPaint();
+  Frame.EndPaint();
+  QPainter p(this);
+  Frame.Paint(p);
 }
 
 void TMapWidget::resizeEvent(QResizeEvent* event) {
