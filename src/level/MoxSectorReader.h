@@ -1,0 +1,29 @@
+#pragma once
+// The sector block of the project file, shared with the prefab shapes file: the sector line, its
+// vertices and its surfaces with their corner lines.
+
+#include <string>
+
+namespace mox {
+
+class TTextFile;
+class TJKSector;
+
+struct TMoxSectorOptions {
+  // The surface line carries the two texture-scale columns (the project file) or not (shapes).
+  bool scales = true;
+  // The adjoin columns are kept in each surface's nadj (sector number) and tmp (surface number)
+  // for the caller to resolve; otherwise they are read and ignored.
+  bool adjoins = true;
+};
+
+// Reads one sector's lines into `sec` (which has no vertices or surfaces yet). Pattern lines are
+// scanned as they are; corner lines lose their '#' comment. The end of the file inside the block,
+// a corner line with too few words or a bad number, or a vertex number outside the sector raise
+// an exception with a readable message; what was read stays in the sector.
+void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& options);
+
+// The next line of a count-driven block; the end of the file raises EMoxError.
+std::string ReadMoxLine(TTextFile& f);
+
+} // namespace mox
