@@ -1,48 +1,53 @@
 // Feeds arbitrary bytes to every game-text reader and to the level resource collector.
 #include "level/GameTextReaders.h"
 #include "level/Messages.h"
+#include "level/ResourceSearch.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace mox;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/fuzz_gtr_" + std::to_string(getpid()) + ".txt";
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+  // The input lies directly in the project folder, where the resource search looks first.
+  static const std::string dir = "/tmp/fuzz_gtr_" + std::to_string(getpid()) + "/";
+  static const std::string name = "input.txt";
+  static const bool made = (mkdir(dir.c_str(), 0700), true);
+  (void)made;
+  if (FILE* f = std::fopen((dir + name).c_str(), "wb")) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);
   }
-  SetGameFileOpener(
-      [](const std::string&) -> std::unique_ptr<TFile> { return TDiskFile::Create(path); });
+  SetProjectDir(dir);
   try {
     TCOGFile cog;
-    cog.Load("x.cog");
-    cog.LoadNoLocals("x.cog");
+    cog.Load(name);
+    cog.LoadNoLocals(name);
   } catch (const std::exception&) {
   }
   TPUPFile pup;
-  pup.Load("x.pup");
+  pup.Load(name);
   TSNDFile snd;
-  snd.Load("x.snd");
+  snd.Load(name);
   try {
     T3DOFile m;
-    m.Load("x.3do");
+    m.Load(name);
   } catch (const std::exception&) {
   }
   TITEMSDATFile items;
-  items.Load("items.dat");
+  items.Load(name);
   TMODELSDATFile models;
-  models.Load("models.dat");
-  (void)GetSpriteMaterial("x.spr");
-  (void)GetParticleMaterial("x.par");
+  models.Load(name);
+  (void)GetSpriteMaterial(name);
+  (void)GetParticleMaterial(name);
   TStringList list;
   try {
-    CollectLevelResources(path, list);
+    CollectLevelResources(dir + name, list);
   } catch (const std::exception&) {
   }
   ResetMessages();

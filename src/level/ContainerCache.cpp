@@ -220,7 +220,8 @@ std::string BackupFile(const std::string& path) {
   if (!ext.empty()) {
     backupExt[0] = '.';
     backupExt[1] = '~';
-    for (size_t i = 1; i < 3 && i < ext.size(); ++i) backupExt[i + 1] = ext[i];
+    for (size_t i = 1; i < 3 && i < ext.size(); ++i)
+      backupExt[i + 1] = ext[i];
   }
   const std::string backup = ChangeFileExt(path, backupExt);
   // rename replaces an older backup in one step, so the old one is kept if this fails.

@@ -3,7 +3,7 @@
 #include "level/ContainerCache.h"
 #include "level/Exceptions.h"
 #include "level/LevelLineReader.h"
-#include "level/Messages.h"
+#include "level/ResourceSearch.h"
 #include "level/TextFile.h"
 #include "level/TextUtils.h"
 
@@ -13,11 +13,6 @@
 namespace mox {
 
 namespace {
-
-TGameFileOpener& Opener() {
-  static TGameFileOpener opener;
-  return opener;
-}
 
 // The n-th blank-separated word of s (n from 1) in its own spelling; empty when s has fewer.
 std::string RawWord(std::string_view s, int n) {
@@ -33,7 +28,7 @@ std::string RawWord(std::string_view s, int n) {
 // Opens a resource for a reader that treats a missing one as empty: null when it is nowhere.
 std::unique_ptr<TTextFile> OpenQuietly(const std::string& name) {
   try {
-    return std::make_unique<TTextFile>(OpenGameResource(name));
+    return std::make_unique<TTextFile>(OpenGameFile(name));
   } catch (const std::exception&) {
     return nullptr;
   }
@@ -47,17 +42,6 @@ std::string ReadCut(TTextFile& f) {
 }
 
 } // namespace
-
-void SetGameFileOpener(TGameFileOpener opener) {
-  Opener() = std::move(opener);
-}
-
-std::unique_ptr<TFile> OpenGameResource(const std::string& name) {
-  if (Opener()) return Opener()(name);
-  const std::string msg = "Can't find file anywhere: " + name;
-  PanMessage(mkWarning, msg);
-  throw EInOutError(msg);
-}
 
 // ---- COG scripts ----
 
@@ -79,7 +63,7 @@ TCOGValue* TCOGFile::GetItem(int i) const {
 
 void TCOGFile::DoLoad(const std::string& name, bool locals) {
   Vals.Clear();
-  TTextFile f(OpenGameResource(name));
+  TTextFile f(OpenGameFile(name));
   // The lines before the symbol section keep their '#': only a first word counts there.
   bool inSymbols = false;
   while (!f.Eof()) {

@@ -5,24 +5,12 @@
 // sounds of "models.dat"), and the resource names a written level file lists. None keeps the file
 // open after the call.
 
-#include "level/Files.h"
 #include "level/StringList.h"
 #include "level/Values.h"
 
-#include <functional>
-#include <memory>
 #include <string>
 
 namespace mox {
-
-// How the readers open a game resource by its file name: the game-resource search (project
-// folder first, then the game's containers), which raises when the resource is nowhere. The
-// program installs it at start-up; tests install their own. Without one, every resource counts
-// as missing. Null restores that default.
-using TGameFileOpener = std::function<std::unique_ptr<TFile>(const std::string& name)>;
-void SetGameFileOpener(TGameFileOpener opener);
-// Opens a resource through the installed opener.
-std::unique_ptr<TFile> OpenGameResource(const std::string& name);
 
 // The symbols of one COG script.
 class TCOGFile {

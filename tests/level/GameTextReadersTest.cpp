@@ -1,15 +1,17 @@
 #include "level/GameTextReaders.h"
 #include "level/Exceptions.h"
+#include "level/GameMode.h"
 #include "level/LevelLineReader.h"
 #include "level/Messages.h"
+#include "level/ResourceSearch.h"
 #include "level/TextFile.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -27,9 +29,7 @@ std::vector<std::string> Items(const TStringList& l) {
 
 using Strings = std::vector<std::string>;
 
-// A project folder with the game's resource subfolders. The readers reach it through an opener
-// that looks a name up in the subfolder of its extension, as the resource search does for the
-// project folder.
+// A project folder with the game's resource subfolders, found by the resource search.
 class ProjectFolder : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -37,21 +37,13 @@ protected:
     std::string tmpl = (fs::temp_directory_path() / "moxgtrXXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     root_ = tmpl;
-    SetGameFileOpener([this](const std::string& name) -> std::unique_ptr<TFile> {
-      static const std::map<std::string, std::string> sub = {
-          {"cog", "cog"},      {"pup", "misc/pup"}, {"snd", "misc/snd"}, {"spr", "misc/spr"},
-          {"par", "misc/par"}, {"3do", "3do"},      {"dat", "misc"},
-      };
-      const std::string ext = fs::path(name).extension().string().substr(1);
-      const auto it = sub.find(ext);
-      if (it != sub.end() && fs::exists(root_ / it->second / name))
-        return TDiskFile::Create((root_ / it->second / name).string());
-      opened_missing_.push_back(name);
-      throw EInOutError("Can't find file anywhere: " + name);
-    });
+    SetProjectDir(root_.string() + "/");
+    saved_ = ResContainers;
+    ResContainers = {}; // no game containers: only the project folder is searched
   }
   void TearDown() override {
-    SetGameFileOpener(nullptr);
+    SetProjectDir("");
+    ResContainers = saved_;
     std::error_code ec;
     fs::remove_all(root_, ec);
     ResetMessages();
@@ -63,7 +55,7 @@ protected:
   std::string Path(const std::string& rel) const { return (root_ / rel).string(); }
 
   fs::path root_;
-  std::vector<std::string> opened_missing_;
+  std::array<std::string, kResContainerCount> saved_;
 };
 
 const char* const kDoorCog = "# door.cog # symbols in a comment line before the section\n"
@@ -325,12 +317,10 @@ TEST_F(ProjectFolder, CollectingFromAMissingLevelRaises) {
   EXPECT_THROW(CollectLevelResources(Path("jkl/none.jkl"), list), EMoxError);
 }
 
-TEST(GameResourceOpener, WithoutOneEveryResourceIsMissing) {
-  ResetMessages();
-  SetGameFileOpener(nullptr);
-  EXPECT_THROW(OpenGameResource("x.cog"), EMoxError);
+TEST_F(ProjectFolder, MissingResourcesAreEmptyAndWarnedOnce) {
   TSNDFile snd;
-  snd.Load("x.snd");
+  snd.Load("gone.snd");
   EXPECT_TRUE(snd.wavs.Empty());
-  ResetMessages();
+  ASSERT_FALSE(RecordedMessages().lines.empty());
+  EXPECT_EQ(RecordedMessages().lines.back(), "Warning: Can't find file anywhere: gone.snd");
 }

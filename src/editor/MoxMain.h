@@ -1,0 +1,211 @@
+#pragma once
+// The main window's logic: the change notifications through which every editing path tells the
+// map view and the 3D preview that the level changed, the window's creation, first showing,
+// paint and destruction, the main menu with its commands, the Plugins menu, the keyboard-help
+// menus and the application-wide exception report. It reaches the Qt window only through
+// IMainView and the 3D preview only through IPreview3D; both may be fakes in tests.
+
+#include "editor/MainView.h"
+#include "editor/MenuTree.h"
+#include "editor/VirtualKeys.h"
+#include "level/Geometry.h"
+#include "level/LevelHooks.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mox {
+
+class IPreview3D;
+class TRenderer;
+class TJKSector;
+class TThing;
+
+// The map renderer, owned by the main window; its creator gives the deleter, so this header
+// needs no renderer declaration.
+using TRendererPtr = std::unique_ptr<TRenderer, void (*)(TRenderer*)>;
+
+// Operations of the main window that the map drawing, the file commands, the selection model,
+// the key commands and the editor windows provide. Each does nothing until it is installed
+// (ConfirmSave then allows closing).
+struct TMainParts {
+  // Selection model: makes the current item valid; drops stale multiselection entries.
+  std::function<void()> EnsureValidCurrent;
+  std::function<void()> PurgeMultiselection;
+  // Map drawing: draws the map through the renderer; refreshes a thing's box or model; creates
+  // the renderer chosen by WFAPI into Renderer; sets the renderer's viewport; view angles from
+  // the camera axes.
+  std::function<void()> DrawMap;
+  std::function<void(TThing*)> UpdateThingModel;
+  std::function<void()> CreateRenderer;
+  std::function<void(int x, int y, int width, int height)> SetViewPort;
+  std::function<void()> ViewAnglesFromAxes;
+  // Item editor: shows the current item.
+  std::function<void()> UpdateItemEditor;
+  // File commands: the default new project, opening a file, the view reset, the save question
+  // on close (true: may close).
+  std::function<void()> NewLevel;
+  std::function<void(const std::string&)> OpenLevel;
+  std::function<void()> ResetEditor;
+  std::function<bool()> ConfirmSave;
+  // Key commands: the dispatcher of the keyboard command set; sets key to 0 when it handled it.
+  std::function<void(uint16_t& key, TShiftState shift)> KeyDown;
+  // Map Settings: applies the defaults.
+  std::function<void()> SetDefaults;
+  // Find: the next sector, surface or thing after the current one, by MapMode.
+  std::function<void()> FindNext;
+  // Consistency checks: of the level, of its resources.
+  std::function<void()> ConsistencyCheck;
+  std::function<void()> CheckResources;
+  // Error report window: the exception's class, its message and where it was raised.
+  std::function<void(const std::string& className, const std::string& message,
+                     const std::string& where)>
+      ShowError;
+};
+
+class TMoxMain : public ILevelNotify, public IPreviewHooks {
+public:
+  // Becomes the global MoxMain and installs itself as the level's notification and preview
+  // hooks; the view is referred to, not owned.
+  explicit TMoxMain(IMainView& view);
+  ~TMoxMain() override;
+  TMoxMain(const TMoxMain&) = delete;
+  TMoxMain& operator=(const TMoxMain&) = delete;
+
+  // Change notifications. The sector and thing ones queue the change for the 3D preview (the
+  // thing's box or model refreshed first for a change or an addition) and call LevelChanged.
+  void SectorChanged(TJKSector* sector) override;
+  void SectorAdded(TJKSector* sector) override;
+  void SectorDeleted(TJKSector* sector) override;
+  void ThingChanged(TThing* thing) override;
+  void ThingAdded(TThing* thing) override;
+  void ThingDeleted(TThing* thing) override;
+  // Changed := true and the window is invalidated; no drawing happens here.
+  void LevelChanged() override;
+  // The next paint refills the item editor.
+  void MarkItemEditorDirty();
+  // Asks the 3D preview, when there is one, to rebuild itself.
+  void ReloadLevel() override;
+
+  // Creation: shortcuts, placement from MWin, ThingBox, the menus with the key-help menus.
+  void FormCreate();
+  // First showing: renderer, default new level, the file of the first command-line argument
+  // that is not a switch, the view reset and the Map Settings defaults.
+  void FormShow(const std::vector<std::string>& args);
+  // Paint: valid current item, stale selections purged, the map drawn, the item editor refilled
+  // when marked.
+  void FormPaint();
+  // The renderer's viewport becomes the client area, when there is a renderer.
+  void FormResize(int clientWidth, int clientHeight);
+  // The close request: true when the window may close.
+  bool FormCloseQuery();
+  // Stores the placement in the MWin settings (MWMaxed when maximized).
+  void FormDestroy();
+
+  // The key handler of the keyboard command set; sets key to 0 when handled.
+  void FormKeyDown(uint16_t& key, TShiftState shift);
+  // A key pressed in the main window or replayed by a key-help item: an enabled menu item with
+  // that shortcut runs its command; otherwise the key goes to FormKeyDown. True when handled.
+  bool KeyPress(uint16_t key, TShiftState shift);
+
+  // The Plugins menu from the plugins folder of the program folder.
+  void RebuildPluginsMenu();
+  // Starts the plug-in with "/MOX"; an Error message when that fails.
+  void PluginClick(const std::string& path);
+  // Builds the key-help item and its replay.
+  TMenuItem* AddKeyHelpItem(TMenuItem& menu, const std::string& text, TShiftState shift,
+                            uint16_t key);
+
+  // An exception that reached the event loop: to the error report, or until there is one an
+  // Error message with the exception's class and text.
+  void AppException(const std::string& className, const std::string& message,
+                    const std::string& where = {});
+
+  // Menu commands of the main window.
+  void ToolWindowClick();
+  void PlacedCogsClick();
+  void ItemEditorClick();
+  void MessagesClick();
+  void OptionsClick();
+  void MapSettingsClick();
+  void Preview3DClick();
+  void LevelHeaderClick();
+  void EpisodeEditorClick();
+  void TemplateCreatorClick();
+  void ConsistencyCheckClick();
+  void CheckResourcesClick();
+  void FindClick();
+  void FindNextClick();
+  void PreviewToItemClick();
+  void HelpTopicsClick();
+  void TutorClick();
+  void AboutClick();
+  void ExitClick();
+  void PMsgDblClick();
+  void PMselDblClick();
+
+  // Installs the 3D preview (none: absent) and updates the menu states.
+  void SetPreview(IPreview3D* preview);
+  IPreview3D* Preview() const { return preview_; }
+  // Installs a command on the menu item of that name and enables it; false when there is none.
+  bool SetCommand(const std::string& name, std::function<void()> command);
+  // Enables every built command whose window, preview or part exists, and shows the menus
+  // again; called after parts or windows are installed.
+  void UpdateMenuStates();
+
+  IMainView& View() { return view_; }
+  TMenuItem& MainMenu() { return menu_; }
+  // The menu item of that name, or none.
+  TMenuItem* MenuItem(const std::string& name) { return menu_.Find(name); }
+
+  TMainParts Parts;
+  TRendererPtr Renderer{nullptr, nullptr};
+  bool Changed = false;
+  bool ItemEditorDirty = false;
+  // The current items and the edit mode (0 sector, 1 surface, 2 vertex, 3 thing, 4 edge,
+  // 5 light, 6 frame); CurFR -1 is the thing itself.
+  int CurSC = 0;
+  int CurSF = 0;
+  int CurVX = 0;
+  int CurED = 0;
+  int CurLT = 0;
+  int CurTH = 0;
+  int CurFR = -1;
+  int MapMode = 0;
+  int MselMode = 0;
+  // Unit box of the things drawn as boxes: 8 vertices and six quadrilaterals over them.
+  TPolygons ThingBox{ListOwnership::Owns};
+
+private:
+  void BuildMainMenu();
+  void BuildKeyHelpMenus(TMenuItem& keyboard);
+  void BuildThingBox();
+  TMenuItem* AddCommand(TMenuItem& parent, const std::string& name, const std::string& caption,
+                        TShortCut shortCut, void (TMoxMain::*click)(),
+                        std::function<bool()> available);
+  bool ShowOtherWindow(TMoxWindow window);
+
+  IMainView& view_;
+  IPreview3D* preview_ = nullptr;
+  TMenuItem menu_;
+  std::unique_ptr<TVertices> thingBoxVertices_;
+  struct TCommandState {
+    TMenuItem* Item;
+    std::function<bool()> Available;
+  };
+  std::vector<TCommandState> commands_;
+};
+
+// The main window's logic while it exists; none before and after.
+extern TMoxMain* MoxMain;
+
+// Whether a command-line word is one of the program's switches ("/AUTOMATION", "-Embedding",
+// "/REGSERVER", "-UNREGSERVER", any case), matched as a whole word after its '/' or '-'.
+bool IsProgramSwitch(const std::string& word);
+// The first command-line argument (after the program's name) when it is not a switch, else
+// empty.
+std::string StartupFileArg(const std::vector<std::string>& args);
+
+} // namespace mox

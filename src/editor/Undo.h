@@ -1,0 +1,173 @@
+#pragma once
+// The undo buffer: a command opens a named record, the level operations snapshot each sector,
+// thing and light into it before their first change (or after creating it), and Undo restores
+// the newest record and drops it. At most kUndoRecordLimit records are kept.
+
+#include "level/Geometry.h"
+#include "level/ObjList.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mox {
+
+class TJKLevel;
+class TJKSector;
+class TJKSurface;
+class TThing;
+class TMoxLight;
+
+// Kinds of change, as the recording caller means them.
+inline constexpr int ucCreated = 0; // recorded after the object was created
+inline constexpr int ucDeleted = 1; // recorded before the object is deleted
+inline constexpr int ucChanged = 2; // recorded before the object changes
+// What of a sector is recorded: bit 4 the geometry, bit 8 the values.
+inline constexpr int uwGeometry = 4;
+inline constexpr int uwValues = 8;
+inline constexpr int uwAll = uwGeometry | uwValues;
+// The most records the buffer holds.
+inline constexpr int kUndoRecordLimit = 5;
+
+// One object's change within a record. Subclasses take the snapshot in their own typed SaveUndo
+// and restore it in Undo. Commands of other kinds add their own subclasses through
+// SaveUndoChange.
+class TUndoChange {
+public:
+  TUndoChange() = default;
+  TUndoChange(const TUndoChange&) = delete;
+  TUndoChange& operator=(const TUndoChange&) = delete;
+  virtual ~TUndoChange() = default;
+
+  // Undoes this change for the object that has that ID now; skips it when there is none (kinds
+  // 0 and 2) or already one (kind 1).
+  virtual void Undo(int id) = 0;
+
+  int kind = ucChanged;
+  std::vector<uint8_t> data; // the snapshot block; empty for kind 0
+};
+
+// The changes of one kind in a record, owned, with the ID of each change's object beside it.
+class TUndoObjList : public TObjList<TUndoChange> {
+public:
+  TUndoObjList() : TObjList(ListOwnership::Owns) {}
+
+  void AddObject(std::unique_ptr<TUndoChange> change, int id);
+  // The position of the change of the object with that ID, or −1.
+  int FindObjID(int id) const;
+  TUndoChange* GetObj(int i) const { return GetItem(i); }
+  int GetObjID(int i) const { return ids.GetInt(i); }
+
+  TIntList ids;
+};
+
+// The block is one light record.
+class TLightUndo : public TUndoChange {
+public:
+  void SaveUndo(const TMoxLight& light, int kind);
+  void Undo(int id) override;
+};
+
+// The block is the thing record followed by the whole values text (u32
+// length and the bytes), so that values beyond the record's 256 characters come back too.
+class TThingUndo : public TUndoChange {
+public:
+  void SaveUndo(const TThing& thing, int kind);
+  void Undo(int id) override;
+};
+
+// The sector record, then one surface record per surface.
+class TSecValUndo : public TUndoChange {
+public:
+  void SaveUndo(const TJKSector& sector, int kind);
+  void Undo(int id) override;
+  int nsurfs = 0;
+};
+
+// One vertex record per vertex, then per surface a u16 corner count and its corner records.
+class TSecGeoUndo : public TUndoChange {
+public:
+  void SaveUndo(const TJKSector& sector, int kind);
+  void Undo(int id) override;
+  int nvxs = 0;
+  int nsurfs = 0;
+};
+
+// One command's record.
+class TUndoRec {
+public:
+  explicit TUndoRec(std::string aname) : name(std::move(aname)) {}
+
+  std::string name;
+  TUndoObjList thchanges;
+  TUndoObjList ltchanges;
+  TUndoObjList cgchanges; // kept for COG changes; nothing records into it yet
+  TUndoObjList scvchanges;
+  TUndoObjList scgchanges;
+};
+
+// The records, oldest first, and the one snapshots go into (the newest, or none).
+extern std::vector<std::unique_ptr<TUndoRec>> UndoStack;
+extern TUndoRec* CurUndoRec;
+
+// Opens a record named for the command; with UndoEnabled off it only empties the buffer.
+// Raises EMoxError while a TUndoScope is open, since a command's record is still being filled.
+void StartUndo(const std::string& name);
+void SaveUndoForSector(TJKSector* sector, int kind, int what);
+void SaveUndoForThing(TThing* thing, int kind);
+void SaveUndoForLight(TMoxLight* light, int kind);
+// Records a change of another kind: when there is a current record and `list` of it holds no
+// change for that ID, appends make()'s change. `list` names one of TUndoRec's lists.
+void SaveUndoChange(TUndoObjList TUndoRec::*list, int id,
+                    const std::function<std::unique_ptr<TUndoChange>()>& make);
+// Undoes the current record (geometry, values, lights, then things, each in recording order)
+// and drops it; its predecessor becomes current. Raises EMoxError while a TUndoScope is open.
+void ApplyUndo();
+void ClearUndoBuffer();
+// The current record's name, or empty.
+std::string GetUndoName();
+
+// Opens a record for the lifetime of a command: StartUndo in the constructor, closed in the
+// destructor. Opening a second one while one is open raises EMoxError, so a command that calls
+// another command, or an Undo inside a command, fails loudly instead of mixing records.
+class TUndoScope {
+public:
+  explicit TUndoScope(const std::string& name);
+  ~TUndoScope();
+  TUndoScope(const TUndoScope&) = delete;
+  TUndoScope& operator=(const TUndoScope&) = delete;
+};
+// Whether a TUndoScope is open.
+bool UndoScopeOpen();
+
+// Sets CurUndoRec aside for its lifetime, so that nothing records while undo rebuilds.
+class TUndoSuspend {
+public:
+  TUndoSuspend();
+  ~TUndoSuspend();
+  TUndoSuspend(const TUndoSuspend&) = delete;
+  TUndoSuspend& operator=(const TUndoSuspend&) = delete;
+
+private:
+  TUndoRec* saved_;
+};
+
+// The level operations undo calls: deleting a sector or thing and clearing every reference to a
+// surface. The editing operations install theirs; until then a plain built-in version is used.
+class IUndoLevelOps {
+public:
+  virtual ~IUndoLevelOps() = default;
+  virtual void DeleteSector(TJKLevel& level, int n) = 0;
+  virtual void DeleteThing(TJKLevel& level, int n) = 0;
+  virtual void ClearSurfaceRefs(TJKLevel& level, TJKSurface* surface) = 0;
+};
+// Installs ops (not owned); none goes back to the built-in version.
+void SetUndoLevelOps(IUndoLevelOps* ops);
+
+// Installs the undo buffer as the level's Undo hook; Uninstall removes it when it is installed.
+void InstallUndoHook();
+void UninstallUndoHook();
+
+} // namespace mox

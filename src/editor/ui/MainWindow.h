@@ -1,0 +1,90 @@
+#pragma once
+// The Qt main window: owns the main window's logic (TMoxMain) and implements its view: the map
+// area, the menu bar shown from the logic's menu tree, the status panels, the key preview that
+// hands every key of the window to the logic, placement, and the other windows it shows.
+
+#include "editor/MainView.h"
+#include "level/Messages.h"
+
+#include <QMainWindow>
+
+#include <map>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QTimer;
+
+namespace mox {
+
+class TMoxMain;
+class TMapWidget;
+class TPanelLabel;
+
+class TMoxMainWindow : public QMainWindow, public IMainView, public IStatusPanel {
+  Q_OBJECT
+public:
+  explicit TMoxMainWindow(QWidget* parent = nullptr);
+  ~TMoxMainWindow() override;
+
+  TMoxMain& Main() { return *main_; }
+  TMapWidget* MapArea() const { return map_; }
+  // Registers a window of the program that the commands show; referred to, not owned.
+  void SetWindow(TMoxWindow id, QWidget* window);
+  // The QAction shown for a menu item, or none.
+  QAction* ActionOf(const std::string& name) const;
+  // How many key presses the key preview took (for tests).
+  int KeysTaken() const { return keysTaken_; }
+
+  // IMainView
+  void Invalidate() override;
+  void SetCaption(const std::string& caption) override;
+  void SetPanelText(TMainPanel panel, const std::string& text) override;
+  std::string PanelText(TMainPanel panel) const override;
+  void SetPanelHint(TMainPanel panel, const std::string& hint) override;
+  void MenuBuilt(TMenuItem& root) override;
+  void MenuChanged(TMenuItem& item) override;
+  bool InputQuery(const std::string& caption, const std::string& prompt,
+                  std::string& value) override;
+  void GetCursorClientPos(int& x, int& y) const override;
+  void ClientSize(int& width, int& height) const override;
+  void SetMapCursor(int cursor) override;
+  void SetPlacement(const TFormPos& pos) override;
+  void GetPlacement(TFormPos& pos) const override;
+  bool IsMaximized() const override;
+  void Maximize() override;
+  bool HasWindow(TMoxWindow window) const override;
+  bool ShowWindow(TMoxWindow window) override;
+  std::string StartProgram(const std::string& path, const std::string& argument) override;
+  void OpenHelp(const std::string& file, int context) override;
+  void Quit() override;
+
+  // IStatusPanel: the message panel PMsg, red for warnings.
+  void ShowStatus(const std::string& text, bool warning) override;
+
+  TPanelLabel* PXYZ;
+  TPanelLabel* PMsg;
+  TPanelLabel* PMsel;
+  TPanelLabel* PNProjType;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void FillMenu(QMenu* menu, TMenuItem& item);
+  void UpdateAction(QAction* action, TMenuItem& item);
+  TPanelLabel* Panel(TMainPanel panel) const;
+
+  std::unique_ptr<TMoxMain> main_;
+  TMapWidget* map_;
+  std::map<TMoxWindow, QWidget*> windows_;
+  std::map<const TMenuItem*, QAction*> actions_;
+  std::map<const TMenuItem*, QMenu*> menus_;
+  bool shown_ = false;
+  bool destroyed_ = false;
+  int keysTaken_ = 0;
+};
+
+} // namespace mox

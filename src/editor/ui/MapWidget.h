@@ -1,0 +1,28 @@
+#pragma once
+// The map area of the main window: the renderer covers it whole, so the platform never erases
+// its background; paints, resizes and mouse events go to the main window's logic.
+
+#include <QWidget>
+
+namespace mox {
+
+class TMoxMain;
+
+class TMapWidget : public QWidget {
+  Q_OBJECT
+public:
+  explicit TMapWidget(QWidget* parent = nullptr);
+  // The logic that paints; referred to, not owned.
+  void SetMain(TMoxMain* main) { main_ = main; }
+  int PaintCount() const { return paints_; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  TMoxMain* main_ = nullptr;
+  int paints_ = 0;
+};
+
+} // namespace mox

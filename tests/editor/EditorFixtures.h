@@ -1,0 +1,42 @@
+#pragma once
+// Test support of the editor tests: a recording notification sink, a layer visibility fake, and
+// a text dump of every field of a level for exact before/after comparisons.
+
+#include "level/Level.h"
+#include "level/LevelHooks.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace mox::test {
+
+// Records each notification as a short line ("SC+ 3" for SectorAdded of the sector with ID 3).
+class TRecordingNotify : public ILevelNotify {
+public:
+  void SectorChanged(TJKSector* s) override { log.push_back("SC~ " + std::to_string(s->ID)); }
+  void SectorAdded(TJKSector* s) override { log.push_back("SC+ " + std::to_string(s->ID)); }
+  void SectorDeleted(TJKSector* s) override { log.push_back("SC- " + std::to_string(s->ID)); }
+  void ThingChanged(TThing* t) override { log.push_back("TH~ " + std::to_string(t->ID)); }
+  void ThingAdded(TThing* t) override { log.push_back("TH+ " + std::to_string(t->ID)); }
+  void ThingDeleted(TThing* t) override { log.push_back("TH- " + std::to_string(t->ID)); }
+  void LevelChanged() override { log.push_back("LV"); }
+  std::vector<std::string> log;
+};
+
+// Layers in `hidden` are not visible.
+class TFakeLayers : public ILayerVisibility {
+public:
+  bool IsLayerVisible(int layer) override { return hidden.count(layer) == 0; }
+  std::set<int> hidden;
+};
+
+// Every field of the level's sectors (in ID order), surfaces, vertices, corners, things and
+// lights, one line each; adjoins and a thing's sector are named by sector ID and surface index.
+std::string DumpLevel(const TJKLevel& lev);
+
+// Two unit cubes side by side along x, adjoined through sector 0's max-x wall (surface 5) and
+// sector 1's min-x wall (surface 4), with distinct values and texture data.
+void BuildTwoRooms(TJKLevel& lev);
+
+} // namespace mox::test
