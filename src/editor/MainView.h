@@ -7,6 +7,7 @@
 #include "level/Settings.h"
 
 #include <string>
+#include <vector>
 
 namespace mox {
 
@@ -66,8 +67,10 @@ public:
   // Whether that window exists in this program, and showing it (false when it does not).
   virtual bool HasWindow(TMoxWindow window) const = 0;
   virtual bool ShowWindow(TMoxWindow window) = 0;
-  // Starts a program with the arguments (no shell); empty on success, else the system's reason.
-  virtual std::string StartProgram(const std::string& path, const std::string& argument) = 0;
+  // Starts a program with the argument list (no shell); empty on success, else the system's
+  // reason.
+  virtual std::string StartProgram(const std::string& program,
+                                   const std::vector<std::string>& args) = 0;
   // Opens a help file at a context with the system's viewer; reports failures itself.
   virtual void OpenHelp(const std::string& file, int context) = 0;
   // Ends the program without asking.

@@ -8,6 +8,7 @@
 #include "editor/FileCommandsView.h"
 #include "editor/MainView.h"
 #include "editor/MenuTree.h"
+#include "editor/Multisel.h"
 #include "editor/VirtualKeys.h"
 #include "level/Geometry.h"
 #include "level/LevelHooks.h"
@@ -20,6 +21,7 @@
 namespace mox {
 
 class IPreview3D;
+class ISelectionView;
 class TRenderer;
 class TJKSector;
 class TThing;
@@ -231,6 +233,58 @@ public:
   int MselMode = 0;
   // Unit box of the things drawn as boxes: 8 vertices and six quadrilaterals over them.
   TPolygons ThingBox{ListOwnership::Owns};
+
+  // ---- Selection model and the Undo command (Selection.cpp, MoxMainUndo.cpp) ----
+  // Installs the selection's GUI side (not owned; none: absent), the paint repairs and item
+  // editor refill of Parts, and the menu commands of the selection and of Undo.
+  void InstallSelectionModel(ISelectionView* view);
+  // Current-item setters: store, bring into range, then UpdateItemEditor. On an empty list the
+  // index is stored without a look-up and the current item stays invalid.
+  void SetCurSC(int sc);
+  void SetCurSF(int sc, int sf);
+  void SetCurVX(int sc, int vx);
+  void SetCurED(int sc, int sf, int ed);
+  void SetCurTH(int th);
+  void SetCurLT(int lt);
+  void SetCurFR(int th, int fr);
+  void UpdateItemEditor();
+  // Changes the edit mode, converting the multiselection from the previous mode.
+  void SetMapMode(int mode);
+  void SetMselMode(int mode);
+  void PMselClick();
+  void MultiselectCurrent();
+  void ClearMultiselection();
+  // Apply MselMode to one item of that kind.
+  void ToggleSC(int sc);
+  void ToggleSF(int sc, int sf);
+  void ToggleVX(int sc, int vx);
+  void ToggleED(int sc, int sf, int ed);
+  void ToggleTH(int th);
+  void ToggleLT(int lt);
+  void ToggleFR(int th, int fr);
+  void NextObject();
+  void PrevObject();
+  void NextEdgeInSurface();
+  void PrevEdgeInSurface();
+  void GotoSector(int sc);
+  void GotoSurface(int sc, int sf);
+  void GotoThing(int th);
+  void GotoAdjoin();
+  bool IsCurrentValid() const;
+  void EnsureValidCurrent();
+  void PurgeMultiselection();
+  // Edit > Undo.
+  void miUndoClick();
+
+  TSCMultiSel SCSel;
+  TSFMultiSel SFSel;
+  TVXMultiSel VXSel;
+  TTHMultiSel THSel;
+  TLTMultiSel LTSel;
+  TEDMultiSel EDSel;
+  TFRMultiSel FRSel;
+  ISelectionView* SelectionView = nullptr;
+  // ---- end of the selection model ----
 
 private:
   void BuildMainMenu();

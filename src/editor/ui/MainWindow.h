@@ -55,7 +55,8 @@ public:
   void Maximize() override;
   bool HasWindow(TMoxWindow window) const override;
   bool ShowWindow(TMoxWindow window) override;
-  std::string StartProgram(const std::string& path, const std::string& argument) override;
+  std::string StartProgram(const std::string& program,
+                           const std::vector<std::string>& args) override;
   void OpenHelp(const std::string& file, int context) override;
   void Quit() override;
 

@@ -1,0 +1,42 @@
+#pragma once
+// The GUI side of the selection model that the main window's logic calls: the mode buttons,
+// the map camera and the item editor. The Qt window implements it; tests use a fake.
+
+namespace mox {
+
+class TJKSector;
+class TJKSurface;
+class TJKVertex;
+class TThing;
+
+// The edit modes (MapMode) and the multiselection modes (MselMode).
+enum : int {
+  mmSector = 0,
+  mmSurface = 1,
+  mmVertex = 2,
+  mmThing = 3,
+  mmEdge = 4,
+  mmLight = 5,
+  mmFrame = 6
+};
+enum : int { msToggle = 0, msAdd = 1, msSubtract = 2 };
+
+class ISelectionView {
+public:
+  virtual ~ISelectionView() = default;
+  // Exactly the button of that edit mode is down.
+  virtual void SetModeButtons(int mode) = 0;
+  // The map camera's translation (the point shown at the centre is minus it).
+  virtual void SetCamera(double camX, double camY, double camZ) = 0;
+  // The item editor shows the item given.
+  virtual void EditSector(TJKSector* sector) = 0;
+  virtual void EditSurface(TJKSurface* surface) = 0;
+  virtual void EditVertex(TJKVertex* vertex) = 0;
+  virtual void EditThing(TThing* thing) = 0;
+  virtual void EditEdge(TJKSurface* surface, int edge) = 0;
+  virtual void EditLight(int light) = 0;
+  virtual void EditFrame(int thing, int frame) = 0;
+  virtual void HideItemEditor() = 0;
+};
+
+} // namespace mox
