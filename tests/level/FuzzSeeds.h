@@ -1,0 +1,20 @@
+#pragma once
+// Test support: when MOX_FUZZ_SEEDS names a folder, tests copy the files they write there, as
+// the seed corpus of the fuzz targets.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace moxtest {
+
+inline void KeepFuzzSeed(const std::string& name, const std::string& bytes) {
+  const char* dir = std::getenv("MOX_FUZZ_SEEDS");
+  if (!dir || !*dir) return;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  std::ofstream(std::filesystem::path(dir) / name, std::ios::binary) << bytes;
+}
+
+} // namespace moxtest
