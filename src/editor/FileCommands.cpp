@@ -3,6 +3,7 @@
 
 #include "editor/FileCommandHelpers.h"
 #include "editor/MoxMain.h"
+#include "editor/Renderer.h"
 #include "editor/Undo.h"
 #include "level/ContainerCache.h"
 #include "level/Exceptions.h"
@@ -386,22 +387,41 @@ bool TMoxMain::Import3DO(const std::string& path) {
 void TMoxMain::ResetEditor(bool resetView) {
   ClearUndoBuffer();
   if (resetView) {
-    if (FileParts.ResetCamera) FileParts.ResetCamera();
+    if (Renderer) {
+      Renderer->CamX = 0.0;
+      Renderer->CamY = 0.0;
+      Renderer->CamZ = 0.0;
+      Renderer->SetCamZAxis(0, 0, 1);
+      Renderer->SetCamXAxis(1, 0, 0);
+      Renderer->GridX = 0.0;
+      Renderer->GridY = 0.0;
+      Renderer->GridZ = 0.0;
+      Renderer->SetGridNormal(0, 0, 1);
+      Renderer->SetGridXAxis(1, 0, 0);
+      Renderer->Scale = 1.0;
+    }
+    if (FileParts.ResetViewAngles) FileParts.ResetViewAngles();
     CurSC = 0;
     CurSF = 0;
     CurVX = 0;
     CurTH = 0;
     CurLT = 0;
     if (FileParts.ResetGridBoxes) FileParts.ResetGridBoxes();
-    if (FileParts.SetMapMode) FileParts.SetMapMode(0);
+    SetMapMode(0);
     if (FileParts.SetLayerVisibility) FileParts.SetLayerVisibility(Level->LVIS);
     if (FileParts.SetThingView) FileParts.SetThingView(DefThingView);
-    if (FileParts.SetMselMode) FileParts.SetMselMode(DefMselMode);
-    if (FileParts.ClearAllMultiselections) FileParts.ClearAllMultiselections();
+    SetMselMode(DefMselMode);
+    SCSel.Clear();
+    SFSel.Clear();
+    VXSel.Clear();
+    THSel.Clear();
+    LTSel.Clear();
+    EDSel.Clear();
+    FRSel.Clear();
   } else {
     if (FileParts.RefreshLayers) FileParts.RefreshLayers(false);
-    if (FileParts.SetMapMode) FileParts.SetMapMode(MapMode);
-    if (Parts.PurgeMultiselection) Parts.PurgeMultiselection();
+    SetMapMode(MapMode);
+    PurgeMultiselection();
   }
   UpdateCaption();
   if (FileParts.RefreshCogList) FileParts.RefreshCogList();

@@ -27,19 +27,16 @@ public:
   virtual void SetSaveTimer(bool enabled, int intervalMs) = 0;
 };
 
-// Operations of other parts (map drawing, selection, Map Settings window, Placed Cogs window)
+// Operations of other parts (map drawing, Map Settings window, layer list, Placed Cogs window)
 // that the file commands call; each does nothing until it is installed.
 struct TFileCommandParts {
-  // The renderer's camera, view angles, grid and scale back to their start values.
-  std::function<void()> ResetCamera;
+  // The three view angles of the map back to 0 (the renderer's camera and grid are reset by the
+  // file commands themselves).
+  std::function<void()> ResetViewAngles;
   // The Map Settings window's grid boxes show the default grid settings, the grid checked.
   std::function<void()> ResetGridBoxes;
-  // Edit mode, thing view and multiselection mode.
-  std::function<void(int mode)> SetMapMode;
+  // The thing view (boxes, dots, wireframe models).
   std::function<void(int view)> SetThingView;
-  std::function<void(int mode)> SetMselMode;
-  // Empties all seven multiselections.
-  std::function<void()> ClearAllMultiselections;
   // The layer list: the visibility line of the layers, setting it, refreshing the list (keeping
   // the visibility unless reset is true), and its reset after an import.
   std::function<std::string()> GetLayerVisibility;
