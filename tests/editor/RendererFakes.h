@@ -89,7 +89,7 @@ public:
   void DrawVertex(double x, double y, double z) override { vertices.push_back(TVector{x, y, z}); }
   void DrawLine(const TVertex& a, const TVertex& b) override {
     lines.push_back({a.AsVector(), b.AsVector()});
-    lineColors.push_back(log.back());
+    lineColors.push_back(log.empty() ? std::string() : log.back());
   }
   std::vector<std::string> log;
   std::vector<TVector> vertices;
