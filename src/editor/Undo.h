@@ -122,7 +122,8 @@ void SaveUndoForLight(TMoxLight* light, int kind);
 // change for that ID, appends make()'s change. `list` names one of TUndoRec's lists.
 void SaveUndoChange(TUndoObjList TUndoRec::*list, int id,
                     const std::function<std::unique_ptr<TUndoChange>()>& make);
-// Undoes the current record (geometry, values, lights, then things, each in recording order)
+// Undoes the current record (geometry, values, lights, things, then the COG list that later
+// commands fill, each in recording order)
 // and drops it; its predecessor becomes current. Raises EMoxError while a TUndoScope is open.
 void ApplyUndo();
 void ClearUndoBuffer();
