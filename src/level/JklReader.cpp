@@ -64,10 +64,13 @@ TJKLReader::~TJKLReader() = default;
 
 const std::string& TJKLReader::Next() {
   const std::string& line = lines_->ReadLine();
-  const int pct = file_->Progress(100);
-  while (stepped_ < pct) {
-    Progress.Step();
-    ++stepped_;
+  // The file position costs a system call, so the bar is brought up to date every 256 lines.
+  if ((lines_->LineNo & 255) == 0 || lines_->SectionEnded) {
+    const int pct = file_->Progress(100);
+    while (stepped_ < pct) {
+      Progress.Step();
+      ++stepped_;
+    }
   }
   return line;
 }

@@ -2,9 +2,7 @@
 // the game's own style, and the ways a damaged file ends the reading.
 
 #include "JklGeneratedLevel.h"
-#include "JklTestFiles.h"
 #include "level/GameMode.h"
-#include "level/GameTextReaders.h"
 #include "level/Level.h"
 #include "level/Messages.h"
 #include "level/Progress.h"
@@ -16,14 +14,51 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace mox {
 namespace {
 
-using testing::ReadWholeFile;
-using testing::TTempProject;
+// A temporary project folder, removed with the object.
+class TTempProject {
+public:
+  TTempProject() {
+    std::random_device rd;
+    dir_ = std::filesystem::temp_directory_path() /
+           ("mox-jklread-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir_);
+  }
+  ~TTempProject() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  TTempProject(const TTempProject&) = delete;
+  TTempProject& operator=(const TTempProject&) = delete;
+
+  const std::filesystem::path& Dir() const { return dir_; }
+  std::string Path(const std::string& rel) const { return (dir_ / rel).string(); }
+  // Writes a file below the folder (rel uses '/').
+  void Add(const std::string& rel, const std::string& text) const {
+    const auto p = dir_ / rel;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+  }
+
+private:
+  std::filesystem::path dir_;
+};
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
 
 constexpr int32_t kBit31 = INT32_MIN;
 
@@ -36,11 +71,10 @@ protected:
     ResetGameMode();
     ResetLevel();
     proj.Add("cog/door.cog", testing::GeneratedCogScript());
+    // The project folder is where the resource search finds the COG scripts.
     SetProjectDir(proj.Dir().string() + "/");
-    SetGameFileOpener(OpenGameFile);
   }
   void TearDown() override {
-    SetGameFileOpener(nullptr);
     SetProjectDir("");
     ResetGameMode();
     ResetLevel();

@@ -1,0 +1,68 @@
+// Feeds arbitrary bytes to the JKL reader as a level file, then saves what was read, as opening
+// and saving a level does.
+//
+// Seeds: run once with MOX_FUZZ_JKL_SEEDS set to a folder (for example
+// `MOX_FUZZ_JKL_SEEDS=corpus ./fuzz_JklReader -runs=0`) and the writer's output for generated
+// JK and MOTS levels is written there; then fuzz with `./fuzz_JklReader corpus`.
+
+#include "../tests/level/JklGeneratedLevel.h"
+#include "level/GameMode.h"
+#include "level/Level.h"
+#include "level/Messages.h"
+#include "level/Progress.h"
+#include "level/Templates.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+using namespace mox;
+
+namespace {
+
+void WriteSeeds(const std::string& dir) {
+  std::filesystem::create_directories(dir);
+  const testing::TGeneratedLevelOptions cases[] = {
+      {1, 1, false, false, 0}, {3, 1, false, true, 1}, {2, 2, true, true, 2}};
+  int n = 0;
+  for (const auto& o : cases) {
+    ResetLevel();
+    testing::GenerateLevel(*Level, o);
+    Level->SaveToJKL(dir + "/seed" + std::to_string(n++) + ".jkl");
+  }
+  ResetLevel();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  InitTemplateLib();
+  CreateLevel();
+  if (const char* dir = std::getenv("MOX_FUZZ_JKL_SEEDS")) WriteSeeds(dir);
+  ResetMessages();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string path = "/tmp/fuzz_jkl_" + std::to_string(getpid()) + ".jkl";
+  static const std::string out = "/tmp/fuzz_jkl_" + std::to_string(getpid()) + "_out.jkl";
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  }
+  Level->LoadFromJKL(path);
+  try {
+    Level->SaveToJKL(out);
+  } catch (const std::exception&) {
+    // A failed save is reported to its caller; only crashes and leaks matter here.
+  }
+  ResetLevel();
+  ResetMessages();
+  Progress.ResetRecord();
+  return 0;
+}
