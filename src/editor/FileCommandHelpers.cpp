@@ -107,6 +107,37 @@ std::string FreeBackupName(const std::string& levelFile) {
   return {};
 }
 
+std::string DialogFilter(const std::string& filter) {
+  std::string out;
+  size_t at = 0;
+  while (at <= filter.size()) {
+    const size_t bar = filter.find('|', at);
+    const std::string text = filter.substr(at, bar == std::string::npos ? bar : bar - at);
+    if (bar == std::string::npos) break;
+    const size_t end = filter.find('|', bar + 1);
+    const std::string patterns =
+        filter.substr(bar + 1, end == std::string::npos ? end : end - bar - 1);
+    std::string shown;
+    for (char c : patterns) {
+      if (c == ';') {
+        shown += ' ';
+      } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+        shown += '[';
+        shown += static_cast<char>(c | 0x20);
+        shown += static_cast<char>(c & ~0x20);
+        shown += ']';
+      } else {
+        shown += c;
+      }
+    }
+    if (!out.empty()) out += ";;";
+    out += text + " (" + shown + ")";
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return out;
+}
+
 void LoadTemplates() {
   InitTemplateLib();
   const std::string name = IsMOTS ? "mots.tpl" : "master.tpl";

@@ -31,6 +31,11 @@ std::string RecentCaption(const std::string& path);
 // extension + two digits 00 to 99 + its extension; empty when all 100 exist.
 std::string FreeBackupName(const std::string& levelFile);
 
+// A dialog filter of "Text|*.A;*.B|Text|*.C" pairs as the platform's file dialog takes it:
+// "Text (*.[aA] *.[bB]);;Text (*.[cC])", every letter of a pattern matching either case, since
+// disk file names on this platform are case-sensitive.
+std::string DialogFilter(const std::string& filter);
+
 // Loads "mots.tpl" (MOTS) or "master.tpl" (JK) into TemplateLib: from the project folder when
 // it has one, else from the program's data folder.
 void LoadTemplates();

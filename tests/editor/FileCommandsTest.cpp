@@ -495,6 +495,13 @@ TEST_F(FileCommandsTest, RecentCaptionsShortenLongPaths) {
   }
 }
 
+TEST(FileCommandHelpers, DialogFiltersMatchExtensionsInAnyCase) {
+  EXPECT_EQ(DialogFilter("MOX Files (*.MOX)|*.MOX"), "MOX Files (*.MOX) (*.[mM][oO][xX])");
+  EXPECT_EQ(DialogFilter("JK 3DOs|*.3do;*.gob|All|*"),
+            "JK 3DOs (*.3[dD][oO] *.[gG][oO][bB]);;All (*)");
+  EXPECT_EQ(DialogFilter(""), "");
+}
+
 TEST_F(FileCommandsTest, BackupCopiesAreNumberedFrom00To99) {
   StartNew();
   main->MenuItem("miBackup")->Click();
