@@ -6,14 +6,13 @@
 #include "editor/MainView.h"
 #include "level/Messages.h"
 
+#include <QAction>
 #include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
 
 #include <map>
 #include <memory>
-
-class QAction;
-class QMenu;
-class QTimer;
 
 namespace mox {
 
@@ -35,6 +34,9 @@ public:
   QAction* ActionOf(const std::string& name) const;
   // How many key presses the key preview took (for tests).
   int KeysTaken() const { return keysTaken_; }
+  // Stores the placement in the settings (once; the destructor does it when this was not
+  // called), while the window still has its geometry.
+  void DestroyForm();
 
   // IMainView
   void Invalidate() override;
@@ -81,9 +83,10 @@ private:
   std::unique_ptr<TMoxMain> main_;
   TMapWidget* map_;
   std::map<TMoxWindow, QWidget*> windows_;
-  std::map<const TMenuItem*, QAction*> actions_;
-  std::map<const TMenuItem*, QMenu*> menus_;
+  std::map<const TMenuItem*, QPointer<QAction>> actions_;
+  std::map<const TMenuItem*, QPointer<QMenu>> menus_;
   bool shown_ = false;
+  bool quitting_ = false;
   bool destroyed_ = false;
   int keysTaken_ = 0;
 };

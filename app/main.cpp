@@ -1,0 +1,88 @@
+// The program block: starts the editor's globals and windows in order, runs the message loop,
+// and stops in the reverse order, writing the settings of the exit group last.
+
+#include "editor/ui/MainWindow.h"
+#include "editor/ui/MoxApplication.h"
+#include "level/ContainerCache.h"
+#include "level/Level.h"
+#include "level/LevelHooks.h"
+#include "level/Messages.h"
+#include "level/Progress.h"
+#include "level/Settings.h"
+#include "level/Templates.h"
+#include "platform/GuiThreadQueue.h"
+#include "platform/MessageBoxes.h"
+#include "windows/MessagesWindow.h"
+#include "windows/ProgressWindow.h"
+
+#include <QTimer>
+
+#include <clocale>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace mox;
+
+int main(int argc, char** argv) {
+  // The application object first: every window and message box needs it. It sets the locale
+  // from the environment, so the numeric part goes back to "C" at once.
+  TMoxApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  TMoxApplication::setApplicationName("Mox");
+  // Closing the main window ends the program, however many tool windows stay open.
+  TMoxApplication::setQuitOnLastWindowClosed(false);
+  InstallGuiThreadQueue();
+
+  // The globals, in the order the editor's units start them.
+  InitContainerCache();
+  InitTemplateLib();
+  LoadRegSettings();
+  CreateLevel();
+  InitProgramGlobals();
+
+  int result = 0;
+  {
+    // The windows, each once, in their order; the main window first.
+    auto mainWindow = std::make_unique<TMoxMainWindow>();
+    auto progress = std::make_unique<TProgress>();
+    auto messages = std::make_unique<TMsgForm>();
+    TQtMessageBox messageBox(mainWindow.get());
+
+    // What was reported before the Messages window existed is shown in it.
+    const std::vector<std::string> early = RecordedMessages().lines;
+    SetMessageBox(&messageBox);
+    SetMessageLines(messages.get());
+    Progress.Install(progress.get());
+    for (const std::string& line : early)
+      messages->AddMessage(line);
+
+    mainWindow->SetWindow(TMoxWindow::Messages, messages.get());
+    mainWindow->SetWindow(TMoxWindow::Progress, progress.get());
+    messages->show();
+
+    // The message loop, showing the main window first.
+    mainWindow->show();
+    // The Messages window, visible from the start, stays in front of the main window.
+    QTimer::singleShot(0, messages.get(), [w = messages.get()] { w->raise(); });
+    result = TMoxApplication::exec();
+
+    // Stop: the windows go first, the main window storing its placement while it still has it.
+    mainWindow->DestroyForm();
+    Progress.Install(nullptr);
+    SetMessageLines(nullptr);
+    SetMessageBox(nullptr);
+    messages.reset();
+    progress.reset();
+    mainWindow.reset();
+  }
+
+  // Then the globals in reverse order; the exit group of the settings is written here.
+  ResetLevelHooks();
+  FreeLevel();
+  SaveSettingsAtExit();
+  DoneTemplateLib();
+  FreeContainerCache();
+  RemoveGuiThreadQueue();
+  return result;
+}

@@ -1,0 +1,326 @@
+#include "editor/ui/MainWindow.h"
+
+#include "editor/MenuTree.h"
+#include "editor/MoxMain.h"
+#include "editor/ui/KeyTranslate.h"
+#include "editor/ui/MapCursor.h"
+#include "editor/ui/MapWidget.h"
+#include "editor/ui/PanelLabel.h"
+#include "platform/Help.h"
+#include "platform/QtText.h"
+#include "platform/ShellOpen.h"
+#include "windows/FormPos.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDialog>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+
+namespace mox {
+
+namespace {
+
+bool TreeHolds(const TMenuItem& root, const TMenuItem* item) {
+  if (&root == item) return true;
+  for (int i = 0; i < root.Count(); ++i)
+    if (TreeHolds(*root.Items(i), item)) return true;
+  return false;
+}
+
+// A submenu: an item with children, or one that is filled later (no command of its own and
+// directly under the menu bar or the Commands menu's Keyboard and the Plugins menu).
+bool IsSubmenu(const TMenuItem& item) {
+  return item.Count() > 0 || item.Name == "miPlugins" || item.Name == "miKeyboard" ||
+         !item.Parent() || !item.Parent()->Parent();
+}
+
+} // namespace
+
+TMoxMainWindow::TMoxMainWindow(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("MoxMain");
+  setWindowTitle("Mox");
+  resize(800, 600);
+
+  map_ = new TMapWidget(this);
+  setCentralWidget(map_);
+
+  PXYZ = new TPanelLabel(this);
+  PXYZ->setMinimumWidth(260);
+  PMsg = new TPanelLabel(this);
+  PMsg->setToolTip("Shows messages and warnings");
+  PMsel = new TPanelLabel(this);
+  PMsel->setMinimumWidth(28);
+  PMsel->setAlignment(Qt::AlignCenter);
+  PNProjType = new TPanelLabel(this);
+  PNProjType->setMinimumWidth(52);
+  PNProjType->setAlignment(Qt::AlignCenter);
+  statusBar()->addWidget(PXYZ, 0);
+  statusBar()->addWidget(PMsg, 1);
+  statusBar()->addPermanentWidget(PMsel, 0);
+  statusBar()->addPermanentWidget(PNProjType, 0);
+  statusBar()->setSizeGripEnabled(true);
+
+  main_ = std::make_unique<TMoxMain>(*this);
+  map_->SetMain(main_.get());
+  connect(PMsg, &TPanelLabel::doubleClicked, this, [this] { main_->PMsgDblClick(); });
+  connect(PMsel, &TPanelLabel::doubleClicked, this, [this] { main_->PMselDblClick(); });
+  SetStatusPanel(this);
+
+  // The key preview: every key pressed in this window reaches the logic before its controls.
+  qApp->installEventFilter(this);
+  main_->FormCreate();
+  map_->setFocus();
+}
+
+TMoxMainWindow::~TMoxMainWindow() {
+  qApp->removeEventFilter(this);
+  DestroyForm();
+  SetStatusPanel(nullptr);
+  map_->SetMain(nullptr);
+  main_.reset();
+}
+
+void TMoxMainWindow::SetWindow(TMoxWindow id, QWidget* window) {
+  windows_[id] = window;
+  main_->UpdateMenuStates();
+}
+
+QAction* TMoxMainWindow::ActionOf(const std::string& name) const {
+  TMenuItem* item = main_->MenuItem(name);
+  if (!item) return nullptr;
+  if (auto it = actions_.find(item); it != actions_.end() && it->second) return it->second;
+  if (auto it = menus_.find(item); it != menus_.end() && it->second)
+    return it->second->menuAction();
+  return nullptr;
+}
+
+// ---- view ----
+
+void TMoxMainWindow::Invalidate() {
+  map_->update();
+}
+
+void TMoxMainWindow::SetCaption(const std::string& caption) {
+  setWindowTitle(ToQString(caption));
+}
+
+TPanelLabel* TMoxMainWindow::Panel(TMainPanel panel) const {
+  switch (panel) {
+  case TMainPanel::PXYZ:
+    return PXYZ;
+  case TMainPanel::PMsg:
+    return PMsg;
+  case TMainPanel::PMsel:
+    return PMsel;
+  case TMainPanel::PNProjType:
+    return PNProjType;
+  }
+  return PMsg;
+}
+
+void TMoxMainWindow::SetPanelText(TMainPanel panel, const std::string& text) {
+  Panel(panel)->setText(ToQString(text));
+}
+
+std::string TMoxMainWindow::PanelText(TMainPanel panel) const {
+  return FromQString(Panel(panel)->text());
+}
+
+void TMoxMainWindow::SetPanelHint(TMainPanel panel, const std::string& hint) {
+  Panel(panel)->setToolTip(ToQString(hint));
+}
+
+void TMoxMainWindow::ShowStatus(const std::string& text, bool warning) {
+  PMsg->setStyleSheet(warning ? "color: red;" : "");
+  PMsg->setText(ToQString(text));
+}
+
+void TMoxMainWindow::UpdateAction(QAction* action, TMenuItem& item) {
+  action->setText(ToQString(item.ShownCaption()));
+  action->setEnabled(item.Enabled);
+  action->setCheckable(item.Checked);
+  action->setChecked(item.Checked);
+  action->setStatusTip(ToQString(item.Hint));
+  action->setToolTip(ToQString(item.Hint));
+}
+
+void TMoxMainWindow::FillMenu(QMenu* menu, TMenuItem& item) {
+  menus_[&item] = menu;
+  menu->setToolTipsVisible(true);
+  for (int i = 0; i < item.Count(); ++i) {
+    TMenuItem* child = item.Items(i);
+    if (child->IsSeparator()) {
+      menu->addSeparator();
+    } else if (IsSubmenu(*child)) {
+      QMenu* sub = menu->addMenu(ToQString(child->Caption));
+      sub->setEnabled(child->Enabled);
+      FillMenu(sub, *child);
+    } else {
+      QAction* action = menu->addAction(QString());
+      UpdateAction(action, *child);
+      actions_[child] = action;
+      connect(action, &QAction::triggered, this, [this, child] {
+        // The tree may have been rebuilt since the menu was shown.
+        if (TreeHolds(main_->MainMenu(), child)) child->Click();
+      });
+    }
+  }
+}
+
+void TMoxMainWindow::MenuBuilt(TMenuItem& root) {
+  menuBar()->clear();
+  actions_.clear();
+  menus_.clear();
+  for (int i = 0; i < root.Count(); ++i) {
+    TMenuItem* top = root.Items(i);
+    QMenu* menu = menuBar()->addMenu(ToQString(top->Caption));
+    menu->setEnabled(top->Enabled);
+    FillMenu(menu, *top);
+  }
+}
+
+void TMoxMainWindow::MenuChanged(TMenuItem& item) {
+  if (auto it = actions_.find(&item); it != actions_.end() && it->second) {
+    UpdateAction(it->second, item);
+    return;
+  }
+  auto it = menus_.find(&item);
+  if (it == menus_.end() || !it->second) return;
+  QMenu* menu = it->second;
+  // The actions go later, as one of them may be the command that asked for the rebuild.
+  for (QAction* action : menu->actions()) {
+    menu->removeAction(action);
+    if (action->menu()) action->menu()->deleteLater();
+    if (action->parent() == menu) action->deleteLater();
+  }
+  menu->setTitle(ToQString(item.Caption));
+  menu->setEnabled(item.Enabled);
+  FillMenu(menu, item);
+}
+
+bool TMoxMainWindow::InputQuery(const std::string& caption, const std::string& prompt,
+                                std::string& value) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(this, ToQString(caption), ToQString(prompt),
+                                             QLineEdit::Normal, ToQString(value), &ok);
+  if (ok) value = FromQString(text);
+  return ok;
+}
+
+void TMoxMainWindow::GetCursorClientPos(int& x, int& y) const {
+  const QPoint p = map_->mapFromGlobal(QCursor::pos());
+  x = p.x();
+  y = p.y();
+}
+
+void TMoxMainWindow::ClientSize(int& width, int& height) const {
+  width = map_->width();
+  height = map_->height();
+}
+
+void TMoxMainWindow::SetMapCursor(int cursor) {
+  if (cursor == crSaber)
+    map_->setCursor(SaberCursor());
+  else
+    map_->unsetCursor();
+}
+
+void TMoxMainWindow::SetPlacement(const TFormPos& pos) {
+  SetFormPos(*this, pos);
+}
+
+void TMoxMainWindow::GetPlacement(TFormPos& pos) const {
+  GetFormPos(*this, pos);
+}
+
+bool TMoxMainWindow::IsMaximized() const {
+  return isMaximized();
+}
+
+void TMoxMainWindow::Maximize() {
+  setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+bool TMoxMainWindow::HasWindow(TMoxWindow window) const {
+  auto it = windows_.find(window);
+  return it != windows_.end() && it->second;
+}
+
+bool TMoxMainWindow::ShowWindow(TMoxWindow window) {
+  if (!HasWindow(window)) return false;
+  QWidget* w = windows_[window];
+  // Dialogs are modal and report whether they were confirmed; windows are brought up.
+  if (auto* dialog = qobject_cast<QDialog*>(w); dialog && window != TMoxWindow::Progress)
+    return dialog->exec() == QDialog::Accepted;
+  w->show();
+  w->raise();
+  w->activateWindow();
+  return true;
+}
+
+std::string TMoxMainWindow::StartProgram(const std::string& program,
+                                         const std::vector<std::string>& args) {
+  return ShellOpen(program, args);
+}
+
+void TMoxMainWindow::OpenHelp(const std::string& file, int context) {
+  mox::OpenHelp(file, context);
+}
+
+void TMoxMainWindow::Quit() {
+  quitting_ = true;
+  close();
+}
+
+// ---- events ----
+
+bool TMoxMainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
+  // Only the first receiver of the key (the focused control, or this window) counts: an
+  // unhandled key travels on to the parents and passes here again.
+  QWidget* target = QApplication::focusWidget();
+  if (!target) target = this;
+  if (watched != target || target->window() != this || qobject_cast<QMenuBar*>(target) ||
+      qobject_cast<QMenu*>(target))
+    return QMainWindow::eventFilter(watched, event);
+  uint16_t key = 0;
+  TShiftState shift = 0;
+  if (!TranslateKeyEvent(*static_cast<QKeyEvent*>(event), key, shift)) return false;
+  ++keysTaken_;
+  return main_->KeyPress(key, shift);
+}
+
+void TMoxMainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  std::vector<std::string> args;
+  for (const QString& a : QCoreApplication::arguments())
+    args.push_back(a.toLocal8Bit().toStdString());
+  main_->FormShow(args);
+}
+
+void TMoxMainWindow::closeEvent(QCloseEvent* event) {
+  if (!quitting_ && !main_->FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  quitting_ = false;
+  event->accept();
+  // Closing the main window ends the program, whatever other windows are open.
+  QCoreApplication::quit();
+}
+
+void TMoxMainWindow::DestroyForm() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  main_->FormDestroy();
+}
+
+} // namespace mox

@@ -1,0 +1,35 @@
+#include "editor/ui/MapWidget.h"
+
+#include "editor/MoxMain.h"
+#include "level/Settings.h"
+#include "platform/ColorRef.h"
+
+#include <QPainter>
+
+namespace mox {
+
+TMapWidget::TMapWidget(QWidget* parent) : QWidget(parent) {
+  // The renderer covers the whole area, so the platform never erases it first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  setMinimumSize(64, 64);
+}
+
+void TMapWidget::paintEvent(QPaintEvent*) {
+  ++paints_;
+  if (!main_ || !main_->Renderer) {
+    // Until a renderer exists the area shows the map's background colour.
+    QPainter p(this);
+    p.fillRect(rect(), ColorRefToQColor(clMapBack));
+  }
+  if (main_) main_->FormPaint();
+}
+
+void TMapWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (main_) main_->FormResize(width(), height());
+}
+
+} // namespace mox

@@ -1,0 +1,23 @@
+#include "platform/ShellOpen.h"
+
+#include "platform/QtText.h"
+
+#include <QProcess>
+#include <QStringList>
+
+namespace mox {
+
+std::string ShellOpen(const std::string& program, const std::vector<std::string>& args) {
+  QProcess process;
+  process.setProgram(QString::fromLocal8Bit(program.data(), qsizetype(program.size())));
+  QStringList list;
+  for (const std::string& a : args)
+    list << QString::fromLocal8Bit(a.data(), qsizetype(a.size()));
+  process.setArguments(list);
+  if (process.startDetached()) return {};
+  std::string error = FromQString(process.errorString());
+  if (error.empty() || error == "Unknown error") error = "the program could not be started";
+  return error;
+}
+
+} // namespace mox

@@ -1,0 +1,240 @@
+#include "QtApp.h"
+
+#include "editor/MoxMain.h"
+#include "editor/ui/KeyTranslate.h"
+#include "editor/ui/MainWindow.h"
+#include "editor/ui/MapCursor.h"
+#include "editor/ui/MapWidget.h"
+#include "editor/ui/PanelLabel.h"
+#include "level/LevelHooks.h"
+#include "level/Messages.h"
+#include "level/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPixmap>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace mox {
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    TestApp();
+    ResetMessages();
+    ResetSettings();
+    ResetLevelHooks();
+    window = std::make_unique<TMoxMainWindow>();
+    window->Main().Parts.KeyDown = [this](uint16_t& key, TShiftState shift) {
+      keys.emplace_back(key, shift);
+      key = 0;
+    };
+  }
+  void TearDown() override {
+    window.reset();
+    ResetLevelHooks();
+    ResetSettings();
+    ResetMessages();
+  }
+  void Press(QWidget* target, int qtKey, Qt::KeyboardModifiers mods) {
+    QKeyEvent event(QEvent::KeyPress, qtKey, mods);
+    QCoreApplication::sendEvent(target, &event);
+  }
+  std::unique_ptr<TMoxMainWindow> window;
+  std::vector<std::pair<uint16_t, TShiftState>> keys;
+};
+
+TEST_F(MainWindowTest, BuildsTheMenuBarWithItsStates) {
+  QStringList titles;
+  for (QAction* a : window->menuBar()->actions())
+    titles << a->text();
+  EXPECT_EQ(titles,
+            (QStringList{"&File", "&Edit", "&View", "Co&mmands", "&Tools", "&Plugins", "&Help"}));
+  ASSERT_NE(window->ActionOf("miOpen"), nullptr);
+  EXPECT_EQ(window->ActionOf("miOpen")->text(), "&Open...\tCtrl+O");
+  EXPECT_FALSE(window->ActionOf("miOpen")->isEnabled());
+  EXPECT_TRUE(window->ActionOf("miExit")->isEnabled());
+  EXPECT_FALSE(window->ActionOf("miMessages")->isEnabled());
+  QWidget messages;
+  window->SetWindow(TMoxWindow::Messages, &messages);
+  EXPECT_TRUE(window->ActionOf("miMessages")->isEnabled());
+  window->ActionOf("miMessages")->trigger();
+  EXPECT_TRUE(messages.isVisible());
+  window->SetWindow(TMoxWindow::Messages, nullptr);
+  ASSERT_NE(window->ActionOf("miKbOther"), nullptr);
+  ASSERT_NE(window->ActionOf("miKbOther")->menu(), nullptr);
+  EXPECT_EQ(window->ActionOf("miKbOther")->menu()->actions().size(), 26);
+}
+
+TEST_F(MainWindowTest, KeyHelpItemReplaysLikeTheKey) {
+  QMenu* mapControl = window->ActionOf("miKbMapControl")->menu();
+  ASSERT_NE(mapControl, nullptr);
+  QAction* zoomIn = nullptr;
+  for (QAction* a : mapControl->actions())
+    if (a->text() == "Zoom in\t+") zoomIn = a;
+  ASSERT_NE(zoomIn, nullptr);
+  zoomIn->trigger();
+  // The real key: keypad + in the map.
+  Press(window->MapArea(), Qt::Key_Plus, Qt::KeypadModifier);
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0], keys[1]);
+  EXPECT_EQ(keys[0].first, VK_ADD);
+  EXPECT_EQ(keys[0].second, 0);
+}
+
+TEST_F(MainWindowTest, KeysReachMenuShortcutsFirst) {
+  int snaps = 0;
+  window->Main().SetCommand("miSnapGrid", [&] { ++snaps; });
+  EXPECT_TRUE(window->ActionOf("miSnapGrid")->isEnabled());
+  Press(window->MapArea(), Qt::Key_S, Qt::ShiftModifier);
+  EXPECT_EQ(snaps, 1);
+  EXPECT_TRUE(keys.empty());
+  // Shift+1 arrives as '!' and is the key 1 with Shift, once, though it travels to the parents.
+  Press(window->MapArea(), Qt::Key_Exclam, Qt::ShiftModifier);
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].first, '1');
+  EXPECT_EQ(keys[0].second, ssShift);
+  EXPECT_EQ(window->KeysTaken(), 2);
+}
+
+TEST_F(MainWindowTest, NotificationsCostOnePaint) {
+  window->show();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  const int before = window->MapArea()->PaintCount();
+  for (int i = 0; i < 10; ++i)
+    window->Main().LevelChanged();
+  EXPECT_EQ(window->MapArea()->PaintCount(), before);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->MapArea()->PaintCount(), before + 1);
+  window->hide();
+}
+
+TEST_F(MainWindowTest, StatusPanels) {
+  window->ShowStatus("Warned", true);
+  EXPECT_EQ(window->PMsg->text(), "Warned");
+  EXPECT_TRUE(window->PMsg->styleSheet().contains("red"));
+  PanMessage(mkInfo, "Told");
+  EXPECT_EQ(window->PMsg->text(), "Told");
+  EXPECT_FALSE(window->PMsg->styleSheet().contains("red"));
+  emit window->PMsg->doubleClicked();
+  EXPECT_EQ(window->PMsg->text(), "");
+  window->PMsel->setText("+");
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window->PMsel, &dbl);
+  EXPECT_EQ(window->PMsel->text(), "");
+  EXPECT_EQ(window->PMsg->toolTip(), "Shows messages and warnings");
+}
+
+TEST_F(MainWindowTest, PluginsMenuMayBeRebuiltByItsOwnCommand) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / "mox_ui_plugins";
+  fs::remove_all(root);
+  fs::create_directories(root / "plugins");
+  std::ofstream(root / "plugins" / "a.exe") << "";
+  BaseDir = root.string() + "/";
+  window->Main().RebuildPluginsMenu();
+  QMenu* plugins = window->ActionOf("miPlugins")->menu();
+  ASSERT_EQ(plugins->actions().size(), 1);
+  TMenuItem* item = window->Main().MenuItem("miPlugins")->Items(0);
+  item->OnClick = [this] { window->Main().RebuildPluginsMenu(); };
+  plugins->actions()[0]->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->ActionOf("miPlugins")->menu()->actions().size(), 1);
+  fs::remove_all(root);
+}
+
+class Thrower : public QObject {
+public:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User) throw std::runtime_error("went wrong");
+    return QObject::event(e);
+  }
+};
+
+TEST_F(MainWindowTest, ExceptionsInEventsReachAppException) {
+  Thrower thrower;
+  QEvent event(QEvent::User);
+  EXPECT_FALSE(QCoreApplication::sendEvent(&thrower, &event));
+  ASSERT_EQ(RecordedMessages().lines.size(), 1u);
+  EXPECT_EQ(RecordedMessages().lines[0], "Error: std::runtime_error: went wrong");
+  window.reset();
+  QEvent again(QEvent::User);
+  QCoreApplication::sendEvent(&thrower, &again);
+  EXPECT_EQ(RecordedMessages().lines.size(), 2u);
+}
+
+TEST(KeyTranslate, QtKeysBecomeKeyCodes) {
+  struct Case {
+    int qt;
+    bool keypad;
+    uint16_t vk;
+  };
+  const Case cases[] = {
+      {Qt::Key_A, false, 'A'},
+      {Qt::Key_Z, false, 'Z'},
+      {Qt::Key_0, false, '0'},
+      {Qt::Key_7, true, VK_NUMPAD7},
+      {Qt::Key_Plus, true, VK_ADD},
+      {Qt::Key_Plus, false, VK_OEM_PLUS},
+      {Qt::Key_Minus, true, VK_SUBTRACT},
+      {Qt::Key_Minus, false, VK_OEM_MINUS},
+      {Qt::Key_Asterisk, true, VK_MULTIPLY},
+      {Qt::Key_Asterisk, false, '8'},
+      {Qt::Key_Exclam, false, '1'},
+      {Qt::Key_Less, false, VK_OEM_COMMA},
+      {Qt::Key_Comma, false, VK_OEM_COMMA},
+      {Qt::Key_Greater, false, VK_OEM_PERIOD},
+      {Qt::Key_Slash, false, VK_OEM_2},
+      {Qt::Key_Question, false, VK_OEM_2},
+      {Qt::Key_Semicolon, false, VK_OEM_1},
+      {Qt::Key_Apostrophe, false, VK_OEM_7},
+      {Qt::Key_BracketLeft, false, VK_OEM_4},
+      {Qt::Key_BracketRight, false, VK_OEM_6},
+      {Qt::Key_F1, false, VK_F1},
+      {Qt::Key_F12, false, VK_F12},
+      {Qt::Key_PageDown, false, VK_NEXT},
+      {Qt::Key_PageUp, false, VK_PRIOR},
+      {Qt::Key_Return, false, VK_RETURN},
+      {Qt::Key_Enter, true, VK_RETURN},
+      {Qt::Key_Backspace, false, VK_BACK},
+      {Qt::Key_Escape, false, VK_ESCAPE},
+      {Qt::Key_Insert, false, VK_INSERT},
+      {Qt::Key_Delete, false, VK_DELETE},
+      {Qt::Key_Home, false, VK_HOME},
+      {Qt::Key_Space, false, VK_SPACE},
+      {Qt::Key_Backtab, false, VK_TAB},
+      {Qt::Key_Adiaeresis, false, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(QtKeyToVK(c.qt, c.keypad), c.vk) << std::hex << c.qt;
+  EXPECT_EQ(QtToShift(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, Qt::LeftButton),
+            ssShift | ssCtrl | ssAlt | ssLeft);
+  EXPECT_EQ(QtToShift(Qt::KeypadModifier), 0);
+}
+
+TEST(MapCursor, SaberIsDrawnWithItsHotSpot) {
+  TestApp();
+  const QCursor cursor = SaberCursor();
+  EXPECT_EQ(cursor.hotSpot(), QPoint(2, 2));
+  const QImage image = cursor.pixmap().toImage();
+  ASSERT_EQ(image.size(), QSize(32, 32));
+  EXPECT_GT(qAlpha(image.pixel(10, 10)), 200); // the blade
+  EXPECT_GT(qAlpha(image.pixel(25, 25)), 200); // the hilt
+  EXPECT_EQ(qAlpha(image.pixel(28, 3)), 0);    // nothing away from the line
+}
+
+} // namespace
+} // namespace mox
