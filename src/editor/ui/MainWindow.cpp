@@ -2,6 +2,7 @@
 
 #include "editor/MenuTree.h"
 #include "editor/MoxMain.h"
+#include "editor/ui/FileCommandsUI.h"
 #include "editor/ui/KeyTranslate.h"
 #include "editor/ui/MapCursor.h"
 #include "editor/ui/MapWidget.h"
@@ -75,6 +76,9 @@ TMoxMainWindow::TMoxMainWindow(QWidget* parent) : QMainWindow(parent) {
   // The key preview: every key pressed in this window reaches the logic before its controls.
   qApp->installEventFilter(this);
   main_->FormCreate();
+  fileCommands_ = new TFileCommandsUI(this, *main_);
+  main_->InstallFileCommands(fileCommands_);
+  connect(PNProjType, &TPanelLabel::doubleClicked, this, [this] { main_->PNProjTypeDblClick(); });
   map_->setFocus();
 }
 

@@ -63,7 +63,10 @@ TEST_F(MainWindowTest, BuildsTheMenuBarWithItsStates) {
             (QStringList{"&File", "&Edit", "&View", "Co&mmands", "&Tools", "&Plugins", "&Help"}));
   ASSERT_NE(window->ActionOf("miOpen"), nullptr);
   EXPECT_EQ(window->ActionOf("miOpen")->text(), "&Open...\tCtrl+O");
-  EXPECT_FALSE(window->ActionOf("miOpen")->isEnabled());
+  // The file commands are installed by the window; a command of a part not built is not usable.
+  EXPECT_TRUE(window->ActionOf("miOpen")->isEnabled());
+  ASSERT_NE(window->ActionOf("miExport3DO"), nullptr);
+  EXPECT_FALSE(window->ActionOf("miExport3DO")->isEnabled());
   EXPECT_TRUE(window->ActionOf("miExit")->isEnabled());
   EXPECT_FALSE(window->ActionOf("miMessages")->isEnabled());
   QWidget messages;
