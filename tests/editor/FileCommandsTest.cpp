@@ -5,6 +5,7 @@
 #include "FakeMainView.h"
 #include "editor/Undo.h"
 #include "level/ContainerCache.h"
+#include "level/Exceptions.h"
 #include "level/GameMode.h"
 #include "level/Level.h"
 #include "level/LevelHooks.h"
@@ -16,8 +17,6 @@
 #include "level/Templates.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <deque>
 #include <filesystem>
@@ -290,21 +289,19 @@ TEST_F(FileCommandsTest, SaveOfANewLevelAsksThenSavesInPlaceWithABackup) {
   EXPECT_EQ(Recent(), (std::vector<std::string>{dir / "proj/other.mox", path, "", ""}));
 }
 
-TEST_F(FileCommandsTest, EpisodeFailureKeepsTheProjectFileAndTheState) {
+TEST_F(FileCommandsTest, EpisodeFailureStopsTheSaveAndKeepsTheState) {
   StartNew();
-  // A folder without write access takes neither the episode file nor the project file.
-  const std::string path = dir / "ro/lev.mox";
-  fs::create_directories(dir / "ro");
-  fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+  // A folder that does not exist takes neither the episode file nor the project file.
+  const std::string path = dir / "missing/lev.mox";
   files.saveAnswers = {path};
-  if (::access((dir / "ro").c_str(), W_OK) == 0) GTEST_SKIP() << "running with write access";
   main->LevelChanged();
   EXPECT_THROW(main->SaveLevel(), EInOutError);
-  fs::permissions(dir / "ro", fs::perms::owner_all);
-  EXPECT_FALSE(fs::exists(path));
+  EXPECT_FALSE(fs::exists(dir / "missing"));
   EXPECT_EQ(main->LevelFile, "Untitled.mox");
   EXPECT_TRUE(main->NeedSaveAs);
+  EXPECT_TRUE(main->NeverSaved);
   EXPECT_TRUE(main->Changed);
+  EXPECT_EQ(Recent1, "");
 }
 
 TEST_F(FileCommandsTest, OpenJklInJklFolderThenSaveBesideIt) {
