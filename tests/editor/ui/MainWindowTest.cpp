@@ -6,6 +6,7 @@
 #include "editor/ui/MapCursor.h"
 #include "editor/ui/MapWidget.h"
 #include "editor/ui/PanelLabel.h"
+#include "level/Level.h"
 #include "level/LevelHooks.h"
 #include "level/Messages.h"
 #include "level/Settings.h"
@@ -35,6 +36,8 @@ protected:
     ResetMessages();
     ResetSettings();
     ResetLevelHooks();
+    // The program's level exists before its windows: showing the window starts a new level.
+    ResetLevel();
     window = std::make_unique<TMoxMainWindow>();
     window->Main().Parts.KeyDown = [this](uint16_t& key, TShiftState shift) {
       keys.emplace_back(key, shift);
@@ -43,6 +46,7 @@ protected:
   }
   void TearDown() override {
     window.reset();
+    ResetLevel();
     ResetLevelHooks();
     ResetSettings();
     ResetMessages();
