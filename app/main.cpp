@@ -1,6 +1,7 @@
 // The program block: starts the editor's globals and windows in order, runs the message loop,
 // and stops in the reverse order, writing the settings of the exit group last.
 
+#include "editor/ui/FileCommandsUI.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/MoxApplication.h"
 #include "level/ContainerCache.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
       messages->AddMessage(line);
 
     mainWindow->SetWindow(TMoxWindow::Messages, messages.get());
+    mainWindow->FileCommands()->OnClearMessages = [m = messages.get()] { m->Clear1Click(); };
     mainWindow->SetWindow(TMoxWindow::Progress, progress.get());
     messages->show();
 

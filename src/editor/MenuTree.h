@@ -39,6 +39,10 @@ public:
   TMenuItem* AddSeparator();
   // Removes and frees every child.
   void Clear() { items_.clear(); }
+  // Removes and frees child i; an index outside the children does nothing.
+  void Delete(int i) {
+    if (i >= 0 && i < Count()) items_.erase(items_.begin() + i);
+  }
   int Count() const { return static_cast<int>(items_.size()); }
   TMenuItem* Items(int i) const { return items_.at(static_cast<size_t>(i)).get(); }
   TMenuItem* Parent() const { return parent_; }

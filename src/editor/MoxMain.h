@@ -5,6 +5,7 @@
 // menus and the application-wide exception report. It reaches the Qt window only through
 // IMainView and the 3D preview only through IPreview3D; both may be fakes in tests.
 
+#include "editor/FileCommandsView.h"
 #include "editor/MainView.h"
 #include "editor/MenuTree.h"
 #include "editor/Multisel.h"
@@ -157,6 +158,59 @@ public:
   // Enables every built command whose window, preview or part exists, and shows the menus
   // again; called after parts or windows are installed.
   void UpdateMenuStates();
+
+  // ---- Level file commands (FileCommands.cpp) ----
+  // Installs the platform side of the file commands (not owned; none: dialogs cancel and the
+  // timer is absent), their menu commands, and TMainParts' NewLevel, OpenLevel, ResetEditor and
+  // ConfirmSave.
+  void InstallFileCommands(IFileCommandsView* view);
+  // Replaces Level by the default level; the file state becomes that of a new project.
+  void NewLevel();
+  // Loads a .jkl or .mox file (disk or container path); mode 1 (revert) keeps the view. Another
+  // extension is refused with an Error and changes nothing.
+  void OpenLevel(const std::string& path, int mode = 0);
+  // Chooses the project file name (asking when askName) and saves; false when the dialog was
+  // cancelled.
+  bool SaveProject(bool askName);
+  // Writes the project file and takes it as the level's file.
+  void SaveProjectTo(const std::string& path);
+  bool SaveLevel();
+  // True when the caller may drop the current level (asks to save a changed one).
+  bool ConfirmSave();
+  // Brings the editor in step with a replaced level.
+  void ResetEditor(bool resetView);
+  // The window caption and ProjectDir from LevelFile.
+  void UpdateCaption();
+  void AddRecent(const std::string& path);
+  void RebuildRecentMenu();
+  void AddRecentMenuItem(const std::string& path);
+  void RecentFileClick(const std::string& path);
+  void UpdateProjectTypePanel();
+  void PNProjTypeDblClick();
+  // Replaces the level by one sector per mesh of a 3DO model; false (level untouched) when the
+  // model cannot be read.
+  bool Import3DO(const std::string& path);
+  void New1Click();
+  void NewMOTSProject1Click();
+  void Open1Click();
+  void Import1Click();
+  void Save1Click();
+  void SaveAs1Click();
+  void Reverttosaved1Click();
+  void MakeaBackupCopy1Click();
+  void ReloadTemplates1Click();
+  // A tick of the autosave timer.
+  void SaveTimerTimer();
+
+  // The level's file: a disk path, a container path, or "Untitled.mox" for a new level.
+  std::string LevelFile = "Untitled.mox";
+  // There is no project file that Save may write to.
+  bool NeedSaveAs = true;
+  // A new or imported level that was never written.
+  bool NeverSaved = true;
+  IFileCommandsView* FileView = nullptr;
+  TFileCommandParts FileParts;
+  // ---- end of the level file commands ----
 
   IMainView& View() { return view_; }
   TMenuItem& MainMenu() { return menu_; }

@@ -3,6 +3,7 @@
 
 #include "editor/MenuTree.h"
 #include "editor/MoxMain.h"
+#include "editor/ui/FileCommandsUI.h"
 #include "editor/ui/KeyTranslate.h"
 #include "editor/ui/MapCursor.h"
 #include "editor/ui/MapWidget.h"
@@ -77,6 +78,9 @@ TMoxMainWindow::TMoxMainWindow(QWidget* parent) : QMainWindow(parent) {
   qApp->installEventFilter(this);
   main_->FormCreate();
   main_->InstallMapDrawing(MapDrawingHost(map_->Frame, *map_));
+  fileCommands_ = new TFileCommandsUI(this, *main_);
+  main_->InstallFileCommands(fileCommands_);
+  connect(PNProjType, &TPanelLabel::doubleClicked, this, [this] { main_->PNProjTypeDblClick(); });
   map_->setFocus();
 }
 

@@ -16,6 +16,7 @@
 
 namespace mox {
 
+class TFileCommandsUI;
 class TMoxMain;
 class TMapWidget;
 class TPanelLabel;
@@ -27,6 +28,8 @@ public:
   ~TMoxMainWindow() override;
 
   TMoxMain& Main() { return *main_; }
+  // The file commands' dialogs and autosave timer.
+  TFileCommandsUI* FileCommands() const { return fileCommands_; }
   TMapWidget* MapArea() const { return map_; }
   // Registers a window of the program that the commands show; referred to, not owned.
   void SetWindow(TMoxWindow id, QWidget* window);
@@ -82,6 +85,7 @@ private:
 
   std::unique_ptr<TMoxMain> main_;
   TMapWidget* map_;
+  TFileCommandsUI* fileCommands_ = nullptr; // a child of this window
   std::map<TMoxWindow, QWidget*> windows_;
   std::map<const TMenuItem*, QPointer<QAction>> actions_;
   std::map<const TMenuItem*, QPointer<QMenu>> menus_;

@@ -6,6 +6,7 @@
 #include "editor/ui/MapCursor.h"
 #include "editor/ui/MapWidget.h"
 #include "editor/ui/PanelLabel.h"
+#include "level/Level.h"
 #include "level/LevelHooks.h"
 #include "level/Messages.h"
 #include "level/Settings.h"
@@ -35,6 +36,8 @@ protected:
     ResetMessages();
     ResetSettings();
     ResetLevelHooks();
+    // The program's level exists before its windows: showing the window starts a new level.
+    ResetLevel();
     window = std::make_unique<TMoxMainWindow>();
     window->Main().Parts.KeyDown = [this](uint16_t& key, TShiftState shift) {
       keys.emplace_back(key, shift);
@@ -43,6 +46,7 @@ protected:
   }
   void TearDown() override {
     window.reset();
+    ResetLevel();
     ResetLevelHooks();
     ResetSettings();
     ResetMessages();
@@ -63,7 +67,10 @@ TEST_F(MainWindowTest, BuildsTheMenuBarWithItsStates) {
             (QStringList{"&File", "&Edit", "&View", "Co&mmands", "&Tools", "&Plugins", "&Help"}));
   ASSERT_NE(window->ActionOf("miOpen"), nullptr);
   EXPECT_EQ(window->ActionOf("miOpen")->text(), "&Open...\tCtrl+O");
-  EXPECT_FALSE(window->ActionOf("miOpen")->isEnabled());
+  // The file commands are installed by the window; a command of a part not built is not usable.
+  EXPECT_TRUE(window->ActionOf("miOpen")->isEnabled());
+  ASSERT_NE(window->ActionOf("miExport3DO"), nullptr);
+  EXPECT_FALSE(window->ActionOf("miExport3DO")->isEnabled());
   EXPECT_TRUE(window->ActionOf("miExit")->isEnabled());
   EXPECT_FALSE(window->ActionOf("miMessages")->isEnabled());
   QWidget messages;

@@ -1,0 +1,43 @@
+#pragma once
+// The texts and helpers of the level file commands that need no main window: the default
+// episode file, the dialog filters, the recent-file captions, the backup names and the template
+// loading of the current game mode.
+
+#include <string>
+
+namespace mox {
+
+// The filters of the open and import dialogs and the save dialog's settings.
+inline constexpr char kOpenFilter[] =
+    "All acceptable files|*.JKL;*.MOX;*.GOB;*.GOO|Mox files(*.MOX)|*.MOX|JK Files "
+    "(*goo;*.gob;*.jkl)|*.GOO;*.GOB;*.JKL";
+inline constexpr char kImport3DOFilter[] = "JK 3DOs|*.3do;*.gob";
+inline constexpr char kSaveTitle[] = "Select a file to save to";
+inline constexpr char kSaveFilter[] = "MOX Files (*.MOX)|*.MOX";
+inline constexpr char kSaveDefaultExt[] = "mox";
+
+// The text of the default "episode.jk" with jklName on its level line, every line ended by
+// CR LF.
+std::string DefaultEpisodeText(const std::string& jklName);
+// Writes the default "episode.jk" into folder when none is there (names matched without regard
+// to case); raises EInOutError when it cannot be written. True when it was written.
+bool WriteDefaultEpisode(const std::string& folder, const std::string& jklName);
+
+// The caption of a recent-file menu item: the path itself up to 32 characters, else the start of
+// the folder part, "...", a separator and the name; '&' doubled for the menu.
+std::string RecentCaption(const std::string& path);
+
+// The first free backup name for a level file: its folder + "backup/" + its name without the
+// extension + two digits 00 to 99 + its extension; empty when all 100 exist.
+std::string FreeBackupName(const std::string& levelFile);
+
+// A dialog filter of "Text|*.A;*.B|Text|*.C" pairs as the platform's file dialog takes it:
+// "Text (*.[aA] *.[bB]);;Text (*.[cC])", every letter of a pattern matching either case, since
+// disk file names on this platform are case-sensitive.
+std::string DialogFilter(const std::string& filter);
+
+// Loads "mots.tpl" (MOTS) or "master.tpl" (JK) into TemplateLib: from the project folder when
+// it has one, else from the program's data folder.
+void LoadTemplates();
+
+} // namespace mox

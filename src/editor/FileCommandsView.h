@@ -1,0 +1,50 @@
+#pragma once
+// The platform side of the level file commands as their logic reaches it: the open and save
+// dialogs, the Messages window, and the autosave timer; and the operations of other editor parts
+// that the file commands call to bring the editor in step with a replaced level. Message boxes
+// go through MsgBox of the message log. The Qt main window implements the view; tests use a
+// recording fake.
+
+#include <functional>
+#include <string>
+
+namespace mox {
+
+class IFileCommandsView {
+public:
+  virtual ~IFileCommandsView() = default;
+  // The open dialog with a filter of "Text|*.A;*.B|Text|*.C" pairs; false when cancelled. On
+  // success fileName holds a disk path or a container path (container and inner path joined by
+  // '>').
+  virtual bool OpenDialog(const std::string& filter, std::string& fileName) = 0;
+  // The save dialog with its title, filter, default extension (without dot) and an overwrite
+  // prompt; fileName holds the preset name and receives the chosen path. False when cancelled.
+  virtual bool SaveDialog(const std::string& title, const std::string& filter,
+                          const std::string& defaultExt, std::string& fileName) = 0;
+  // Empties the Messages window.
+  virtual void ClearMessages() = 0;
+  // Starts (enabled) or stops the autosave timer; each tick runs TMoxMain::SaveTimerTimer.
+  virtual void SetSaveTimer(bool enabled, int intervalMs) = 0;
+};
+
+// Operations of other parts (map drawing, Map Settings window, layer list, Placed Cogs window)
+// that the file commands call; each does nothing until it is installed.
+struct TFileCommandParts {
+  // The three view angles of the map back to 0 (the renderer's camera and grid are reset by the
+  // file commands themselves).
+  std::function<void()> ResetViewAngles;
+  // The Map Settings window's grid boxes show the default grid settings, the grid checked.
+  std::function<void()> ResetGridBoxes;
+  // The thing view (boxes, dots, wireframe models).
+  std::function<void(int view)> SetThingView;
+  // The layer list: the visibility line of the layers, setting it, refreshing the list (keeping
+  // the visibility unless reset is true), and its reset after an import.
+  std::function<std::string()> GetLayerVisibility;
+  std::function<void(const std::string& lvis)> SetLayerVisibility;
+  std::function<void(bool reset)> RefreshLayers;
+  std::function<void()> ResetLayers;
+  // The Placed Cogs window's list.
+  std::function<void()> RefreshCogList;
+};
+
+} // namespace mox

@@ -1,0 +1,83 @@
+#include "editor/ui/FileCommandsUI.h"
+
+#include "editor/FileCommandHelpers.h"
+#include "editor/MoxMain.h"
+#include "level/Messages.h"
+#include "level/ResourceSearch.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QTimer>
+#include <QWidget>
+
+#include <exception>
+
+namespace mox {
+
+namespace {
+
+// Paths are the disk's own bytes (UTF-8 here), so they convert through the local 8-bit encoding,
+// never through Latin-1 like the texts of widgets.
+QString ToQ(const std::string& s) {
+  return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::string FromQ(const QString& s) {
+  const QByteArray bytes = s.toLocal8Bit();
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+// The folder the dialogs start in: the project folder, else the current folder.
+QString StartFolder() {
+  return ProjectDir.empty() ? QDir::currentPath() : ToQ(ProjectDir);
+}
+
+} // namespace
+
+TFileCommandsUI::TFileCommandsUI(QWidget* parent, TMoxMain& main)
+    : QObject(parent), parent_(parent), main_(main), saveTimer_(new QTimer(this)) {
+  saveTimer_->setInterval(60000);
+  connect(saveTimer_, &QTimer::timeout, this, [this] {
+    // No exception leaves the event loop: the autosave reports its own failures.
+    try {
+      main_.SaveTimerTimer();
+    } catch (const std::exception& e) {
+      PanMessage(mkWarning, std::string("Autosave failed: ") + e.what());
+    }
+  });
+}
+
+bool TFileCommandsUI::OpenDialog(const std::string& filter, std::string& fileName) {
+  const QString chosen =
+      QFileDialog::getOpenFileName(parent_, "Open", StartFolder(), ToQ(DialogFilter(filter)),
+                                   nullptr, QFileDialog::HideNameFilterDetails);
+  if (chosen.isEmpty()) return false;
+  fileName = FromQ(chosen);
+  return true;
+}
+
+bool TFileCommandsUI::SaveDialog(const std::string& title, const std::string& filter,
+                                 const std::string& defaultExt, std::string& fileName) {
+  QFileDialog dialog(parent_, ToQ(title), StartFolder(), ToQ(DialogFilter(filter)));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(ToQ(defaultExt));
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  dialog.selectFile(ToQ(fileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  fileName = FromQ(dialog.selectedFiles().front());
+  return true;
+}
+
+void TFileCommandsUI::ClearMessages() {
+  if (OnClearMessages) OnClearMessages();
+}
+
+void TFileCommandsUI::SetSaveTimer(bool enabled, int intervalMs) {
+  saveTimer_->stop();
+  if (!enabled || intervalMs <= 0) return;
+  saveTimer_->setInterval(intervalMs);
+  saveTimer_->start();
+}
+
+} // namespace mox

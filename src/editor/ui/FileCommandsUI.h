@@ -1,0 +1,42 @@
+#pragma once
+// The platform side of the level file commands: Qt's open and save dialogs with filters that
+// match extensions in any case, the Messages window's clearing, and the autosave timer whose
+// ticks run the main window's autosave.
+
+#include "editor/FileCommandsView.h"
+
+#include <QObject>
+
+#include <functional>
+#include <string>
+
+class QTimer;
+class QWidget;
+
+namespace mox {
+
+class TMoxMain;
+
+class TFileCommandsUI : public QObject, public IFileCommandsView {
+  Q_OBJECT
+public:
+  // The dialogs are shown over parent; the timer ticks into main. Both are referred to.
+  TFileCommandsUI(QWidget* parent, TMoxMain& main);
+
+  bool OpenDialog(const std::string& filter, std::string& fileName) override;
+  bool SaveDialog(const std::string& title, const std::string& filter,
+                  const std::string& defaultExt, std::string& fileName) override;
+  void ClearMessages() override;
+  void SetSaveTimer(bool enabled, int intervalMs) override;
+
+  // Empties the Messages window; installed once that window exists.
+  std::function<void()> OnClearMessages;
+  QTimer* SaveTimer() const { return saveTimer_; }
+
+private:
+  QWidget* parent_;
+  TMoxMain& main_;
+  QTimer* saveTimer_;
+};
+
+} // namespace mox

@@ -1,0 +1,97 @@
+#include "editor/ui/FileCommandsUI.h"
+
+#include "../FakeMainView.h"
+#include "QtApp.h"
+#include "editor/FileCommandHelpers.h"
+#include "editor/MoxMain.h"
+#include "level/Level.h"
+#include "level/LevelHooks.h"
+#include "level/Messages.h"
+#include "level/ResourceSearch.h"
+#include "level/Settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace mox {
+namespace {
+
+// The patterns of one filter entry "Text (p1 p2)".
+QStringList Patterns(const QString& entry) {
+  const qsizetype open = entry.lastIndexOf('(');
+  return entry.mid(open + 1, entry.size() - open - 2).split(' ', Qt::SkipEmptyParts);
+}
+
+bool Matches(const QString& entry, const QString& file) {
+  for (const QString& p : Patterns(entry))
+    if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(p))
+            .match(file)
+            .hasMatch())
+      return true;
+  return false;
+}
+
+TEST(FileCommandsUI, FiltersMatchFileNamesInAnyCase) {
+  TestApp();
+  const QStringList open = QString::fromLatin1(DialogFilter(kOpenFilter)).split(";;");
+  ASSERT_EQ(open.size(), 3);
+  for (const char* name : {"level.mox", "LEVEL.MOX", "Lev.Jkl", "res2.gob", "JKM.GOO"})
+    EXPECT_TRUE(Matches(open[0], name)) << name;
+  EXPECT_FALSE(Matches(open[0], "notes.txt"));
+  EXPECT_TRUE(Matches(open[1], "level.mox"));
+  EXPECT_FALSE(Matches(open[1], "level.jkl"));
+  const QString save = QString::fromLatin1(DialogFilter(kSaveFilter));
+  EXPECT_TRUE(Matches(save, "level.mox"));
+  EXPECT_TRUE(Matches(save, "LEVEL.MoX"));
+}
+
+TEST(FileCommandsUI, TimerFollowsTheSettingsAndTicksIntoTheAutosave) {
+  TestApp();
+  ResetMessages();
+  ResetSettings();
+  ResetLevelHooks();
+  ResetLevel();
+  {
+    TFakeMainView view;
+    TMoxMain main(view);
+    QWidget parent;
+    TFileCommandsUI ui(&parent, main);
+    int cleared = 0;
+    ui.OnClearMessages = [&] { ++cleared; };
+    main.InstallFileCommands(&ui);
+    AutoSave = true;
+    SaveInterval = 2;
+    main.NewLevel();
+    main.ResetEditor(true);
+    EXPECT_TRUE(ui.SaveTimer()->isActive());
+    EXPECT_EQ(ui.SaveTimer()->interval(), 2 * 60 * 1000);
+    SaveInterval = 0;
+    main.ResetEditor(true);
+    EXPECT_FALSE(ui.SaveTimer()->isActive());
+    main.New1Click();
+    EXPECT_EQ(cleared, 1);
+    // A tick saves the project into its autosave folder.
+    QTemporaryDir dir;
+    const QString cwd = QDir::currentPath();
+    main.LevelFile = dir.filePath("lev.mox").toStdString();
+    main.NeedSaveAs = false;
+    main.UpdateCaption();
+    QMetaObject::invokeMethod(ui.SaveTimer(), "timeout", Qt::DirectConnection);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("autosave/lev.mox")));
+    QDir::setCurrent(cwd);
+    SetProjectDir("");
+  }
+  ResetLevel();
+  ResetLevelHooks();
+  ResetSettings();
+  ResetMessages();
+}
+
+} // namespace
+} // namespace mox
