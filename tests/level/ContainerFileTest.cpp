@@ -9,20 +9,12 @@
 #include <sys/stat.h>
 
 using namespace mox;
+using moxtest::ErrorOf;
 using moxtest::MakeGob2;
 using moxtest::TempDir;
 using moxtest::WriteBytes;
 
 namespace {
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 std::vector<std::string> Names(const TStringList& l) {
   std::vector<std::string> r;

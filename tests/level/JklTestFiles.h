@@ -3,6 +3,7 @@
 // readers find by name (in the folder itself or in the subfolder of the name's extension, as
 // the resource search does), and a reader of whole files.
 
+#include "FileFixtures.h"
 #include "level/Exceptions.h"
 #include "level/Files.h"
 #include "level/GameMode.h"
@@ -22,17 +23,8 @@ namespace mox::testing {
 
 class TTempProject {
 public:
-  TTempProject() {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("mox-jkl-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir_);
-  }
-  ~TTempProject() {
-    SetProjectDir("");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  TTempProject() = default;
+  ~TTempProject() { SetProjectDir(""); }
   TTempProject(const TTempProject&) = delete;
   TTempProject& operator=(const TTempProject&) = delete;
 
@@ -41,9 +33,7 @@ public:
 
   // Writes a file below the folder (rel uses '/').
   void Add(const std::string& rel, const std::string& text) const {
-    const auto p = dir_ / rel;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
+    moxtest::WriteBytes(Path(rel), text);
   }
 
   // Makes this folder the project folder of the resource search, with no game folder, so the
@@ -54,14 +44,12 @@ public:
   }
 
 private:
-  std::filesystem::path dir_;
+  moxtest::TempDir tmp_;
+  std::filesystem::path dir_ = tmp_.Path();
 };
 
 inline std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return moxtest::ReadBytes(path);
 }
 
 // The entries of a string list, joined by '|'.
