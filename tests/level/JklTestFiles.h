@@ -1,16 +1,22 @@
 #pragma once
 // Test helpers of the JKL writer tests: a temporary project folder whose files the game-file
 // readers find by name (in the folder itself or in the subfolder of the name's extension, as
-// the resource search does), and a reader of whole files.
+// the resource search does), a test fixture with a fresh level over such a folder, and a reader
+// of whole files.
 
 #include "FileFixtures.h"
 #include "level/Exceptions.h"
 #include "level/Files.h"
 #include "level/GameMode.h"
 #include "level/GameTextReaders.h"
+#include "level/Level.h"
 #include "level/Messages.h"
+#include "level/Progress.h"
 #include "level/ResourceSearch.h"
 #include "level/StringList.h"
+#include "level/Templates.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -51,6 +57,28 @@ private:
 inline std::string ReadWholeFile(const std::string& path) {
   return moxtest::ReadBytes(path);
 }
+
+// A test with a fresh level, template library and message log, and a temporary project folder
+// that the game-file readers search.
+class TJklLevelTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetMessages();
+    Progress.ResetRecord();
+    ResetTemplateLib();
+    ResetLevel();
+    lev = Level.get();
+    proj.InstallOpener();
+  }
+  void TearDown() override {
+    ResetTemplateLib();
+    ResetLevel();
+    ResetMessages();
+  }
+
+  TTempProject proj;
+  TJKLevel* lev = nullptr;
+};
 
 // The entries of a string list, joined by '|'.
 inline std::string Joined(const TStringList& l) {
