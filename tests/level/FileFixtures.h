@@ -1,6 +1,8 @@
 #pragma once
 // Fixtures for the file-layer tests: a temporary folder, whole-file writing and reading, the
-// message of a raised error, and builders of GOB container bytes.
+// message of a raised error, a string list's entries, and builders of GOB container bytes.
+
+#include "level/StringList.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -45,6 +47,14 @@ inline std::string ErrorOf(const std::function<void()>& action) {
     return e.what();
   }
   return "(no error)";
+}
+
+// The entries of a string list, in order.
+inline std::vector<std::string> Names(const mox::TStringList& l) {
+  std::vector<std::string> r;
+  for (const auto& e : l)
+    r.push_back(e.str);
+  return r;
 }
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {

@@ -22,10 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<std::string> Items(const TStringList& l) {
-  std::vector<std::string> v;
-  for (const auto& e : l)
-    v.push_back(e.str);
-  return v;
+  return moxtest::Names(l);
 }
 
 using Strings = std::vector<std::string>;
