@@ -1,11 +1,12 @@
 // SaveToJKL of generated levels: a grid of box sectors, each adjoined to its neighbour along x,
 // from retail size (500 sectors) to 10,000 sectors.
 
+#include "JklLevelFixture.h"
 #include "level/GameTextReaders.h"
 #include "level/Level.h"
-#include "level/ResourceSearch.h"
 #include "level/Messages.h"
 #include "level/Progress.h"
+#include "level/ResourceSearch.h"
 #include "level/Templates.h"
 
 #include <benchmark/benchmark.h>
@@ -21,26 +22,9 @@ namespace {
 // coordinates follow the corners' positions; the two end walls are split into five strips so
 // that the level has about ten surfaces per sector.
 TJKSector* AddGridSector(TJKLevel& lev, double x, double y) {
-  TJKSector* s = lev.sectors.Add(lev.NewSector());
-  const int corner[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
-                            {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-  for (const auto& c : corner) {
-    TJKVertex* v = s->NewVertex();
-    v->x = x + c[0];
-    v->y = y + c[1];
-    v->z = c[2] * 2.0;
-  }
-  const int faces[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1},
-                           {3, 2, 6, 7}, {0, 3, 7, 4}, {1, 5, 6, 2}};
-  for (const auto& f : faces) {
-    TJKSurface* surf = s->surfaces.Add(s->NewSurface());
-    for (int k = 0; k < 4; ++k) {
-      TJKVertex* v = s->vertices.GetItem(f[k]);
-      surf->AddVertex(v);
-      TTXVertex* tv = surf->TXVertices->GetItem(k);
-      tv->u = static_cast<float>((v->x + v->z) * 32.0);
-      tv->v = static_cast<float>((v->y - v->z) * 32.0);
-    }
+  TJKSector* s = testing::AddBoxShape(lev, x, y, 0, x + 1, y + 1, 2);
+  for (TJKSurface* surf : s->surfaces) {
+    testing::MapTextureFromCorners(surf);
     surf->Material = "wall" + std::to_string(static_cast<int>(x + y) % 40) + ".mat";
     surf->ReCalc();
   }

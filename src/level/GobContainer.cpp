@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace mox {
 
@@ -34,10 +36,38 @@ std::string FieldText(const unsigned char* p, size_t n) {
   return std::string(reinterpret_cast<const char*>(p), end ? static_cast<size_t>(end - p) : n);
 }
 
+// Raises the error of a container that ends before what it describes.
+[[noreturn]] void ThrowPastEnd(const std::string& path) {
+  throw EInOutError(path + ": read beyond the end of the file");
+}
+
 // Reads exactly n bytes, or raises EInOutError naming the container.
 void ReadExact(TFile& f, void* buf, int64_t n, const std::string& path) {
-  if (n < 0 || n > INT32_MAX || f.Fread(buf, static_cast<int32_t>(n)) != n)
-    throw EInOutError(path + ": read beyond the end of the file");
+  if (n < 0 || n > INT32_MAX || f.Fread(buf, static_cast<int32_t>(n)) != n) ThrowPastEnd(path);
+}
+
+// Reads the `size`-byte head of a container, which starts with the four bytes of `magic`; a file
+// that does not is "not a <kind> file", one that ends inside the head is read beyond its end.
+void ReadHead(TFile& f, unsigned char* head, int32_t size, const char* magic,
+              const std::string& kind, const std::string& path) {
+  const int32_t got = f.Fread(head, size);
+  if (got < 4 || std::memcmp(head, magic, 4) != 0)
+    throw EMoxError(path + " is not a " + kind + " file");
+  if (got < size) ThrowPastEnd(path);
+}
+
+// Reads a directory of `n` entries of `size` bytes each, where `room` bytes of the file are left.
+std::vector<unsigned char> ReadDirectory(TFile& f, int64_t n, int64_t size, int64_t room,
+                                         const std::string& path) {
+  if (n * size > room) ThrowPastEnd(path);
+  std::vector<unsigned char> dir(static_cast<size_t>(n * size));
+  ReadExact(f, dir.data(), n * size, path);
+  return dir;
+}
+
+// Where an entry's data lies: the entry starts with the data's offset, then its size.
+std::unique_ptr<TFileInfo> EntryPlace(const unsigned char* e) {
+  return std::make_unique<TFileInfo>(ToInt32(GetU32(e + 4)), ToInt32(GetU32(e)));
 }
 
 // Opens the container file and closes it on every way out.
@@ -68,23 +98,17 @@ void TGOBDirectory::Refresh() {
   TFile& f = *r.f;
   const int64_t total = f.Fsize();
   unsigned char head[8] = {};
-  const int32_t got = f.Fread(head, 8);
-  if (got < 4 || std::memcmp(head, "GOB\n", 4) != 0)
-    throw EMoxError(FileName + " is not a GOB file");
-  if (got < 8) throw EInOutError(FileName + ": read beyond the end of the file");
+  ReadHead(f, head, 8, "GOB\n", "GOB", FileName);
   const int64_t d = GetU32(head + 4);
-  if (d + 4 > total) throw EInOutError(FileName + ": read beyond the end of the file");
+  if (d + 4 > total) ThrowPastEnd(FileName);
   f.Fseek(static_cast<int32_t>(d));
   unsigned char cnt[4];
   ReadExact(f, cnt, 4, FileName);
   const int64_t n = GetU32(cnt);
-  if (n * 21 > total - d - 4) throw EInOutError(FileName + ": read beyond the end of the file");
-  std::vector<unsigned char> dir(static_cast<size_t>(n * 21));
-  ReadExact(f, dir.data(), n * 21, FileName);
+  const std::vector<unsigned char> dir = ReadDirectory(f, n, 21, total - d - 4, FileName);
   for (int64_t i = 0; i < n; ++i) {
     const unsigned char* e = dir.data() + i * 21;
-    AddEntry(FieldText(e + 8, 13),
-             std::make_unique<TFileInfo>(ToInt32(GetU32(e + 4)), ToInt32(GetU32(e))));
+    AddEntry(FieldText(e + 8, 13), EntryPlace(e));
   }
 }
 
@@ -106,15 +130,10 @@ void TGOB2Directory::Refresh() {
   TFile& f = *r.f;
   const int64_t total = f.Fsize();
   unsigned char head[16] = {};
-  const int32_t got = f.Fread(head, 16);
-  if (got < 4 || std::memcmp(head, "GOB ", 4) != 0)
-    throw EMoxError(FileName + " is not a GOB 2.0 file");
-  if (got < 16) throw EInOutError(FileName + ": read beyond the end of the file");
+  ReadHead(f, head, 16, "GOB ", "GOB 2.0", FileName);
   const int64_t n = GetU32(head + 12);
-  if (n * TGOB2Creator::EntrySize > total - 16)
-    throw EInOutError(FileName + ": read beyond the end of the file");
-  std::vector<unsigned char> dir(static_cast<size_t>(n * TGOB2Creator::EntrySize));
-  ReadExact(f, dir.data(), n * TGOB2Creator::EntrySize, FileName);
+  const std::vector<unsigned char> dir =
+      ReadDirectory(f, n, TGOB2Creator::EntrySize, total - 16, FileName);
   for (int64_t i = 0; i < n; ++i) {
     const unsigned char* e = dir.data() + i * TGOB2Creator::EntrySize;
     std::string name = FieldText(e + 8, TGOB2Creator::NameSize);
@@ -123,8 +142,7 @@ void TGOB2Directory::Refresh() {
       std::string folder = name.substr(0, slash);
       if (Dirs.IndexOf(folder) < 0) Dirs.Add(std::move(folder));
     }
-    AddEntry(std::move(name),
-             std::make_unique<TFileInfo>(ToInt32(GetU32(e + 4)), ToInt32(GetU32(e))));
+    AddEntry(std::move(name), EntryPlace(e));
   }
 }
 

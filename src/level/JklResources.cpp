@@ -8,6 +8,8 @@
 #include "level/Templates.h"
 
 #include <exception>
+#include <string>
+#include <vector>
 
 namespace mox {
 
@@ -30,6 +32,73 @@ void MoveNames(TStringList& from, TStringList& to) {
   for (const auto& e : from)
     to.Add(e.str);
   from.Clear();
+}
+
+// The list a COG symbol of this type names a resource for; nullptr for a type that names none
+// (a cog symbol, read as a number, is handled by the caller).
+TStringList* CogValueList(int cogtype, TJKLResourceLists& l, TStringList& tplsFound) {
+  switch (cogtype) {
+  case ctAI:
+    return &l.aiclasses;
+  case ctKeyframe:
+    return &l.keyframes;
+  case ctMaterial:
+    return &l.materials;
+  case ctModel:
+    return &l.models;
+  case ctSound:
+    return &l.sounds;
+  case ctTemplate:
+    return &tplsFound;
+  default:
+    return nullptr;
+  }
+}
+
+// The list a template parameter of this type names a resource for; nullptr for a type that
+// names none.
+TStringList* TemplateValueList(int tpltype, TJKLResourceLists& l, TStringList& cogsFound,
+                               TStringList& tplsFound) {
+  switch (tpltype) {
+  case ptMaterial:
+    return &l.materials;
+  case ptCog:
+    return &cogsFound;
+  case ptSoundClass:
+    return &l.sndclasses;
+  case ptPuppet:
+    return &l.pups;
+  case ptSprite:
+    return &l.sprites;
+  case ptParticle:
+    return &l.particles;
+  case ptModel3D:
+    return &l.models;
+  case ptAIClass:
+    return &l.aiclasses;
+  case ptTemplate:
+    return &tplsFound;
+  default:
+    return nullptr;
+  }
+}
+
+// The names that the `names` list holds in every file of `files` that can be read; a file that
+// cannot be read adds nothing.
+template <class F>
+std::vector<std::string> NamesInFiles(const TStringList& files, TStringList F::*names) {
+  std::vector<std::string> found;
+  for (const auto& e : files) {
+    F file;
+    try {
+      file.Load(e.str);
+    } catch (const std::exception&) {
+      continue;
+    }
+    for (const auto& n : file.*names)
+      found.push_back(n.str);
+  }
+  return found;
 }
 
 } // namespace
@@ -65,33 +134,12 @@ void TJKLResourceCompiler::ScanCOG(const std::string& name) {
     return; // the resource search has logged a missing script itself
   }
   for (const TCOGValue* v : cf.Vals) {
-    switch (v->cogtype) {
-    case ctAI:
-      AddName(l_.aiclasses, v->AsString());
-      break;
-    case ctCog:
-      // A cog symbol is read as a number (the index of a placed COG); only a default kept as
-      // text can name a script, so a symbol without one lists nothing.
+    // A cog symbol is read as a number (the index of a placed COG); only a default kept as
+    // text can name a script, so a symbol without one lists nothing.
+    if (v->cogtype == ctCog)
       AddName(cogsFound_, v->String);
-      break;
-    case ctKeyframe:
-      AddName(l_.keyframes, v->AsString());
-      break;
-    case ctMaterial:
-      AddName(l_.materials, v->AsString());
-      break;
-    case ctModel:
-      AddName(l_.models, v->AsString());
-      break;
-    case ctSound:
-      AddName(l_.sounds, v->AsString());
-      break;
-    case ctTemplate:
-      AddName(tplsFound_, v->AsString());
-      break;
-    default:
-      break;
-    }
+    else if (TStringList* list = CogValueList(v->cogtype, l_, tplsFound_))
+      AddName(*list, v->AsString());
   }
 }
 
@@ -103,40 +151,9 @@ void TJKLResourceCompiler::ScanTemplate(const std::string& name) {
   if (i < 0) return;
   const TTemplate* t = TemplateLib->GetItem(i);
   AddName(tplsFound_, t->Parent);
-  for (const TTplValue* v : t->vals) {
-    const std::string text = v->AsString();
-    switch (v->tpltype) {
-    case ptMaterial:
-      AddName(l_.materials, text);
-      break;
-    case ptCog:
-      AddName(cogsFound_, text);
-      break;
-    case ptSoundClass:
-      AddName(l_.sndclasses, text);
-      break;
-    case ptPuppet:
-      AddName(l_.pups, text);
-      break;
-    case ptSprite:
-      AddName(l_.sprites, text);
-      break;
-    case ptParticle:
-      AddName(l_.particles, text);
-      break;
-    case ptModel3D:
-      AddName(l_.models, text);
-      break;
-    case ptAIClass:
-      AddName(l_.aiclasses, text);
-      break;
-    case ptTemplate:
-      AddName(tplsFound_, text);
-      break;
-    default:
-      break;
-    }
-  }
+  for (const TTplValue* v : t->vals)
+    if (TStringList* list = TemplateValueList(v->tpltype, l_, cogsFound_, tplsFound_))
+      AddName(*list, v->AsString());
 }
 
 void TJKLResourceCompiler::Seed() {
@@ -159,30 +176,9 @@ void TJKLResourceCompiler::Seed() {
   for (const TThing* th : level_.Things)
     AddName(tplsToScan_, th->Template);
   for (const TCOG* cog : level_.Cogs)
-    for (const TCOGValue* v : cog->vals) {
-      switch (v->cogtype) {
-      case ctAI:
-        AddName(l_.aiclasses, v->AsString());
-        break;
-      case ctKeyframe:
-        AddName(l_.keyframes, v->AsString());
-        break;
-      case ctMaterial:
-        AddName(l_.materials, v->AsString());
-        break;
-      case ctModel:
-        AddName(l_.models, v->AsString());
-        break;
-      case ctSound:
-        AddName(l_.sounds, v->AsString());
-        break;
-      case ctTemplate:
-        AddName(tplsFound_, v->AsString());
-        break;
-      default:
-        break;
-      }
-    }
+    for (const TCOGValue* v : cog->vals)
+      if (TStringList* list = CogValueList(v->cogtype, l_, tplsFound_))
+        AddName(*list, v->AsString());
   Progress.Step();
 
   TITEMSDATFile items;
@@ -196,6 +192,7 @@ void TJKLResourceCompiler::Seed() {
 }
 
 void TJKLResourceCompiler::Closure() {
+  bool more = false;
   do {
     cogsFound_.Clear();
     tplsFound_.Clear();
@@ -209,37 +206,20 @@ void TJKLResourceCompiler::Closure() {
     }
     cogsToScan_.Clear();
     tplsToScan_.Clear();
-    for (const auto& e : cogsFound_)
-      cogsToScan_.Add(e.str);
-    for (const auto& e : tplsFound_)
-      tplsToScan_.Add(e.str);
-  } while (!cogsFound_.Empty() || !tplsFound_.Empty());
+    more = !cogsFound_.Empty() || !tplsFound_.Empty();
+    MoveNames(cogsFound_, cogsToScan_);
+    MoveNames(tplsFound_, tplsToScan_);
+  } while (more);
   Progress.Step();
 }
 
 void TJKLResourceCompiler::AfterClosure() {
-  for (const auto& e : l_.pups) {
-    TPUPFile pup;
-    try {
-      pup.Load(e.str);
-    } catch (const std::exception&) {
-      continue;
-    }
-    for (const auto& k : pup.Keys)
-      AddName(l_.keyframes, k.str);
-  }
+  for (const std::string& k : NamesInFiles(l_.pups, &TPUPFile::Keys))
+    AddName(l_.keyframes, k);
   Progress.Step();
 
-  for (const auto& e : l_.sndclasses) {
-    TSNDFile snd;
-    try {
-      snd.Load(e.str);
-    } catch (const std::exception&) {
-      continue;
-    }
-    for (const auto& w : snd.wavs)
-      AddName(l_.sounds, w.str);
-  }
+  for (const std::string& w : NamesInFiles(l_.sndclasses, &TSNDFile::wavs))
+    AddName(l_.sounds, w);
   Progress.Step();
 
   for (const auto& e : l_.sprites)

@@ -86,33 +86,26 @@ struct THNode {
   double pivotx = 0, pivoty = 0, pivotz = 0;
 };
 
-int32_t ToInt(std::string_view w) {
-  int32_t n = 0;
-  if (w.empty() || !ValInt(w, n))
-    throw EConvertError("'" + std::string(w) + "' is not a valid integer value");
+// The number in a word as `val` reads it; an empty or unreadable word raises EConvertError
+// naming the word and the `kind` of value expected.
+template <class T>
+T ToNumber(std::string_view w, bool (*val)(std::string_view, T&), const char* kind) {
+  T n{};
+  if (w.empty() || !val(w, n))
+    throw EConvertError("'" + std::string(w) + "' is not a valid " + kind + " value");
   return n;
+}
+
+int32_t ToInt(std::string_view w) {
+  return ToNumber<int32_t>(w, ValInt, "integer");
 }
 
 int32_t ToHex(std::string_view w) {
-  int32_t n = 0;
-  if (w.empty() || !ValHex(w, n))
-    throw EConvertError("'" + std::string(w) + "' is not a valid integer value");
-  return n;
+  return ToNumber<int32_t>(w, ValHex, "integer");
 }
 
 float ToSingle(std::string_view w) {
-  float f = 0.0f;
-  if (w.empty() || !ValSingle(w, f))
-    throw EConvertError("'" + std::string(w) + "' is not a valid floating point value");
-  return f;
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front()))
-    s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back()))
-    s.remove_suffix(1);
-  return s;
+  return ToNumber<float>(w, ValSingle, "floating point");
 }
 
 // The reading state of one file; every call of CreateFromFile has its own.
@@ -245,20 +238,17 @@ void T3DOReader::ReadFace(T3DOMesh& mesh, const std::string& line,
   T3DOFace* face = mesh.faces.Add(std::make_unique<T3DOFace>());
   std::string word;
   std::string_view rest = GetToken(line, word); // the entry number
-  rest = GetToken(rest, word);
-  face->Mat = ToInt(word);
-  rest = GetToken(rest, word);
-  face->FaceType = ToHex(word);
-  rest = GetToken(rest, word);
-  face->Geo = ToInt(word);
-  rest = GetToken(rest, word);
-  face->Light = ToInt(word);
-  rest = GetToken(rest, word);
-  face->Tex = ToInt(word);
-  rest = GetToken(rest, word);
-  face->ExtraLight = ToSingle(word);
-  rest = GetToken(rest, word);
-  const int32_t corners = ToInt(word);
+  const auto next = [&]() -> std::string_view {
+    rest = GetToken(rest, word);
+    return word;
+  };
+  face->Mat = ToInt(next());
+  face->FaceType = ToHex(next());
+  face->Geo = ToInt(next());
+  face->Light = ToInt(next());
+  face->Tex = ToInt(next());
+  face->ExtraLight = ToSingle(next());
+  const int32_t corners = ToInt(next());
   TVertices& vxs = *mesh.GetVXs();
   for (int c = 0; c < corners; ++c) {
     const size_t comma = rest.find(',');

@@ -27,6 +27,14 @@ std::string_view SkipBlanks(std::string_view s) {
   return s.substr(k);
 }
 
+// Skips leading blanks and an optional sign; true for a minus sign.
+bool TakeSign(std::string_view& s) {
+  s = SkipBlanks(s);
+  const bool negative = !s.empty() && s[0] == '-';
+  if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
+  return negative;
+}
+
 // Unsigned digits of the given base, all of s, at most `limit`.
 bool Digits(std::string_view s, unsigned base, unsigned long long limit, unsigned long long& v) {
   v = 0;
@@ -45,12 +53,7 @@ bool Digits(std::string_view s, unsigned base, unsigned long long limit, unsigne
 template <class F> bool ValFloat(std::string_view s, F& out) {
   out = 0;
   if (s.empty()) return true;
-  s = SkipBlanks(s);
-  bool negative = false;
-  if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-    negative = s[0] == '-';
-    s.remove_prefix(1);
-  }
+  const bool negative = TakeSign(s);
   if (s.empty()) return false;
   if (SameText(s, "NAN") || SameText(s, "INF")) {
     out = SameText(s, "NAN") ? std::numeric_limits<F>::quiet_NaN()
@@ -123,12 +126,7 @@ template <class F> bool ValFloat(std::string_view s, F& out) {
 bool ValInt(std::string_view s, int32_t& i) {
   i = 0;
   if (s.empty()) return true;
-  s = SkipBlanks(s);
-  bool negative = false;
-  if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-    negative = s[0] == '-';
-    s.remove_prefix(1);
-  }
+  const bool negative = TakeSign(s);
   unsigned long long v = 0;
   if (!s.empty() && s[0] == '$') {
     // Hexadecimal gives the 32-bit pattern.
@@ -156,12 +154,7 @@ bool ValHex(std::string_view s, int32_t& i) {
 bool ValDword(std::string_view s, uint32_t& d) {
   d = 0;
   if (s.empty()) return true;
-  s = SkipBlanks(s);
-  bool negative = false;
-  if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-    negative = s[0] == '-';
-    s.remove_prefix(1);
-  }
+  const bool negative = TakeSign(s);
   unsigned long long v = 0;
   if (!Digits(s, 10, negative ? 2147483648ULL : 4294967295ULL, v)) return false;
   d = negative ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);

@@ -10,14 +10,6 @@ namespace {
 // Tokens and literals are cut to this many characters.
 constexpr size_t kMaxToken = 98;
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front()))
-    s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back()))
-    s.remove_suffix(1);
-  return s;
-}
-
 [[noreturn]] void WrongType() {
   throw EConvertError("Invalid parameter type");
 }

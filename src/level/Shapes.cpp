@@ -52,18 +52,6 @@ TJKSector* GetShape(int i) {
   return ShapeList->Objects(i);
 }
 
-namespace {
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front()))
-    s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back()))
-    s.remove_suffix(1);
-  return s;
-}
-
-} // namespace
-
 void LoadShapes(const std::string& path) {
   if (!ShapeList) InitShapes();
   ShapeList->Truncate(1);
@@ -88,6 +76,8 @@ void LoadShapes(const std::string& path) {
   f.FClose();
 }
 
-std::string ShapesFilePath() { return MoxDataFile("shapes.tpl"); }
+std::string ShapesFilePath() {
+  return MoxDataFile("shapes.tpl");
+}
 
 } // namespace mox

@@ -117,6 +117,8 @@ bool SScanFStr(const std::string& input, std::string_view format, V&... vars) {
 
 // Word helpers. Positions are 1-based; blanks are the space and the tab character.
 bool IsBlank(char c);
+// s without its leading and trailing blanks.
+std::string_view TrimBlanks(std::string_view s);
 // s padded with spaces on the right to width characters; a longer s is unchanged.
 std::string PadRight(std::string_view s, int width);
 // pos >= 0: the first position from pos on that holds a blank, or the position just past the

@@ -70,6 +70,17 @@ template <class M> void Multiply(M& m, const M& r) {
   m = res;
 }
 
+// m = rotation(axis0, -a0) * rotation(axis1, -a1) * rotation(axis2, -a2).
+template <class M>
+void ThreeRotations(M& m, int axis0, double a0, int axis1, double a1, int axis2, double a2) {
+  M r{};
+  SetRotation(m, axis0, -a0);
+  SetRotation(r, axis1, -a1);
+  Multiply(m, r);
+  SetRotation(r, axis2, -a2);
+  Multiply(m, r);
+}
+
 } // namespace
 
 double DegToRad(double deg) {
@@ -230,21 +241,11 @@ void AxisRotationS(TMatrixS& m, int axis, double angle) {
 }
 
 void PYRMatrix(TMatrix& m, double pitch, double yaw, double roll) {
-  TMatrix r{};
-  AxisRotation(m, 2, -yaw);
-  AxisRotation(r, 0, -pitch);
-  MatrixMul(m, r);
-  AxisRotation(r, 1, -roll);
-  MatrixMul(m, r);
+  ThreeRotations(m, 2, yaw, 0, pitch, 1, roll);
 }
 
 void PYRMatrixS(TMatrixS& m, double a1, double a2, double a3) {
-  TMatrixS r{};
-  AxisRotationS(m, 1, -a3);
-  AxisRotationS(r, 2, -a2);
-  MatrixMulS(m, r);
-  AxisRotationS(r, 0, -a1);
-  MatrixMulS(m, r);
+  ThreeRotations(m, 1, a3, 2, a2, 0, a1);
 }
 
 void ScaleMatrixS(TMatrixS& m, float sx, float sy, float sz) {

@@ -9,6 +9,14 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front()))
+    s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back()))
+    s.remove_suffix(1);
+  return s;
+}
+
 std::string PadRight(std::string_view s, int width) {
   std::string out(s);
   if (width > 0 && out.size() < static_cast<size_t>(width)) out.append(width - out.size(), ' ');

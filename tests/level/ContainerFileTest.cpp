@@ -9,27 +9,13 @@
 #include <sys/stat.h>
 
 using namespace mox;
+using moxtest::ErrorOf;
 using moxtest::MakeGob2;
+using moxtest::Names;
 using moxtest::TempDir;
 using moxtest::WriteBytes;
 
 namespace {
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
-std::vector<std::string> Names(const TStringList& l) {
-  std::vector<std::string> r;
-  for (const auto& e : l)
-    r.push_back(e.str);
-  return r;
-}
 
 // Moves the file's modification time, so a change is seen whatever the clock's resolution.
 void Touch(const std::string& path, long seconds) {

@@ -6,16 +6,11 @@
 
 using namespace mox;
 using moxtest::MakeGob2;
+using moxtest::Names;
 using moxtest::TempDir;
 using moxtest::WriteBytes;
 
 namespace {
-std::vector<std::string> Names(const TStringList& l) {
-  std::vector<std::string> r;
-  for (const auto& e : l)
-    r.push_back(e.str);
-  return r;
-}
 using V = std::vector<std::string>;
 } // namespace
 

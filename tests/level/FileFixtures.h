@@ -1,10 +1,15 @@
 #pragma once
-// Fixtures for the file-layer tests: a temporary folder and builders of GOB container bytes.
+// Fixtures for the file-layer tests: a temporary folder, whole-file writing and reading, the
+// message of a raised error, a string list's entries, and builders of GOB container bytes.
+
+#include "level/StringList.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -33,6 +38,24 @@ public:
 private:
   std::string path_;
 };
+
+// The message of the exception the action raises, or "(no error)".
+inline std::string ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+// The entries of a string list, in order.
+inline std::vector<std::string> Names(const mox::TStringList& l) {
+  std::vector<std::string> r;
+  for (const auto& e : l)
+    r.push_back(e.str);
+  return r;
+}
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());

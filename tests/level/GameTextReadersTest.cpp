@@ -1,4 +1,5 @@
 #include "level/GameTextReaders.h"
+#include "FileFixtures.h"
 #include "level/Exceptions.h"
 #include "level/GameMode.h"
 #include "level/LevelLineReader.h"
@@ -21,10 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<std::string> Items(const TStringList& l) {
-  std::vector<std::string> v;
-  for (const auto& e : l)
-    v.push_back(e.str);
-  return v;
+  return moxtest::Names(l);
 }
 
 using Strings = std::vector<std::string>;
@@ -34,9 +32,6 @@ class ProjectFolder : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetMessages();
-    std::string tmpl = (fs::temp_directory_path() / "moxgtrXXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    root_ = tmpl;
     SetProjectDir(root_.string() + "/");
     saved_ = ResContainers;
     ResContainers = {}; // no game containers: only the project folder is searched
@@ -44,17 +39,15 @@ protected:
   void TearDown() override {
     SetProjectDir("");
     ResContainers = saved_;
-    std::error_code ec;
-    fs::remove_all(root_, ec);
     ResetMessages();
   }
   void Put(const std::string& rel, const std::string& text) {
-    fs::create_directories((root_ / rel).parent_path());
-    std::ofstream(root_ / rel, std::ios::binary) << text;
+    moxtest::WriteBytes((root_ / rel).string(), text);
   }
   std::string Path(const std::string& rel) const { return (root_ / rel).string(); }
 
-  fs::path root_;
+  moxtest::TempDir tmp_;
+  fs::path root_ = tmp_.Path();
   std::array<std::string, kResContainerCount> saved_;
 };
 
@@ -206,9 +199,8 @@ TEST_F(ProjectFolder, ItemsAndModelsTables) {
 }
 
 TEST(LevelLineReader, AppliesTheLevelFileRules) {
-  std::string tmpl = (fs::temp_directory_path() / "moxllrXXXXXX").string();
-  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-  const fs::path file = fs::path(tmpl) / "l.jkl";
+  const moxtest::TempDir tmp;
+  const fs::path file = tmp / "l.jkl";
   std::ofstream(file, std::ios::binary) << "junk before\r\n"
                                            "  Section: Header # the header\r\n"
                                            "\tVersion 1\x01\r\n"
@@ -234,7 +226,6 @@ TEST(LevelLineReader, AppliesTheLevelFileRules) {
     EXPECT_EQ(r.ReadLine(), "");
     EXPECT_TRUE(r.SectionEnded);
   }
-  fs::remove_all(tmpl);
 }
 
 TEST_F(ProjectFolder, CollectsTheResourcesAWrittenLevelLists) {

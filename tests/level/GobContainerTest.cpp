@@ -9,6 +9,7 @@
 
 using namespace mox;
 using moxtest::Entries;
+using moxtest::ErrorOf;
 using moxtest::MakeGob2;
 using moxtest::MakeOldGob;
 using moxtest::ReadBytes;
@@ -23,15 +24,6 @@ std::string ReadEntry(TContainerFile& c, const std::string& inner) {
   EXPECT_EQ(f->Fread(s.data(), f->Fsize()), f->Fsize());
   f->FClose();
   return s;
-}
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
 }
 
 } // namespace

@@ -21,22 +21,8 @@ using testing::Joined;
 constexpr const char* kFixed = "+backpack|+ssparks_blood|+ssparks_saber|+ssparks_wall|"
                                "+sspks_blood|+sspks_saber|+sspks_wall|+twinkle|ghostcam";
 
-class JklResourcesTest : public ::testing::Test {
+class JklResourcesTest : public testing::TJklLevelTest {
 protected:
-  void SetUp() override {
-    ResetMessages();
-    Progress.ResetRecord();
-    ResetTemplateLib();
-    ResetLevel();
-    lev = Level.get();
-    proj.InstallOpener();
-  }
-  void TearDown() override {
-    ResetTemplateLib();
-    ResetLevel();
-    ResetMessages();
-  }
-
   TJKSector* AddSector(const std::string& cmp, const std::string& sound) {
     TJKSector* s = lev->sectors.Add(lev->NewSector());
     s->ColorMap = cmp;
@@ -69,9 +55,6 @@ protected:
     CompileResourceLists(*lev, l);
     return l;
   }
-
-  testing::TTempProject proj;
-  TJKLevel* lev = nullptr;
 };
 
 TEST_F(JklResourcesTest, EmptyLevelListsTheFixedTemplatesAndWhatItemsDatScriptsName) {

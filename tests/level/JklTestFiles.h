@@ -1,15 +1,22 @@
 #pragma once
 // Test helpers of the JKL writer tests: a temporary project folder whose files the game-file
 // readers find by name (in the folder itself or in the subfolder of the name's extension, as
-// the resource search does), and a reader of whole files.
+// the resource search does), a test fixture with a fresh level over such a folder, and a reader
+// of whole files.
 
+#include "FileFixtures.h"
 #include "level/Exceptions.h"
 #include "level/Files.h"
 #include "level/GameMode.h"
 #include "level/GameTextReaders.h"
+#include "level/Level.h"
 #include "level/Messages.h"
+#include "level/Progress.h"
 #include "level/ResourceSearch.h"
 #include "level/StringList.h"
+#include "level/Templates.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,17 +29,8 @@ namespace mox::testing {
 
 class TTempProject {
 public:
-  TTempProject() {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("mox-jkl-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir_);
-  }
-  ~TTempProject() {
-    SetProjectDir("");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  TTempProject() = default;
+  ~TTempProject() { SetProjectDir(""); }
   TTempProject(const TTempProject&) = delete;
   TTempProject& operator=(const TTempProject&) = delete;
 
@@ -41,9 +39,7 @@ public:
 
   // Writes a file below the folder (rel uses '/').
   void Add(const std::string& rel, const std::string& text) const {
-    const auto p = dir_ / rel;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
+    moxtest::WriteBytes(Path(rel), text);
   }
 
   // Makes this folder the project folder of the resource search, with no game folder, so the
@@ -54,15 +50,35 @@ public:
   }
 
 private:
-  std::filesystem::path dir_;
+  moxtest::TempDir tmp_;
+  std::filesystem::path dir_ = tmp_.Path();
 };
 
 inline std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return moxtest::ReadBytes(path);
 }
+
+// A test with a fresh level, template library and message log, and a temporary project folder
+// that the game-file readers search.
+class TJklLevelTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetMessages();
+    Progress.ResetRecord();
+    ResetTemplateLib();
+    ResetLevel();
+    lev = Level.get();
+    proj.InstallOpener();
+  }
+  void TearDown() override {
+    ResetTemplateLib();
+    ResetLevel();
+    ResetMessages();
+  }
+
+  TTempProject proj;
+  TJKLevel* lev = nullptr;
+};
 
 // The entries of a string list, joined by '|'.
 inline std::string Joined(const TStringList& l) {

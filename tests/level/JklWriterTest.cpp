@@ -283,21 +283,11 @@ std::string ExpectedFile(std::string golden) {
   return out;
 }
 
-class JklWriterTest : public ::testing::Test {
+class JklWriterTest : public testing::TJklLevelTest {
 protected:
   void SetUp() override {
-    ResetMessages();
-    Progress.ResetRecord();
-    ResetTemplateLib();
-    ResetLevel();
-    lev = Level.get();
+    TJklLevelTest::SetUp();
     lev->SetDefaultHeader();
-    proj.InstallOpener();
-  }
-  void TearDown() override {
-    ResetTemplateLib();
-    ResetLevel();
-    ResetMessages();
   }
 
   std::string Save() {
@@ -369,9 +359,6 @@ protected:
     proj.Add("cog/door.cog", "symbols\nsurface wall\nsector room\nthing player\nthing nobody\n"
                              "flex speed=2.5\nsound open=dooropen.wav local\nend\n");
   }
-
-  testing::TTempProject proj;
-  TJKLevel* lev = nullptr;
 };
 
 // The number that follows the first occurrence of title in text, or -1.

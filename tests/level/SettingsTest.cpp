@@ -1,4 +1,5 @@
 #include "level/Settings.h"
+#include "FileFixtures.h"
 #include "level/Exceptions.h"
 #include "level/Level.h"
 #include "level/Messages.h"
@@ -21,21 +22,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
+// The settings tests name the temporary folder as a path.
+class TempDir : public moxtest::TempDir {
 public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "mox-settings-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
-private:
-  fs::path path_;
+  fs::path path() const { return Path(); }
 };
 
 void WriteFile(const fs::path& p, const std::string& text) {

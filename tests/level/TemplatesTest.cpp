@@ -1,4 +1,5 @@
 #include "level/Templates.h"
+#include "FileFixtures.h"
 #include "level/Exceptions.h"
 #include "level/Messages.h"
 
@@ -15,32 +16,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh folder under the system's temporary folder, removed at the end of the test.
-class TempDir {
+// A fresh temporary folder whose files the tests name.
+class TempDir : public moxtest::TempDir {
 public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "moxtplXXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  std::string File(const std::string& name) const { return *this / name; }
   std::string Write(const std::string& name, const std::string& text) const {
-    std::ofstream(path_ / name, std::ios::binary) << text;
+    moxtest::WriteBytes(File(name), text);
     return File(name);
   }
-
-private:
-  fs::path path_;
 };
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using moxtest::ReadBytes;
 
 // A template file as the game's template lists look: comment lines, descriptions and boxes,
 // parents several levels deep, a duplicate in another case and a name that starts with '#'.
@@ -221,12 +207,12 @@ TEST_F(TemplatesTest, SavesTheFileLayoutExactly) {
   lib.AddFromString("averyveryverylongname _base");
   const std::string path = dir.File("out.tpl");
   lib.SaveToFile(path);
-  EXPECT_EQ(ReadAll(path), "# DESC: Root\r\n"
-                           "# BBOX: -.1 -.1 -.2 .1 .1 .2\r\n"
-                           "_base             none               type=actor model3d=base.3do\r\n"
-                           "# DESC: \r\n"
-                           "# BBOX: 0 0 0 0 0 0\r\n"
-                           "averyveryverylongname _base             \r\n");
+  EXPECT_EQ(ReadBytes(path), "# DESC: Root\r\n"
+                             "# BBOX: -.1 -.1 -.2 .1 .1 .2\r\n"
+                             "_base             none               type=actor model3d=base.3do\r\n"
+                             "# DESC: \r\n"
+                             "# BBOX: 0 0 0 0 0 0\r\n"
+                             "averyveryverylongname _base             \r\n");
   EXPECT_EQ(lib.GetAsString(1), "averyveryverylongname _base             ");
   EXPECT_EQ(lib.GetItem(0)->ValsAsString(), " type=actor model3d=base.3do");
 }
@@ -251,7 +237,7 @@ TEST_F(TemplatesTest, SaveAndLoadRoundTrip) {
   }
   const std::string second = dir.File("second.tpl");
   back.SaveToFile(second);
-  EXPECT_EQ(ReadAll(first), ReadAll(second));
+  EXPECT_EQ(ReadBytes(first), ReadBytes(second));
 }
 
 TEST_F(TemplatesTest, MissingFileKeepsTheLibraryAndReports) {

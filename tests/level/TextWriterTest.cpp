@@ -1,4 +1,5 @@
 #include "level/TextWriter.h"
+#include "FileFixtures.h"
 #include "level/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -15,25 +16,16 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return moxtest::ReadBytes(path.string());
 }
 
 class TextWriterTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "moxtwXXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
   int Entries() const {
     return static_cast<int>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
   }
-  fs::path dir;
+  moxtest::TempDir tmp;
+  fs::path dir = tmp.Path();
 };
 
 } // namespace
