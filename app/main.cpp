@@ -1,6 +1,7 @@
 // The program block: starts the editor's globals and windows in order, runs the message loop,
 // and stops in the reverse order, writing the settings of the exit group last.
 
+#include "editor/Undo.h"
 #include "editor/ui/FileCommandsUI.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/MoxApplication.h"
@@ -8,8 +9,10 @@
 #include "level/Level.h"
 #include "level/LevelHooks.h"
 #include "level/Messages.h"
+#include "level/ModelCache.h"
 #include "level/Progress.h"
 #include "level/Settings.h"
+#include "level/Shapes.h"
 #include "level/Templates.h"
 #include "platform/GuiThreadQueue.h"
 #include "platform/MessageBoxes.h"
@@ -38,9 +41,12 @@ int main(int argc, char** argv) {
   // The globals, in the order the editor's units start them.
   InitContainerCache();
   InitTemplateLib();
+  InitShapes();
   LoadRegSettings();
+  InitModelCache();
   CreateLevel();
   InitProgramGlobals();
+  InstallUndoHook();
 
   int result = 0;
   {
@@ -80,9 +86,13 @@ int main(int argc, char** argv) {
   }
 
   // Then the globals in reverse order; the exit group of the settings is written here.
+  UninstallUndoHook();
+  ClearUndoBuffer();
   ResetLevelHooks();
   FreeLevel();
+  FreeModelCache();
   SaveSettingsAtExit();
+  FreeShapes();
   DoneTemplateLib();
   FreeContainerCache();
   RemoveGuiThreadQueue();

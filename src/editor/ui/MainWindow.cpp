@@ -8,6 +8,7 @@
 #include "editor/ui/MapCursor.h"
 #include "editor/ui/MapWidget.h"
 #include "editor/ui/PanelLabel.h"
+#include "editor/ui/SelectionViewUI.h"
 #include "platform/Help.h"
 #include "platform/QtText.h"
 #include "platform/ShellOpen.h"
@@ -78,6 +79,8 @@ TMoxMainWindow::TMoxMainWindow(QWidget* parent) : QMainWindow(parent) {
   qApp->installEventFilter(this);
   main_->FormCreate();
   main_->InstallMapDrawing(MapDrawingHost(map_->Frame, *map_));
+  selectionView_ = std::make_unique<TSelectionViewUI>(*main_);
+  main_->InstallSelectionModel(selectionView_.get());
   fileCommands_ = new TFileCommandsUI(this, *main_);
   main_->InstallFileCommands(fileCommands_);
   connect(PNProjType, &TPanelLabel::doubleClicked, this, [this] { main_->PNProjTypeDblClick(); });

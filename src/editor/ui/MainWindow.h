@@ -17,6 +17,7 @@
 namespace mox {
 
 class TFileCommandsUI;
+class TSelectionViewUI;
 class TMoxMain;
 class TMapWidget;
 class TPanelLabel;
@@ -86,6 +87,7 @@ private:
   std::unique_ptr<TMoxMain> main_;
   TMapWidget* map_;
   TFileCommandsUI* fileCommands_ = nullptr; // a child of this window
+  std::unique_ptr<TSelectionViewUI> selectionView_;
   std::map<TMoxWindow, QWidget*> windows_;
   std::map<const TMenuItem*, QPointer<QAction>> actions_;
   std::map<const TMenuItem*, QPointer<QMenu>> menus_;
