@@ -243,6 +243,9 @@ void LoadRegSettings() {
 }
 
 void LoadRegSettings(const std::string& path) {
+  // Every setting starts from its default, so that one the file does not hold (all of them on the
+  // first run) never keeps the zero of an unset variable.
+  ResetSettings();
   TSettingsStore store;
   const TStoreLoad r = store.Load(path);
   if (r == TStoreLoad::Missing) {

@@ -154,6 +154,11 @@ TEST_F(SettingsTest, MissingFileIsTheFirstRunAndKeepsEveryDefault) {
   EXPECT_TRUE(FirstRun);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_TRUE(RecordedMessages().lines.empty());
+  // Whatever the variables held before (zero, at program start), the first run has the defaults.
+  clMapGeo = 0;
+  WFAPI = 1;
+  LoadRegSettings(file);
+  EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(SettingsTest, EverySettingRoundTripsThroughTheStore) {
@@ -282,7 +287,7 @@ TEST_F(SettingsTest, AnUnreadableFileGivesDefaultsAndIsNotOverwritten) {
   WFAPI = 1;
   LoadRegSettings(file);
   EXPECT_FALSE(FirstRun);
-  EXPECT_EQ(WFAPI, 1);
+  EXPECT_EQ(WFAPI, 0); // the default
   ASSERT_EQ(RecordedMessages().lines.size(), 1u);
   EXPECT_NE(RecordedMessages().lines[0].find("could not be read"), std::string::npos);
   EXPECT_THROW(SaveRegSettings(sgOptions, file), EInOutError);

@@ -1,0 +1,71 @@
+#include "QtApp.h"
+
+#include "../../level/CubeSector.h"
+#include "editor/MoxMain.h"
+#include "editor/ui/MainWindow.h"
+#include "editor/ui/MapWidget.h"
+#include "level/Level.h"
+#include "level/LevelHooks.h"
+#include "level/Messages.h"
+#include "level/Settings.h"
+#include "level/Templates.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+
+#include <filesystem>
+
+namespace mox {
+namespace {
+
+// A user's first steps: the editor window opens a level file written by the editor and shows its
+// sectors in the map.
+TEST(OpenAndDraw, OpenedLevelIsDrawnInTheMap) {
+  TestApp();
+  ResetMessages();
+  ResetSettings();
+  ResetLevelHooks();
+  InitTemplateLib();
+  const auto dir = std::filesystem::temp_directory_path() / "mox-open-and-draw";
+  std::filesystem::create_directories(dir / "jkl");
+  const std::string file = (dir / "jkl" / "lev.jkl").string();
+  ResetLevel();
+  Level->SetDefaultHeader();
+  for (int i = 0; i < 3; ++i)
+    test::AddBoxSector(*Level, i * 2.0, 0, 0, 2, 1.5, 1);
+  Level->RenumSecs();
+  Level->SaveToJKL(file);
+  ResetLevel();
+
+  {
+    TMoxMainWindow window;
+    window.show();
+    QCoreApplication::processEvents();
+    window.Main().OpenLevel(file);
+    QCoreApplication::processEvents();
+    window.resize(700, 500);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Level->sectors.Count(), 3);
+    ASSERT_TRUE(window.Main().Renderer);
+
+    const QImage shot = window.MapArea()->grab().toImage();
+    const QRgb back = shot.pixel(0, 0);
+    int drawn = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        if (shot.pixel(x, y) != back) ++drawn;
+    shot.save(QString::fromStdString((dir / "opened.png").string()));
+    // The grid and three sectors cover far more than a few pixels.
+    EXPECT_GT(drawn, 200);
+  }
+  ResetLevel();
+  ResetLevelHooks();
+  ResetSettings();
+  DoneTemplateLib();
+  std::filesystem::remove_all(dir / "jkl");
+}
+
+} // namespace
+} // namespace mox
