@@ -347,6 +347,35 @@ void ConvertSelection(TMoxMain& m, int from, int to) {
   }
 }
 
+// Makes the current item of `mode` (one of the seven edit modes) valid through its setter.
+void SetCurrentOfMode(TMoxMain& m, int mode) {
+  switch (mode) {
+  case mmSector:
+    m.SetCurSC(m.CurSC);
+    break;
+  case mmSurface:
+    m.SetCurSF(m.CurSC, m.CurSF);
+    break;
+  case mmVertex:
+    m.SetCurVX(m.CurSC, m.CurVX);
+    break;
+  case mmThing:
+    m.SetCurTH(m.CurTH);
+    break;
+  case mmEdge:
+    m.SetCurED(m.CurSC, m.CurSF, m.CurED);
+    break;
+  case mmLight:
+    m.SetCurLT(m.CurLT);
+    break;
+  case mmFrame:
+    m.SetCurFR(m.CurTH, m.CurFR);
+    break;
+  default:
+    break;
+  }
+}
+
 } // namespace
 
 void TMoxMain::SetMapMode(int mode) {
@@ -357,31 +386,7 @@ void TMoxMain::SetMapMode(int mode) {
     return;
   }
   ConvertSelection(*this, old, mode);
-  switch (mode) {
-  case mmSector:
-    SetCurSC(CurSC);
-    break;
-  case mmSurface:
-    SetCurSF(CurSC, CurSF);
-    break;
-  case mmVertex:
-    SetCurVX(CurSC, CurVX);
-    break;
-  case mmThing:
-    SetCurTH(CurTH);
-    break;
-  case mmEdge:
-    SetCurED(CurSC, CurSF, CurED);
-    break;
-  case mmLight:
-    SetCurLT(CurLT);
-    break;
-  case mmFrame:
-    SetCurFR(CurTH, CurFR);
-    break;
-  default:
-    break;
-  }
+  SetCurrentOfMode(*this, mode);
   if (SelectionView) SelectionView->SetModeButtons(mode);
   View().Invalidate();
 }
@@ -395,29 +400,7 @@ void TMoxMain::EnsureValidCurrent() {
     if (SelectionView) SelectionView->HideItemEditor();
     return;
   }
-  switch (mode) {
-  case mmSector:
-    SetCurSC(CurSC);
-    break;
-  case mmSurface:
-    SetCurSF(CurSC, CurSF);
-    break;
-  case mmVertex:
-    SetCurVX(CurSC, CurVX);
-    break;
-  case mmThing:
-    SetCurTH(CurTH);
-    break;
-  case mmEdge:
-    SetCurED(CurSC, CurSF, CurED);
-    break;
-  case mmLight:
-    SetCurLT(CurLT);
-    break;
-  default:
-    SetCurFR(CurTH, CurFR);
-    break;
-  }
+  SetCurrentOfMode(*this, mode);
   if (SelectionView) SelectionView->SetModeButtons(mode);
 }
 
