@@ -2,6 +2,7 @@
 // renderer in a fixed order of layers and colours, the things as dots, boxes or model
 // wireframes, the choice and re-creation of the renderer, and the camera and grid commands.
 
+#include "editor/LevelLookup.h"
 #include "editor/MoxMain.h"
 #include "editor/PreviewLink.h"
 #include "editor/Renderer.h"
@@ -51,29 +52,6 @@ TVector Sub(const TVector& a, const TVector& b) {
   return TVector{a.x - b.x, a.y - b.y, a.z - b.z};
 }
 
-int SectorCount() {
-  return Level ? Level->sectors.Count() : 0;
-}
-int ThingCount() {
-  return Level ? Level->Things.Count() : 0;
-}
-int LightCount() {
-  return Level ? Level->Lights.Count() : 0;
-}
-TJKSector* SectorAt(int sc) {
-  return sc >= 0 && sc < SectorCount() ? Level->sectors.GetItem(sc) : nullptr;
-}
-TJKSurface* SurfaceAt(int sc, int sf) {
-  TJKSector* s = SectorAt(sc);
-  return s && sf >= 0 && sf < s->surfaces.Count() ? s->surfaces.GetItem(sf) : nullptr;
-}
-TJKVertex* VertexAt(int sc, int vx) {
-  TJKSector* s = SectorAt(sc);
-  return s && vx >= 0 && vx < s->vertices.Count() ? s->vertices.GetItem(vx) : nullptr;
-}
-TThing* ThingAt(int th) {
-  return th >= 0 && th < ThingCount() ? Level->Things.GetItem(th) : nullptr;
-}
 TMoxLight* LightAt(int lt) {
   return lt >= 0 && lt < LightCount() ? Level->Lights.GetItem(lt) : nullptr;
 }

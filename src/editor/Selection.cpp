@@ -3,6 +3,7 @@
 // the repair of stale entries.
 
 #include "editor/Selection.h"
+#include "editor/LevelLookup.h"
 #include "editor/MoxMain.h"
 #include "level/Level.h"
 #include "level/LevelHooks.h"
@@ -15,15 +16,6 @@ namespace {
 const TSectors* Sectors() {
   return Level ? &Level->sectors : nullptr;
 }
-int SectorCount() {
-  return Level ? Level->sectors.Count() : 0;
-}
-int ThingCount() {
-  return Level ? Level->Things.Count() : 0;
-}
-int LightCount() {
-  return Level ? Level->Lights.Count() : 0;
-}
 
 // At or past the end gives 0, a negative index the last one (−1 on an empty list).
 int Wrap(int i, int count) {
@@ -32,20 +24,6 @@ int Wrap(int i, int count) {
   return i;
 }
 
-TJKSector* SectorAt(int sc) {
-  return sc >= 0 && sc < SectorCount() ? Level->sectors.GetItem(sc) : nullptr;
-}
-TJKSurface* SurfaceAt(int sc, int sf) {
-  TJKSector* s = SectorAt(sc);
-  return s && sf >= 0 && sf < s->surfaces.Count() ? s->surfaces.GetItem(sf) : nullptr;
-}
-TJKVertex* VertexAt(int sc, int vx) {
-  TJKSector* s = SectorAt(sc);
-  return s && vx >= 0 && vx < s->vertices.Count() ? s->vertices.GetItem(vx) : nullptr;
-}
-TThing* ThingAt(int th) {
-  return th >= 0 && th < ThingCount() ? Level->Things.GetItem(th) : nullptr;
-}
 bool ValidED(int sc, int sf, int ed) {
   TJKSurface* f = SurfaceAt(sc, sf);
   return f && ed >= 0 && ed < f->VertexCount();
