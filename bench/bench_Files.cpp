@@ -1,8 +1,8 @@
 // Reading speed of the file layer: line reading of a large text file, and listing and reading
 // every entry of a GOB with many entries.
-#include "level/ContainerCache.h"
-#include "level/GobContainer.h"
-#include "level/TextFile.h"
+#include "level/files/ContainerCache.h"
+#include "level/files/GobContainer.h"
+#include "level/files/TextFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,12 +2,12 @@
 // 10,000 sectors, and of the level file named by the environment variable MOX_BENCH_JKL.
 
 #include "../tests/level/JklGeneratedLevel.h"
-#include "level/GameMode.h"
-#include "level/Level.h"
-#include "level/Messages.h"
-#include "level/Progress.h"
-#include "level/ResourceSearch.h"
-#include "level/Templates.h"
+#include "level/resources/GameMode.h"
+#include "level/model/Level.h"
+#include "level/base/Messages.h"
+#include "level/base/Progress.h"
+#include "level/resources/ResourceSearch.h"
+#include "level/model/Templates.h"
 
 #include <benchmark/benchmark.h>
 

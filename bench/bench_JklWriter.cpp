@@ -2,12 +2,12 @@
 // from retail size (500 sectors) to 10,000 sectors.
 
 #include "JklLevelFixture.h"
-#include "level/GameTextReaders.h"
-#include "level/Level.h"
-#include "level/Messages.h"
-#include "level/Progress.h"
-#include "level/ResourceSearch.h"
-#include "level/Templates.h"
+#include "level/formats/GameTextReaders.h"
+#include "level/model/Level.h"
+#include "level/base/Messages.h"
+#include "level/base/Progress.h"
+#include "level/resources/ResourceSearch.h"
+#include "level/model/Templates.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,11 +9,11 @@
 #include "editor/Renderer.h"
 #include "editor/Selection.h"
 #include "editor/ui/SoftwareRenderer.h"
-#include "level/Level.h"
-#include "level/Light.h"
-#include "level/Sector.h"
-#include "level/Templates.h"
-#include "level/Thing.h"
+#include "level/model/Level.h"
+#include "level/model/Light.h"
+#include "level/model/Sector.h"
+#include "level/model/Templates.h"
+#include "level/model/Thing.h"
 
 #include <benchmark/benchmark.h>
 

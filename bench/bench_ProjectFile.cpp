@@ -1,8 +1,8 @@
 // Saving and loading a generated project of 10,000 box sectors, each adjoined to its
 // neighbours in a row, with a thing and a light per hundred sectors.
-#include "level/Level.h"
-#include "level/Messages.h"
-#include "level/SectorBuild.h"
+#include "level/model/Level.h"
+#include "level/base/Messages.h"
+#include "level/geometry/SectorBuild.h"
 
 #include <benchmark/benchmark.h>
 

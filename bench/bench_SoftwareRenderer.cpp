@@ -4,7 +4,7 @@
 #include "QtBenchApp.h"
 
 #include "editor/ui/SoftwareRenderer.h"
-#include "level/Level.h"
+#include "level/model/Level.h"
 
 #include <benchmark/benchmark.h>
 

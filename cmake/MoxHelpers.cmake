@@ -1,6 +1,11 @@
-# Sources of a subsystem folder: every .cpp directly in it (new files need no CMake edit).
+# Sources of a subsystem folder: every .cpp in it and in its subfolders (new files need no CMake
+# edit), except the subfolders named after EXCLUDE, which are libraries of their own.
 function(mox_glob_sources out dir)
-  file(GLOB _srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
+  cmake_parse_arguments(_arg "" "" "EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
+  foreach(_ex IN LISTS _arg_EXCLUDE)
+    list(FILTER _srcs EXCLUDE REGEX "^${dir}/${_ex}/")
+  endforeach()
   set(${out} ${_srcs} PARENT_SCOPE)
 endfunction()
 
@@ -36,13 +41,16 @@ endfunction()
 
 # A GoogleTest executable from every .cpp of a test folder, registered with CTest.
 # Extra arguments are the libraries to link; Qt tests run on the offscreen platform.
+# Subfolders named after EXCLUDE are test folders of their own.
 function(mox_add_test_folder name dir)
-  file(GLOB _srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
+  cmake_parse_arguments(_arg "" "" "EXCLUDE" ${ARGN})
+  mox_glob_sources(_srcs ${dir} EXCLUDE ${_arg_EXCLUDE})
   if(NOT _srcs)
     return()
   endif()
   add_executable(${name} ${_srcs})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${dir})
+  target_link_libraries(${name} PRIVATE ${_arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE MOX_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60

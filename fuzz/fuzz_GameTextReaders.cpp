@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to every game-text reader and to the level resource collector.
-#include "level/GameTextReaders.h"
-#include "level/Messages.h"
-#include "level/ResourceSearch.h"
+#include "level/formats/GameTextReaders.h"
+#include "level/base/Messages.h"
+#include "level/resources/ResourceSearch.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the GOB and GOB 2.0 directory readers, then opens and reads every
 // entry they accept.
-#include "level/ContainerFile.h"
-#include "level/Exceptions.h"
-#include "level/GobContainer.h"
+#include "level/files/ContainerFile.h"
+#include "level/base/Exceptions.h"
+#include "level/files/GobContainer.h"
 
 #include <cstddef>
 #include <cstdint>

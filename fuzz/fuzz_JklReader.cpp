@@ -6,11 +6,11 @@
 // JK and MOTS levels is written there; then fuzz with `./fuzz_JklReader corpus`.
 
 #include "../tests/level/JklGeneratedLevel.h"
-#include "level/GameMode.h"
-#include "level/Level.h"
-#include "level/Messages.h"
-#include "level/Progress.h"
-#include "level/Templates.h"
+#include "level/resources/GameMode.h"
+#include "level/model/Level.h"
+#include "level/base/Messages.h"
+#include "level/base/Progress.h"
+#include "level/model/Templates.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the 3DO reader for the import's and the cache's geosets and asks
 // the model for its box and radius. Seeds: the models the 3DO tests write when MOX_FUZZ_SEEDS
 // names a folder.
-#include "level/Messages.h"
-#include "level/Model3DO.h"
+#include "level/base/Messages.h"
+#include "level/formats/Model3DO.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the project file reader, then writes the level read and reads it
 // back. Seeds: the files the project file tests write when MOX_FUZZ_SEEDS names a folder.
-#include "level/Level.h"
-#include "level/Messages.h"
-#include "level/Progress.h"
+#include "level/model/Level.h"
+#include "level/base/Messages.h"
+#include "level/base/Progress.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the settings file reader, then checks that what it read is written
 // and read back unchanged.
-#include "level/SettingsStore.h"
+#include "level/resources/SettingsStore.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the template file reader as a file, then exercises the library.
-#include "level/Messages.h"
-#include "level/Templates.h"
+#include "level/base/Messages.h"
+#include "level/model/Templates.h"
 
 #include <cstddef>
 #include <cstdint>

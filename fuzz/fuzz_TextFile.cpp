@@ -1,6 +1,6 @@
 // Reads arbitrary bytes line by line, as every text format is read.
-#include "level/Files.h"
-#include "level/TextFile.h"
+#include "level/files/Files.h"
+#include "level/files/TextFile.h"
 
 #include <algorithm>
 #include <cstddef>

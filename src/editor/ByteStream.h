@@ -3,7 +3,7 @@
 // number is narrowed with a range check and every read is checked against the bytes that are
 // there, so a record is never written wrong or read past its end.
 
-#include "level/Exceptions.h"
+#include "level/base/Exceptions.h"
 
 #include <cstddef>
 #include <cstdint>

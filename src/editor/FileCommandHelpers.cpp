@@ -3,13 +3,13 @@
 
 #include "editor/FileCommandHelpers.h"
 
-#include "level/ContainerCache.h"
-#include "level/Files.h"
-#include "level/GameMode.h"
-#include "level/ResourceSearch.h"
-#include "level/StringList.h"
-#include "level/Templates.h"
-#include "level/TextWriter.h"
+#include "level/files/ContainerCache.h"
+#include "level/files/Files.h"
+#include "level/resources/GameMode.h"
+#include "level/resources/ResourceSearch.h"
+#include "level/base/StringList.h"
+#include "level/model/Templates.h"
+#include "level/files/TextWriter.h"
 
 #include <array>
 #include <filesystem>

@@ -2,11 +2,11 @@
 // Safe look-ups of the global level by position: counts are 0 and items are none when there is
 // no level or the position is outside it, so stale selection entries never raise.
 
-#include "level/Level.h"
-#include "level/Light.h"
-#include "level/Sector.h"
-#include "level/Surface.h"
-#include "level/Thing.h"
+#include "level/model/Level.h"
+#include "level/model/Light.h"
+#include "level/model/Sector.h"
+#include "level/model/Surface.h"
+#include "level/model/Thing.h"
 
 namespace mox {
 

@@ -4,7 +4,7 @@
 // starting programs and help files. Message boxes go through MsgBox of the message log. The Qt
 // main window implements it; tests use a recording fake.
 
-#include "level/Settings.h"
+#include "level/resources/Settings.h"
 
 #include <string>
 #include <vector>

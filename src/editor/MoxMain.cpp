@@ -3,12 +3,12 @@
 #include "editor/KeyHelp.h"
 #include "editor/Plugins.h"
 #include "editor/PreviewLink.h"
-#include "level/GameMode.h"
-#include "level/Level.h"
-#include "level/Messages.h"
-#include "level/SectorQueries.h"
-#include "level/Settings.h"
-#include "level/StringList.h"
+#include "level/resources/GameMode.h"
+#include "level/model/Level.h"
+#include "level/base/Messages.h"
+#include "level/geometry/SectorQueries.h"
+#include "level/resources/Settings.h"
+#include "level/base/StringList.h"
 
 #include <filesystem>
 

@@ -10,8 +10,8 @@
 #include "editor/MenuTree.h"
 #include "editor/Multisel.h"
 #include "editor/VirtualKeys.h"
-#include "level/Geometry.h"
-#include "level/LevelHooks.h"
+#include "level/geometry/Geometry.h"
+#include "level/model/LevelHooks.h"
 
 #include <functional>
 #include <memory>

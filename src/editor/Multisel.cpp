@@ -1,7 +1,7 @@
 #include "editor/Multisel.h"
 
-#include "level/ObjList.h"
-#include "level/SelectionCodes.h"
+#include "level/base/ObjList.h"
+#include "level/model/SelectionCodes.h"
 
 #include <algorithm>
 

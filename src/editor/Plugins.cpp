@@ -1,7 +1,7 @@
 #include "editor/Plugins.h"
 
 #include "editor/MenuTree.h"
-#include "level/StringList.h"
+#include "level/base/StringList.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -5,8 +5,8 @@
 // directly; the setters exist where a field needs normalising or a derived axis.
 
 #include "editor/RenderViewer.h"
-#include "level/Geometry.h"
-#include "level/VectorMath.h"
+#include "level/geometry/Geometry.h"
+#include "level/geometry/VectorMath.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "editor/SFTRenderer.h"
 
-#include "level/Exceptions.h"
-#include "level/MathUtils.h"
-#include "level/Settings.h"
+#include "level/base/Exceptions.h"
+#include "level/base/MathUtils.h"
+#include "level/resources/Settings.h"
 
 #include <cfenv>
 #include <cmath>

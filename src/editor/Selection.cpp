@@ -5,9 +5,9 @@
 #include "editor/Selection.h"
 #include "editor/LevelLookup.h"
 #include "editor/MoxMain.h"
-#include "level/Level.h"
-#include "level/LevelHooks.h"
-#include "level/SelectionCodes.h"
+#include "level/model/Level.h"
+#include "level/model/LevelHooks.h"
+#include "level/model/SelectionCodes.h"
 
 namespace mox {
 

@@ -1,6 +1,6 @@
 #include "editor/ShortCuts.h"
 
-#include "level/StringList.h"
+#include "level/base/StringList.h"
 
 #include <array>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "editor/SnapshotRecords.h"
 
-#include "level/Level.h"
+#include "level/model/Level.h"
 
 namespace mox {
 

@@ -1,10 +1,10 @@
 #include "editor/Undo.h"
 
 #include "editor/SnapshotRecords.h"
-#include "level/Level.h"
-#include "level/LevelHooks.h"
-#include "level/Settings.h"
-#include "level/TextUtils.h"
+#include "level/model/Level.h"
+#include "level/model/LevelHooks.h"
+#include "level/resources/Settings.h"
+#include "level/base/TextUtils.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // thing and light into it before their first change (or after creating it), and Undo restores
 // the newest record and drops it. At most kUndoRecordLimit records are kept.
 
-#include "level/Geometry.h"
-#include "level/ObjList.h"
+#include "level/geometry/Geometry.h"
+#include "level/base/ObjList.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "platform/GuiThreadQueue.h"
 
-#include "level/Messages.h"
+#include "level/base/Messages.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

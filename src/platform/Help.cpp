@@ -1,6 +1,6 @@
 #include "platform/Help.h"
 
-#include "level/Messages.h"
+#include "level/base/Messages.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

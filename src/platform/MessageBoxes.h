@@ -2,7 +2,7 @@
 // The application's modal message box on Qt, behind the message log's IMessageBox, and the
 // meaning of the MB_* flags that callers pass.
 
-#include "level/Messages.h"
+#include "level/base/Messages.h"
 
 #include <vector>
 

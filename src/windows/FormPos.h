@@ -2,7 +2,7 @@
 // Window placement kept in settings: saving and restoring a window's position and size, its
 // stay-on-top style, and the size presets of the 3D preview window.
 
-#include "level/Settings.h"
+#include "level/resources/Settings.h"
 
 class QWidget;
 

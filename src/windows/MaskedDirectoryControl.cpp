@@ -1,6 +1,6 @@
 #include "windows/MaskedDirectoryControl.h"
 
-#include "level/ContainerListing.h"
+#include "level/files/ContainerListing.h"
 
 #include <QFontMetrics>
 #include <QListWidget>

@@ -3,7 +3,7 @@
 // current folder. A folder item carries no data; a file item carries its TFileInfo* under
 // Qt::UserRole (as a void*), which is how the open dialog tells them apart.
 
-#include "level/ContainerFile.h"
+#include "level/files/ContainerFile.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 // The Messages window: the visible log of PanMessage, newest line first.
 
-#include "level/Messages.h"
+#include "level/base/Messages.h"
 #include "windows/MessageLog.h"
 
 #include <QWidget>

@@ -2,7 +2,7 @@
 // The progress window of long loads, saves and calculations, shown only once an operation has
 // run for more than two seconds.
 
-#include "level/Progress.h"
+#include "level/base/Progress.h"
 #include "windows/ProgressState.h"
 
 #include <QDialog>

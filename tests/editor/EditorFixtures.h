@@ -2,8 +2,8 @@
 // Test support of the editor tests: a recording notification sink, a layer visibility fake, and
 // a text dump of every field of a level for exact before/after comparisons.
 
-#include "level/Level.h"
-#include "level/LevelHooks.h"
+#include "level/model/Level.h"
+#include "level/model/LevelHooks.h"
 
 #include <set>
 #include <string>

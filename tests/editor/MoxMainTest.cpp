@@ -2,13 +2,13 @@
 
 #include "FakeMainView.h"
 #include "editor/KeyHelp.h"
-#include "level/Level.h"
-#include "level/LevelHooks.h"
-#include "level/Light.h"
-#include "level/Messages.h"
-#include "level/Sector.h"
-#include "level/Settings.h"
-#include "level/Thing.h"
+#include "level/model/Level.h"
+#include "level/model/LevelHooks.h"
+#include "level/model/Light.h"
+#include "level/base/Messages.h"
+#include "level/model/Sector.h"
+#include "level/resources/Settings.h"
+#include "level/model/Thing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "editor/Multisel.h"
 
-#include "level/Exceptions.h"
-#include "level/SelectionCodes.h"
+#include "level/base/Exceptions.h"
+#include "level/model/SelectionCodes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "FakeMainView.h"
 #include "editor/MenuTree.h"
 #include "editor/MoxMain.h"
-#include "level/LevelHooks.h"
-#include "level/Messages.h"
-#include "level/Settings.h"
+#include "level/model/LevelHooks.h"
+#include "level/base/Messages.h"
+#include "level/resources/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "RendererFakes.h"
 
-#include "level/Exceptions.h"
-#include "level/Settings.h"
+#include "level/base/Exceptions.h"
+#include "level/resources/Settings.h"
 
 #include <gtest/gtest.h>
 

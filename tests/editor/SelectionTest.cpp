@@ -5,9 +5,9 @@
 #include "../level/CubeSector.h"
 #include "EditorFixtures.h"
 #include "FakeMainView.h"
-#include "level/Level.h"
-#include "level/SelectionCodes.h"
-#include "level/Settings.h"
+#include "level/model/Level.h"
+#include "level/model/SelectionCodes.h"
+#include "level/resources/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "editor/SnapshotRecords.h"
 
 #include "../level/CubeSector.h"
-#include "level/Level.h"
+#include "level/model/Level.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "../level/CubeSector.h"
 #include "EditorFixtures.h"
 #include "editor/SnapshotRecords.h"
-#include "level/Level.h"
-#include "level/Settings.h"
+#include "level/model/Level.h"
+#include "level/resources/Settings.h"
 
 #include <gtest/gtest.h>
 

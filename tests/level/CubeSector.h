@@ -1,7 +1,7 @@
 #pragma once
 // Test support: builds small levels in code.
 
-#include "level/Level.h"
+#include "level/model/Level.h"
 
 namespace mox::test {
 

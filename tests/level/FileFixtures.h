@@ -2,7 +2,7 @@
 // Fixtures for the file-layer tests: a temporary folder, whole-file writing and reading, the
 // message of a raised error, a string list's entries, and builders of GOB container bytes.
 
-#include "level/StringList.h"
+#include "level/base/StringList.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -6,8 +6,8 @@
 // texture scales that follow the scale bits, sector vertices in the order of their first use,
 // and the mirror bit as the texture coordinates imply.
 
-#include "level/Level.h"
-#include "level/TextureMapping.h"
+#include "level/model/Level.h"
+#include "level/geometry/TextureMapping.h"
 
 #include <string>
 

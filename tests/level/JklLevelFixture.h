@@ -1,7 +1,7 @@
 #pragma once
 // Small levels for the JKL writer tests and benchmarks: box sectors with inward surfaces.
 
-#include "level/Level.h"
+#include "level/model/Level.h"
 
 namespace mox::testing {
 

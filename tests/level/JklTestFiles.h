@@ -5,16 +5,16 @@
 // of whole files.
 
 #include "FileFixtures.h"
-#include "level/Exceptions.h"
-#include "level/Files.h"
-#include "level/GameMode.h"
-#include "level/GameTextReaders.h"
-#include "level/Level.h"
-#include "level/Messages.h"
-#include "level/Progress.h"
-#include "level/ResourceSearch.h"
-#include "level/StringList.h"
-#include "level/Templates.h"
+#include "level/base/Exceptions.h"
+#include "level/files/Files.h"
+#include "level/resources/GameMode.h"
+#include "level/formats/GameTextReaders.h"
+#include "level/model/Level.h"
+#include "level/base/Messages.h"
+#include "level/base/Progress.h"
+#include "level/resources/ResourceSearch.h"
+#include "level/base/StringList.h"
+#include "level/model/Templates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Test support: sectors built in code from corner positions and faces given as corner indexes.
 
-#include "level/Level.h"
-#include "level/VectorMath.h"
+#include "level/model/Level.h"
+#include "level/geometry/VectorMath.h"
 
 #include <initializer_list>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "windows/MaskedDirectoryControl.h"
 #include "../level/FileFixtures.h"
 #include "QtApp.h"
-#include "level/ContainerCache.h"
+#include "level/files/ContainerCache.h"
 
 #include <QListWidget>
 #include <gtest/gtest.h>

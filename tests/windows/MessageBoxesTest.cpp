@@ -1,6 +1,6 @@
 #include "QtApp.h"
 
-#include "level/Messages.h"
+#include "level/base/Messages.h"
 #include "platform/MessageBoxes.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "QtApp.h"
 
-#include "level/Messages.h"
+#include "level/base/Messages.h"
 #include "platform/GuiThreadQueue.h"
 #include "windows/MessagesWindow.h"
 

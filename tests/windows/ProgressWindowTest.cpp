@@ -1,6 +1,6 @@
 #include "QtApp.h"
 
-#include "level/Progress.h"
+#include "level/base/Progress.h"
 #include "windows/ProgressWindow.h"
 
 #include <gtest/gtest.h>

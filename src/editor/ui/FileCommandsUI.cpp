@@ -2,8 +2,8 @@
 
 #include "editor/FileCommandHelpers.h"
 #include "editor/MoxMain.h"
-#include "level/Messages.h"
-#include "level/ResourceSearch.h"
+#include "level/base/Messages.h"
+#include "level/resources/ResourceSearch.h"
 
 #include <QDir>
 #include <QFileDialog>

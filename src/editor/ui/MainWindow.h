@@ -4,7 +4,7 @@
 // hands every key of the window to the logic, placement, and the other windows it shows.
 
 #include "editor/MainView.h"
-#include "level/Messages.h"
+#include "level/base/Messages.h"
 
 #include <QAction>
 #include <QMainWindow>

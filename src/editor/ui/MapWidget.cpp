@@ -1,7 +1,7 @@
 #include "editor/ui/MapWidget.h"
 
 #include "editor/MoxMain.h"
-#include "level/Settings.h"
+#include "level/resources/Settings.h"
 #include "platform/ColorRef.h"
 
 #include <QPainter>

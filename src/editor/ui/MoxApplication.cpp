@@ -1,7 +1,7 @@
 #include "editor/ui/MoxApplication.h"
 
 #include "editor/MoxMain.h"
-#include "level/Messages.h"
+#include "level/base/Messages.h"
 
 #include <cxxabi.h>
 

@@ -1,7 +1,7 @@
 #include "editor/ui/SoftwareRenderer.h"
 
 #include "editor/ui/MapFrame.h"
-#include "level/Exceptions.h"
+#include "level/base/Exceptions.h"
 
 #include <algorithm>
 #include <cstdlib>

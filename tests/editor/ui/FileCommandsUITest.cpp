@@ -4,11 +4,11 @@
 #include "QtApp.h"
 #include "editor/FileCommandHelpers.h"
 #include "editor/MoxMain.h"
-#include "level/Level.h"
-#include "level/LevelHooks.h"
-#include "level/Messages.h"
-#include "level/ResourceSearch.h"
-#include "level/Settings.h"
+#include "level/model/Level.h"
+#include "level/model/LevelHooks.h"
+#include "level/base/Messages.h"
+#include "level/resources/ResourceSearch.h"
+#include "level/resources/Settings.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,10 +6,10 @@
 #include "editor/ui/MapCursor.h"
 #include "editor/ui/MapWidget.h"
 #include "editor/ui/PanelLabel.h"
-#include "level/Level.h"
-#include "level/LevelHooks.h"
-#include "level/Messages.h"
-#include "level/Settings.h"
+#include "level/model/Level.h"
+#include "level/model/LevelHooks.h"
+#include "level/base/Messages.h"
+#include "level/resources/Settings.h"
 
 #include <gtest/gtest.h>
 

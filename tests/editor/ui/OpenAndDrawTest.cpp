@@ -4,11 +4,11 @@
 #include "editor/MoxMain.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/MapWidget.h"
-#include "level/Level.h"
-#include "level/LevelHooks.h"
-#include "level/Messages.h"
-#include "level/Settings.h"
-#include "level/Templates.h"
+#include "level/model/Level.h"
+#include "level/model/LevelHooks.h"
+#include "level/base/Messages.h"
+#include "level/resources/Settings.h"
+#include "level/model/Templates.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "../RendererFakes.h"
 #include "editor/ui/MapFrame.h"
 #include "editor/ui/SoftwareRenderer.h"
-#include "level/Settings.h"
+#include "level/resources/Settings.h"
 
 #include <QDir>
 #include <QPainter>

@@ -1,0 +1,196 @@
+// Text-to-number conversions that report success instead of raising, without the C locale.
+
+#include "level/base/FloatText.h"
+#include "level/base/StringList.h"
+#include "level/base/TextUtils.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace mox {
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string_view SkipBlanks(std::string_view s) {
+  size_t k = 0;
+  while (k < s.size() && IsBlank(s[k]))
+    ++k;
+  return s.substr(k);
+}
+
+// Skips leading blanks and an optional sign; true for a minus sign.
+bool TakeSign(std::string_view& s) {
+  s = SkipBlanks(s);
+  const bool negative = !s.empty() && s[0] == '-';
+  if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
+  return negative;
+}
+
+// Unsigned digits of the given base, all of s, at most `limit`.
+bool Digits(std::string_view s, unsigned base, unsigned long long limit, unsigned long long& v) {
+  v = 0;
+  if (s.empty()) return false;
+  for (char c : s) {
+    int d = base == 16 ? HexDigit(c) : ((c >= '0' && c <= '9') ? c - '0' : -1);
+    if (d < 0) return false;
+    v = v * base + static_cast<unsigned>(d);
+    if (v > limit) return false;
+  }
+  return true;
+}
+
+// A decimal float: [sign] digits [. digits] [e [sign] digits] with at least one mantissa digit,
+// or NAN / INF (any case), as the formatter writes non-finite values.
+template <class F> bool ValFloat(std::string_view s, F& out) {
+  out = 0;
+  if (s.empty()) return true;
+  const bool negative = TakeSign(s);
+  if (s.empty()) return false;
+  if (SameText(s, "NAN") || SameText(s, "INF")) {
+    out = SameText(s, "NAN") ? std::numeric_limits<F>::quiet_NaN()
+                             : std::numeric_limits<F>::infinity();
+    if (negative) out = -out;
+    return true;
+  }
+  // Check the pattern first: from_chars alone would also take "infinity" or a hexadecimal form.
+  size_t k = 0;
+  int intDigits = 0, fracDigits = 0, firstNonZero = 0;
+  bool seenNonZero = false;
+  int leadPos = 0; // decimal exponent of the first non-zero digit, relative to the point
+  while (k < s.size() && s[k] >= '0' && s[k] <= '9') {
+    if (!seenNonZero && s[k] != '0') seenNonZero = true;
+    if (seenNonZero) ++firstNonZero;
+    ++intDigits;
+    ++k;
+  }
+  leadPos = firstNonZero - 1;
+  if (k < s.size() && s[k] == '.') {
+    ++k;
+    int zeros = 0;
+    while (k < s.size() && s[k] >= '0' && s[k] <= '9') {
+      if (!seenNonZero) {
+        if (s[k] != '0') {
+          seenNonZero = true;
+          leadPos = -(zeros + 1);
+        } else {
+          ++zeros;
+        }
+      }
+      ++fracDigits;
+      ++k;
+    }
+  }
+  if (intDigits + fracDigits == 0) return false;
+  long long exp = 0;
+  if (k < s.size() && (s[k] == 'e' || s[k] == 'E')) {
+    ++k;
+    bool expNeg = false;
+    if (k < s.size() && (s[k] == '+' || s[k] == '-')) {
+      expNeg = s[k] == '-';
+      ++k;
+    }
+    if (k >= s.size()) return false;
+    while (k < s.size() && s[k] >= '0' && s[k] <= '9') {
+      if (exp < 100000) exp = exp * 10 + (s[k] - '0');
+      ++k;
+    }
+    if (expNeg) exp = -exp;
+  }
+  if (k != s.size()) return false;
+  F v = 0;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Too small to represent reads as 0; too large fails.
+    if (!seenNonZero || leadPos + exp < 0) {
+      out = 0;
+      return true;
+    }
+    return false;
+  }
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+  out = negative ? -v : v;
+  return true;
+}
+
+} // namespace
+
+bool ValInt(std::string_view s, int32_t& i) {
+  i = 0;
+  if (s.empty()) return true;
+  const bool negative = TakeSign(s);
+  unsigned long long v = 0;
+  if (!s.empty() && s[0] == '$') {
+    // Hexadecimal gives the 32-bit pattern.
+    if (!Digits(s.substr(1), 16, 0xFFFFFFFFULL, v)) return false;
+    uint32_t u = static_cast<uint32_t>(v);
+    if (negative) u = 0u - u;
+    i = static_cast<int32_t>(u);
+    return true;
+  }
+  if (!Digits(s, 10, negative ? 2147483648ULL : 2147483647ULL, v)) return false;
+  i = negative ? static_cast<int32_t>(-static_cast<long long>(v)) : static_cast<int32_t>(v);
+  return true;
+}
+
+bool ValHex(std::string_view s, int32_t& i) {
+  i = 0;
+  if (s.empty()) return true;
+  if (s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s.remove_prefix(2);
+  unsigned long long v = 0;
+  if (!Digits(s, 16, 0xFFFFFFFFULL, v)) return false;
+  i = static_cast<int32_t>(static_cast<uint32_t>(v));
+  return true;
+}
+
+bool ValDword(std::string_view s, uint32_t& d) {
+  d = 0;
+  if (s.empty()) return true;
+  const bool negative = TakeSign(s);
+  unsigned long long v = 0;
+  if (!Digits(s, 10, negative ? 2147483648ULL : 4294967295ULL, v)) return false;
+  d = negative ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+  return true;
+}
+
+bool ValSingle(std::string_view s, float& f) {
+  return ValFloat(s, f);
+}
+bool ValDouble(std::string_view s, double& d) {
+  return ValFloat(s, d);
+}
+
+std::string DwordToStr(uint32_t d) {
+  return UIntText(d);
+}
+
+std::string FloatToStr6(double x) {
+  return FixedText(x, 6, true, false);
+}
+
+bool StrToIntLax(std::string_view s, int32_t& value) {
+  if (s == "-") {
+    value = 0;
+    return true;
+  }
+  return ValInt(s, value);
+}
+
+bool StrToDoubleLax(std::string_view s, double& value) {
+  if (s == "-") {
+    value = 0.0;
+    return true;
+  }
+  if (!s.empty() && s.back() == '.') s.remove_suffix(1);
+  return ValDouble(s, value);
+}
+
+} // namespace mox

@@ -1,0 +1,141 @@
+#pragma once
+// A typed list of object pointers that either owns its items (frees them when they are deleted,
+// replaced or cleared, and when the list is destroyed) or only refers to them. Every index is
+// checked; an index outside the list raises EListError with the list's own text, in which "%d"
+// stands for the index.
+
+#include "level/base/Exceptions.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mox {
+
+enum class ListOwnership { Refers, Owns };
+
+// The list error text with the first "%d" replaced by the index (or the index appended when the
+// text has no "%d").
+inline std::string FormatListError(const char* text, long long index) {
+  std::string s(text);
+  const std::string num = std::to_string(index);
+  const auto at = s.find("%d");
+  if (at == std::string::npos) return s + num;
+  return s.replace(at, 2, num);
+}
+
+[[noreturn]] inline void RaiseListError(const char* text, long long index) {
+  throw EListError(FormatListError(text, index));
+}
+
+inline constexpr const char* kListIndexError = "List index out of bounds (%d)";
+
+template <class T> class TObjList {
+public:
+  using value_type = T*;
+  using iterator = typename std::vector<T*>::iterator;
+  using const_iterator = typename std::vector<T*>::const_iterator;
+
+  // `getError` is raised by reads and removals, `setError` by SetItem and Insert.
+  explicit TObjList(ListOwnership own = ListOwnership::Refers,
+                    const char* getError = kListIndexError, const char* setError = nullptr)
+      : getError_(getError), setError_(setError ? setError : getError),
+        owns_(own == ListOwnership::Owns) {}
+  virtual ~TObjList() { Clear(); }
+  TObjList(const TObjList&) = delete;
+  TObjList& operator=(const TObjList&) = delete;
+
+  bool OwnsObjects() const { return owns_; }
+  int Count() const { return static_cast<int>(items_.size()); }
+  bool Empty() const { return items_.empty(); }
+
+  T* GetItem(int i) const {
+    CheckIndex(i, getError_);
+    return items_[static_cast<std::size_t>(i)];
+  }
+  // Stores item at i; an owning list frees the item it replaces.
+  void SetItem(int i, T* item) {
+    CheckIndex(i, setError_);
+    T*& slot = items_[static_cast<std::size_t>(i)];
+    if (owns_ && slot != item) delete slot;
+    slot = item;
+  }
+  T* operator[](int i) const { return GetItem(i); }
+  T* First() const { return GetItem(0); }
+  T* Last() const { return GetItem(Count() - 1); }
+
+  // Appends and returns the new item's index; an owning list takes the item over.
+  int Add(T* item) {
+    items_.push_back(item);
+    return Count() - 1;
+  }
+  // Inserts at i, 0 <= i <= Count.
+  void Insert(int i, T* item) {
+    if (i < 0 || i > Count()) RaiseListError(setError_, i);
+    items_.insert(items_.begin() + i, item);
+  }
+  // Removes the item at i; an owning list frees it.
+  void Delete(int i) {
+    T* item = Extract(i);
+    if (owns_) delete item;
+  }
+  // Removes the item at i without freeing it and returns it; the caller then owns it when the
+  // list did.
+  T* Extract(int i) {
+    CheckIndex(i, getError_);
+    T* item = items_[static_cast<std::size_t>(i)];
+    items_.erase(items_.begin() + i);
+    return item;
+  }
+  // Removes the first occurrence of item (freeing it in an owning list); its former index or -1.
+  int Remove(const T* item) {
+    const int i = IndexOf(item);
+    if (i >= 0) Delete(i);
+    return i;
+  }
+  void Exchange(int i, int j) {
+    CheckIndex(i, getError_);
+    CheckIndex(j, getError_);
+    std::swap(items_[static_cast<std::size_t>(i)], items_[static_cast<std::size_t>(j)]);
+  }
+  // Empties the list; an owning list frees every item.
+  void Clear() {
+    std::vector<T*> old;
+    old.swap(items_);
+    if (owns_)
+      for (T* item : old)
+        delete item;
+  }
+  int IndexOf(const T* item) const {
+    const auto it = std::find(items_.begin(), items_.end(), item);
+    return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+  }
+  void Reserve(int n) {
+    if (n > 0) items_.reserve(static_cast<std::size_t>(n));
+  }
+  // Stable sort by a "less" predicate over item pointers.
+  template <class Less> void Sort(Less less) {
+    std::stable_sort(items_.begin(), items_.end(), less);
+  }
+
+  iterator begin() { return items_.begin(); }
+  iterator end() { return items_.end(); }
+  const_iterator begin() const { return items_.begin(); }
+  const_iterator end() const { return items_.end(); }
+  const std::vector<T*>& Items() const { return items_; }
+
+protected:
+  void CheckIndex(int i, const char* text) const {
+    if (i < 0 || i >= Count()) RaiseListError(text, i);
+  }
+
+private:
+  std::vector<T*> items_;
+  const char* getError_;
+  const char* setError_;
+  bool owns_;
+};
+
+} // namespace mox

@@ -1,0 +1,159 @@
+// The program's own scanner SScanF, through which the text formats read their numbers.
+
+#include "level/base/Exceptions.h"
+#include "level/base/TextUtils.h"
+
+namespace mox {
+
+namespace {
+
+// Tokens and literals are cut to this many characters.
+constexpr size_t kMaxToken = 98;
+
+[[noreturn]] void WrongType() {
+  throw EConvertError("Invalid parameter type");
+}
+
+// Stores an integer result into any of the integer kinds.
+void StoreInt(const TScanVar& v, uint32_t bits) {
+  switch (v.kind()) {
+  case TScanVar::Kind::Byte:
+    *static_cast<uint8_t*>(v.ptr()) = static_cast<uint8_t>(bits);
+    break;
+  case TScanVar::Kind::Int:
+    *static_cast<int32_t*>(v.ptr()) = static_cast<int32_t>(bits);
+    break;
+  case TScanVar::Kind::Dword:
+    *static_cast<uint32_t*>(v.ptr()) = bits;
+    break;
+  default:
+    WrongType();
+  }
+}
+
+void StoreFloat(const TScanVar& v, double d, float f, bool single) {
+  switch (v.kind()) {
+  case TScanVar::Kind::Double:
+    *static_cast<double*>(v.ptr()) = single ? static_cast<double>(f) : d;
+    break;
+  case TScanVar::Kind::Single:
+    *static_cast<float*>(v.ptr()) = single ? f : static_cast<float>(d);
+    break;
+  default:
+    WrongType();
+  }
+}
+
+// Decimal digits only (an optional '+'), 0 to 4294967295.
+bool ValUnsigned(std::string_view s, uint32_t& d) {
+  d = 0;
+  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+  if (s.empty()) return false;
+  unsigned long long v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<unsigned>(c - '0');
+    if (v > 4294967295ULL) return false;
+  }
+  d = static_cast<uint32_t>(v);
+  return true;
+}
+
+// Converts the token by the letter and stores it; false when the conversion fails.
+bool Convert(char letter, std::string_view token, const TScanVar& var) {
+  switch (letter) {
+  case 'b':
+  case 'B': {
+    int32_t i = 0;
+    bool ok = ValInt(token, i);
+    StoreInt(var, static_cast<uint8_t>(i));
+    return ok;
+  }
+  case 'c':
+  case 'C':
+    if (var.kind() != TScanVar::Kind::Char) WrongType();
+    *static_cast<char*>(var.ptr()) = token[0];
+    return true;
+  case 'f':
+  case 'F': {
+    double d = 0;
+    bool ok = ValDouble(token, d);
+    StoreFloat(var, d, 0.0f, false);
+    return ok;
+  }
+  case 'l':
+  case 'L': {
+    float f = 0;
+    bool ok = ValSingle(token, f);
+    StoreFloat(var, 0.0, f, true);
+    return ok;
+  }
+  case 's':
+  case 'S':
+    if (var.kind() != TScanVar::Kind::Str) WrongType();
+    static_cast<std::string*>(var.ptr())->assign(token);
+    return true;
+  case 'u':
+  case 'U': {
+    uint32_t d = 0;
+    bool ok = ValUnsigned(token, d);
+    StoreInt(var, d);
+    return ok;
+  }
+  case 'x':
+  case 'X': {
+    int32_t i = 0;
+    bool ok = ValHex(token, i);
+    StoreInt(var, static_cast<uint32_t>(i));
+    return ok;
+  }
+  case 'd':
+  case 'D': {
+    int32_t i = 0;
+    bool ok = ValInt(token, i);
+    StoreInt(var, static_cast<uint32_t>(i));
+    return ok;
+  }
+  default:
+    return false;
+  }
+}
+
+} // namespace
+
+bool SScanFArgs(std::string_view input, std::string_view format, std::span<const TScanVar> vars) {
+  bool result = true;
+  size_t pos = 0;     // current position in the input
+  size_t litFrom = 0; // start of the format text since the previous conversion
+  size_t nextVar = 0;
+  while (true) {
+    size_t pct = format.find('%', litFrom);
+    if (pct == std::string_view::npos) break;
+    char letter = pct + 1 < format.size() ? format[pct + 1] : '\0';
+    std::string_view literal = TrimBlanks(format.substr(litFrom, pct - litFrom));
+    litFrom = pct + 2 < format.size() ? pct + 2 : format.size();
+    if (pos >= input.size()) break;
+    if (nextVar >= vars.size()) throw EConvertError("Not enough parameters");
+    const TScanVar& var = vars[nextVar++];
+    if (!literal.empty()) {
+      if (literal.size() > kMaxToken) literal = literal.substr(0, kMaxToken);
+      size_t found = input.find(literal, pos);
+      if (found == std::string_view::npos) continue;
+      pos = found + literal.size();
+    }
+    while (pos < input.size() && IsBlank(input[pos]))
+      ++pos;
+    size_t end = pos;
+    while (end < input.size() && !IsBlank(input[end]))
+      ++end;
+    std::string_view token = input.substr(pos, end - pos);
+    pos = end;
+    // Only blanks were left: the input has ended.
+    if (token.empty()) break;
+    if (token.size() > kMaxToken) token = token.substr(0, kMaxToken);
+    if (!Convert(letter, token, var)) result = false;
+  }
+  return result;
+}
+
+} // namespace mox

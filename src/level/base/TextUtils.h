@@ -1,0 +1,164 @@
+#pragma once
+// The program's own text and number layer: the formatter and scanner through which every number
+// of every text format is written and read, the blank-separated word helpers of the readers,
+// number conversions that report success instead of raising, and timing helpers. Nothing here
+// depends on the C locale: the decimal point is always '.'.
+
+#include "level/base/MathUtils.h"
+
+#include <concepts>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace mox {
+
+// One argument of SPrintF or Format: an integer, a string or a float.
+class TFmtArg {
+public:
+  enum class Kind { Int, Str, Float };
+
+  template <std::integral T>
+  requires(!std::same_as<T, bool> && !std::same_as<T, char>) TFmtArg(T v)
+      : kind_(Kind::Int), int_(static_cast<long long>(v)) {}
+  template <std::floating_point T>
+  TFmtArg(T v) : kind_(Kind::Float), float_(static_cast<double>(v)) {}
+  TFmtArg(const char* s) : kind_(Kind::Str), str_(s ? s : "") {}
+  TFmtArg(const std::string& s) : kind_(Kind::Str), str_(s) {}
+  TFmtArg(std::string_view s) : kind_(Kind::Str), str_(s) {}
+
+  Kind kind() const { return kind_; }
+  long long AsInt() const { return int_; }
+  double AsFloat() const { return float_; }
+  std::string_view AsStr() const { return str_; }
+
+private:
+  Kind kind_;
+  long long int_ = 0;
+  double float_ = 0.0;
+  std::string_view str_;
+};
+
+// The program's formatter: %d, %x (upper case, negatives as 32-bit two's complement), %s, %f and
+// %.Nf (at most N decimals for N = 1..6, else at most 2; no trailing zeros, no digit before the
+// point below 1, "0" for zero). A wrong argument type raises EConvertError "Invalid parameter
+// type"; a missing one "Not enough parameters".
+std::string SPrintFArgs(std::string_view format, std::span<const TFmtArg> args);
+template <class... A> std::string SPrintF(std::string_view format, const A&... args) {
+  if constexpr (sizeof...(A) == 0) {
+    return SPrintFArgs(format, {});
+  } else {
+    const TFmtArg list[] = {TFmtArg(args)...};
+    return SPrintFArgs(format, list);
+  }
+}
+
+// The general-purpose formatter in the style of the platform's Format: "%" [index ":"] ["-"]
+// [width] ["." precision] type, with the types d, u, x, s, f, e, g, n and "%%"; '*' takes a width
+// or precision from the arguments. %f, %e, %g and %n use '.' as the point (%f and %n: precision
+// 2 by default; %n with ',' thousands separators). Raises EConvertError on a bad format or an
+// argument of the wrong type.
+std::string FormatArgs(std::string_view format, std::span<const TFmtArg> args);
+template <class... A> std::string Format(std::string_view format, const A&... args) {
+  if constexpr (sizeof...(A) == 0) {
+    return FormatArgs(format, {});
+  } else {
+    const TFmtArg list[] = {TFmtArg(args)...};
+    return FormatArgs(format, list);
+  }
+}
+
+// One variable of SScanF: refers to the variable the scanner stores into.
+// %b takes a uint8_t, %c a char, %f a double, %l a float, %s a std::string, %u a uint32_t, %x
+// and %d an int32_t. Integer conversions may also store into any of the integer kinds (as their
+// bit pattern) and float conversions into either float kind; any other pairing raises
+// EConvertError "Invalid parameter type".
+class TScanVar {
+public:
+  enum class Kind { Byte, Char, Int, Dword, Single, Double, Str };
+
+  TScanVar(uint8_t& v) : kind_(Kind::Byte), ptr_(&v) {}
+  TScanVar(char& v) : kind_(Kind::Char), ptr_(&v) {}
+  TScanVar(int32_t& v) : kind_(Kind::Int), ptr_(&v) {}
+  TScanVar(uint32_t& v) : kind_(Kind::Dword), ptr_(&v) {}
+  TScanVar(float& v) : kind_(Kind::Single), ptr_(&v) {}
+  TScanVar(double& v) : kind_(Kind::Double), ptr_(&v) {}
+  TScanVar(std::string& v) : kind_(Kind::Str), ptr_(&v) {}
+
+  Kind kind() const { return kind_; }
+  void* ptr() const { return ptr_; }
+
+private:
+  Kind kind_;
+  void* ptr_;
+};
+
+// The program's scanner. For each conversion of the format: the format text before it (trimmed
+// of blanks) is searched ahead in the input; then the next blank-separated token is converted by
+// the letter (b, c, f, l, s, u, x, d) and stored. An empty rest of input ends the scan; a literal
+// not found skips the conversion; a failed conversion makes the result false, still stores what
+// it produced, and the scan goes on. Too few variables raise EConvertError "Not enough
+// parameters".
+bool SScanFArgs(std::string_view input, std::string_view format, std::span<const TScanVar> vars);
+template <class... V> bool SScanF(std::string_view input, std::string_view format, V&... vars) {
+  if constexpr (sizeof...(V) == 0) {
+    return SScanFArgs(input, format, {});
+  } else {
+    const TScanVar list[] = {TScanVar(vars)...};
+    return SScanFArgs(input, format, list);
+  }
+}
+template <class... V>
+bool SScanFStr(const std::string& input, std::string_view format, V&... vars) {
+  return SScanF(input, format, vars...);
+}
+
+// Word helpers. Positions are 1-based; blanks are the space and the tab character.
+bool IsBlank(char c);
+// s without its leading and trailing blanks.
+std::string_view TrimBlanks(std::string_view s);
+// s padded with spaces on the right to width characters; a longer s is unchanged.
+std::string PadRight(std::string_view s, int width);
+// pos >= 0: the first position from pos on that holds a blank, or the position just past the
+// end; pos < 0: looking backwards from -pos, the first position that holds a blank, or 1.
+int ScanToBlank(std::string_view s, int pos);
+// The same for a non-blank character.
+int ScanToNonBlank(std::string_view s, int pos);
+// The n-th blank-separated word of s (n from 1), upper-cased; empty when s has fewer words.
+std::string GetWord(std::string_view s, int n);
+// Cuts s before its first '#'.
+void StripComment(std::string& s);
+// Skips blanks from pos, takes the word up to the next blank or the end and returns the position
+// after it; an empty s gives an empty word and 1; past the end gives an empty word.
+int GetWordFrom(std::string_view s, int pos, std::string& word);
+// The same on a character buffer: skips blanks, copies the token and returns the rest of the
+// buffer after it.
+std::string_view GetToken(std::string_view source, std::string& dest);
+
+// Number conversions: true on success. An empty text gives 0 and true.
+// Signed 32-bit integer: leading blanks, a sign and a "$" hexadecimal prefix allowed.
+bool ValInt(std::string_view s, int32_t& i);
+// Hexadecimal with an optional "0x"/"0X" prefix, as a 32-bit pattern.
+bool ValHex(std::string_view s, int32_t& i);
+// Unsigned 32-bit decimal; -2147483648..-1 give their 32-bit pattern.
+bool ValDword(std::string_view s, uint32_t& d);
+// Decimal float text with '.' as the point (leading blanks, a sign and an exponent allowed).
+bool ValSingle(std::string_view s, float& f);
+bool ValDouble(std::string_view s, double& d);
+std::string DwordToStr(uint32_t d);
+// x with at most 6 decimals by the formatter's float rules; "0" for zero.
+std::string FloatToStr6(double x);
+// Lenient readers of half-typed numbers: "-" alone is 0; StrToDoubleLax drops one trailing '.'.
+bool StrToIntLax(std::string_view s, int32_t& value);
+bool StrToDoubleLax(std::string_view s, double& value);
+
+// Timing. The time of day in milliseconds.
+int GetMSecs();
+// stop - start, plus 86400000 when stop < start (one midnight wrap).
+int MSecsBetween(int start, int stop);
+// "1 hours 2 mins 3 secs 4 ms"; "0 ms" for 0.
+std::string DurationText(int ms);
+
+} // namespace mox

@@ -1,0 +1,35 @@
+#pragma once
+// File-name masks with '*' and '?' for listings where the platform offers no search (inside a
+// container): splitting a mask list ("*.jkl;*.mox") and matching names.
+
+#include "level/base/StringList.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace mox {
+
+// The next token of a mask from pos (advanced past it): a '*' or a '?' alone, else the run of
+// characters up to the next wildcard or the end (at most 100 characters). Empty at the end.
+std::string NextWildcardToken(std::string_view mask, size_t& pos);
+
+// Matches a name against one mask, case-sensitive (the callers upper-case both sides). '*'
+// matches any run, '?' one character (at the end of the name it matches nothing).
+bool WildcardMatch(std::string_view mask, std::string_view name);
+
+// The masks of a mask list cut at each ';', upper-cased; an empty piece between two ';' gives an
+// empty mask, a trailing ';' adds nothing, an empty list gives one empty mask.
+std::unique_ptr<TStringList> SplitMasks(std::string_view maskList);
+
+class TWildCardMask {
+public:
+  // Replaces Masks by SplitMasks of the text.
+  void SetMask(std::string_view maskList);
+  // Upper-cases the name; true when any mask matches.
+  bool Matches(std::string_view name) const;
+
+  TStringList Masks;
+};
+
+} // namespace mox

@@ -1,0 +1,90 @@
+// Blank-separated word helpers of the text readers. Positions are 1-based.
+
+#include "level/base/StringList.h"
+#include "level/base/TextUtils.h"
+
+namespace mox {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front()))
+    s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back()))
+    s.remove_suffix(1);
+  return s;
+}
+
+std::string PadRight(std::string_view s, int width) {
+  std::string out(s);
+  if (width > 0 && out.size() < static_cast<size_t>(width)) out.append(width - out.size(), ' ');
+  return out;
+}
+
+namespace {
+
+// The search of ScanToBlank (wantBlank) and ScanToNonBlank.
+int ScanTo(std::string_view s, int pos, bool wantBlank) {
+  const int len = static_cast<int>(s.size());
+  if (pos >= 0) {
+    if (pos < 1) pos = 1;
+    while (pos <= len && IsBlank(s[pos - 1]) != wantBlank)
+      ++pos;
+    return pos;
+  }
+  int p = -pos;
+  if (p > len) p = len;
+  while (p >= 1 && IsBlank(s[p - 1]) != wantBlank)
+    --p;
+  return p < 1 ? 1 : p;
+}
+
+} // namespace
+
+int ScanToBlank(std::string_view s, int pos) {
+  return ScanTo(s, pos, true);
+}
+int ScanToNonBlank(std::string_view s, int pos) {
+  return ScanTo(s, pos, false);
+}
+
+std::string GetWord(std::string_view s, int n) {
+  if (n < 1) return std::string();
+  std::string word;
+  int pos = 1;
+  for (int k = 0; k < n; ++k) {
+    pos = GetWordFrom(s, pos, word);
+    if (word.empty()) return std::string();
+  }
+  return UpperCase(word);
+}
+
+void StripComment(std::string& s) {
+  size_t p = s.find('#');
+  if (p != std::string::npos) s.erase(p);
+}
+
+int GetWordFrom(std::string_view s, int pos, std::string& word) {
+  word.clear();
+  if (s.empty()) return 1;
+  int start = ScanToNonBlank(s, pos < 1 ? 1 : pos);
+  if (start > static_cast<int>(s.size())) return start;
+  int end = ScanToBlank(s, start);
+  word.assign(s.substr(start - 1, end - start));
+  return end;
+}
+
+std::string_view GetToken(std::string_view source, std::string& dest) {
+  size_t k = 0;
+  while (k < source.size() && IsBlank(source[k]))
+    ++k;
+  size_t start = k;
+  while (k < source.size() && !IsBlank(source[k]))
+    ++k;
+  dest.assign(source.substr(start, k - start));
+  return source.substr(k);
+}
+
+} // namespace mox

@@ -1,0 +1,218 @@
+#include "level/files/ContainerFile.h"
+
+#include "level/base/Exceptions.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace mox {
+
+std::recursive_mutex& ContainerMutex() {
+  static std::recursive_mutex m;
+  return m;
+}
+
+std::string TFileInfo::GetString(int column) const {
+  return column == 1 ? std::to_string(Size) : std::string();
+}
+
+// ---- TFileChangeControl
+
+namespace {
+bool StatFile(const std::string& name, int64_t& size, int64_t& time) {
+  struct stat st {};
+  if (::stat(ResolveDiskPath(name).c_str(), &st) != 0) return false;
+  size = st.st_size;
+  time = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+} // namespace
+
+void TFileChangeControl::SetFile(const std::string& name) {
+  FileName = name;
+  if (!StatFile(name, Size, Time)) {
+    Size = -1;
+    Time = 0;
+  }
+}
+
+bool TFileChangeControl::Changed() const {
+  int64_t size = -1, time = 0;
+  if (!StatFile(FileName, size, time)) return Size != -1;
+  return size != Size || time != Time;
+}
+
+// ---- TContainerFile
+
+TContainerFile::TContainerFile(std::string path) : FileName(std::move(path)) {
+  fc.SetFile(FileName);
+}
+
+TContainerFile::~TContainerFile() {
+  ClearFiles();
+}
+
+void TContainerFile::ClearFiles() {
+  std::lock_guard lock(ContainerMutex());
+  for (int i = 0; i < Files.Count(); ++i)
+    delete Files.ObjectAs<TFileInfo>(i);
+  Files.Clear();
+  index_.clear();
+  infoIndex_.clear();
+}
+
+void TContainerFile::AddEntry(std::string innerPath, std::unique_ptr<TFileInfo> fi) {
+  index_.emplace(UpperCase(innerPath), Files.Count());
+  infoIndex_.emplace(fi.get(), Files.Count());
+  Files.AddObject(std::move(innerPath), fi.release());
+}
+
+int TContainerFile::IndexOfFile(const std::string& innerPath) const {
+  const auto it = index_.find(UpperCase(innerPath));
+  return it == index_.end() ? -1 : it->second;
+}
+
+std::unique_ptr<TFile> TContainerFile::OpenFile(const std::string& innerPath, int writeMode) {
+  std::lock_guard lock(ContainerMutex());
+  if (fc.Changed()) Refresh();
+  if (writeMode != 0) throw EMoxError("Cannot write file inside container: " + innerPath);
+  const int i = IndexOfFile(innerPath);
+  if (i < 0) throw EMoxError("File not found: " + innerPath);
+  const auto* fi = Files.ObjectAs<TFileInfo>(i);
+  return std::make_unique<TSubFile>(FileName, innerPath, fi->Offset, fi->Size);
+}
+
+std::unique_ptr<TFile> TContainerFile::OpenFilebyFI(const TFileInfo* fi) {
+  std::lock_guard lock(ContainerMutex());
+  if (fc.Changed()) throw EMoxError("File has be changed! reload.");
+  const auto it = infoIndex_.find(fi);
+  if (it == infoIndex_.end()) throw EMoxError("OpenFileByFI: Cannot find file");
+  return std::make_unique<TSubFile>(FileName, Files[it->second], fi->Offset, fi->Size);
+}
+
+bool TContainerFile::ChDir(const std::string& folder) {
+  std::lock_guard lock(ContainerMutex());
+  if (folder.empty()) {
+    CurDir.clear();
+    return true;
+  }
+  if (Dirs.IndexOf(folder) < 0) return false;
+  CurDir = folder;
+  return true;
+}
+
+namespace {
+// The rest of path when it lies directly in the folder given by prefix (case ignored).
+bool DirectChild(const std::string& path, const std::string& prefix, std::string& rest) {
+  if (path.size() < prefix.size()) return false;
+  if (!SameText(std::string_view(path).substr(0, prefix.size()), prefix)) return false;
+  if (path.find('\\', prefix.size()) != std::string::npos) return false;
+  rest = path.substr(prefix.size());
+  return true;
+}
+} // namespace
+
+const TStringList& TContainerFile::ListFiles() {
+  std::lock_guard lock(ContainerMutex());
+  if (fc.Changed()) Refresh();
+  tmpflist.Clear();
+  const std::string prefix = CurDir.empty() ? std::string() : CurDir + "\\";
+  std::string rest;
+  for (const auto& e : Files)
+    if (DirectChild(e.str, prefix, rest)) tmpflist.AddObject(rest, e.obj);
+  return tmpflist;
+}
+
+const TStringList& TContainerFile::ListDirs() {
+  std::lock_guard lock(ContainerMutex());
+  if (fc.Changed()) Refresh();
+  tmpdlist.Clear();
+  const std::string prefix = CurDir.empty() ? std::string() : CurDir + "\\";
+  std::string rest;
+  for (const auto& e : Dirs)
+    if (DirectChild(e.str, prefix, rest) && !rest.empty()) tmpdlist.Add(rest);
+  return tmpdlist;
+}
+
+TFileInfo* TContainerFile::GetFileInfo(const std::string& innerPath) {
+  std::lock_guard lock(ContainerMutex());
+  const int i = IndexOfFile(innerPath);
+  return i < 0 ? nullptr : Files.ObjectAs<TFileInfo>(i);
+}
+
+bool TContainerFile::FileExists(const std::string& innerPath) {
+  std::lock_guard lock(ContainerMutex());
+  return IndexOfFile(innerPath) >= 0;
+}
+
+std::string TContainerFile::GetColName(int column) const {
+  if (column == 0) return "Name";
+  if (column == 1) return "Size";
+  return {};
+}
+
+int32_t TContainerFile::GetColWidth(int column) const {
+  return column == 0 ? 13 : 10;
+}
+
+std::string TContainerFile::GetShortName() const {
+  return ExtractFileName(FileName);
+}
+
+// ---- TContainerCreator
+
+namespace {
+std::atomic<unsigned> tempCounter{0};
+
+// Creates a new, empty file of a unique name beside target and returns its name.
+std::string CreateTempBeside(const std::string& target) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = target + ".~tmp" + std::to_string(::getpid()) + "_" +
+                             std::to_string(tempCounter.fetch_add(1));
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return name;
+    }
+    if (errno != EEXIST)
+      throw EInOutError("Cannot create file " + target + ": " +
+                        std::error_code(errno, std::generic_category()).message());
+  }
+  throw EInOutError("Cannot create a temporary file beside " + target);
+}
+} // namespace
+
+TContainerCreator::TContainerCreator(const std::string& path)
+    : target_(ResolveDiskPath(path)), temp_(CreateTempBeside(target_)) {
+  try {
+    cf = TDiskFile::CreateWrite(temp_);
+  } catch (...) {
+    ::unlink(temp_.c_str());
+    throw;
+  }
+}
+
+TContainerCreator::~TContainerCreator() {
+  if (!committed_) {
+    cf.reset();
+    ::unlink(temp_.c_str());
+  }
+}
+
+void TContainerCreator::Commit() {
+  cf->FClose();
+  cf.reset();
+  if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
+    const int err = errno;
+    throw EInOutError("Cannot write file " + target_ + ": " +
+                      std::error_code(err, std::generic_category()).message());
+  }
+  committed_ = true;
+}
+
+} // namespace mox

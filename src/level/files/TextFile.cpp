@@ -1,0 +1,108 @@
+#include "level/files/TextFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace mox {
+
+TTextFile::TTextFile(std::unique_ptr<TFile> file) : f(std::move(file)) {
+  f->Fseek(0);
+  FillBuffer();
+}
+
+void TTextFile::FClose() {
+  if (f) {
+    auto file = std::move(f);
+    file->FClose();
+  }
+}
+
+std::string TTextFile::GetFullName() const {
+  return f ? f->GetFullName() : std::string();
+}
+
+int32_t TTextFile::FSize() const {
+  return f ? f->Fsize() : 0;
+}
+
+int32_t TTextFile::FPos() const {
+  return f ? f->Fpos() - BufLen + BufPos : 0;
+}
+
+int32_t TTextFile::Progress(int32_t total) const {
+  const int64_t size = FSize();
+  if (size <= 0) return 0;
+  const int64_t p = std::clamp<int64_t>(FPos(), 0, size);
+  return static_cast<int32_t>(p * total / size);
+}
+
+void TTextFile::FillBuffer() {
+  int32_t got = 0;
+  if (f) {
+    const int64_t left = int64_t{f->Fsize()} - f->Fpos();
+    const auto n = static_cast<int32_t>(std::clamp<int64_t>(left, 0, BufferSize));
+    if (n > 0) got = std::clamp(f->Fread(Buffer.data(), n), 0, n);
+  }
+  BufPos = 0;
+  BufLen = static_cast<uint16_t>(got);
+  Buffer[static_cast<size_t>(got)] = '\0';
+}
+
+int TTextFile::FindLF(int from) const {
+  if (from >= BufLen) return -1;
+  const void* p = std::memchr(Buffer.data() + from, '\n', static_cast<size_t>(BufLen - from));
+  return p ? static_cast<int>(static_cast<const char*>(p) - Buffer.data()) : -1;
+}
+
+void TTextFile::SkipEol() {
+  int i = FindLF(BufPos);
+  while (i < 0) {
+    FillBuffer();
+    if (Eof()) return;
+    i = FindLF(0);
+  }
+  BufPos = static_cast<uint16_t>(i + 1);
+  if (BufPos == BufLen) FillBuffer();
+}
+
+std::string TTextFile::Readln() {
+  ++LineNo;
+  std::string line;
+  if (BufPos == BufLen) FillBuffer();
+  if (Eof()) return line;
+
+  const int lf = FindLF(BufPos);
+  if (lf >= 0) {
+    const int take = std::min(lf - BufPos, MaxLineLength);
+    line.assign(Buffer.data() + BufPos, static_cast<size_t>(take));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    BufPos = static_cast<uint16_t>(BufPos + take);
+    SkipEol();
+    return line;
+  }
+
+  // The line runs past the end of the buffer.
+  const int take = std::min(BufLen - BufPos, MaxLineLength);
+  line.assign(Buffer.data() + BufPos, static_cast<size_t>(take));
+  FillBuffer();
+  if (Eof()) return line;
+  int m = FindLF(0);
+  if (m < 0) m = BufLen;
+  if (static_cast<int>(line.size()) + m > MaxLineLength)
+    m = MaxLineLength - static_cast<int>(line.size());
+  line.append(Buffer.data(), static_cast<size_t>(m));
+  BufPos = static_cast<uint16_t>(BufPos + m);
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  SkipEol();
+  return line;
+}
+
+std::string TLECTextFile::Readln() {
+  std::string line = TTextFile::Readln();
+  const size_t hash = line.find('#');
+  if (hash != std::string::npos) line.erase(hash);
+  return line;
+}
+
+} // namespace mox

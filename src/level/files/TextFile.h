@@ -1,0 +1,63 @@
+#pragma once
+// Buffered line reading over any TFile, so that every text format is read the same way from a
+// folder or from inside a container. Lines end with LF or CR LF and are cut at 4096 characters.
+
+#include "level/files/Files.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace mox {
+
+class TTextFile {
+public:
+  static constexpr int BufferSize = 8096;
+  static constexpr int MaxLineLength = 4096;
+
+  // Takes ownership of the file, seeks it to 0 and fills the buffer.
+  explicit TTextFile(std::unique_ptr<TFile> file);
+  TTextFile(const TTextFile&) = delete;
+  TTextFile& operator=(const TTextFile&) = delete;
+  virtual ~TTextFile() = default;
+
+  // Closes the underlying file (reporting a failure to close).
+  void FClose();
+  std::string GetFullName() const;
+  int32_t FSize() const;
+  // Position in the file of the next unread character.
+  int32_t FPos() const;
+  // FPos scaled to 0..total (loaders step their progress bars with Progress(200)); computed in
+  // 64 bits, and 0 for an empty file.
+  int32_t Progress(int32_t total) const;
+
+  // The next line; past the end the empty string. Every call counts in LineNo.
+  virtual std::string Readln();
+  // True when the last buffer fill read no bytes: as soon as the last line has been read.
+  bool Eof() const { return BufLen == 0; }
+
+  // The number of Readln calls so far (readers quote it as the current line number).
+  int32_t LineNo = 0;
+
+protected:
+  void FillBuffer();
+  void SkipEol();
+  // Index of the first line feed at or after from, or -1.
+  int FindLF(int from) const;
+
+  std::unique_ptr<TFile> f;
+  uint16_t BufPos = 0;
+  uint16_t BufLen = 0;
+  std::array<char, BufferSize + 1> Buffer{};
+};
+
+// A TTextFile whose lines lose their '#' comment: each line is cut before its first '#'.
+// Leading and trailing blanks are left for the caller.
+class TLECTextFile : public TTextFile {
+public:
+  using TTextFile::TTextFile;
+  std::string Readln() override;
+};
+
+} // namespace mox

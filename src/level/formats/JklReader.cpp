@@ -1,0 +1,590 @@
+#include "level/formats/JklReader.h"
+
+#include "level/files/ContainerCache.h"
+#include "level/base/Exceptions.h"
+#include "level/resources/GameMode.h"
+#include "level/formats/GameTextReaders.h"
+#include "level/model/Level.h"
+#include "level/formats/LevelLineReader.h"
+#include "level/base/MathUtils.h"
+#include "level/base/Messages.h"
+#include "level/base/Progress.h"
+#include "level/files/TextFile.h"
+#include "level/base/TextUtils.h"
+#include "level/geometry/TextureMapping.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace mox {
+
+namespace {
+
+// Splits s into its blank-separated words.
+void SplitWords(std::string_view s, std::vector<std::string_view>& out) {
+  out.clear();
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && IsBlank(s[i]))
+      ++i;
+    size_t j = i;
+    while (j < s.size() && !IsBlank(s[j]))
+      ++j;
+    if (j > i) out.push_back(s.substr(i, j - i));
+    i = j;
+  }
+}
+
+std::string_view WordAt(const std::vector<std::string_view>& words, size_t i) {
+  return i < words.size() ? words[i] : std::string_view();
+}
+
+// A double as a single, out-of-range values becoming infinities instead of undefined results.
+float ToSingle(double d) {
+  if (std::isnan(d)) return std::numeric_limits<float>::quiet_NaN();
+  if (d > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+  if (d < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(d);
+}
+
+// The number of a list entry: the text of its first word before ':' (or ';').
+bool EntryNumber(std::string_view line, int32_t& n) {
+  std::string first = GetWord(line, 1);
+  const size_t colon = first.find_first_of(":;");
+  if (colon != std::string::npos) first.erase(colon);
+  return !first.empty() && ValInt(first, n);
+}
+
+} // namespace
+
+TJKLReader::TJKLReader(TJKLevel& level) : level_(level) {}
+
+TJKLReader::~TJKLReader() = default;
+
+const std::string& TJKLReader::Next() {
+  const std::string& line = lines_->ReadLine();
+  // The file position costs a system call, so the bar is brought up to date every 256 lines.
+  if ((lines_->LineNo & 255) == 0 || lines_->SectionEnded) {
+    const int pct = file_->Progress(100);
+    while (stepped_ < pct) {
+      Progress.Step();
+      ++stepped_;
+    }
+  }
+  return line;
+}
+
+const std::string& TJKLReader::NextEntry(std::string_view list, int index, int count) {
+  const std::string& line = Next();
+  if (lines_->SectionEnded)
+    Fail(Format("the %s list ends after %d of its %d entries", std::string(list), index, count));
+  return line;
+}
+
+void TJKLReader::Fail(const std::string& what) const {
+  throw EMoxError(Format("Line %d: %s", lines_ ? lines_->LineNo : 0, what));
+}
+
+void TJKLReader::Load(const std::string& name) {
+  level_.Clear();
+  level_.SetDefaultHeader();
+  Progress.Reset(100);
+  std::string error;
+  bool failed = false;
+  try {
+    file_ = std::make_unique<TTextFile>(OpenFileByName(name));
+    lines_ = std::make_unique<TJKLLineReader>(*file_);
+    std::string section;
+    while (lines_->NextSection(section)) {
+      if (section == "HEADER")
+        ReadHeader();
+      else if (section == "MATERIALS")
+        ReadMaterials();
+      else if (section == "GEORESOURCE")
+        ReadGeoResource();
+      else if (section == "SECTORS")
+        ReadSectors();
+      else if (section == "THINGS")
+        ReadThings();
+      else if (section == "COGS")
+        ReadCogs();
+      else if (section == "LIGHTS")
+        ReadLights();
+      else
+        lines_->SkipSection();
+    }
+  } catch (const std::exception& e) {
+    failed = true;
+    error = e.what();
+  }
+  lines_.reset();
+  if (file_) {
+    try {
+      file_->FClose();
+    } catch (const std::exception& e) {
+      if (!failed) {
+        failed = true;
+        error = e.what();
+      }
+    }
+    file_.reset();
+  }
+  PostProcess();
+  if (failed) PanMessage(mkWarning, error);
+}
+
+// ---- Sections ----
+
+void TJKLReader::ReadHeader() {
+  while (true) {
+    const std::string& l = Next();
+    if (lines_->SectionEnded) return;
+    const std::string w1 = GetWord(l, 1);
+    if (w1 == "VERSION") {
+      uint32_t v = 0;
+      if (ValDword(GetWord(l, 2), v)) level_.Version = static_cast<int>(v);
+    } else if (w1 == "WORLD") {
+      SScanF(l, "WORLD GRAVITY %f", level_.Gravity);
+    } else if (w1 == "CEILING") {
+      const std::string w3 = GetWord(l, 3);
+      if (w3 == "OFFSET")
+        SScanF(l, "CEILING SKY OFFSET %f %f", level_.CeilingSkyOffset[0],
+               level_.CeilingSkyOffset[1]);
+      else if (w3 == "Z")
+        SScanF(l, "CEILING SKY Z %f", level_.CeilingSkyZ);
+    } else if (w1 == "HORIZON") {
+      const std::string w2 = GetWord(l, 2);
+      if (w2 == "DISTANCE") {
+        double d = 0.0;
+        if (ValDouble(GetWord(l, 3), d)) level_.HorizonDistance = d;
+      } else if (w2 == "PIXELS") {
+        SScanF(l, "HORIZON PIXELS PER REV %f", level_.HorizonPixelsPerRev);
+      } else if (w2 == "SKY") {
+        SScanF(l, "HORIZON SKY OFFSET %f %f", level_.HorizonSkyOffset[0],
+               level_.HorizonSkyOffset[1]);
+      }
+    } else if (w1 == "MIPMAP") {
+      auto& m = level_.MipMapDistances;
+      SScanF(l, "MIPMAP DISTANCES %f %f %f %f", m[0], m[1], m[2], m[3]);
+    } else if (w1 == "LOD") {
+      auto& m = level_.LODDistances;
+      SScanF(l, "LOD DISTANCES %f %f %f %f", m[0], m[1], m[2], m[3]);
+    } else if (w1 == "PERSPECTIVE") {
+      SScanF(l, "PERSPECTIVE DISTANCE %f", level_.PerspectiveDistance);
+    } else if (w1 == "GOURAUD") {
+      SScanF(l, "GOURAUD DISTANCE %f", level_.GouraudDistance);
+    }
+  }
+}
+
+void TJKLReader::ReadMaterials() {
+  const std::string& first = Next();
+  if (lines_->SectionEnded) return;
+  int32_t count = 0;
+  ValInt(GetWord(first, 3), count);
+  if (count <= 0) return;
+  // The declared count is only room: the list runs to its "end".
+  while (true) {
+    const std::string& l = Next();
+    if (lines_->SectionEnded) return;
+    std::string num, mat;
+    SScanF(l, "%s %s", num, mat);
+    materials_.push_back(mat);
+  }
+}
+
+void TJKLReader::ReadGeoResource() {
+  // A second geometry section replaces the world lists of the first.
+  colormaps_.clear();
+  vertices_.clear();
+  txvertices_.clear();
+  adjoins_.clear();
+  surfaces_.clear();
+
+  auto countLine = [this](const char* pattern, const char* list) {
+    const std::string& l = Next();
+    if (lines_->SectionEnded) Fail(Format("the %s list is missing", list));
+    int32_t n = 0;
+    SScanF(l, pattern, n);
+    return n < 0 ? 0 : n;
+  };
+
+  int n = countLine("WORLD COLORMAPS %d", "colormaps");
+  for (int i = 0; i < n; ++i) {
+    const std::string& l = NextEntry("colormaps", i, n);
+    std::string num, cmp;
+    SScanF(l, "%s %s", num, cmp);
+    colormaps_.push_back(cmp);
+  }
+
+  Progress.SetMsg("Loading Vertices");
+  n = countLine("WORLD VERTICES %d", "vertices");
+  for (int i = 0; i < n; ++i) {
+    const std::string& l = NextEntry("vertices", i, n);
+    int32_t num = -1;
+    if (!EntryNumber(l, num) || num != i)
+      Fail(Format("world vertex %d is numbered \"%s\"", i, GetWord(l, 1)));
+    std::string w;
+    TTempVertex v;
+    SScanF(l, "%s %f %f %f", w, v.x, v.y, v.z);
+    vertices_.push_back(v);
+  }
+
+  Progress.SetMsg("Loading Texture Vertices");
+  n = countLine("WORLD TEXTURE VERTICES %d", "texture vertices");
+  for (int i = 0; i < n; ++i) {
+    const std::string& l = NextEntry("texture vertices", i, n);
+    std::string w;
+    TTempTXVertex t;
+    SScanF(l, "%s %l %l", w, t.u, t.v);
+    txvertices_.push_back(t);
+  }
+
+  Progress.SetMsg("Loading Adjoins");
+  n = countLine("WORLD ADJOINS %d", "adjoins");
+  for (int i = 0; i < n; ++i) {
+    const std::string& l = NextEntry("adjoins", i, n);
+    std::string w;
+    TAdjoin a;
+    SScanF(l, "%s %x %d", w, a.flags, a.mirror);
+    adjoins_.push_back(a);
+  }
+
+  Progress.SetMsg("Loading Surfaces");
+  n = countLine("WORLD SURFACES %d", "surfaces");
+  for (int i = 0; i < n; ++i)
+    ReadSurfaceLine(NextEntry("surfaces", i, n), i);
+
+  // The normals are recomputed after loading; their lines are passed over.
+  Progress.SetMsg("Loading Normals");
+  for (int i = 0; i < n; ++i) {
+    Next();
+    if (lines_->SectionEnded) break;
+  }
+
+  SetMotsMode(level_.MotsFormat ? 1 : 0);
+}
+
+void TJKLReader::ReadSurfaceLine(const std::string& line, int index) {
+  SplitWords(line, words_);
+  if (words_.size() < 10) Fail(Format("surface %d has too few columns", index));
+  TTempSurf s;
+  ValInt(words_[1], s.nmat);
+  ValHex(words_[2], s.SurfFlags);
+  ValHex(words_[3], s.FaceFlags);
+  ValInt(words_[4], s.Geo);
+  ValInt(words_[5], s.Light);
+  ValInt(words_[6], s.Tex);
+  ValInt(words_[7], s.nadj);
+  ValDouble(words_[8], s.ExtraLight);
+  int32_t corners = 0;
+  if (!ValInt(words_[9], corners) || corners < 0)
+    Fail(Format("the corner count \"%s\" of surface %d is not a number", std::string(words_[9]),
+                index));
+  if (static_cast<size_t>(corners) > words_.size() - 10)
+    Fail(Format("surface %d has fewer than its %d corners", index, corners));
+
+  if (s.nadj != -1) {
+    if (s.nadj < 0 || s.nadj >= static_cast<int>(adjoins_.size()))
+      Fail(Format("surface %d names adjoin %d, beyond the %d adjoins", index, s.nadj,
+                  static_cast<int>(adjoins_.size())));
+    adjoins_[static_cast<size_t>(s.nadj)].surface = index;
+  }
+
+  s.vxs.resize(static_cast<size_t>(corners));
+  s.txs.resize(static_cast<size_t>(corners));
+  std::string corner;
+  for (int k = 0; k < corners; ++k) {
+    corner.assign(words_[10 + static_cast<size_t>(k)]);
+    for (char& c : corner)
+      if (c == ',') c = ' ';
+    int32_t vx = -1, tx = 0;
+    SScanF(corner, "%d %d", vx, tx);
+    s.vxs[static_cast<size_t>(k)] = vx;
+    s.txs[static_cast<size_t>(k)] = tx;
+  }
+
+  const size_t firstLight = 10 + static_cast<size_t>(corners);
+  const size_t nvalues = words_.size() - firstLight;
+  std::vector<float> values(nvalues);
+  for (size_t k = 0; k < nvalues; ++k)
+    if (!ValSingle(words_[firstLight + k], values[k]))
+      Fail(Format("the light value \"%s\" of surface %d is not a number",
+                  std::string(words_[firstLight + k]), index));
+  auto value = [&values](size_t k) { return k < values.size() ? values[k] : 0.0f; };
+
+  s.lights.resize(static_cast<size_t>(corners));
+  const bool coloured = nvalues > static_cast<size_t>(corners);
+  if (coloured) level_.MotsFormat = true;
+  for (size_t k = 0; k < s.lights.size(); ++k) {
+    TVXIntensity& li = s.lights[k];
+    if (coloured) {
+      li.Intensity = value(4 * k);
+      li.R = value(4 * k + 1);
+      li.G = value(4 * k + 2);
+      li.B = value(4 * k + 3);
+    } else {
+      li.Intensity = li.R = li.G = li.B = value(k);
+    }
+  }
+  surfaces_.push_back(std::move(s));
+}
+
+void TJKLReader::ReadSectors() {
+  Progress.SetMsg("Loading Sectors");
+  const std::string& first = Next();
+  if (lines_->SectionEnded) return;
+  int32_t count = 0;
+  if (!ValInt(GetWord(first, 3), count))
+    Fail(Format("the sector count \"%s\" is not a number", GetWord(first, 3)));
+  vxOwner_.assign(vertices_.size(), -1);
+  vxMap_.assign(vertices_.size(), nullptr);
+  for (int i = 0; i < count; ++i)
+    ReadSector(i, count);
+}
+
+void TJKLReader::ReadSector(int index, int count) {
+  NextEntry("sectors", index, count); // the "SECTOR" line
+  // Sectors are numbered by the level's count, unique over every sectors section.
+  const int stamp = level_.sectors.Count();
+  TJKSector* sec = level_.sectors.Add(level_.NewSector());
+
+  int32_t first = 0, n = 0;
+  while (true) {
+    const std::string& l = Next();
+    if (lines_->SectionEnded) Fail(Format("sector %d ends before its SURFACES line", index));
+    const std::string w1 = GetWord(l, 1);
+    if (w1 == "FLAGS") {
+      SScanF(l, "FLAGS\t%x", sec->Flags);
+    } else if (w1 == "AMBIENT") {
+      SScanF(l, "AMBIENT LIGHT %f", sec->Ambient);
+    } else if (w1 == "EXTRA") {
+      SScanF(l, "EXTRA LIGHT %f", sec->ExtraLight);
+    } else if (w1 == "SOUND") {
+      SScanF(l, "SOUND %s %f", sec->Sound, sec->Volume);
+    } else if (w1 == "COLORMAP") {
+      int32_t c = 0;
+      ValInt(GetWord(l, 2), c);
+      if (c < 0 || c >= static_cast<int>(colormaps_.size())) c = 0;
+      if (!colormaps_.empty()) sec->ColorMap = colormaps_[static_cast<size_t>(c)];
+    } else if (w1 == "TINT") {
+      SScanF(l, "TINT %f %f %f", sec->Tint.R, sec->Tint.G, sec->Tint.B);
+    } else if (w1 == "VERTICES") {
+      // The sector's own vertex list is rebuilt from its surfaces.
+      int32_t skip = 0;
+      ValInt(GetWord(l, 2), skip);
+      for (int k = 0; k < skip; ++k) {
+        Next();
+        if (lines_->SectionEnded) Fail(Format("sector %d ends before its SURFACES line", index));
+      }
+    } else if (w1 == "SURFACES") {
+      SScanF(l, "SURFACES %d %d", first, n);
+      break;
+    }
+  }
+
+  const int64_t total = static_cast<int64_t>(surfaces_.size());
+  if (first < 0 || n < 0 || static_cast<int64_t>(first) + n > total)
+    Fail(Format("sector %d names surfaces %d to %d, beyond the %d surfaces", index, first,
+                first + (n > 0 ? n - 1 : 0), static_cast<int>(total)));
+
+  for (int k = first; k < first + n; ++k) {
+    const TTempSurf& ts = surfaces_[static_cast<size_t>(k)];
+    TJKSurface* s = sec->surfaces.Add(sec->NewSurface());
+    s->Material = ts.nmat >= 0 && ts.nmat < static_cast<int>(materials_.size())
+                      ? materials_[static_cast<size_t>(ts.nmat)]
+                      : std::string();
+    s->SurfFlags = ts.SurfFlags;
+    s->FaceFlags = ts.FaceFlags;
+    s->Geo = ts.Geo;
+    s->Light = ts.Light;
+    s->Tex = ts.Tex;
+    s->ExtraLight = ts.ExtraLight;
+    s->nadj = ts.nadj;
+    float scale = 1.0f;
+    if (ts.SurfFlags & 0x10)
+      scale = 2.0f;
+    else if (ts.SurfFlags & 0x20)
+      scale = 0.5f;
+    else if (ts.SurfFlags & 0x40)
+      scale = 0.125f;
+    s->UScale = scale;
+    s->VScale = scale;
+
+    for (size_t c = 0; c < ts.vxs.size(); ++c) {
+      const int w = ts.vxs[c];
+      if (w < 0 || w >= static_cast<int>(vertices_.size()))
+        Fail(Format("surface %d names world vertex %d, beyond the %d vertices", k, w,
+                    static_cast<int>(vertices_.size())));
+      const size_t wi = static_cast<size_t>(w);
+      TJKVertex* v = vxOwner_[wi] == stamp ? vxMap_[wi] : nullptr;
+      if (!v) {
+        v = sec->NewVertex();
+        v->x = vertices_[wi].x;
+        v->y = vertices_[wi].y;
+        v->z = vertices_[wi].z;
+        vxOwner_[wi] = stamp;
+        vxMap_[wi] = v;
+      }
+      s->AddVertex(v);
+      TTXVertex* tx = s->TXVertices->GetItem(static_cast<int>(c));
+      int t = ts.txs[c];
+      if (t < 0 || t >= static_cast<int>(txvertices_.size())) t = 0;
+      if (!txvertices_.empty()) {
+        tx->u = txvertices_[static_cast<size_t>(t)].u;
+        tx->v = txvertices_[static_cast<size_t>(t)].v;
+      } else {
+        tx->u = tx->v = 0.0f;
+      }
+      tx->Intensity = ts.lights[c].Intensity;
+      tx->R = ts.lights[c].R;
+      tx->G = ts.lights[c].G;
+      tx->B = ts.lights[c].B;
+    }
+  }
+}
+
+void TJKLReader::ReadThings() {
+  Progress.SetMsg("Loading Things");
+  const std::string& first = Next();
+  if (lines_->SectionEnded) return;
+  int32_t count = 0;
+  SScanF(first, "WORLD THINGS %d", count);
+  for (int i = 0; i < count; ++i) {
+    const std::string& l = Next();
+    if (lines_->SectionEnded) return;
+    std::unique_ptr<TThing> th = level_.NewThing();
+    std::string num, name, tpl;
+    int32_t sec = -1;
+    SScanF(l, "%s %s %s %f %f %f %f %f %f %d", num, name, tpl, th->X, th->Y, th->Z, th->PCH,
+           th->YAW, th->ROL, sec);
+    th->Template = tpl;
+    th->Sec = level_.GetSectorN(sec);
+    SplitWords(l, words_);
+    for (size_t k = 10; k < words_.size(); ++k) {
+      const std::string_view w = words_[k];
+      const size_t eq = w.find('=');
+      if (eq != std::string_view::npos) th->AddValue(w.substr(0, eq), w.substr(eq + 1));
+    }
+    level_.Things.Add(std::move(th));
+  }
+}
+
+void TJKLReader::ReadCogs() {
+  Progress.SetMsg("Loading Cogs");
+  const std::string& first = Next();
+  if (lines_->SectionEnded) return;
+  int32_t count = 0;
+  SScanF(first, "WORLD COGS %d", count);
+  for (int i = 0; i < count; ++i) {
+    const std::string line = Next();
+    if (lines_->SectionEnded) return;
+    SplitWords(line, words_);
+    auto owned = std::make_unique<TCOG>();
+    owned->FileName = std::string(WordAt(words_, 1));
+    TCOG* cog = level_.Cogs.Add(std::move(owned));
+
+    // Without its script the values stay untyped text, written back as they were read.
+    TCOGFile script;
+    try {
+      script.LoadNoLocals(cog->FileName);
+    } catch (const std::exception& e) {
+      script.Vals.Clear();
+      const std::string msg = e.what();
+      if (!msg.starts_with("Can't find file anywhere"))
+        PanMessage(mkWarning, "COG script " + cog->FileName + ": " + msg);
+    }
+    for (size_t k = 2; k < words_.size(); ++k) {
+      auto v = std::make_unique<TCOGValue>();
+      const int pos = static_cast<int>(k - 2);
+      if (pos < script.Vals.Count()) v->Assign(*script.Vals.GetItem(pos));
+      v->Val(words_[k]);
+      cog->vals.Add(std::move(v));
+    }
+  }
+}
+
+void TJKLReader::ReadLights() {
+  const std::string& first = Next();
+  if (lines_->SectionEnded) return;
+  int32_t count = 0;
+  ValInt(GetWord(first, 3), count);
+  if (count <= 0) return;
+  while (true) {
+    const std::string& l = Next();
+    if (lines_->SectionEnded) return;
+    std::unique_ptr<TMoxLight> light = level_.NewLight();
+    std::string num;
+    int32_t type = 0;
+    SScanF(l, "%s %d %f %f %f %f %f", num, type, light->X, light->Y, light->Z, light->Intensity,
+           light->Range);
+    light->RGBIntensity = ToSingle(light->Intensity);
+    light->R = light->G = light->B = 1.0f;
+    level_.Lights.Add(std::move(light));
+  }
+}
+
+// ---- Post-processing ----
+
+void TJKLReader::LinkAdjoins() {
+  std::vector<TJKSurface*> all; // every surface by its global number
+  for (TJKSector* sec : level_.sectors)
+    for (TJKSurface* s : sec->surfaces)
+      all.push_back(s);
+
+  const int records = static_cast<int>(adjoins_.size());
+  for (TJKSurface* s : all) {
+    s->Adjoin = nullptr;
+    if (s->nadj < 0 || s->nadj >= records) continue;
+    const TAdjoin& r = adjoins_[static_cast<size_t>(s->nadj)];
+    s->AdjoinFlags = r.flags;
+    // A mirror outside the records (the writer's -1 for a one-sided adjoin) links nothing.
+    if (r.mirror < 0 || r.mirror >= records) continue;
+    const int g = adjoins_[static_cast<size_t>(r.mirror)].surface;
+    if (g >= 0 && g < static_cast<int>(all.size())) s->Adjoin = all[static_cast<size_t>(g)];
+  }
+  // The model keeps adjoins in mutual pairs; a link that is not returned (or that points at its
+  // own surface) is dropped, so that freeing one side never leaves the other pointing at it.
+  for (TJKSurface* s : all)
+    if (s->Adjoin && (s->Adjoin == s || s->Adjoin->Adjoin != s)) s->Adjoin = nullptr;
+}
+
+void TJKLReader::PostProcess() {
+  Progress.Hide();
+  LinkAdjoins();
+
+  materials_.clear();
+  colormaps_.clear();
+  vertices_.clear();
+  txvertices_.clear();
+  adjoins_.clear();
+  surfaces_.clear();
+  vxOwner_.clear();
+  vxMap_.clear();
+
+  level_.RenumSecs();
+  level_.RenumThings();
+  for (TJKSector* sec : level_.sectors) {
+    sec->Renumber();
+    for (TJKSurface* s : sec->surfaces) {
+      s->ReCalc();
+      UpdateMirrorFlag(s);
+    }
+  }
+  for (TCOG* cog : level_.Cogs)
+    for (TCOGValue* v : cog->vals)
+      v->Resolve(level_);
+  level_.AddMissingLayers();
+}
+
+// ---- The level's file operations ----
+
+void TJKLevel::LoadFromJKL(const std::string& name) {
+  TJKLReader reader(*this);
+  reader.Load(name);
+}
+
+void TJKLevel::JKLPostLoad() {}
+
+} // namespace mox

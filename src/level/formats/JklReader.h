@@ -1,0 +1,108 @@
+#pragma once
+// The reader of the game's level file (JKL): the section readers behind TJKLevel::LoadFromJKL,
+// the temporaries of one read (the file's world lists) and the post-processing that links
+// adjoins, renumbers and recalculates what was read.
+
+#include "level/formats/Adjoin.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mox {
+
+class TJKLevel;
+class TJKLLineReader;
+class TJKVertex;
+class TTextFile;
+
+// A world vertex of the file.
+struct TTempVertex {
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+};
+
+// A world texture vertex of the file.
+struct TTempTXVertex {
+  float u = 0.0f;
+  float v = 0.0f;
+};
+
+// The light of one corner of a surface line.
+struct TVXIntensity {
+  float Intensity = 0.0f;
+  float R = 0.0f;
+  float G = 0.0f;
+  float B = 0.0f;
+};
+
+// One line of the file's world surfaces list.
+struct TTempSurf {
+  int nmat = -1;
+  int SurfFlags = 0;
+  int FaceFlags = 0;
+  int Geo = 0;
+  int Light = 0;
+  int Tex = 0;
+  int nadj = -1; // adjoin record number, -1 for none
+  double ExtraLight = 0.0;
+  std::vector<int> vxs; // world vertex number of each corner
+  std::vector<int> txs; // world texture vertex number of each corner
+  std::vector<TVXIntensity> lights;
+};
+
+// Reads one level file into a level. Every failure while reading raises inside and ends the
+// reading; Load then runs the post-processing on what was read and reports the failure as a
+// Warning.
+class TJKLReader {
+public:
+  explicit TJKLReader(TJKLevel& level);
+  ~TJKLReader();
+  TJKLReader(const TJKLReader&) = delete;
+  TJKLReader& operator=(const TJKLReader&) = delete;
+
+  // Clears the level, reads the file (a disk path or a container path) and post-processes.
+  void Load(const std::string& name);
+
+private:
+  // The next line by the level file's line rules, stepping the progress bar.
+  const std::string& Next();
+  // The next entry line of a list whose count is exact; raises when the section ends first.
+  const std::string& NextEntry(std::string_view list, int index, int count);
+  // Raises the reading error `what`, with the current line number.
+  [[noreturn]] void Fail(const std::string& what) const;
+
+  void ReadHeader();
+  void ReadMaterials();
+  void ReadGeoResource();
+  void ReadSurfaceLine(const std::string& line, int index);
+  void ReadSectors();
+  void ReadSector(int index, int count);
+  void ReadThings();
+  void ReadCogs();
+  void ReadLights();
+
+  void PostProcess();
+  void LinkAdjoins();
+
+  TJKLevel& level_;
+  std::unique_ptr<TTextFile> file_;
+  std::unique_ptr<TJKLLineReader> lines_;
+  int stepped_ = 0; // progress steps taken so far
+
+  std::vector<std::string> materials_;
+  std::vector<std::string> colormaps_;
+  std::vector<TTempVertex> vertices_;
+  std::vector<TTempTXVertex> txvertices_;
+  std::vector<TAdjoin> adjoins_;
+  std::vector<TTempSurf> surfaces_;
+
+  // The sector vertex made for each world vertex, valid where vxOwner_ holds that sector's stamp.
+  std::vector<int> vxOwner_;
+  std::vector<TJKVertex*> vxMap_;
+  std::vector<std::string_view> words_; // the words of the line being read
+};
+
+} // namespace mox

@@ -1,0 +1,97 @@
+#pragma once
+// 3DO models: meshes of faces with materials, read from the game's 3DO text files with the
+// wanted geometry set and the node hierarchy already applied, so every vertex is in model space.
+
+#include "level/geometry/Box.h"
+#include "level/geometry/Geometry.h"
+#include "level/base/OwnedList.h"
+#include "level/base/StringList.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace mox {
+
+// A face of a mesh; its corners refer to the mesh's vertices.
+class T3DOFace : public TPolygon {
+public:
+  int32_t Mat = 0;      // index into the model's Mats
+  int32_t FaceType = 0; // face type flags
+  int32_t Geo = 0;
+  int32_t Light = 0;
+  int32_t Tex = 0;
+  float ExtraLight = 0.0f;
+};
+
+inline constexpr const char* k3DOFaceIndexError = "3DO Face Index is out of bounds: %d";
+inline constexpr const char* k3DOMeshIndexError = "3DO Mesh Index is out of bounds: %d";
+
+// The faces of a mesh (owned) and, as the list's VXList, the mesh's vertices (owned too).
+class T3DOFaces : public TPolygons {
+public:
+  T3DOFaces();
+  ~T3DOFaces() override;
+
+  T3DOFace* GetItem(int i) const {
+    CheckIndex(i, k3DOFaceIndexError);
+    return static_cast<T3DOFace*>(TPolygons::GetItem(i));
+  }
+  void SetItem(int i, T3DOFace* f) {
+    CheckIndex(i, k3DOFaceIndexError);
+    TPolygons::SetItem(i, f);
+  }
+  T3DOFace* operator[](int i) const { return GetItem(i); }
+  // Appends the face, which the list then owns, and returns it.
+  T3DOFace* Add(std::unique_ptr<T3DOFace> f);
+
+private:
+  TVertices vertices_{ListOwnership::Owns};
+};
+
+class T3DOMesh {
+public:
+  // The mesh's vertex list.
+  TVertices* GetVXs() const { return faces.VXList; }
+  // The largest distance of a vertex from the model origin; 0 without vertices.
+  double FindRadius() const;
+
+  std::string Name; // upper-cased
+  T3DOFaces faces;
+};
+
+class T3DOMeshes : public TOwnedList<T3DOMesh> {
+public:
+  T3DOMeshes() : TOwnedList(k3DOMeshIndexError) {}
+};
+
+class T3DO {
+public:
+  // An empty model.
+  T3DO() = default;
+  T3DO(const T3DO&) = delete;
+  T3DO& operator=(const T3DO&) = delete;
+
+  // Reads a 3DO text file: a name with a folder part (or a container path) is opened as it is,
+  // a bare file name is searched as a game resource. A file that cannot be opened raises the
+  // opener's exception. An error while reading, and every damaged hierarchy link (which is then
+  // ignored), is reported as a Warning; the model keeps what was read. Only geoset
+  // min(wanted, GEOSETS − 1) is read. Safe to call from several threads at once.
+  static std::unique_ptr<T3DO> CreateFromFile(const std::string& name, int wanted);
+
+  // A new empty mesh, not yet added.
+  std::unique_ptr<T3DOMesh> NewMesh() const;
+  // Mats[i], or empty for an index outside Mats.
+  std::string GetMat(int i) const;
+  // The box of every vertex of every mesh, searched from 99999 / −99999; six zeros when the
+  // minimum x is still 99999 (no vertices).
+  TBox GetBBox() const;
+  // The largest FindRadius of the meshes; 0 without meshes.
+  double FindRadius() const;
+
+  int32_t RefCount = 0; // the holders of a cached model; 0 for a model read outside the cache
+  TStringList Mats;     // material file names, upper-cased, in file order
+  T3DOMeshes Meshes;
+};
+
+} // namespace mox

@@ -1,0 +1,113 @@
+#include "level/geometry/SectorBuild.h"
+
+#include "level/base/MathUtils.h"
+#include "level/model/Sector.h"
+#include "level/model/Surface.h"
+
+#include <vector>
+
+namespace mox {
+
+void SetAdjoinedDefaults(TJKSurface* s) {
+  s->SurfFlags = 0;
+  s->FaceFlags = 0;
+  s->Geo = 0;
+  s->AdjoinFlags = 7;
+}
+
+void SetUnadjoinedDefaults(TJKSurface* s) {
+  s->SurfFlags = 4;
+  s->FaceFlags = 4;
+  s->Geo = 4;
+  if (s->Material.empty()) s->Material = "dflt.mat";
+}
+
+void LinkAdjoin(TJKSurface* a, TJKSurface* b) {
+  a->Adjoin = b;
+  b->Adjoin = a;
+  SetAdjoinedDefaults(a);
+  SetAdjoinedDefaults(b);
+}
+
+namespace {
+
+bool SamePlace(const TVertex* p, const TVertex* q) {
+  return IsClose(p->x, q->x) && IsClose(p->y, q->y) && IsClose(p->z, q->z);
+}
+
+} // namespace
+
+bool SurfacesMatchExact(const TJKSurface* a, const TJKSurface* b) {
+  if (!a || !b) return false;
+  const int n = a->VertexCount();
+  if (n == 0 || b->VertexCount() != n) return false;
+  const TVertices& va = *a->Vertices;
+  const TVertices& vb = *b->Vertices;
+  int start = -1;
+  for (int j = 0; j < n; ++j)
+    if (SamePlace(va.GetItem(0), vb.GetItem(j))) {
+      start = j;
+      break;
+    }
+  if (start < 0) return false;
+  int j = start;
+  for (int i = 1; i < n; ++i) {
+    j = PrevIdx(j, n);
+    if (!SamePlace(va.GetItem(i), vb.GetItem(j))) return false;
+  }
+  return true;
+}
+
+void CreateCubeSector(TJKSector* sector, const TVector& N, const TVector& E, double ox, double oy,
+                      double oz) {
+  TVector C = CrossProduct(N, E);
+  Normalize(C);
+  const double L = VectorLength(E);
+
+  auto newVertex = [sector](double x, double y, double z) {
+    TJKVertex* v = sector->NewVertex();
+    v->x = x;
+    v->y = y;
+    v->z = z;
+    return v;
+  };
+
+  TJKSurface* F = sector->surfaces.Add(sector->NewSurface());
+  std::vector<TJKVertex*> fv = {
+      newVertex(ox, oy, oz),
+      newVertex(ox + E.x, oy + E.y, oz + E.z),
+      newVertex(ox + E.x + L * C.x, oy + E.y + L * C.y, oz + E.z + L * C.z),
+      newVertex(ox + L * C.x, oy + L * C.y, oz + L * C.z),
+  };
+  for (TJKVertex* v : fv)
+    F->AddVertex(v);
+  F->NewRecalcAll();
+
+  auto T = sector->NewSurface();
+  T->Assign(*F);
+  std::vector<TJKVertex*> tv;
+  for (int i = 3; i >= 0; --i) {
+    const TJKVertex* v = fv[static_cast<size_t>(i)];
+    tv.push_back(newVertex(v->x + F->normal.x * L, v->y + F->normal.y * L, v->z + F->normal.z * L));
+  }
+  for (TJKVertex* v : tv)
+    T->AddVertex(v);
+  sector->surfaces.Add(std::move(T));
+
+  // The sides, built from the base and the top the way the extrusion builds its sides.
+  for (int i = 0; i < 4; ++i) {
+    auto side = sector->NewSurface();
+    side->Assign(*F);
+    side->AddVertex(fv[static_cast<size_t>(i)]);
+    side->AddVertex(fv[static_cast<size_t>(i == 0 ? 3 : i - 1)]);
+    side->AddVertex(tv[static_cast<size_t>(i == 0 ? 0 : 4 - i)]);
+    side->AddVertex(tv[static_cast<size_t>(3 - i)]);
+    sector->surfaces.Add(std::move(side));
+  }
+
+  for (int i = 1; i < sector->surfaces.Count(); ++i)
+    sector->surfaces.GetItem(i)->NewRecalcAll();
+  sector->Renumber();
+}
+
+} // namespace mox

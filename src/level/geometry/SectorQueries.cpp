@@ -1,0 +1,182 @@
+#include "level/geometry/SectorQueries.h"
+
+#include "level/model/Level.h"
+#include "level/model/Sector.h"
+#include "level/model/Surface.h"
+
+#include <cmath>
+
+namespace mox {
+
+bool PointInSectorTest(const TJKSector* sector, int mode, double x, double y, double z) {
+  for (const TJKSurface* s : sector->surfaces) {
+    if (s->VertexCount() == 0) continue; // a surface without corners has no plane
+    const TVertex* p = s->Vertices->GetItem(0);
+    const double d = (x - p->x) * s->normal.x + (y - p->y) * s->normal.y + (z - p->z) * s->normal.z;
+    if (mode == 1) {
+      if (d < -1e-5) return false;
+    } else {
+      if (d <= 0.001) return false;
+    }
+  }
+  return true;
+}
+
+bool IsInSector(const TJKSector* sector, double x, double y, double z) {
+  return PointInSectorTest(sector, 1, x, y, z);
+}
+
+bool IsInSectorStrict(const TJKSector* sector, double x, double y, double z) {
+  return PointInSectorTest(sector, 0, x, y, z);
+}
+
+TSectorBox CalcSectorBox(const TJKSector* sector) {
+  TSectorBox b;
+  b.x1 = b.y1 = b.z1 = 999999999999.0;
+  b.x2 = b.y2 = b.z2 = -999999999999.0;
+  for (const TJKVertex* v : sector->vertices) {
+    if (v->x < b.x1) b.x1 = v->x;
+    if (v->x > b.x2) b.x2 = v->x;
+    if (v->y < b.y1) b.y1 = v->y;
+    if (v->y > b.y2) b.y2 = v->y;
+    if (v->z < b.z1) b.z1 = v->z;
+    if (v->z > b.z2) b.z2 = v->z;
+  }
+  return b;
+}
+
+void CalcSectorCenter(const TJKSector* sector, double& cx, double& cy, double& cz) {
+  cx = cy = cz = 0.0;
+  const int n = sector->vertices.Count();
+  // Without vertices the centre stays at the origin instead of 0/0.
+  if (n == 0) return;
+  for (const TJKVertex* v : sector->vertices) {
+    cx += v->x;
+    cy += v->y;
+    cz += v->z;
+  }
+  cx /= n;
+  cy /= n;
+  cz /= n;
+}
+
+void CalcSectorCenterRadius(const TJKSector* sector, double& cx, double& cy, double& cz,
+                            double& radius) {
+  CalcSectorCenter(sector, cx, cy, cz);
+  double best = 0.0;
+  for (const TJKVertex* v : sector->vertices) {
+    const double dx = v->x - cx, dy = v->y - cy, dz = v->z - cz;
+    const double d = dx * dx + dy * dy + dz * dz;
+    if (d > best) best = d;
+  }
+  radius = std::sqrt(best);
+}
+
+bool CalcCollideBox(const TJKSector* sector, const TSectorBox& bbox, double cx, double cy,
+                    double cz, TSectorBox& box) {
+  // An empty sector, or a box or centre that is not finite, has no collide box to write.
+  if (sector->vertices.Count() == 0) return false;
+  for (double d : {bbox.x1, bbox.y1, bbox.z1, bbox.x2, bbox.y2, bbox.z2, cx, cy, cz})
+    if (!std::isfinite(d)) return false;
+
+  // The faces in growing order: low X, high X, low Y, high Y, low Z, high Z.
+  const double step[6] = {(bbox.x1 - cx) * 0.04, (bbox.x2 - cx) * 0.04, (bbox.y1 - cy) * 0.04,
+                          (bbox.y2 - cy) * 0.04, (bbox.z1 - cz) * 0.04, (bbox.z2 - cz) * 0.04};
+  double f[6] = {cx + step[0], cx + step[1], cy + step[2],
+                 cy + step[3], cz + step[4], cz + step[5]};
+
+  auto inside = [&](double x, double y, double z) { return IsInSectorStrict(sector, x, y, z); };
+  // The four corners of the face of index i (its axis at f[i], the other axes at both faces).
+  auto faceFits = [&](int i) {
+    const int axis = i / 2;
+    for (int a = 0; a < 2; ++a)
+      for (int b = 0; b < 2; ++b) {
+        double p[3];
+        p[axis] = f[i];
+        const int o1 = (axis + 1) % 3, o2 = (axis + 2) % 3;
+        p[o1] = f[o1 * 2 + a];
+        p[o2] = f[o2 * 2 + b];
+        if (!inside(p[0], p[1], p[2])) return false;
+      }
+    return true;
+  };
+
+  for (int a = 0; a < 2; ++a)
+    for (int b = 0; b < 2; ++b)
+      for (int c = 0; c < 2; ++c)
+        if (!inside(f[a], f[2 + b], f[4 + c])) return false;
+
+  bool growing[6] = {true, true, true, true, true, true};
+  for (int pass = 0; pass < 25; ++pass) {
+    bool any = false;
+    for (bool g : growing)
+      any = any || g;
+    if (!any) break;
+    for (int i = 0; i < 6; ++i) {
+      if (!growing[i]) continue;
+      f[i] += step[i];
+      if (!faceFits(i)) {
+        f[i] -= step[i];
+        growing[i] = false;
+      }
+    }
+  }
+  box.x1 = f[0];
+  box.x2 = f[1];
+  box.y1 = f[2];
+  box.y2 = f[3];
+  box.z1 = f[4];
+  box.z2 = f[5];
+  return true;
+}
+
+bool IsSurfaceConvex(const TJKSurface* surface) {
+  const int n = surface->VertexCount();
+  for (int i = 0; i < n; ++i) {
+    const TVector q = surface->Vertices->GetItem(i)->AsVector();
+    const TVector r = surface->Vertices->GetItem(surface->NextVx(i))->AsVector();
+    const TVector p = surface->Vertices->GetItem(surface->PrevVx(i))->AsVector();
+    const TVector c = CrossProduct(TVector{r.x - q.x, r.y - q.y, r.z - q.z},
+                                   TVector{p.x - q.x, p.y - q.y, p.z - q.z});
+    if (DotProduct(surface->normal, c) < -1e-4) return false;
+  }
+  return true;
+}
+
+bool IsSectorConvex(const TJKSector* sector) {
+  for (const TJKSurface* s : sector->surfaces) {
+    if (s->VertexCount() == 0) continue;
+    const TVertex* p = s->Vertices->GetItem(0);
+    for (const TJKVertex* v : sector->vertices) {
+      const double d =
+          (v->x - p->x) * s->normal.x + (v->y - p->y) * s->normal.y + (v->z - p->z) * s->normal.z;
+      if (d < -0.001) return false;
+    }
+  }
+  return true;
+}
+
+bool SnapToVertex(const TJKLevel* level, double radius, double px, double py, double pz, double& x,
+                  double& y, double& z) {
+  x = px;
+  y = py;
+  z = pz;
+  double best = radius * radius;
+  bool found = false;
+  for (const TJKSector* sec : level->sectors) {
+    for (const TJKVertex* v : sec->vertices) {
+      const double dx = v->x - px, dy = v->y - py, dz = v->z - pz;
+      const double d = dx * dx + dy * dy + dz * dz;
+      if (d <= best) {
+        best = d;
+        x = v->x;
+        y = v->y;
+        z = v->z;
+        found = true;
+      }
+    }
+  }
+  return found;
+}
+
+} // namespace mox

@@ -1,0 +1,116 @@
+#pragma once
+// The level in memory: header values, sectors, things, editor lights, placed COG scripts and
+// layer names, and the one global level `Level`.
+
+#include "level/model/Cog.h"
+#include "level/model/Light.h"
+#include "level/model/Sector.h"
+#include "level/base/StringList.h"
+#include "level/model/Thing.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace mox {
+
+class TJKLevel {
+public:
+  // Creates the five lists, empty; every header value stays 0 until SetDefaultHeader.
+  TJKLevel() = default;
+  // Clear, then the lists go.
+  ~TJKLevel();
+  TJKLevel(const TJKLevel&) = delete;
+  TJKLevel& operator=(const TJKLevel&) = delete;
+
+  // Returns NextID and increments it; one counter serves sectors, things and lights.
+  int getNewID();
+  // New objects of this level with new IDs. None is added to a list: the caller appends it (and
+  // renumbers).
+  std::unique_ptr<TJKSector> NewSector();
+  std::unique_ptr<TThing> NewThing();
+  std::unique_ptr<TMoxLight> NewLight();
+
+  // The index of the object with that ID, or −1.
+  int GetSectorByID(int id) const;
+  int GetThingByID(int id) const;
+  int GetLightByID(int id) const;
+
+  // Every sector's (thing's) num := its index.
+  void RenumSecs();
+  void RenumThings();
+
+  // sectors[n] (Things[n]), or none when n is outside the list.
+  TJKSector* GetSectorN(int n) const;
+  TThing* GetThingN(int n) const;
+  // The surface of level-wide number n (the surfaces of sector 0 first, then sector 1 ...), or
+  // none when n is negative or beyond the last surface.
+  TJKSurface* GetSurfaceN(int n) const;
+  // The level-wide number of a sector's surface: the surface counts of all earlier sectors plus
+  // surface; −1 when sector is −1.
+  int GetGlobalSFN(int sector, int surface) const;
+
+  // Layers[i], or "LAYER%d" with i when i is outside the list.
+  std::string GetLayerName(int i) const;
+  // The index of the layer of that name (without regard to case), appended when there is none.
+  int AddLayer(const std::string& name);
+  // Every sector, then thing, then light whose layer number is outside the list gets the layer
+  // named "Layer%d" with its old number.
+  void AddMissingLayers();
+  // MasterCMP, or when it is empty the ColorMap of sector 0 (when there is one).
+  std::string GetMasterCMP() const;
+
+  // The header values Version to GouraudDistance take their defaults.
+  void SetDefaultHeader();
+  // Frees every sector, thing, COG and light (in that order), empties Layers, and resets
+  // MotsFormat, MasterCMP, LVIS, PPU (320) and NextID (0). The header values are kept.
+  void Clear();
+
+  // The file operations, defined with their formats.
+  void LoadFromJKL(const std::string& name);
+  void JKLPostLoad();
+  void SaveToJKL(const std::string& path);
+  void LoadFromMox(const std::string& name);
+  void SaveToMox(const std::string& path);
+  void ImportLEV(const std::string& path, int textureMode, double scale);
+  void ImportAsc(const std::string& path);
+
+  // Header.
+  int Version = 0;
+  double Gravity = 0.0;
+  double CeilingSkyZ = 0.0;
+  double HorizonDistance = 0.0;
+  double HorizonPixelsPerRev = 0.0;
+  std::array<double, 2> HorizonSkyOffset{};
+  std::array<double, 2> CeilingSkyOffset{};
+  std::array<double, 4> MipMapDistances{};
+  std::array<double, 4> LODDistances{};
+  double PerspectiveDistance = 0.0;
+  double GouraudDistance = 0.0;
+  // The level is in the MOTS form (coloured corner light, extra JKL columns and section).
+  bool MotsFormat = false;
+
+  TSectors sectors;  // owned
+  TCOGs Cogs;        // owned
+  TThings Things;    // owned
+  TMoxLights Lights; // owned
+  TStringList Layers;
+
+  std::string MasterCMP;
+  double PPU = 0.0; // texture pixels per world unit
+  std::string LVIS; // the project file's LVIS line, kept as text
+  int NextID = 0;   // the counter behind getNewID
+};
+
+// The one level of the program. Created empty (header zero) by CreateLevel at start-up and
+// freed by FreeLevel at the end; null before and after.
+extern std::unique_ptr<TJKLevel> Level;
+
+// Creates the global level (replacing one that exists).
+void CreateLevel();
+// Clears and frees the global level.
+void FreeLevel();
+// For tests: a fresh, empty global level.
+void ResetLevel();
+
+} // namespace mox

@@ -1,0 +1,166 @@
+#include "level/files/TextFile.h"
+#include "FileFixtures.h"
+#include "level/files/Files.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+using namespace mox;
+using moxtest::TempDir;
+using moxtest::WriteBytes;
+
+namespace {
+
+std::vector<std::string> ReadAll(const std::string& path, bool lec = false) {
+  std::unique_ptr<TTextFile> t = lec ? std::make_unique<TLECTextFile>(TDiskFile::Create(path))
+                                     : std::make_unique<TTextFile>(TDiskFile::Create(path));
+  std::vector<std::string> lines;
+  while (!t->Eof())
+    lines.push_back(t->Readln());
+  t->FClose();
+  return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+} // namespace
+
+TEST(TextFile, SplitsLinesAtLfAndCrLf) {
+  TempDir t;
+  struct Case {
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      {"a\nb\n", {"a", "b"}},
+      {"a\nb", {"a", "b"}},
+      {"a\r\n\nb", {"a", "", "b"}},
+      {"a\r\r\nb\r", {"a\r", "b\r"}}, // one CR is dropped per line, a CR alone is no line end
+      {"\n", {""}},
+      {"", {}},
+      {std::string("x = 1 \0 y\n", 10), {std::string("x = 1 \0 y", 9)}},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(t / "f.txt", c.bytes);
+    EXPECT_EQ(ReadAll(t / "f.txt"), c.lines) << c.bytes;
+  }
+}
+
+// Lines of 99 characters and a line feed up to position end, for placing a line at a block edge.
+std::string Filler(int end, Lines& lines) {
+  std::string s;
+  while (static_cast<int>(s.size()) + 100 <= end) {
+    lines.push_back(std::string(99, 'f'));
+    s += lines.back() + "\n";
+  }
+  const int rest = end - static_cast<int>(s.size());
+  if (rest > 0) {
+    lines.push_back(std::string(static_cast<size_t>(rest - 1), 'g'));
+    s += lines.back() + "\n";
+  }
+  return s;
+}
+
+// Compares without printing megabytes of text on a failure.
+void ExpectLines(const Lines& got, const Lines& want, const char* what) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (size_t i = 0; i < got.size(); ++i)
+    EXPECT_TRUE(got[i] == want[i]) << what << ": line " << i << " has " << got[i].size()
+                                   << " characters, expected " << want[i].size();
+}
+
+TEST(TextFile, CutsLongLinesAndJoinsLinesAcrossBufferFills) {
+  TempDir t;
+  const int B = TTextFile::BufferSize;
+  // A 5000-character line gives its first 4096 characters; the next line follows.
+  WriteBytes(t / "long.txt", std::string(5000, 'x') + "\r\nnext\n");
+  ExpectLines(ReadAll(t / "long.txt"), {std::string(4096, 'x'), "next"}, "long");
+
+  // A line that starts 10 bytes before the end of the first block comes back whole.
+  {
+    Lines want;
+    std::string bytes = Filler(B - 10, want);
+    bytes += "0123456789ABCDEFGHIJ\r\nend";
+    want.push_back("0123456789ABCDEFGHIJ");
+    want.push_back("end");
+    WriteBytes(t / "cross.txt", bytes);
+    ExpectLines(ReadAll(t / "cross.txt"), want, "cross");
+  }
+  // A CR as the last byte of one block and its LF as the first of the next.
+  {
+    Lines want;
+    std::string bytes = Filler(B - 20, want);
+    bytes += "0123456789abcdefghi\r\nz\n";
+    want.push_back("0123456789abcdefghi");
+    want.push_back("z");
+    ASSERT_EQ(bytes[static_cast<size_t>(B - 1)], '\r');
+    WriteBytes(t / "crlf.txt", bytes);
+    ExpectLines(ReadAll(t / "crlf.txt"), want, "crlf");
+  }
+  // A line running through three blocks is cut and the rest skipped up to its line feed.
+  WriteBytes(t / "huge.txt", "h\n" + std::string(3 * B, 'q') + "\nlast");
+  ExpectLines(ReadAll(t / "huge.txt"), {"h", std::string(4096, 'q'), "last"}, "huge");
+
+  // An over-long line that starts early in a block and ends in the next is cut as well.
+  {
+    Lines want;
+    std::string bytes = Filler(B - 3000, want);
+    bytes += std::string(4500, 't') + "\r\nok\n";
+    want.push_back(std::string(4096, 't'));
+    want.push_back("ok");
+    WriteBytes(t / "late.txt", bytes);
+    ExpectLines(ReadAll(t / "late.txt"), want, "late");
+  }
+}
+
+TEST(TextFile, CountsLinesAndPositionEvenPastTheEnd) {
+  TempDir t;
+  WriteBytes(t / "f.txt", "one\ntwo\n");
+  TTextFile f(TDiskFile::Create(t / "f.txt"));
+  EXPECT_FALSE(f.Eof());
+  EXPECT_EQ(f.FSize(), 8);
+  EXPECT_EQ(f.FPos(), 0);
+  EXPECT_EQ(f.Readln(), "one");
+  EXPECT_EQ(f.FPos(), 4);
+  EXPECT_EQ(f.Progress(200), 100);
+  EXPECT_EQ(f.Readln(), "two");
+  EXPECT_TRUE(f.Eof());
+  EXPECT_EQ(f.Readln(), "");
+  EXPECT_EQ(f.LineNo, 3);
+  EXPECT_EQ(f.GetFullName(), t / "f.txt");
+
+  WriteBytes(t / "empty.txt", "");
+  TTextFile e(TDiskFile::Create(t / "empty.txt"));
+  EXPECT_TRUE(e.Eof());
+  EXPECT_EQ(e.Readln(), "");
+  EXPECT_EQ(e.Progress(200), 0); // no division by zero for an empty file
+}
+
+TEST(TextFile, ProgressDoesNotOverflowOnLargeFiles) {
+  // A file-like stub of 100 MB: the 32-bit product position x 200 would overflow.
+  class BigFile : public TFile {
+  public:
+    std::string GetFullName() const override { return "big"; }
+    int32_t Fread(void* b, int32_t n) override {
+      std::memset(b, '\n', static_cast<size_t>(n));
+      pos += n;
+      return n;
+    }
+    int32_t Fsize() const override { return 100'000'000; }
+    int32_t Fpos() const override { return pos; }
+    void Fseek(int32_t p) override { pos = p; }
+    void FClose() override {}
+    int32_t pos = 0;
+  };
+  auto big = std::make_unique<BigFile>();
+  BigFile* raw = big.get();
+  TTextFile f(std::move(big));
+  raw->pos = 50'000'000;
+  f.Readln(); // refills at the new position
+  EXPECT_NEAR(f.Progress(200), 100, 1);
+}
+
+TEST(LECTextFile, CutsTheCommentAndKeepsTheBlanks) {
+  TempDir t;
+  WriteBytes(t / "f.txt", "x = 1 # note\n# all comment\n  y#z#w\nplain\n");
+  EXPECT_EQ(ReadAll(t / "f.txt", true), (Lines{"x = 1 ", "", "  y", "plain"}));
+}

@@ -1,0 +1,793 @@
+// The JKL reader: round trips through the writer on generated levels, a hand-written level in
+// the game's own style, and the ways a damaged file ends the reading.
+
+#include "JklGeneratedLevel.h"
+#include "level/resources/GameMode.h"
+#include "level/model/Level.h"
+#include "level/base/Messages.h"
+#include "level/base/Progress.h"
+#include "level/resources/ResourceSearch.h"
+#include "level/model/Templates.h"
+#include "level/geometry/TextureMapping.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace mox {
+namespace {
+
+// A temporary project folder, removed with the object.
+class TTempProject {
+public:
+  TTempProject() {
+    std::random_device rd;
+    dir_ = std::filesystem::temp_directory_path() /
+           ("mox-jklread-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir_);
+  }
+  ~TTempProject() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  TTempProject(const TTempProject&) = delete;
+  TTempProject& operator=(const TTempProject&) = delete;
+
+  const std::filesystem::path& Dir() const { return dir_; }
+  std::string Path(const std::string& rel) const { return (dir_ / rel).string(); }
+  // Writes a file below the folder (rel uses '/').
+  void Add(const std::string& rel, const std::string& text) const {
+    const auto p = dir_ / rel;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+  }
+
+private:
+  std::filesystem::path dir_;
+};
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+constexpr int32_t kBit31 = INT32_MIN;
+
+class JklReaderTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetMessages();
+    Progress.ResetRecord();
+    ResetTemplateLib();
+    ResetGameMode();
+    ResetLevel();
+    proj.Add("cog/door.cog", testing::GeneratedCogScript());
+    // The project folder is where the resource search finds the COG scripts.
+    SetProjectDir(proj.Dir().string() + "/");
+  }
+  void TearDown() override {
+    SetProjectDir("");
+    ResetGameMode();
+    ResetLevel();
+    ResetMessages();
+  }
+
+  // Writes text to a file of the project folder and reads it into the global level.
+  void Load(const std::string& text, const std::string& file = "test.jkl") {
+    proj.Add(file, text);
+    ResetMessages();
+    Level->LoadFromJKL(proj.Path(file));
+  }
+
+  // The Warning lines that the reader itself gave (its errors start with the line number).
+  std::vector<std::string> ReaderWarnings() const {
+    std::vector<std::string> out;
+    for (const std::string& l : RecordedMessages().lines)
+      if (l.starts_with("Warning: Line ")) out.push_back(l.substr(9));
+    return out;
+  }
+  bool Warned(const std::string& text) const {
+    for (const std::string& l : RecordedMessages().lines)
+      if (l == "Warning: " + text) return true;
+    return false;
+  }
+
+  TTempProject proj;
+};
+
+// ---- Round trips ----
+
+void ExpectSameLevel(const TJKLevel& a, const TJKLevel& b) {
+  EXPECT_EQ(a.Version, b.Version);
+  EXPECT_EQ(a.Gravity, b.Gravity);
+  EXPECT_EQ(a.CeilingSkyZ, b.CeilingSkyZ);
+  EXPECT_EQ(a.HorizonDistance, b.HorizonDistance);
+  EXPECT_EQ(a.HorizonPixelsPerRev, b.HorizonPixelsPerRev);
+  EXPECT_EQ(a.HorizonSkyOffset, b.HorizonSkyOffset);
+  EXPECT_EQ(a.CeilingSkyOffset, b.CeilingSkyOffset);
+  EXPECT_EQ(a.MipMapDistances, b.MipMapDistances);
+  EXPECT_EQ(a.LODDistances, b.LODDistances);
+  EXPECT_EQ(a.PerspectiveDistance, b.PerspectiveDistance);
+  EXPECT_EQ(a.GouraudDistance, b.GouraudDistance);
+  EXPECT_EQ(a.MotsFormat, b.MotsFormat);
+
+  ASSERT_EQ(a.sectors.Count(), b.sectors.Count());
+  for (int i = 0; i < a.sectors.Count(); ++i) {
+    SCOPED_TRACE("sector " + std::to_string(i));
+    const TJKSector* sa = a.sectors.GetItem(i);
+    const TJKSector* sb = b.sectors.GetItem(i);
+    EXPECT_EQ(sa->num, sb->num);
+    EXPECT_EQ(sa->Flags, sb->Flags);
+    EXPECT_EQ(sa->Ambient, sb->Ambient);
+    EXPECT_EQ(sa->ExtraLight, sb->ExtraLight);
+    EXPECT_EQ(sa->ColorMap, sb->ColorMap);
+    EXPECT_EQ(sa->Tint.R, sb->Tint.R);
+    EXPECT_EQ(sa->Tint.G, sb->Tint.G);
+    EXPECT_EQ(sa->Tint.B, sb->Tint.B);
+    EXPECT_EQ(sa->Sound, sb->Sound);
+    EXPECT_EQ(sa->Volume, sb->Volume);
+    ASSERT_EQ(sa->vertices.Count(), sb->vertices.Count());
+    for (int k = 0; k < sa->vertices.Count(); ++k) {
+      EXPECT_EQ(sa->vertices.GetItem(k)->x, sb->vertices.GetItem(k)->x);
+      EXPECT_EQ(sa->vertices.GetItem(k)->y, sb->vertices.GetItem(k)->y);
+      EXPECT_EQ(sa->vertices.GetItem(k)->z, sb->vertices.GetItem(k)->z);
+      EXPECT_EQ(sb->vertices.GetItem(k)->Sector, sb);
+    }
+    ASSERT_EQ(sa->surfaces.Count(), sb->surfaces.Count());
+    for (int f = 0; f < sa->surfaces.Count(); ++f) {
+      SCOPED_TRACE("surface " + std::to_string(f));
+      const TJKSurface* fa = sa->surfaces.GetItem(f);
+      const TJKSurface* fb = sb->surfaces.GetItem(f);
+      EXPECT_EQ(fa->Material, fb->Material);
+      EXPECT_EQ(fa->SurfFlags, fb->SurfFlags);
+      EXPECT_EQ(fa->FaceFlags, fb->FaceFlags);
+      EXPECT_EQ(fa->Geo, fb->Geo);
+      EXPECT_EQ(fa->Light, fb->Light);
+      EXPECT_EQ(fa->Tex, fb->Tex);
+      EXPECT_EQ(fa->ExtraLight, fb->ExtraLight);
+      EXPECT_EQ(fa->UScale, fb->UScale);
+      EXPECT_EQ(fa->VScale, fb->VScale);
+      EXPECT_EQ(fa->num, fb->num);
+      EXPECT_NEAR(fa->normal.x, fb->normal.x, 1e-9);
+      EXPECT_NEAR(fa->normal.y, fb->normal.y, 1e-9);
+      EXPECT_NEAR(fa->normal.z, fb->normal.z, 1e-9);
+      ASSERT_EQ(fa->Adjoin == nullptr, fb->Adjoin == nullptr);
+      if (fa->Adjoin) {
+        EXPECT_EQ(fa->AdjoinFlags, fb->AdjoinFlags);
+        EXPECT_EQ(fa->Adjoin->sector->num, fb->Adjoin->sector->num);
+        EXPECT_EQ(fa->Adjoin->num, fb->Adjoin->num);
+        EXPECT_EQ(fb->Adjoin->Adjoin, fb);
+      }
+      ASSERT_EQ(fa->VertexCount(), fb->VertexCount());
+      for (int c = 0; c < fa->VertexCount(); ++c) {
+        // Corners name the same position of their sector's vertex list.
+        EXPECT_EQ(sa->vertices.IndexOf(static_cast<TJKVertex*>(fa->Vertices->GetItem(c))),
+                  sb->vertices.IndexOf(static_cast<TJKVertex*>(fb->Vertices->GetItem(c))));
+        const TTXVertex* ta = fa->TXVertices->GetItem(c);
+        const TTXVertex* tb = fb->TXVertices->GetItem(c);
+        EXPECT_EQ(ta->u, tb->u);
+        EXPECT_EQ(ta->v, tb->v);
+        EXPECT_EQ(ta->Intensity, tb->Intensity);
+        EXPECT_EQ(ta->R, tb->R);
+        EXPECT_EQ(ta->G, tb->G);
+        EXPECT_EQ(ta->B, tb->B);
+      }
+    }
+  }
+
+  ASSERT_EQ(a.Things.Count(), b.Things.Count());
+  for (int i = 0; i < a.Things.Count(); ++i) {
+    SCOPED_TRACE("thing " + std::to_string(i));
+    const TThing* ta = a.Things.GetItem(i);
+    const TThing* tb = b.Things.GetItem(i);
+    EXPECT_EQ(ta->num, tb->num);
+    EXPECT_EQ(ta->Template, tb->Template);
+    EXPECT_EQ(ta->X, tb->X);
+    EXPECT_EQ(ta->Y, tb->Y);
+    EXPECT_EQ(ta->Z, tb->Z);
+    EXPECT_EQ(ta->PCH, tb->PCH);
+    EXPECT_EQ(ta->YAW, tb->YAW);
+    EXPECT_EQ(ta->ROL, tb->ROL);
+    EXPECT_EQ(ta->Sec ? ta->Sec->num : -1, tb->Sec ? tb->Sec->num : -1);
+    ASSERT_EQ(ta->vals.Count(), tb->vals.Count());
+    for (int k = 0; k < ta->vals.Count(); ++k) {
+      EXPECT_EQ(ta->vals.GetItem(k)->Name, tb->vals.GetItem(k)->Name);
+      EXPECT_EQ(ta->vals.GetItem(k)->AsString(), tb->vals.GetItem(k)->AsString());
+      EXPECT_EQ(ta->vals.GetItem(k)->tpltype, tb->vals.GetItem(k)->tpltype);
+    }
+  }
+
+  ASSERT_EQ(a.Cogs.Count(), b.Cogs.Count());
+  for (int i = 0; i < a.Cogs.Count(); ++i) {
+    const TCOG* ca = a.Cogs.GetItem(i);
+    const TCOG* cb = b.Cogs.GetItem(i);
+    EXPECT_EQ(ca->FileName, cb->FileName);
+    ASSERT_EQ(ca->vals.Count(), cb->vals.Count());
+    for (int k = 0; k < ca->vals.Count(); ++k) {
+      const TCOGValue* va = ca->vals.GetItem(k);
+      const TCOGValue* vb = cb->vals.GetItem(k);
+      EXPECT_EQ(va->Name, vb->Name);
+      EXPECT_EQ(va->cogtype, vb->cogtype);
+      EXPECT_EQ(va->vtype, vb->vtype);
+      EXPECT_EQ(va->AsString(), vb->AsString());
+      EXPECT_EQ(va->obj == nullptr, vb->obj == nullptr);
+    }
+  }
+
+  ASSERT_EQ(a.Lights.Count(), b.Lights.Count());
+  for (int i = 0; i < a.Lights.Count(); ++i) {
+    const TMoxLight* la = a.Lights.GetItem(i);
+    const TMoxLight* lb = b.Lights.GetItem(i);
+    EXPECT_EQ(la->X, lb->X);
+    EXPECT_EQ(la->Y, lb->Y);
+    EXPECT_EQ(la->Z, lb->Z);
+    EXPECT_EQ(la->Intensity, lb->Intensity);
+    EXPECT_EQ(la->Range, lb->Range);
+    EXPECT_EQ(lb->RGBIntensity, static_cast<float>(lb->Intensity));
+    EXPECT_EQ(lb->R, 1.0f);
+    EXPECT_EQ(lb->G, 1.0f);
+    EXPECT_EQ(lb->B, 1.0f);
+  }
+}
+
+struct TRoundTripCase {
+  const char* name;
+  testing::TGeneratedLevelOptions options;
+};
+
+class JklReaderRoundTrip : public JklReaderTest,
+                           public ::testing::WithParamInterface<TRoundTripCase> {};
+
+TEST_P(JklReaderRoundTrip, WriteReadWriteGivesTheSameTextAndTheSameLevel) {
+  testing::GenerateLevel(*Level, GetParam().options);
+  const std::string first = proj.Path("first.jkl"), second = proj.Path("second.jkl");
+  Level->SaveToJKL(first);
+  std::unique_ptr<TJKLevel> written = std::move(Level);
+  CreateLevel();
+
+  ResetMessages();
+  Level->LoadFromJKL(first);
+  EXPECT_TRUE(ReaderWarnings().empty()) << ReaderWarnings().front();
+  // The game mode follows the level read.
+  EXPECT_EQ(IsMOTS, GetParam().options.mots ? 1 : 0);
+  ExpectSameLevel(*written, *Level);
+
+  Level->SaveToJKL(second);
+  EXPECT_EQ(ReadWholeFile(first), ReadWholeFile(second));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, JklReaderRoundTrip,
+                         ::testing::Values(TRoundTripCase{"Jk", {3, 2, false, true, 1}},
+                                           TRoundTripCase{"Mots", {3, 2, true, true, 1}},
+                                           TRoundTripCase{"OneSector", {1, 1, false, false, 0}},
+                                           TRoundTripCase{"LongRowMots", {6, 1, true, true, 3}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(JklReaderTest, SharedWorldVerticesBecomeOneVertexInEachSector) {
+  testing::GenerateLevel(*Level, {2, 1, false, false, 0});
+  Level->SaveToJKL(proj.Path("two.jkl"));
+  const std::string text = ReadWholeFile(proj.Path("two.jkl"));
+  // Two boxes joined along a wall share four corners in the file.
+  EXPECT_NE(text.find("World vertices 12"), std::string::npos);
+  ResetLevel();
+  Level->LoadFromJKL(proj.Path("two.jkl"));
+  ASSERT_EQ(Level->sectors.Count(), 2);
+  EXPECT_EQ(Level->sectors.GetItem(0)->vertices.Count(), 8);
+  EXPECT_EQ(Level->sectors.GetItem(1)->vertices.Count(), 8);
+  for (const TJKSector* s : Level->sectors)
+    for (const TJKSurface* f : s->surfaces)
+      for (const TVertex* v : *f->Vertices)
+        EXPECT_EQ(static_cast<const TJKVertex*>(v)->Sector, s);
+}
+
+// ---- A level in the game's own style ----
+
+// Lines end in LF or CR LF by turns, fields are separated by tabs and runs of blanks, sections
+// come in mixed case, and lists declare more room than they use.
+std::string GameStyle(const std::vector<std::string>& lines) {
+  std::string text;
+  for (size_t i = 0; i < lines.size(); ++i)
+    text += lines[i] + (i % 3 == 1 ? "\r\n" : "\n");
+  return text;
+}
+
+const std::vector<std::string> kHead = {
+    "# Level made by hand",
+    "SECTION: JK",
+    "",
+    "SECTION: COPYRIGHT",
+    "................................",
+    "....@@@@........@@@@............",
+    "",
+    "SECTION: HEADER",
+    "Version 1",
+    "World Gravity 4.00",
+    "Ceiling Sky Z 15.000000   # comment after the field",
+    "Horizon Distance 200.000000",
+    "Horizon Pixels per Rev 768",
+    "Horizon Sky Offset 1.500000 2.000000",
+    "Ceiling Sky Offset 0.000000 -3.25",
+    "MipMap Distances 1.000000 2.000000 3.000000 4.000000",
+    "LOD Distances 0.300000 0.600000 0.900000 1.200000",
+    "Perspective distance 2.000000",
+    "Gouraud distance 5",
+    "",
+    "SECTION: SOUNDS",
+    "World sounds 20",
+    "drip.wav",
+    "end",
+    "",
+    "SECTION: MATERIALS",
+    "World materials 560",
+    "0:\tdflt.mat\t1.000000\t1.000000",
+    "1:\t00tgrey.mat\t1.000000\t1.000000   # a comment",
+    "5;\tsky.mat\t\t1.000000\t1.000000",
+    "end",
+    "",
+    "SECTION: GEORESOURCE",
+    "World Colormaps 2",
+    "0:\tdflt.cmp",
+    "1:\tsky.cmp",
+    "",
+    "World vertices 5",
+    "#num:\tvertex:",
+    "0:\t0.000000\t0.000000\t0.000000",
+    "1:\t1.000000\t0.000000\t0.000000",
+    "2:\t1.000000\t1.000000\t0.000000",
+    "3:\t0\t1\t0",
+    "4:  0.5   0.5   1",
+    "",
+    "World texture vertices 3",
+    "#num:\tu:\tv:",
+    "0:\t0.00\t0.00",
+    "1:\t32.00\t0.00",
+    "2:\t32.00\t32.00",
+    "",
+    "World adjoins 2",
+    "#num:\tflags:\tmirror:\tdist:",
+    "0:\t0x7\t1\t0.00",
+    "1:\t3\t0\t0.00",
+    "",
+    "World surfaces 4",
+    "#num:   mat:     surfflags:\tfaceflags:\tgeo:\tlight:\ttex:\tadjoin:\textralight:\tnverts:",
+    "0:\t1\t0x80000004\t0x4\t4\t3\t1\t-1\t0.00\t3\t0,0\t1,1\t2,2"
+    "\t0.5 0.6 0.7 0.8\t0.1 0.2 0.3 0.4\t1 1 1 1",
+    "1:\t1\t0x14\t0x4\t4\t3\t1\t0\t0.50\t3\t0,0\t2,2\t3,1\t0.25\t0.5\t0.75 # one per corner",
+    "2:\t9\t0x24\t0x2\t0\t3\t1\t1\t0\t3\t0,0\t1,1\t4,2\t1 1 1",
+    "3:\t0\t0x44\t0x4\t4\t3\t1\t-1\t0.00\t3\t1,9\t2,1\t4,2\t0.5\t0.5",
+    "",
+    "#--- Surface normals ---",
+    "0:\t0.000000\t0.000000\t1.000000",
+    "1:\t0.000000\t0.000000\t1.000000",
+    "2:\t0\t0\t1",
+    "3:\t0\t0\t1",
+    "",
+    "Section: SECTORS",
+    "",
+    "World sectors 2",
+    "",
+    "SECTOR\t0",
+    "FLAGS\t0x0",
+    "AMBIENT LIGHT\t0.50",
+    "EXTRA LIGHT\t0.25",
+    "COLORMAP\t1",
+    "TINT\t0.10\t0.20\t0.30",
+    "BOUNDBOX\t0 0 0 1 1 0",
+    "SOUND\tdrip.wav\t0.800000",
+    "CENTER\t0.5 0.5 0",
+    "RADIUS\t0.7",
+    "VERTICES\t4",
+    "0:\t0",
+    "1:\t1",
+    "2:\t2",
+    "3:\t3",
+    "SURFACES\t0\t2",
+    "",
+    "SECTOR\t1",
+    "FLAGS\t0x4000",
+    "COLORMAP\t7",
+    "VERTICES\t3",
+    "0:\t0",
+    "1:\t1",
+    "2:\t4",
+    "SURFACES\t2\t2",
+    "",
+};
+
+const std::vector<std::string> kTail = {
+    "Section: cogscripts",
+    "World scripts 50",
+    "0:\tdoor.cog",
+    "1:\tmissing.cog",
+    "end",
+    "",
+    "Section: cogs",
+    "",
+    "World cogs 60",
+    "#Num\tScript          Symbol values",
+    "0:\tdoor.cog\t1\t3\t0\t2.5\textra",
+    "1:\tmissing.cog\t1\t0x10\thello",
+    "end",
+    "",
+    "Section: Things",
+    "World things 552",
+    "#num template:       name:         \tX:\t\tY:\t\tZ:\t\tPitch:\t\tYaw:\t\tRoll:\t\tSector:",
+    "\t0: walkplayer\twalkplayer\t0.5\t0.5\t0.1\t0\t90\t0\t0\tthingflags=0x400\ttype=player",
+    "\t1: _decor  torch  1 1 0 0 0 0 -1 -1",
+    "  2: ghost ghost 1.000000 2.000000 3.000000 4 5 6 9",
+    "end",
+    "",
+    "Section: Lights",
+    "Editor lights 50",
+    "",
+    "#num:\ttype:\tX:\t\tY:\t\tZ:\t\tintensity:\trange:",
+    "0:\t0\t1.0\t2.0\t3.0\t4.5\t6.0",
+    "end",
+};
+
+std::string WholeGameStyleLevel() {
+  std::vector<std::string> lines = kHead;
+  lines.insert(lines.end(), kTail.begin(), kTail.end());
+  return GameStyle(lines);
+}
+
+TEST_F(JklReaderTest, GameStyleLevelReadsHeaderMaterialsAndGeometry) {
+  Load(WholeGameStyleLevel());
+  const TJKLevel& lev = *Level;
+  EXPECT_TRUE(ReaderWarnings().empty());
+  EXPECT_EQ(lev.Version, 1);
+  EXPECT_EQ(lev.Gravity, 4.0);
+  EXPECT_EQ(lev.CeilingSkyZ, 15.0);
+  EXPECT_EQ(lev.HorizonDistance, 200.0);
+  EXPECT_EQ(lev.HorizonPixelsPerRev, 768.0);
+  EXPECT_EQ(lev.HorizonSkyOffset[0], 1.5);
+  EXPECT_EQ(lev.HorizonSkyOffset[1], 2.0);
+  EXPECT_EQ(lev.CeilingSkyOffset[1], -3.25);
+  EXPECT_EQ(lev.MipMapDistances[3], 4.0);
+  EXPECT_EQ(lev.LODDistances[0], 0.3);
+  EXPECT_EQ(lev.GouraudDistance, 5.0);
+
+  // Four values per corner on one surface make the level MOTS, and the game mode follows.
+  EXPECT_TRUE(lev.MotsFormat);
+  EXPECT_EQ(IsMOTS, 1);
+
+  ASSERT_EQ(lev.sectors.Count(), 2);
+  const TJKSector* s0 = lev.sectors.GetItem(0);
+  EXPECT_EQ(s0->Ambient, 0.5);
+  EXPECT_EQ(s0->ExtraLight, 0.25);
+  EXPECT_EQ(s0->ColorMap, "SKY.CMP");
+  EXPECT_EQ(s0->Tint.B, 0.3);
+  EXPECT_EQ(s0->Sound, "DRIP.WAV");
+  EXPECT_EQ(s0->Volume, 0.8);
+  EXPECT_EQ(s0->vertices.Count(), 4);
+  ASSERT_EQ(s0->surfaces.Count(), 2);
+
+  const TJKSurface* f0 = s0->surfaces.GetItem(0);
+  EXPECT_EQ(f0->Material, "00TGREY.MAT");
+  EXPECT_EQ(f0->UScale, 1.0f);
+  const TTXVertex* t1 = f0->TXVertices->GetItem(1);
+  EXPECT_EQ(t1->u, 32.0f);
+  EXPECT_EQ(t1->Intensity, 0.1f);
+  EXPECT_EQ(t1->R, 0.2f);
+  EXPECT_EQ(t1->G, 0.3f);
+  EXPECT_EQ(t1->B, 0.4f);
+  // Bit 31 follows the texture, whatever the file held.
+  EXPECT_EQ((f0->SurfFlags & kBit31) != 0, IsTextureMirrored(f0));
+  EXPECT_EQ(f0->SurfFlags & 0x7FFFFFFF, 0x4);
+
+  // One value per corner: the same value in all four channels.
+  const TJKSurface* f1 = s0->surfaces.GetItem(1);
+  EXPECT_EQ(f1->TXVertices->GetItem(2)->Intensity, 0.75f);
+  EXPECT_EQ(f1->TXVertices->GetItem(2)->R, 0.75f);
+  EXPECT_EQ(f1->TXVertices->GetItem(2)->B, 0.75f);
+  EXPECT_EQ(f1->ExtraLight, 0.5);
+  EXPECT_EQ(f1->UScale, 2.0f);
+  EXPECT_EQ(f1->VScale, 2.0f);
+
+  const TJKSector* s1 = lev.sectors.GetItem(1);
+  EXPECT_EQ(s1->Flags, 0x4000);
+  EXPECT_EQ(s1->ColorMap, "DFLT.CMP"); // index outside the list reads entry 0
+  // World vertices 0, 1, 4, 2 in the order of first use; the file's own list is not used.
+  ASSERT_EQ(s1->vertices.Count(), 4);
+  EXPECT_EQ(s1->vertices.GetItem(2)->z, 1.0);
+  EXPECT_EQ(s1->vertices.GetItem(3)->y, 1.0);
+  const TJKSurface* f2 = s1->surfaces.GetItem(0);
+  const TJKSurface* f3 = s1->surfaces.GetItem(1);
+  EXPECT_EQ(f2->Material, "");   // material index outside the list
+  EXPECT_EQ(f2->UScale, 0.5f);   // 0x20
+  EXPECT_EQ(f3->UScale, 0.125f); // 0x40
+  EXPECT_EQ(f3->Vertices->GetItem(0), s1->vertices.GetItem(1));
+  EXPECT_EQ(f3->TXVertices->GetItem(0)->u, 0.0f); // texture vertex 9 reads entry 0
+  EXPECT_EQ(f3->TXVertices->GetItem(1)->u, 32.0f);
+  EXPECT_EQ(f3->TXVertices->GetItem(2)->Intensity, 0.0f); // a missing value reads 0
+
+  // Adjoins: records 0 and 1 mirror each other.
+  EXPECT_EQ(f1->Adjoin, f2);
+  EXPECT_EQ(f2->Adjoin, f1);
+  EXPECT_EQ(f1->AdjoinFlags, 7);
+  EXPECT_EQ(f2->AdjoinFlags, 3);
+  EXPECT_EQ(f0->Adjoin, nullptr);
+
+  // Post-processing: numbers, normals and layers.
+  EXPECT_EQ(s1->num, 1);
+  EXPECT_EQ(f3->num, 1);
+  EXPECT_NEAR(std::abs(f0->normal.z), 1.0, 1e-9);
+  EXPECT_EQ(lev.Layers.Count(), 1);
+}
+
+TEST_F(JklReaderTest, GameStyleLevelReadsThingsCogsAndLightsPastAMissingScript) {
+  Load(WholeGameStyleLevel());
+  const TJKLevel& lev = *Level;
+  EXPECT_TRUE(Warned("Can't find file anywhere: MISSING.COG"));
+  EXPECT_TRUE(ReaderWarnings().empty());
+
+  ASSERT_EQ(lev.Cogs.Count(), 2);
+  const TCOG* door = lev.Cogs.GetItem(0);
+  EXPECT_EQ(door->FileName, "DOOR.COG");
+  ASSERT_EQ(door->vals.Count(), 5);
+  EXPECT_EQ(door->vals.GetItem(0)->Name, "doorsec");
+  EXPECT_EQ(door->vals.GetItem(0)->ObjSector(), lev.sectors.GetItem(1));
+  EXPECT_EQ(door->vals.GetItem(1)->ObjSurface(), lev.GetSurfaceN(3));
+  EXPECT_EQ(door->vals.GetItem(2)->ObjThing(), lev.Things.GetItem(0));
+  EXPECT_EQ(door->vals.GetItem(3)->Double, 2.5);
+  EXPECT_EQ(door->vals.GetItem(4)->AsString(), "EXTRA"); // beyond the symbols: untyped
+  // The missing script's values are kept as text and written back unchanged.
+  const TCOG* missing = lev.Cogs.GetItem(1);
+  ASSERT_EQ(missing->vals.Count(), 3);
+  EXPECT_EQ(missing->vals.GetItem(0)->AsString(), "1");
+  EXPECT_EQ(missing->vals.GetItem(1)->AsString(), "0X10");
+  EXPECT_EQ(missing->vals.GetItem(2)->AsString(), "HELLO");
+
+  ASSERT_EQ(lev.Things.Count(), 3);
+  const TThing* t0 = lev.Things.GetItem(0);
+  EXPECT_EQ(t0->Template, "WALKPLAYER");
+  EXPECT_EQ(t0->YAW, 90.0);
+  EXPECT_EQ(t0->Sec, lev.sectors.GetItem(0));
+  ASSERT_EQ(t0->vals.Count(), 2);
+  EXPECT_EQ(t0->vals.GetItem(0)->Name, "THINGFLAGS");
+  EXPECT_EQ(t0->vals.GetItem(0)->AsString(), "0X400");
+  EXPECT_EQ(t0->vals.GetItem(1)->Name, "TYPE");
+  const TThing* t1 = lev.Things.GetItem(1);
+  EXPECT_EQ(t1->Template, "TORCH"); // the name column
+  EXPECT_EQ(t1->Sec, nullptr);
+  EXPECT_EQ(t1->vals.Count(), 0); // the MOTS " -1" column is no value
+  const TThing* t2 = lev.Things.GetItem(2);
+  EXPECT_EQ(t2->Z, 3.0);
+  EXPECT_EQ(t2->ROL, 6.0);
+  EXPECT_EQ(t2->Sec, nullptr); // sector 9 is outside the list
+  EXPECT_EQ(t2->num, 2);
+
+  ASSERT_EQ(lev.Lights.Count(), 1);
+  const TMoxLight* l = lev.Lights.GetItem(0);
+  EXPECT_EQ(l->Z, 3.0);
+  EXPECT_EQ(l->Intensity, 4.5);
+  EXPECT_EQ(l->Range, 6.0);
+  EXPECT_EQ(l->RGBIntensity, 4.5f);
+  EXPECT_EQ(l->R, 1.0f);
+}
+
+TEST_F(JklReaderTest, MissingScriptValuesAreWrittenBackUnchanged) {
+  TemplateLib->AddFromString("walkplayer none");
+  Load(WholeGameStyleLevel());
+  Level->SaveToJKL(proj.Path("out.jkl"));
+  const std::string text = ReadWholeFile(proj.Path("out.jkl"));
+  EXPECT_NE(text.find("1: MISSING.COG 1 0X10 HELLO\r\n"), std::string::npos);
+  EXPECT_NE(text.find("0: DOOR.COG 1 3 0 2.5 EXTRA\r\n"), std::string::npos);
+}
+
+TEST_F(JklReaderTest, FileCutOffInsideASectorEndsTheReadingWithAnError) {
+  std::vector<std::string> lines = kHead;
+  // Cut after the flags of sector 1.
+  while (lines.back() != "FLAGS\t0x4000")
+    lines.pop_back();
+  Load(GameStyle(lines));
+  const std::vector<std::string> w = ReaderWarnings();
+  ASSERT_EQ(w.size(), 1u);
+  EXPECT_NE(w[0].find("sector 1 ends before its SURFACES line"), std::string::npos) << w[0];
+  // What was read stays, and the post-processing ran on it.
+  ASSERT_EQ(Level->sectors.Count(), 2);
+  EXPECT_EQ(Level->sectors.GetItem(0)->surfaces.Count(), 2);
+  EXPECT_EQ(Level->sectors.GetItem(1)->surfaces.Count(), 0);
+  EXPECT_EQ(Level->sectors.GetItem(1)->num, 1);
+  EXPECT_NE(Level->sectors.GetItem(0)->surfaces.GetItem(0)->normal.z, 0.0);
+  EXPECT_EQ(Level->Layers.Count(), 1);
+  EXPECT_EQ(IsMOTS, 1); // switched at the end of the geometry section
+  EXPECT_EQ(Progress.Recorded().hides, 1);
+}
+
+// ---- Small files ----
+
+// A minimal JK level: one triangle sector, with the given adjoin records and surface lines.
+std::string SmallLevel(const std::string& adjoins, const std::string& surfaces, int nsurf,
+                       const std::string& sectors) {
+  return "SECTION: GEORESOURCE\n"
+         "World Colormaps 1\n0: dflt.cmp\n"
+         "World vertices 4\n0: 0 0 0\n1: 1 0 0\n2: 1 1 0\n3: 0 0 1\n"
+         "World texture vertices 1\n0: 0 0\n" +
+         adjoins + "World surfaces " + std::to_string(nsurf) + "\n" + surfaces +
+         "SECTION: SECTORS\n" + sectors;
+}
+
+TEST_F(JklReaderTest, MirrorOutsideTheRecordsLeavesTheSurfaceWithoutAdjoin) {
+  // Record 0 is one-sided (the writer's -1); record 1 names a mirror beyond the list.
+  Load(SmallLevel("World adjoins 2\n0: 0x7 -1 0\n1: 0x5 99 0\n",
+                  "0: 0 0x4 0x4 4 3 1 0 0 3 0,0 1,0 2,0 1 1 1\n"
+                  "1: 0 0x4 0x4 4 3 1 1 0 3 0,0 2,0 3,0 1 1 1\n",
+                  2,
+                  "World sectors 1\nSECTOR 0\nSURFACES 0 2\n"
+                  "Section: Lights\nEditor lights 1\n0: 0 1 2 3 4 5\n"));
+  EXPECT_TRUE(ReaderWarnings().empty());
+  ASSERT_EQ(Level->sectors.Count(), 1);
+  const TJKSector* s = Level->sectors.GetItem(0);
+  EXPECT_EQ(s->surfaces.GetItem(0)->Adjoin, nullptr);
+  EXPECT_EQ(s->surfaces.GetItem(0)->AdjoinFlags, 7);
+  EXPECT_EQ(s->surfaces.GetItem(1)->Adjoin, nullptr);
+  EXPECT_EQ(s->surfaces.GetItem(1)->AdjoinFlags, 5);
+  // The reading and the post-processing went on.
+  EXPECT_EQ(Level->Lights.Count(), 1);
+  EXPECT_NE(s->surfaces.GetItem(1)->normal.y, 0.0);
+  EXPECT_EQ(IsMOTS, 0);
+}
+
+TEST_F(JklReaderTest, AdjoinThatIsNotReturnedIsDropped) {
+  // Surface 0 names surface 1, but surface 1 names surface 2: only 1 and 2 stay joined.
+  Load(SmallLevel("World adjoins 3\n0: 0x7 1 0\n1: 0x7 2 0\n2: 0x7 1 0\n",
+                  "0: 0 0x4 0x4 4 3 1 0 0 3 0,0 1,0 2,0\n"
+                  "1: 0 0x4 0x4 4 3 1 1 0 3 0,0 2,0 3,0\n"
+                  "2: 0 0x4 0x4 4 3 1 2 0 3 0,0 1,0 3,0\n",
+                  3, "World sectors 1\nSECTOR 0\nSURFACES 0 3\n"));
+  const TJKSector* s = Level->sectors.GetItem(0);
+  EXPECT_EQ(s->surfaces.GetItem(0)->Adjoin, nullptr);
+  EXPECT_EQ(s->surfaces.GetItem(1)->Adjoin, s->surfaces.GetItem(2));
+  EXPECT_EQ(s->surfaces.GetItem(2)->Adjoin, s->surfaces.GetItem(1));
+  ResetLevel(); // freeing the level must not touch a freed surface
+}
+
+struct TBadFileCase {
+  const char* name;
+  std::string text;
+  const char* message; // part of the reader's Warning
+  int sectors;         // sectors read before the error
+};
+
+class JklReaderBadFile : public JklReaderTest,
+                         public ::testing::WithParamInterface<TBadFileCase> {};
+
+TEST_P(JklReaderBadFile, EndsTheReadingWithAWarningAndKeepsWhatWasRead) {
+  Load(GetParam().text);
+  const std::vector<std::string> w = ReaderWarnings();
+  ASSERT_EQ(w.size(), 1u);
+  EXPECT_NE(w[0].find(GetParam().message), std::string::npos) << w[0];
+  EXPECT_EQ(Level->sectors.Count(), GetParam().sectors);
+  EXPECT_EQ(Level->Things.Count(), 0); // nothing after the error
+  EXPECT_EQ(Progress.Recorded().hides, 1);
+}
+
+const char* kOkSurface = "0: 0 0x4 0x4 4 3 1 -1 0 3 0,0 1,0 2,0 1 1 1\n";
+const char* kThings = "Section: Things\nWorld things 1\n0: a a 0 0 0 0 0 0 0\nend\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JklReaderBadFile,
+    ::testing::Values(
+        TBadFileCase{"VertexNumberGap",
+                     "SECTION: GEORESOURCE\nWorld Colormaps 0\nWorld vertices 3\n0: 0 0 0\n"
+                     "2: 1 0 0\n3: 1 1 0\n" +
+                         std::string(kThings),
+                     "world vertex 1 is numbered \"2:\"", 0},
+        TBadFileCase{"CornerCountNotANumber",
+                     SmallLevel("World adjoins 0\n", "0: 0 0x4 0x4 4 3 1 -1 0 x 0,0\n", 1, kThings),
+                     "corner count \"X\"", 0},
+        TBadFileCase{"LightValueNotANumber",
+                     SmallLevel("World adjoins 0\n",
+                                "0: 0 0x4 0x4 4 3 1 -1 0 3 0,0 1,0 2,0 1 z 1\n", 1, kThings),
+                     "light value \"Z\"", 0},
+        TBadFileCase{
+            "TooFewCorners",
+            SmallLevel("World adjoins 0\n", "0: 0 0x4 0x4 4 3 1 -1 0 5 0,0 1,0\n", 1, kThings),
+            "fewer than its 5 corners", 0},
+        TBadFileCase{"AdjoinRecordBeyondTheList",
+                     SmallLevel("World adjoins 1\n0: 7 0 0\n",
+                                "0: 0 0x4 0x4 4 3 1 4 0 3 0,0 1,0 2,0\n", 1, kThings),
+                     "names adjoin 4", 0},
+        TBadFileCase{"SurfaceRangeBeyondTheList",
+                     SmallLevel("World adjoins 0\n", kOkSurface, 1,
+                                "World sectors 2\nSECTOR 0\nSURFACES 0 1\nSECTOR 1\n"
+                                "SURFACES 1 1\n" +
+                                    std::string(kThings)),
+                     "sector 1 names surfaces 1 to 1", 2},
+        TBadFileCase{"WorldVertexBeyondTheList",
+                     SmallLevel("World adjoins 0\n", "0: 0 0x4 0x4 4 3 1 -1 0 3 0,0 1,0 7,0\n", 1,
+                                "World sectors 1\nSECTOR 0\nSURFACES 0 1\n" + std::string(kThings)),
+                     "names world vertex 7", 1},
+        TBadFileCase{"ExactListEndsEarly",
+                     "SECTION: GEORESOURCE\nWorld Colormaps 0\nWorld vertices 2000000000\n"
+                     "0: 0 0 0\nend\n" +
+                         std::string(kThings),
+                     "the vertices list ends after 1 of its 2000000000 entries", 0},
+        TBadFileCase{"SectorsEndEarly",
+                     SmallLevel("World adjoins 0\n", kOkSurface, 1,
+                                "World sectors 3\nSECTOR 0\nSURFACES 0 1\n" + std::string(kThings)),
+                     "the sectors list ends after 1 of its 3 entries", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(JklReaderTest, FileThatCannotBeOpenedGivesAWarningAndAnEmptyLevel) {
+  testing::GenerateLevel(*Level);
+  ResetMessages();
+  Level->LoadFromJKL(proj.Path("nothing-here.jkl"));
+  ASSERT_EQ(RecordedMessages().lines.size(), 1u);
+  EXPECT_TRUE(RecordedMessages().lines[0].starts_with("Warning: "));
+  EXPECT_EQ(Level->sectors.Count(), 0);
+  EXPECT_EQ(Level->Things.Count(), 0);
+  EXPECT_EQ(Level->Gravity, 4.0); // the default header
+  EXPECT_FALSE(Level->MotsFormat);
+}
+
+TEST_F(JklReaderTest, MaterialCountIsRoomAndZeroIgnoresTheList) {
+  const std::string geo = "SECTION: GEORESOURCE\nWorld Colormaps 0\nWorld vertices 3\n0: 0 0 0\n"
+                          "1: 1 0 0\n2: 1 1 0\nWorld texture vertices 0\nWorld adjoins 0\n"
+                          "World surfaces 1\n0: 2 0x4 0x4 4 3 1 -1 0 3 0,0 1,0 2,0\n"
+                          "SECTION: SECTORS\nWorld sectors 1\nSECTOR 0\nSURFACES 0 1\n";
+  Load("SECTION: MATERIALS\nWorld materials 1\n0: a.mat 1 1\n1: b.mat 1 1\n2: c.mat 1 1\nend\n" +
+       geo);
+  EXPECT_EQ(Level->sectors.GetItem(0)->surfaces.GetItem(0)->Material, "C.MAT");
+  Load("SECTION: MATERIALS\nWorld materials 0\n0: a.mat 1 1\n1: b.mat 1 1\n2: c.mat 1 1\nend\n" +
+       geo);
+  EXPECT_EQ(Level->sectors.GetItem(0)->surfaces.GetItem(0)->Material, "");
+  EXPECT_TRUE(ReaderWarnings().empty());
+}
+
+TEST_F(JklReaderTest, SectionNamesAndLinesAreReadWithoutRegardToCase) {
+  Load("junk before any section\n"
+       "section: header   # comment\n"
+       "world gravity 2.5\n"
+       "SeCtIoN: unknown\n"
+       "World Gravity 9\n"
+       "end\n"
+       "between sections\n"
+       "Section: Lights\n"
+       "editor LIGHTS 2\n"
+       "0: 0 1 2 3 4 5\n"
+       "\t\r\n"
+       "   # only a comment\n"
+       "1: 0 6 7 8 9 10\n"
+       "SECTION: THINGS");
+  EXPECT_EQ(Level->Gravity, 2.5);
+  ASSERT_EQ(Level->Lights.Count(), 2);
+  EXPECT_EQ(Level->Lights.GetItem(1)->Range, 10.0);
+  EXPECT_TRUE(ReaderWarnings().empty());
+}
+
+TEST_F(JklReaderTest, ProgressIsResetCaptionedSteppedAndHidden) {
+  testing::GenerateLevel(*Level, {4, 4, false, true, 2});
+  Level->SaveToJKL(proj.Path("p.jkl"));
+  Progress.ResetRecord();
+  Level->LoadFromJKL(proj.Path("p.jkl"));
+  const auto& r = Progress.Recorded();
+  EXPECT_EQ(r.resets, std::vector<int>{100});
+  EXPECT_EQ(r.msgs,
+            (std::vector<std::string>{"Loading Vertices", "Loading Texture Vertices",
+                                      "Loading Adjoins", "Loading Surfaces", "Loading Normals",
+                                      "Loading Sectors", "Loading Cogs", "Loading Things"}));
+  EXPECT_GT(r.steps, 90);
+  EXPECT_LE(r.steps, 100);
+  EXPECT_EQ(r.hides, 1);
+}
+
+TEST_F(JklReaderTest, PostLoadHookDoesNothing) {
+  testing::GenerateLevel(*Level);
+  const int sectors = Level->sectors.Count();
+  Level->JKLPostLoad();
+  EXPECT_EQ(Level->sectors.Count(), sectors);
+}
+
+} // namespace
+} // namespace mox

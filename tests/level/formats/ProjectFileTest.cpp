@@ -1,0 +1,437 @@
+#include "level/model/Level.h"
+#include "level/base/Messages.h"
+#include "level/base/Progress.h"
+#include "level/geometry/SectorBuild.h"
+#include "level/geometry/TextureMapping.h"
+
+#include "CubeSector.h"
+#include "FileFixtures.h"
+#include "FuzzSeeds.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace mox;
+
+namespace {
+
+class ProjectFileTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetMessages();
+    Progress.ResetRecord();
+  }
+  void TearDown() override {
+    ResetMessages();
+    Progress.ResetRecord();
+  }
+  std::string Save(TJKLevel& lev, const std::string& name = "p.mox") {
+    const std::string path = dir / name;
+    lev.SaveToMox(path);
+    const std::string text = moxtest::ReadBytes(path);
+    moxtest::KeepFuzzSeed("mox_saved_" + std::to_string(lev.sectors.Count()) + ".mox", text);
+    return text;
+  }
+  std::string Write(const std::string& text, const std::string& name = "in.mox") {
+    moxtest::KeepFuzzSeed(std::string("mox_") +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                              "_" + name,
+                          text);
+    const std::string path = dir / name;
+    moxtest::WriteBytes(path, text);
+    return path;
+  }
+  moxtest::TempDir dir;
+};
+
+// Joins lines with CR LF, each line ended.
+std::string Crlf(std::initializer_list<const char*> lines) {
+  std::string s;
+  for (const char* l : lines) {
+    s += l;
+    s += "\r\n";
+  }
+  return s;
+}
+
+TJKVertex* AddVx(TJKSector* s, double x, double y, double z) {
+  TJKVertex* v = s->NewVertex();
+  v->x = x;
+  v->y = y;
+  v->z = z;
+  return v;
+}
+
+// Two sectors with one triangle each, adjoined to each other, and one of everything else.
+void BuildSmallLevel(TJKLevel& lev) {
+  lev.SetDefaultHeader();
+  lev.MotsFormat = true;
+  lev.PPU = 320;
+  TJKSector* a = lev.sectors.Add(lev.NewSector());
+  TJKSurface* sa = a->surfaces.Add(a->NewSurface());
+  sa->AddVertex(AddVx(a, 0, 0, 0));
+  sa->AddVertex(AddVx(a, 1, 0, 0));
+  sa->AddVertex(AddVx(a, 0, 1, 0));
+  sa->UScale = 0.125f;
+  sa->VScale = 2.0f;
+  sa->TXVertices->GetItem(1)->u = 1.5f;
+  sa->TXVertices->GetItem(2)->v = -32.0f;
+  sa->TXVertices->GetItem(0)->R = 0.25f;
+
+  TJKSector* b = lev.sectors.Add(lev.NewSector());
+  b->ColorMap = "";
+  b->Sound = "door.wav";
+  b->Volume = 0.5;
+  b->Flags = 0x40;
+  b->Ambient = 1.25;
+  b->ExtraLight = 2;
+  b->Tint = {0.1, 0.2, 0.3};
+  b->Layer = 1;
+  TJKSurface* sb = b->surfaces.Add(b->NewSurface());
+  sb->AddVertex(AddVx(b, 0, 1, 0));
+  sb->AddVertex(AddVx(b, 1, 0, 0));
+  sb->AddVertex(AddVx(b, 0, 0, 0));
+  sb->Material = "";
+  sb->ExtraLight = 0.5;
+  LinkAdjoin(sa, sb);
+  sb->AdjoinFlags = static_cast<int>(0xFFFFFFFFu);
+  sa->SurfFlags = kSurfTexMirrored | 1;
+
+  TThing* t = lev.Things.Add(lev.NewThing());
+  t->Template = "ghost";
+  t->X = 0.25;
+  t->YAW = 90;
+  t->Sec = b;
+  t->layer = 1;
+  t->AddValue("thingflags", "0x4");
+  t->AddValue("frame", "(1/2/3:0/0/0)");
+  TThing* t2 = lev.Things.Add(lev.NewThing());
+  t2->Sec = nullptr;
+
+  TMoxLight* l = lev.Lights.Add(lev.NewLight());
+  l->X = 1;
+  l->Flags = 1;
+  l->RGBRange = 3;
+  l->RGBIntensity = 7;
+  l->R = 0.5f;
+
+  TCOG* c = lev.Cogs.Add(std::make_unique<TCOG>());
+  c->FileName = "door.cog";
+  auto v1 = std::make_unique<TCOGValue>();
+  ParseCOGNameTypeValue("room:sector=1", *v1);
+  v1->Resolve(lev);
+  c->vals.Add(std::move(v1));
+  auto v2 = std::make_unique<TCOGValue>();
+  ParseCOGNameTypeValue("speed:flex=2.5", *v2);
+  c->vals.Add(std::move(v2));
+
+  lev.Layers.Add("Default");
+  lev.Layers.Add("Doors # and keys");
+  lev.LVIS = "1 2 3";
+}
+
+} // namespace
+
+TEST_F(ProjectFileTest, WritesTheGoldenText) {
+  TJKLevel lev;
+  BuildSmallLevel(lev);
+  const std::string expected = Crlf({
+      "MOX 0.85",
+      "",
+      "SEC: MOTS",
+      "END",
+      "",
+      "SEC: HEADER",
+      "HDR 1 4 15 2 2 - 320",
+      "HOR 100 768 0 0",
+      "CEIL 0 0",
+      "MIP 1 2 3 4",
+      "LOD .3 .6 .9 1.2",
+      "END",
+      "",
+      "SEC: GEO",
+      "SECS 2",
+      "dflt.cmp - 0 0 5 0 0 0 0 0",
+      "VXS 3",
+      "0 0 0",
+      "1 0 0",
+      "0 1 0",
+      "SURFS 1",
+      "dflt.mat 80000001 0 0 3 1 0 3 1 0 7 .125 2",
+      " 0 0 0 5 1 1.5 0 5 2 0 -32 5 .25 5 5 5 5 5 5 5 5",
+      "- door.wav .5 40 1.25 2 .1 .2 .3 1",
+      "VXS 3",
+      "0 1 0",
+      "1 0 0",
+      "0 0 0",
+      "SURFS 1",
+      "- 0 0 0 3 1 .5 3 0 0 FFFFFFFF 1 1",
+      " 0 0 0 5 1 0 0 5 2 0 0 5 5 5 5 5 5 5 5 5 5",
+      "END",
+      "",
+      "SEC: THINGS",
+      "THS 2",
+      "ghost .25 0 0 0 90 0 1 1",
+      " thingflags=0x4 frame=(1/2/3:0/0/0)",
+      "walkplayer 0 0 0 0 0 0 -1 0",
+      "",
+      "END",
+      "",
+      "SEC: LIGHTS",
+      "LTS 1",
+      "1 0 0 0 10 2 1 3 7 .5 1 1",
+      "END",
+      "",
+      "SEC: COGS",
+      "COGS 1",
+      "door.cog room:sector=1 speed:flex=2.5",
+      "END",
+      "",
+      "SEC: LAYERS",
+      "LAYERS 2",
+      "Default",
+      "Doors # and keys",
+      "END",
+      "",
+      "SEC: LVIS",
+      "1 2 3",
+      "END",
+  });
+  EXPECT_EQ(Save(lev), expected);
+}
+
+TEST_F(ProjectFileTest, RoundTripKeepsEveryField) {
+  TJKLevel lev;
+  BuildSmallLevel(lev);
+  const std::string first = Save(lev);
+
+  TJKLevel back;
+  back.LoadFromMox(dir / "p.mox");
+  EXPECT_TRUE(RecordedMessages().boxes.empty());
+  EXPECT_EQ(Save(back, "q.mox"), first);
+
+  EXPECT_TRUE(back.MotsFormat);
+  EXPECT_EQ(back.Version, 1);
+  EXPECT_DOUBLE_EQ(back.PPU, 320.0);
+  EXPECT_EQ(back.MasterCMP, "");
+  EXPECT_DOUBLE_EQ(back.LODDistances[3], 1.2);
+  ASSERT_EQ(back.sectors.Count(), 2);
+  const TJKSector* a = back.sectors[0];
+  const TJKSector* b = back.sectors[1];
+  EXPECT_EQ(b->ColorMap, "");
+  EXPECT_EQ(b->Sound, "door.wav");
+  EXPECT_DOUBLE_EQ(b->Volume, 0.5);
+  EXPECT_EQ(b->Flags, 0x40);
+  EXPECT_DOUBLE_EQ(b->Tint.B, 0.3);
+  EXPECT_EQ(b->Layer, 1);
+  const TJKSurface* sa = a->surfaces[0];
+  const TJKSurface* sb = b->surfaces[0];
+  EXPECT_EQ(sa->Adjoin, sb);
+  EXPECT_EQ(sb->Adjoin, sa);
+  EXPECT_EQ(sa->SurfFlags, static_cast<int>(0x80000001u));
+  EXPECT_EQ(sb->AdjoinFlags, -1);
+  EXPECT_FLOAT_EQ(sa->UScale, 0.125f); // six decimals keep the scale exact
+  EXPECT_FLOAT_EQ(sa->VScale, 2.0f);
+  EXPECT_EQ(sb->Material, "");
+  EXPECT_FLOAT_EQ(sa->TXVertices->GetItem(1)->u, 1.5f);
+  EXPECT_FLOAT_EQ(sa->TXVertices->GetItem(2)->v, -32.0f);
+  EXPECT_FLOAT_EQ(sa->TXVertices->GetItem(0)->R, 0.25f);
+  // Each sector has its own vertices, and the normals are recalculated.
+  EXPECT_EQ(a->vertices.Count(), 3);
+  EXPECT_EQ(sa->GetVertex(0)->Sector, a);
+  EXPECT_DOUBLE_EQ(sa->normal.z, 1.0);
+
+  ASSERT_EQ(back.Things.Count(), 2);
+  const TThing* t = back.Things[0];
+  EXPECT_EQ(t->Template, "ghost");
+  EXPECT_EQ(t->Sec, b);
+  EXPECT_EQ(t->layer, 1);
+  ASSERT_EQ(t->vals.Count(), 2);
+  EXPECT_EQ(t->vals[1]->Name, "frame");
+  EXPECT_EQ(t->vals[1]->AsString(), "(1/2/3:0/0/0)");
+  EXPECT_EQ(back.Things[1]->Sec, nullptr);
+  EXPECT_EQ(back.Things[1]->vals.Count(), 0);
+
+  ASSERT_EQ(back.Lights.Count(), 1);
+  EXPECT_EQ(back.Lights[0]->Flags, 1);
+  EXPECT_DOUBLE_EQ(back.Lights[0]->RGBRange, 3);
+  EXPECT_FLOAT_EQ(back.Lights[0]->RGBIntensity, 7);
+  EXPECT_FLOAT_EQ(back.Lights[0]->R, 0.5f);
+
+  ASSERT_EQ(back.Cogs.Count(), 1);
+  const TCOG* c = back.Cogs[0];
+  EXPECT_EQ(c->FileName, "door.cog");
+  ASSERT_EQ(c->vals.Count(), 2);
+  EXPECT_EQ(c->vals[0]->cogtype, ctSector);
+  EXPECT_EQ(c->vals[0]->obj, b);
+  EXPECT_EQ(c->vals[1]->cogtype, ctFloat);
+
+  ASSERT_EQ(back.Layers.Count(), 2);
+  EXPECT_EQ(back.Layers[1], "Doors # and keys"); // a '#' in a layer name is kept
+  EXPECT_EQ(back.LVIS, "1 2 3");
+
+  // Progress: reset to 200, the captions, and hidden at the end.
+  const auto& rec = Progress.Recorded();
+  ASSERT_EQ(rec.resets.size(), 1u);
+  EXPECT_EQ(rec.resets[0], 200);
+  EXPECT_EQ(rec.msgs,
+            (std::vector<std::string>{"Loading Geometry", "Loading Things", "Loading Lights",
+                                      "Loading Cogs", "Loading Layers"}));
+  EXPECT_LE(rec.steps, 200);
+  EXPECT_EQ(rec.hides, 1);
+}
+
+TEST_F(ProjectFileTest, RoundTripOfBoxSectorsWithAdjoinsAcrossTheList) {
+  TJKLevel lev;
+  lev.SetDefaultHeader();
+  lev.Layers.Add("Default");
+  for (int i = 0; i < 14; ++i)
+    test::AddCubeSector(lev, i, 0, 0);
+  // Sector 2's x = max wall to sector 12's x = min wall (surface 4); surface 3 of sector 12 to a
+  // wall of sector 0 in the same way, to exercise both columns.
+  LinkAdjoin(lev.sectors[1]->surfaces[5], lev.sectors[12]->surfaces[3]);
+  const std::string text = Save(lev);
+  EXPECT_NE(text.find("dflt.mat 0 0 0 3 1 0 4 12 3 7 1 1\r\n"), std::string::npos);
+  TJKLevel back;
+  back.LoadFromMox(dir / "p.mox");
+  EXPECT_EQ(back.sectors[1]->surfaces[5]->Adjoin, back.sectors[12]->surfaces[3]);
+  EXPECT_EQ(back.sectors[12]->surfaces[3]->Adjoin, back.sectors[1]->surfaces[5]);
+  int adjoined = 0;
+  for (const TJKSector* s : back.sectors)
+    for (const TJKSurface* sf : s->surfaces)
+      adjoined += sf->Adjoin != nullptr;
+  EXPECT_EQ(adjoined, 2);
+  EXPECT_EQ(Save(back, "q.mox"), text);
+}
+
+TEST_F(ProjectFileTest, OldVersionRecomputesMirrorFlagAndScales) {
+  // A triangle whose texture runs mirrored: v grows against the corner order.
+  auto file = [](const char* version) {
+    return std::string("MOX ") + version +
+           "\r\nSEC: GEO\r\nSECS 1\r\n- - 0 0 5 0 0 0 0 0\r\nVXS 3\r\n0 0 0\r\n1 0 0\r\n0 1 0\r\n"
+           "SURFS 1\r\nx.mat 4 4 4 3 1 0 3 -1 -1 7 .5 2\r\n"
+           " 0 0 0 1 1 320 0 1 2 0 -320 1\r\nEND\r\n";
+  };
+  TJKLevel lev;
+  lev.LoadFromMox(Write(file("0.80"), "old.mox"));
+  const TJKSurface* s = lev.sectors[0]->surfaces[0];
+  EXPECT_EQ(s->SurfFlags & kSurfTexMirrored, IsTextureMirrored(s) ? kSurfTexMirrored : 0);
+  EXPECT_TRUE(IsTextureMirrored(s));
+  EXPECT_FLOAT_EQ(s->VScale, 0.5f);
+  EXPECT_EQ(s->Material, "x.mat");
+  EXPECT_EQ(lev.sectors[0]->ColorMap, "");
+
+  TJKLevel now;
+  now.LoadFromMox(Write(file("0.85"), "new.mox"));
+  const TJKSurface* n = now.sectors[0]->surfaces[0];
+  EXPECT_EQ(n->SurfFlags, 4);
+  EXPECT_FLOAT_EQ(n->UScale, 0.5f);
+  EXPECT_FLOAT_EQ(n->VScale, 2.0f);
+}
+
+TEST_F(ProjectFileTest, LightsAreWhiteWithoutTheMotsSection) {
+  const std::string lights = "SEC: LIGHTS\r\nLTS 1\r\n1 2 3 0 8 4 0 0 3 .5 .25 .125\r\nEND\r\n";
+  TJKLevel jk;
+  jk.LoadFromMox(Write("MOX 0.85\r\n" + lights, "jk.mox"));
+  const TMoxLight* l = jk.Lights[0];
+  EXPECT_FLOAT_EQ(l->RGBIntensity, 8);
+  EXPECT_FLOAT_EQ(l->R, 1);
+  EXPECT_FLOAT_EQ(l->B, 1);
+  EXPECT_DOUBLE_EQ(l->Range, 4);
+
+  TJKLevel mots;
+  mots.LoadFromMox(Write("MOX 0.85\r\n\r\nSEC: MOTS\r\nEND\r\n\r\n" + lights, "mots.mox"));
+  const TMoxLight* m = mots.Lights[0];
+  EXPECT_FLOAT_EQ(m->RGBIntensity, 3);
+  EXPECT_FLOAT_EQ(m->R, 0.5f);
+  EXPECT_FLOAT_EQ(m->B, 0.125f);
+  EXPECT_TRUE(mots.MotsFormat);
+}
+
+TEST_F(ProjectFileTest, SectionsAreSkippedToTheirEndLine) {
+  // Unknown sections, comments and trailing lines before "end" are skipped; "SEC:" is exact.
+  const std::string text =
+      "MOX 0.85\r\n"
+      "SEC: WHATEVER\r\nLAYERS 1\r\nend\r\n"
+      "sec: LAYERS\r\nLAYERS 1\r\nlost\r\nEND\r\n"
+      "SEC: LAYERS # comment\r\nLAYERS 2\r\nA\r\nB\r\nextra\r\nEnd # x\r\nEnd# x\r\n"
+      "SEC: LVIS\r\nvis # cut\r\nEND\r\n";
+  TJKLevel lev;
+  lev.Gravity = 7; // header values the file lacks are kept
+  lev.LoadFromMox(Write(text));
+  ASSERT_EQ(lev.Layers.Count(), 2);
+  EXPECT_EQ(lev.Layers[0], "A");
+  EXPECT_EQ(lev.LVIS, "vis ");
+  EXPECT_DOUBLE_EQ(lev.Gravity, 7);
+  EXPECT_TRUE(RecordedMessages().boxes.empty());
+}
+
+TEST_F(ProjectFileTest, BadReferenceStopsReadingWithAnErrorAndKeepsWhatWasRead) {
+  const std::string text =
+      "MOX 0.85\r\n"
+      "SEC: GEO\r\nSECS 1\r\n- - 0 0 5 0 0 0 0 3\r\nVXS 0\r\nSURFS 0\r\nEND\r\n"
+      "SEC: THINGS\r\nTHS 2\r\n"
+      "a 0 0 0 0 0 0 0 0\r\n\r\n"
+      "b 0 0 0 0 0 0 5 0\r\n\r\nEND\r\n"
+      "SEC: LAYERS\r\nLAYERS 1\r\nX\r\nEND\r\n";
+  TJKLevel lev;
+  lev.LoadFromMox(Write(text));
+  ASSERT_EQ(RecordedMessages().boxes.size(), 1u);
+  EXPECT_EQ(RecordedMessages().boxes[0], " Error at line 12: Sector Index is out of bounds: 5");
+  EXPECT_EQ(RecordedMessages().boxCaptions[0], "Error");
+  EXPECT_EQ(lev.sectors.Count(), 1);
+  EXPECT_EQ(lev.Things.Count(), 2); // appended before its line was read
+  EXPECT_EQ(lev.Things[0]->Sec, lev.sectors[0]);
+  // The layers section was not reached; post-processing still named the missing layer.
+  ASSERT_EQ(lev.Layers.Count(), 1);
+  EXPECT_EQ(lev.Layers[0], "Layer3");
+  EXPECT_EQ(lev.sectors[0]->Layer, 0);
+  EXPECT_EQ(Progress.Recorded().hides, 1);
+}
+
+TEST_F(ProjectFileTest, DamagedInputGivesAnErrorMessageNeverACrash) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* message;
+  };
+  const std::string head = "MOX 0.85\r\nSEC: GEO\r\nSECS 1\r\n- - 0 0 5 0 0 0 0 0\r\nVXS 1\r\n0 0 0"
+                           "\r\nSURFS 1\r\n";
+  const Case cases[] = {
+      {"vertex number outside the sector",
+       head + "- 4 4 4 3 1 0 1 -1 -1 7 1 1\r\n 3 0 0 0\r\nEND\r\n",
+       " Error at line 9: Vertex Index is out of bounds: 3"},
+      {"adjoin to a missing sector", head + "- 4 4 4 3 1 0 1 9 0 7 1 1\r\n 0 0 0 0\r\nEND\r\n",
+       " Error at line 9: Sector Index is out of bounds: 9"},
+      {"adjoin to a missing surface", head + "- 4 4 4 3 1 0 1 0 7 7 1 1\r\n 0 0 0 0\r\nEND\r\n",
+       " Error at line 9: Surface Index is out of bounds: 7"},
+      {"corner line too short", head + "- 4 4 4 3 1 0 2 -1 -1 7 1 1\r\n 0 0 0 0\r\nEND\r\n",
+       " Error at line 9: The corner line has too few values for 2 corners"},
+      {"bad number in a corner", head + "- 4 4 4 3 1 0 1 -1 -1 7 1 1\r\n 0 x 0 0\r\nEND\r\n",
+       " Error at line 9: 'x' is not a valid floating point value"},
+      {"file ends inside the counts", "MOX 0.85\r\nSEC: GEO\r\nSECS 1000000000\r\n",
+       " Error at line 3: Unexpected end of file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetMessages();
+    TJKLevel lev;
+    lev.LoadFromMox(Write(c.text));
+    ASSERT_EQ(RecordedMessages().boxes.size(), 1u);
+    EXPECT_EQ(RecordedMessages().boxes[0], c.message);
+    EXPECT_LE(lev.sectors.Count(), 1);
+  }
+}
+
+TEST_F(ProjectFileTest, MissingFileRaisesAndSaveFailureLeavesTheTarget) {
+  TJKLevel lev;
+  EXPECT_THROW(lev.LoadFromMox(dir / "nothing.mox"), EInOutError);
+  EXPECT_THROW(lev.SaveToMox(dir / "no/such/folder/x.mox"), EInOutError);
+
+  // A successful save replaces the old file whole.
+  const std::string path = Write("old text", "keep.mox");
+  lev.SetDefaultHeader();
+  lev.SaveToMox(path);
+  EXPECT_EQ(moxtest::ReadBytes(path).rfind("MOX 0.85\r\n", 0), 0u);
+}

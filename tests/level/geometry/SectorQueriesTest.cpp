@@ -1,0 +1,207 @@
+#include "level/geometry/SectorQueries.h"
+
+#include "SectorBuilder.h"
+#include "level/model/Level.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace mox;
+using moxtest::AddBox;
+
+namespace {
+
+class SectorQueries : public ::testing::Test {
+protected:
+  TJKLevel lev;
+};
+
+TEST_F(SectorQueries, InsideTestsUseTheirMargins) {
+  // Unit cube centred at the origin; the floor plane is z = -0.5.
+  TJKSector* s = AddBox(lev, -0.5, -0.5, -0.5, 0.5, 0.5, 0.5);
+  struct Case {
+    double z;
+    bool tolerant;
+    bool strict;
+  } cases[] = {
+      {-0.5, true, false},          // on the plane
+      {-0.5 + 0.0005, true, false}, // inside, but not by more than 0.001
+      {-0.5 + 0.002, true, true},
+      {-0.5 - 0.000005, true, false}, // outside within the tolerance
+      {-0.5 - 0.00002, false, false},
+      {0.0, true, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsInSector(s, 0.1, 0.2, c.z), c.tolerant) << c.z;
+    EXPECT_EQ(IsInSectorStrict(s, 0.1, 0.2, c.z), c.strict) << c.z;
+  }
+  EXPECT_FALSE(IsInSector(s, 2, 0, 0));
+}
+
+TEST_F(SectorQueries, SectorWithoutSurfacesContainsEveryPoint) {
+  TJKSector* s = lev.sectors.Add(lev.NewSector());
+  EXPECT_TRUE(IsInSector(s, 1e6, -1e6, 3));
+  EXPECT_TRUE(IsInSectorStrict(s, 1e6, -1e6, 3));
+}
+
+TEST_F(SectorQueries, BoxCentreAndRadius) {
+  TJKSector* s = AddBox(lev, 0, 1, 2, 2, 4, 3);
+  const TSectorBox b = CalcSectorBox(s);
+  EXPECT_EQ(b.x1, 0);
+  EXPECT_EQ(b.y1, 1);
+  EXPECT_EQ(b.z1, 2);
+  EXPECT_EQ(b.x2, 2);
+  EXPECT_EQ(b.y2, 4);
+  EXPECT_EQ(b.z2, 3);
+  double cx, cy, cz, r;
+  CalcSectorCenterRadius(s, cx, cy, cz, r);
+  EXPECT_DOUBLE_EQ(cx, 1);
+  EXPECT_DOUBLE_EQ(cy, 2.5);
+  EXPECT_DOUBLE_EQ(cz, 2.5);
+  EXPECT_DOUBLE_EQ(r, std::sqrt(1 + 2.25 + 0.25));
+}
+
+TEST_F(SectorQueries, EmptySectorHasCentreAtOriginAndNoCollideBox) {
+  TJKSector* s = lev.sectors.Add(lev.NewSector());
+  const TSectorBox b = CalcSectorBox(s);
+  EXPECT_EQ(b.x1, 999999999999.0);
+  EXPECT_EQ(b.x2, -999999999999.0);
+  double cx = 7, cy = 7, cz = 7, r = 7;
+  CalcSectorCenterRadius(s, cx, cy, cz, r);
+  EXPECT_EQ(cx, 0);
+  EXPECT_EQ(cy, 0);
+  EXPECT_EQ(cz, 0);
+  EXPECT_EQ(r, 0);
+  TSectorBox cb;
+  cb.x1 = 42;
+  EXPECT_FALSE(CalcCollideBox(s, b, cx, cy, cz, cb));
+  EXPECT_EQ(cb.x1, 42);
+}
+
+TEST_F(SectorQueries, CollideBoxStopsAtTheLastFittingStep) {
+  // Steps are 4% of the centre-to-face distance, so every face stops after 24 steps (96%): the
+  // 25th would put it on the wall.
+  TJKSector* s = AddBox(lev, 0, 0, 0, 2, 1, 4);
+  double cx, cy, cz;
+  CalcSectorCenter(s, cx, cy, cz);
+  TSectorBox cb;
+  ASSERT_TRUE(CalcCollideBox(s, CalcSectorBox(s), cx, cy, cz, cb));
+  EXPECT_NEAR(cb.x1, 0.04, 1e-9);
+  EXPECT_NEAR(cb.y1, 0.02, 1e-9);
+  EXPECT_NEAR(cb.z1, 0.08, 1e-9);
+  EXPECT_NEAR(cb.x2, 1.96, 1e-9);
+  EXPECT_NEAR(cb.y2, 0.98, 1e-9);
+  EXPECT_NEAR(cb.z2, 3.92, 1e-9);
+}
+
+TEST_F(SectorQueries, CollideBoxOfSlopedSectorFitsAndCannotGrow) {
+  // A wedge: the ceiling slopes down towards +x, so the faces limit one another.
+  TJKSector* s = moxtest::AddPolySector(
+      lev, {{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}, {0, 0, 3}, {4, 0, 1}, {4, 2, 1}, {0, 2, 3}},
+      {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1}, {3, 2, 6, 7}, {0, 3, 7, 4}, {1, 5, 6, 2}});
+  double cx, cy, cz;
+  CalcSectorCenter(s, cx, cy, cz);
+  const TSectorBox bb = CalcSectorBox(s);
+  TSectorBox cb;
+  ASSERT_TRUE(CalcCollideBox(s, bb, cx, cy, cz, cb));
+  const double x[2] = {cb.x1, cb.x2}, y[2] = {cb.y1, cb.y2}, z[2] = {cb.z1, cb.z2};
+  for (double a : x)
+    for (double b : y)
+      for (double c : z)
+        EXPECT_TRUE(IsInSectorStrict(s, a, b, c));
+  // One more step of any face puts a corner of the box outside.
+  const double steps[6] = {(bb.x1 - cx) * 0.04, (bb.x2 - cx) * 0.04, (bb.y1 - cy) * 0.04,
+                           (bb.y2 - cy) * 0.04, (bb.z1 - cz) * 0.04, (bb.z2 - cz) * 0.04};
+  for (int face = 0; face < 6; ++face) {
+    double f[6] = {cb.x1, cb.x2, cb.y1, cb.y2, cb.z1, cb.z2};
+    f[face] += steps[face];
+    bool allInside = true;
+    for (int a : {0, 1})
+      for (int b : {2, 3})
+        for (int c : {4, 5})
+          allInside = allInside && IsInSectorStrict(s, f[a], f[b], f[c]);
+    EXPECT_FALSE(allInside) << face;
+  }
+  // The sloped ceiling stops the high X and high Z faces before the box walls do.
+  EXPECT_LT(cb.z2, 2.0);
+  EXPECT_LT(cb.x2, 3.9);
+  EXPECT_GT(cb.x2, cx);
+  EXPECT_GT(cb.z2, cz);
+}
+
+TEST_F(SectorQueries, CollideBoxGrowsAtMost25Passes) {
+  // Vertices but no surfaces: every point is inside, so only the pass limit stops the faces at
+  // centre + 26 steps.
+  TJKSector* s = lev.sectors.Add(lev.NewSector());
+  for (double x : {0.0, 1.0}) {
+    TJKVertex* v = s->NewVertex();
+    v->x = x;
+    v->y = x;
+    v->z = x;
+  }
+  TSectorBox cb;
+  ASSERT_TRUE(CalcCollideBox(s, CalcSectorBox(s), 0.5, 0.5, 0.5, cb));
+  EXPECT_NEAR(cb.x1, 0.5 - 26 * 0.02, 1e-9);
+  EXPECT_NEAR(cb.z2, 0.5 + 26 * 0.02, 1e-9);
+}
+
+TEST_F(SectorQueries, SliverGetsNoCollideBox) {
+  TJKSector* s = AddBox(lev, 0, 0, 0, 1, 1, 0.0015);
+  double cx, cy, cz;
+  CalcSectorCenter(s, cx, cy, cz);
+  TSectorBox cb;
+  EXPECT_FALSE(CalcCollideBox(s, CalcSectorBox(s), cx, cy, cz, cb));
+}
+
+TEST_F(SectorQueries, DartSurfaceIsNotConvex) {
+  TJKSector* s =
+      moxtest::AddPolySector(lev, {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0.8, 0.8, 0}},
+                             {{0, 1, 2, 3}, {0, 1, 4, 3}}, false);
+  EXPECT_TRUE(IsSurfaceConvex(s->surfaces[0]));
+  EXPECT_FALSE(IsSurfaceConvex(s->surfaces[1]));
+}
+
+TEST_F(SectorQueries, SectorConvexityToleratesHalfAMillimetre) {
+  for (auto [lift, convex] : {std::pair{0.002, false}, std::pair{0.0005, true}}) {
+    TJKLevel l;
+    TJKSector* s = AddBox(l, -0.5, -0.5, -0.5, 0.5, 0.5, 0.5);
+    EXPECT_TRUE(IsSectorConvex(s));
+    // Lift a ceiling corner other than the ceiling's first one through the ceiling plane.
+    TJKSurface* ceiling = s->surfaces[1];
+    ceiling->GetVertex(2)->z += lift;
+    EXPECT_EQ(IsSectorConvex(s), convex) << lift;
+  }
+}
+
+TEST_F(SectorQueries, SnapToVertexTakesTheLastOfEquallyNearVertices) {
+  TJKSector* a = lev.sectors.Add(lev.NewSector());
+  TJKSector* b = lev.sectors.Add(lev.NewSector());
+  auto put = [](TJKSector* s, double x, double y, double z) {
+    TJKVertex* v = s->NewVertex();
+    v->x = x;
+    v->y = y;
+    v->z = z;
+  };
+  put(a, 1, 0, 0);
+  put(a, 5, 5, 5);
+  put(b, 0, 1, 0);
+  put(b, 0, 0, -3);
+  double x, y, z;
+  ASSERT_TRUE(SnapToVertex(&lev, 1.0, 0, 0, 0, x, y, z));
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 1);
+  EXPECT_EQ(z, 0);
+
+  // Nothing within the radius: the point stays.
+  EXPECT_FALSE(SnapToVertex(&lev, 0.5, 0.1, 0.2, 0.3, x, y, z));
+  EXPECT_EQ(x, 0.1);
+  EXPECT_EQ(y, 0.2);
+  EXPECT_EQ(z, 0.3);
+
+  // A nearer vertex met earlier beats a farther one met later.
+  ASSERT_TRUE(SnapToVertex(&lev, 10.0, 4, 4, 4, x, y, z));
+  EXPECT_EQ(x, 5);
+}
+
+} // namespace

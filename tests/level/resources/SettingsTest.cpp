@@ -1,0 +1,416 @@
+#include "level/resources/Settings.h"
+#include "FileFixtures.h"
+#include "level/base/Exceptions.h"
+#include "level/model/Level.h"
+#include "level/base/Messages.h"
+#include "level/resources/SettingsStore.h"
+#include "level/base/StringList.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <sstream>
+
+using namespace mox;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The settings tests name the temporary folder as a path.
+class TempDir : public moxtest::TempDir {
+public:
+  fs::path path() const { return Path(); }
+};
+
+void WriteFile(const fs::path& p, const std::string& text) {
+  std::ofstream f(p, std::ios::binary);
+  f << text;
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+bool SameBits(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Every setting's present value, as GetSettingValue sees it.
+std::vector<TSettingValue> Snapshot() {
+  std::vector<TSettingValue> v;
+  for (const TSettingRow& row : SettingsTable())
+    v.push_back(GetSettingValue(row.Name));
+  return v;
+}
+
+// Gives every setting a value that differs from its default.
+void SetAllToOtherValues() {
+  int n = 0;
+  for (const TSettingRow& row : SettingsTable()) {
+    ++n;
+    switch (row.Type) {
+    case TSettingType::Integer:
+      *static_cast<int32_t*>(row.Var) = row.DefInt + 1000 * n + 7;
+      break;
+    case TSettingType::Boolean:
+      *static_cast<bool*>(row.Var) = row.DefInt == 0;
+      break;
+    case TSettingType::Double:
+      *static_cast<double*>(row.Var) = row.DefDouble + 1.0 / (n + 2);
+      break;
+    case TSettingType::String:
+      *static_cast<std::string*>(row.Var) = std::string("C:\\Games\\") + row.Name + "\\";
+      break;
+    }
+  }
+}
+
+// Keeps an environment variable and puts it back when the test ends.
+class SavedEnv {
+public:
+  explicit SavedEnv(const char* name) : name_(name) {
+    if (const char* v = std::getenv(name)) {
+      had_ = true;
+      value_ = v;
+    }
+  }
+  ~SavedEnv() {
+    if (had_)
+      ::setenv(name_, value_.c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+private:
+  const char* name_;
+  bool had_ = false;
+  std::string value_;
+};
+
+class SettingsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetSettings();
+    ResetMessages();
+    file = (dir.path() / "Mox.conf").string();
+  }
+  void TearDown() override {
+    ResetSettings();
+    ResetMessages();
+  }
+  SavedEnv configDir{"MOX_CONFIG_DIR"}, xdgHome{"XDG_CONFIG_HOME"}, home{"HOME"};
+  TempDir dir;
+  std::string file;
+};
+
+} // namespace
+
+TEST_F(SettingsTest, TableHasTheSeventyOneRowsWithUniqueNames) {
+  const auto& t = SettingsTable();
+  ASSERT_EQ(t.size(), 71u);
+  std::set<std::string> names;
+  std::set<const void*> vars;
+  for (const TSettingRow& row : t) {
+    names.insert(UpperCase(row.Name));
+    vars.insert(row.Var);
+    EXPECT_TRUE(row.Group == sgOptions || row.Group == sgWindowState) << row.Name;
+  }
+  EXPECT_EQ(names.size(), 71u);
+  EXPECT_EQ(vars.size(), 71u);
+  EXPECT_STREQ(t[0].Name, "JKDir");
+  EXPECT_STREQ(t[14].Name, "Tbar.Y");
+  EXPECT_EQ(t[14].Var, &TBarPos.Top);
+  EXPECT_STREQ(t[33].Name, "clMapSel");
+  EXPECT_EQ(t[33].DefInt, 0x0000FF);
+  EXPECT_EQ(t[18].Group, sgOptions);
+  EXPECT_STREQ(t[70].Name, "GOBSmart");
+  // Defaults as the program starts with them.
+  EXPECT_EQ(CDDir, "D:\\GAMEDATA\\");
+  EXPECT_EQ(D3DDevice, "RGB Emulation");
+  EXPECT_EQ(DefShape, "Cube");
+  EXPECT_TRUE(WFDBUF);
+  EXPECT_TRUE(P3DColored);
+  EXPECT_EQ(DefThingView, 1);
+  EXPECT_EQ(clMapGeoBack, 0x7F7F7F);
+  EXPECT_DOUBLE_EQ(GridMoveStep, 0.001);
+  EXPECT_DOUBLE_EQ(GridSize, 10.0);
+  EXPECT_DOUBLE_EQ(PerpStep, 0.02);
+  EXPECT_TRUE(SaveOnExit);
+  EXPECT_FALSE(FirstRun);
+}
+
+TEST_F(SettingsTest, MissingFileIsTheFirstRunAndKeepsEveryDefault) {
+  const auto before = Snapshot();
+  LoadRegSettings(file);
+  EXPECT_TRUE(FirstRun);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_TRUE(RecordedMessages().lines.empty());
+  // Whatever the variables held before (zero, at program start), the first run has the defaults.
+  clMapGeo = 0;
+  WFAPI = 1;
+  LoadRegSettings(file);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(SettingsTest, EverySettingRoundTripsThroughTheStore) {
+  SetAllToOtherValues();
+  P3Gamma = 0.1 + 0.2; // not the shortest decimal of any simple number
+  DefPerpStep = -0.0;
+  DefGridDot = std::numeric_limits<double>::denorm_min();
+  DefGridLine = 1e300;
+  Recent1 = "line\r\nbreak %41 = #hash \xe9\tend ";
+  const auto written = Snapshot();
+  const double gamma = P3Gamma;
+  SaveRegSettings(sgOptions, file);
+  SaveRegSettings(sgWindowState, file);
+  ResetSettings();
+  LoadRegSettings(file);
+  EXPECT_FALSE(FirstRun);
+  EXPECT_EQ(Snapshot(), written);
+  EXPECT_TRUE(SameBits(P3Gamma, gamma));
+  EXPECT_TRUE(SameBits(DefPerpStep, -0.0));
+  EXPECT_EQ(DefGridDot, std::numeric_limits<double>::denorm_min());
+  EXPECT_TRUE(RecordedMessages().lines.empty());
+  // Only the written file is left in the folder: the temporary files were renamed.
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(dir.path())) {
+    (void)e;
+    ++files;
+  }
+  EXPECT_EQ(files, 1);
+  // Text files of the program end their lines with CR LF.
+  const std::string text = ReadFile(file);
+  EXPECT_NE(text.find("WFAPI=integer:"), std::string::npos);
+  EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
+}
+
+TEST_F(SettingsTest, AFileWithOnlyWFAPIKeepsTheOtherDefaultsButEmptiesStrings) {
+  WriteFile(file, "WFAPI=integer:1\n");
+  LoadRegSettings(file);
+  EXPECT_FALSE(FirstRun);
+  EXPECT_EQ(WFAPI, 1);
+  EXPECT_TRUE(WFDBUF);
+  EXPECT_EQ(CDDir, "");
+  EXPECT_EQ(DefShape, "");
+  EXPECT_EQ(D3DDevice, "RGB Emulation");
+  EXPECT_DOUBLE_EQ(DefGridStep, 0.2);
+  EXPECT_EQ(clMapSel, 0x0000FF);
+}
+
+TEST_F(SettingsTest, AValueOfAnotherKindKeepsItsDefault) {
+  WriteFile(file,
+            "DefGridStep=integer:5\r\n" // a double stored as an integer
+            "CDDir=integer:3\r\n"       // a string stored as an integer
+            "WFAPI=string:1\r\n"        // an integer stored as a string
+            "MWMaxed=integer:2\r\n"     // booleans and integers read as each other
+            "MapRot=boolean:true\r\n"
+            "D3DDevice=string:\r\n" // empty: the default device
+            "tbar.x=integer:55\r\n" // names ignore case
+            "Recent1=double:1.5\r\n");
+  LoadRegSettings(file);
+  EXPECT_DOUBLE_EQ(DefGridStep, 0.2);
+  EXPECT_EQ(CDDir, "D:\\GAMEDATA\\");
+  EXPECT_EQ(WFAPI, 0);
+  EXPECT_TRUE(MWMaxed);
+  EXPECT_EQ(MapRot, 1);
+  EXPECT_EQ(D3DDevice, "RGB Emulation");
+  EXPECT_EQ(TBarPos.Left, 55);
+  EXPECT_EQ(Recent1, "");
+  EXPECT_TRUE(RecordedMessages().lines.empty());
+}
+
+TEST_F(SettingsTest, WritingOneGroupKeepsTheOtherAndForeignValues) {
+  WriteFile(file, "Recent1=string:old.jkl\r\nFutureSetting=double:2.5\r\nWFAPI=integer:0\r\n");
+  Recent1 = "new.jkl"; // group 1: not written with group 0
+  WFAPI = 1;           // group 0
+  SaveRegSettings(sgOptions, file);
+  TSettingsStore store;
+  ASSERT_EQ(store.Load(file), TStoreLoad::Loaded);
+  std::string s;
+  ASSERT_TRUE(store.ReadString("Recent1", s));
+  EXPECT_EQ(s, "old.jkl");
+  double d = 0;
+  ASSERT_TRUE(store.ReadDouble("FutureSetting", d));
+  EXPECT_EQ(d, 2.5);
+  int32_t i = 0;
+  ASSERT_TRUE(store.ReadInteger("WFAPI", i));
+  EXPECT_EQ(i, 1);
+  EXPECT_FALSE(store.Find("DefShape")); // a group 1 row
+  EXPECT_TRUE(store.Find("GOBSmart"));  // a group 0 row
+}
+
+TEST_F(SettingsTest, ADamagedFileIsReportedAndItsGoodValuesStillLoad) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string text;
+    int wfapi;
+  };
+  const Case cases[] = {
+      {"WFAPI=integer:1\nthis line is no setting\n", 1},
+      {"WFAPI=integer:99999999999\n", 0}, // out of the 32-bit range
+      {"WFAPI=float:1\n", 0},             // unknown kind
+      {"P3Gamma=double:1.5x\nWFAPI=integer:2\n", 2},
+      {"JKDir=string:bad%4\nWFAPI=integer:3\n", 3}, // broken escape
+      {"MWMaxed=boolean:yes\n", 0},
+      {"\x7f"
+       "ELF\x01\x01\0\0\0garbage\xff\xfe\n=string:x\n"s,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ResetSettings();
+    ResetMessages();
+    WriteFile(file, c.text);
+    LoadRegSettings(file);
+    EXPECT_FALSE(FirstRun);
+    EXPECT_EQ(WFAPI, c.wfapi);
+    EXPECT_DOUBLE_EQ(P3Gamma, 1.0);
+    EXPECT_FALSE(MWMaxed);
+    ASSERT_EQ(RecordedMessages().lines.size(), 1u);
+    EXPECT_NE(RecordedMessages().lines[0].find("Warning: The settings file is damaged"),
+              std::string::npos);
+    EXPECT_NE(RecordedMessages().lines[0].find(file), std::string::npos);
+  }
+}
+
+TEST_F(SettingsTest, AnUnreadableFileGivesDefaultsAndIsNotOverwritten) {
+  fs::create_directory(file); // a folder where the file should be
+  WFAPI = 1;
+  LoadRegSettings(file);
+  EXPECT_FALSE(FirstRun);
+  EXPECT_EQ(WFAPI, 0); // the default
+  ASSERT_EQ(RecordedMessages().lines.size(), 1u);
+  EXPECT_NE(RecordedMessages().lines[0].find("could not be read"), std::string::npos);
+  EXPECT_THROW(SaveRegSettings(sgOptions, file), EInOutError);
+  EXPECT_TRUE(fs::is_directory(file));
+}
+
+TEST_F(SettingsTest, SavingCreatesTheFolderAndReportsAFailure) {
+  const std::string nested = (dir.path() / "a" / "b" / "Mox.conf").string();
+  SaveRegSettings(sgWindowState, nested);
+  EXPECT_TRUE(fs::is_regular_file(nested));
+
+  const fs::path blocker = dir.path() / "blocker";
+  WriteFile(blocker, "x");
+  const std::string impossible = (blocker / "Mox.conf").string();
+  try {
+    SaveRegSettings(sgOptions, impossible);
+    FAIL() << "no error";
+  } catch (const EInOutError& e) {
+    EXPECT_NE(std::string(e.what()).find(impossible), std::string::npos);
+  }
+}
+
+TEST_F(SettingsTest, TheExitRoutineWritesGroupOneAndNeverThrows) {
+  ::setenv("MOX_CONFIG_DIR", dir.path().c_str(), 1);
+  DefShape = "Wedge";
+  SaveSettingsAtExit();
+  TSettingsStore store;
+  ASSERT_EQ(store.Load(file), TStoreLoad::Loaded);
+  std::string s;
+  EXPECT_TRUE(store.ReadString("DefShape", s));
+  EXPECT_EQ(s, "Wedge");
+  EXPECT_FALSE(store.Find("JKDir"));
+
+  // After a cancelled first run nothing is written.
+  fs::remove(file);
+  SaveOnExit = false;
+  SaveSettingsAtExit();
+  EXPECT_FALSE(fs::exists(file));
+
+  // A store that cannot be written is reported, not raised.
+  SaveOnExit = true;
+  const fs::path blocker = dir.path() / "blocker";
+  WriteFile(blocker, "x");
+  ::setenv("MOX_CONFIG_DIR", (blocker / "sub").c_str(), 1);
+  testing::internal::CaptureStderr();
+  EXPECT_NO_THROW(SaveSettingsAtExit());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("settings were not saved"),
+            std::string::npos);
+}
+
+TEST_F(SettingsTest, GetSettingValueIgnoresCaseAndGivesZeroForUnknownNames) {
+  WFAPI = 1;
+  P3Gamma = 1.25;
+  DefShape = "Wedge";
+  WFDBUF = false;
+  EXPECT_EQ(GetSettingValue("wfapi"), TSettingValue(int32_t{1}));
+  EXPECT_EQ(GetSettingValue("P3GAMMA"), TSettingValue(1.25));
+  EXPECT_EQ(GetSettingValue("defshape"), TSettingValue(std::string("Wedge")));
+  EXPECT_EQ(GetSettingValue("WFDBUF"), TSettingValue(false));
+  EXPECT_EQ(GetSettingValue("NoSuchSetting"), TSettingValue(int32_t{0}));
+  EXPECT_EQ(GetSettingValue("TBAR.Y"), TSettingValue(int32_t{0}));
+}
+
+TEST_F(SettingsTest, TheFileIsFoundThroughTheEnvironment) {
+  ::setenv("MOX_CONFIG_DIR", "/tmp/cfg", 1);
+  EXPECT_EQ(SettingsFilePath(), "/tmp/cfg/Mox.conf");
+  ::unsetenv("MOX_CONFIG_DIR");
+  ::setenv("XDG_CONFIG_HOME", "/home/u/.cfg/", 1);
+  EXPECT_EQ(SettingsFilePath(), "/home/u/.cfg/Tarnwell/Mox.conf");
+  ::unsetenv("XDG_CONFIG_HOME");
+  ::setenv("HOME", "/home/u", 1);
+  EXPECT_EQ(SettingsFilePath(), "/home/u/.config/Tarnwell/Mox.conf");
+}
+
+TEST_F(SettingsTest, ProgramGlobalsStartUp) {
+  InitProgramGlobals();
+  ASSERT_FALSE(BaseDir.empty());
+  EXPECT_EQ(BaseDir.back(), '/');
+  EXPECT_TRUE(fs::is_directory(BaseDir));
+  EXPECT_STREQ(ProgramVersion, "0.85 beta");
+}
+
+TEST(SettingsStore, WritesGoldenTextAndReadsItBack) {
+  TSettingsStore s;
+  s.WriteString("JKDir", "C:\\Games\\JK\\");
+  s.WriteInteger("clMapSel", 0x0000FF);
+  s.WriteInteger("Neg", -5);
+  s.WriteBool("WFDBUF", true);
+  s.WriteDouble("DefGridStep", 0.2);
+  s.WriteString("Odd=Name", "50%\n");
+  s.WriteDouble("NaN", std::numeric_limits<double>::quiet_NaN());
+  s.WriteInteger("CLMAPSEL", 1); // the same name: replaced in place
+  const std::string golden = "# Mox settings\r\n"
+                             "JKDir=string:C:\\Games\\JK\\\r\n"
+                             "clMapSel=integer:1\r\n"
+                             "Neg=integer:-5\r\n"
+                             "WFDBUF=boolean:true\r\n"
+                             "DefGridStep=double:0.2\r\n"
+                             "Odd%3DName=string:50%25%0A\r\n"
+                             "NaN=double:0x7FF8000000000000\r\n";
+  EXPECT_EQ(s.Text(), golden);
+
+  TSettingsStore r;
+  ASSERT_EQ(r.Parse(golden), TStoreLoad::Loaded);
+  EXPECT_EQ(r.Text(), golden);
+  std::string str;
+  ASSERT_TRUE(r.ReadString("odd=name", str));
+  EXPECT_EQ(str, "50%\n");
+  double d = 0;
+  ASSERT_TRUE(r.ReadDouble("NAN", d));
+  EXPECT_TRUE(std::isnan(d));
+  bool b = false;
+  EXPECT_TRUE(r.ReadBool("wfdbuf", b));
+  EXPECT_TRUE(b);
+  EXPECT_FALSE(r.ReadDouble("clMapSel", d));
+  EXPECT_FALSE(r.ReadString("Missing", str));
+}
+
+TEST(LevelPPU, IsTheLevelsOr320WithoutALevel) {
+  FreeLevel();
+  EXPECT_EQ(GetLevelPPU(), 320.0);
+  ResetLevel();
+  Level->PPU = 64.0;
+  EXPECT_EQ(GetLevelPPU(), 64.0);
+  FreeLevel();
+}
