@@ -1,7 +1,7 @@
 // The program block: starts the editor's globals and windows in order, runs the message loop,
 // and stops in the reverse order, writing the settings of the exit group last.
 
-#include "editor/Undo.h"
+#include "editor/undo/Undo.h"
 #include "editor/ui/FileCommandsUI.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/MoxApplication.h"

@@ -4,10 +4,10 @@
 // milliseconds. A retail-size level has about 500 sectors.
 #include "QtBenchApp.h"
 
-#include "editor/MainView.h"
-#include "editor/MoxMain.h"
-#include "editor/Renderer.h"
-#include "editor/Selection.h"
+#include "editor/main/MainView.h"
+#include "editor/main/MoxMain.h"
+#include "editor/render/Renderer.h"
+#include "editor/selection/Selection.h"
 #include "editor/ui/SoftwareRenderer.h"
 #include "level/model/Level.h"
 #include "level/model/Light.h"

@@ -2,10 +2,10 @@
 // A recording main-window view and 3D preview for the headless tests of the window logic. Like
 // the platform, it coalesces invalidations: any number before a paint gives one paint.
 
-#include "editor/MainView.h"
-#include "editor/MenuTree.h"
-#include "editor/MoxMain.h"
-#include "editor/PreviewLink.h"
+#include "editor/main/MainView.h"
+#include "editor/main/MenuTree.h"
+#include "editor/main/MoxMain.h"
+#include "editor/main/PreviewLink.h"
 
 #include <map>
 #include <set>

@@ -3,9 +3,9 @@
 // records its calls, a renderer that records what the base class asks of it, and a unit cube
 // made of free polygons.
 
-#include "editor/Renderer.h"
-#include "editor/SFTCanvas.h"
-#include "editor/SFTRenderer.h"
+#include "editor/render/Renderer.h"
+#include "editor/render/SFTCanvas.h"
+#include "editor/render/SFTRenderer.h"
 
 #include <memory>
 #include <sstream>

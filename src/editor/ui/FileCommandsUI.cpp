@@ -1,7 +1,7 @@
 #include "editor/ui/FileCommandsUI.h"
 
-#include "editor/FileCommandHelpers.h"
-#include "editor/MoxMain.h"
+#include "editor/files/FileCommandHelpers.h"
+#include "editor/main/MoxMain.h"
 #include "level/base/Messages.h"
 #include "level/resources/ResourceSearch.h"
 

@@ -3,7 +3,7 @@
 // match extensions in any case, the Messages window's clearing, and the autosave timer whose
 // ticks run the main window's autosave.
 
-#include "editor/FileCommandsView.h"
+#include "editor/files/FileCommandsView.h"
 
 #include <QObject>
 

@@ -2,7 +2,7 @@
 // The one place where Qt's key and mouse events become the editor's key codes (VK_*) and
 // shift states.
 
-#include "editor/VirtualKeys.h"
+#include "editor/main/VirtualKeys.h"
 
 #include <Qt>
 

@@ -1,8 +1,8 @@
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/MapDrawingHost.h"
 
-#include "editor/MenuTree.h"
-#include "editor/MoxMain.h"
+#include "editor/main/MenuTree.h"
+#include "editor/main/MoxMain.h"
 #include "editor/ui/FileCommandsUI.h"
 #include "editor/ui/KeyTranslate.h"
 #include "editor/ui/MapCursor.h"

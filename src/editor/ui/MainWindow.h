@@ -3,7 +3,7 @@
 // area, the menu bar shown from the logic's menu tree, the status panels, the key preview that
 // hands every key of the window to the logic, placement, and the other windows it shows.
 
-#include "editor/MainView.h"
+#include "editor/main/MainView.h"
 #include "level/base/Messages.h"
 
 #include <QAction>

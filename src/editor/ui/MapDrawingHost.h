@@ -3,7 +3,7 @@
 // drawing for the map frame, the OpenGL renderer (not available in this program, so a request
 // for it falls back to software), and whether the window is shown.
 
-#include "editor/MoxMain.h"
+#include "editor/main/MoxMain.h"
 
 class QWidget;
 

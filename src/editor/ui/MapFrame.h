@@ -4,7 +4,7 @@
 // markers drawn over it with a red pen (a window cannot be drawn on with XOR, so they are an
 // overlay painted after the map image). The host's paint event calls Paint.
 
-#include "editor/RenderViewer.h"
+#include "editor/render/RenderViewer.h"
 
 #include <QImage>
 #include <QLine>

@@ -1,6 +1,6 @@
 #include "editor/ui/MapWidget.h"
 
-#include "editor/MoxMain.h"
+#include "editor/main/MoxMain.h"
 #include "level/resources/Settings.h"
 #include "platform/ColorRef.h"
 

@@ -1,6 +1,6 @@
 #include "editor/ui/MoxApplication.h"
 
-#include "editor/MoxMain.h"
+#include "editor/main/MoxMain.h"
 #include "level/base/Messages.h"
 
 #include <cxxabi.h>

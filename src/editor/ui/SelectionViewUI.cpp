@@ -1,6 +1,6 @@
 #include "editor/ui/SelectionViewUI.h"
 
-#include "editor/MoxMain.h"
+#include "editor/main/MoxMain.h"
 
 namespace mox {
 

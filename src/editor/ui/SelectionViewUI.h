@@ -3,7 +3,7 @@
 // buttons and the item editor belong to windows that are not part of the program yet; until they
 // are, their calls change nothing.
 
-#include "editor/Selection.h"
+#include "editor/selection/Selection.h"
 
 namespace mox {
 

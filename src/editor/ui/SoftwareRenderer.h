@@ -4,7 +4,7 @@
 // with primitives of its own so that every pixel is known. The renderer composes each frame in
 // it and hands the finished image to the map widget.
 
-#include "editor/SFTRenderer.h"
+#include "editor/render/SFTRenderer.h"
 
 #include <QImage>
 

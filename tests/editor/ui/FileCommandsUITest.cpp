@@ -2,8 +2,8 @@
 
 #include "../FakeMainView.h"
 #include "QtApp.h"
-#include "editor/FileCommandHelpers.h"
-#include "editor/MoxMain.h"
+#include "editor/files/FileCommandHelpers.h"
+#include "editor/main/MoxMain.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 #include "level/base/Messages.h"

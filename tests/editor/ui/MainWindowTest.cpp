@@ -1,6 +1,6 @@
 #include "QtApp.h"
 
-#include "editor/MoxMain.h"
+#include "editor/main/MoxMain.h"
 #include "editor/ui/KeyTranslate.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/MapCursor.h"

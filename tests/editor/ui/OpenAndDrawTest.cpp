@@ -1,7 +1,7 @@
 #include "QtApp.h"
 
 #include "../../level/CubeSector.h"
-#include "editor/MoxMain.h"
+#include "editor/main/MoxMain.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/MapWidget.h"
 #include "level/model/Level.h"

@@ -1,0 +1,148 @@
+// The default episode file, the recent-file captions, the backup names and the template loading
+// of the level file commands.
+
+#include "editor/files/FileCommandHelpers.h"
+
+#include "level/files/ContainerCache.h"
+#include "level/files/Files.h"
+#include "level/resources/GameMode.h"
+#include "level/resources/ResourceSearch.h"
+#include "level/base/StringList.h"
+#include "level/model/Templates.h"
+#include "level/files/TextWriter.h"
+
+#include <array>
+#include <filesystem>
+#include <string_view>
+
+namespace mox {
+
+namespace {
+
+// The lines of the default episode file; "%s" on the level line stands for the JKL name.
+constexpr std::array<std::string_view, 15> kEpisodeLines = {
+    "\"New Level\"",
+    "# Title must be first line.  A translated version is looked up in jkStrings.uni",
+    "# Please use TABs for alignment!",
+    "",
+    "TYPE  1  # single-player",
+    "",
+    "SEQ   1",
+    "",
+    "# <lightpow> and <darkpow> are the inventory bin numbers for that power.",
+    "",
+    "# <line> <cd>  <level>  <type>   <file>         <lightpow>  <darkpow>   <gotoA>  <gotoB>",
+    "",
+    "10:      1     1        LEVEL    %s   0           0           -1    -1    # Level 1: NewLevel",
+    "",
+    "end",
+};
+
+bool DiskFileExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(ResolveDiskPath(path), ec);
+}
+
+} // namespace
+
+std::string DefaultEpisodeText(const std::string& jklName) {
+  std::string text;
+  for (std::string_view line : kEpisodeLines) {
+    // The name is put in place of the marker, never used as a format.
+    const size_t at = line.find("%s");
+    if (at == std::string_view::npos) {
+      text += line;
+    } else {
+      text += line.substr(0, at);
+      text += jklName;
+      text += line.substr(at + 2);
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+bool WriteDefaultEpisode(const std::string& folder, const std::string& jklName) {
+  const std::string path = folder + "episode.jk";
+  if (DiskFileExists(path)) return false;
+  TTextWriter writer(path);
+  writer.Write(DefaultEpisodeText(jklName));
+  writer.Commit();
+  return true;
+}
+
+std::string RecentCaption(const std::string& path) {
+  std::string caption;
+  if (path.size() <= 32) {
+    caption = path;
+  } else {
+    const std::string name = ExtractFileNameEx(path);
+    const std::string folder = ExtractFilePathEx(path);
+    const int keep = 28 - static_cast<int>(name.size());
+    // The separator shown before the name is the one the path uses.
+    const char sep = folder.empty() ? '/' : folder.back();
+    if (keep > 0) caption = folder.substr(0, std::min(folder.size(), static_cast<size_t>(keep)));
+    caption += "...";
+    caption += sep == '\\' || sep == '>' ? '\\' : '/';
+    caption += name;
+  }
+  std::string escaped;
+  for (char c : caption) {
+    if (c == '&') escaped += '&';
+    escaped += c;
+  }
+  return escaped;
+}
+
+std::string FreeBackupName(const std::string& levelFile) {
+  const std::string folder = ExtractFilePath(levelFile) + "backup/";
+  const std::string name = ExtractFileName(levelFile);
+  const std::string ext = ExtractFileExt(name);
+  const std::string base = name.substr(0, name.size() - ext.size());
+  for (int n = 0; n <= 99; ++n) {
+    const std::string candidate =
+        folder + base + static_cast<char>('0' + n / 10) + static_cast<char>('0' + n % 10) + ext;
+    if (!DiskFileExists(candidate)) return candidate;
+  }
+  return {};
+}
+
+std::string DialogFilter(const std::string& filter) {
+  std::string out;
+  size_t at = 0;
+  while (at <= filter.size()) {
+    const size_t bar = filter.find('|', at);
+    const std::string text = filter.substr(at, bar == std::string::npos ? bar : bar - at);
+    if (bar == std::string::npos) break;
+    const size_t end = filter.find('|', bar + 1);
+    const std::string patterns =
+        filter.substr(bar + 1, end == std::string::npos ? end : end - bar - 1);
+    std::string shown;
+    for (char c : patterns) {
+      if (c == ';') {
+        shown += ' ';
+      } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+        shown += '[';
+        shown += static_cast<char>(c | 0x20);
+        shown += static_cast<char>(c & ~0x20);
+        shown += ']';
+      } else {
+        shown += c;
+      }
+    }
+    if (!out.empty()) out += ";;";
+    out += text + " (" + shown + ")";
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return out;
+}
+
+void LoadTemplates() {
+  InitTemplateLib();
+  const std::string name = IsMOTS ? "mots.tpl" : "master.tpl";
+  // A file that cannot be opened is reported by the library, which keeps its templates.
+  TemplateLib->LoadFromFile(GetDataFile(name));
+}
+
+} // namespace mox

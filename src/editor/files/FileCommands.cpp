@@ -1,0 +1,546 @@
+// The level file commands of the main window: new, open, save, revert, import, backups,
+// autosave, the recent files, the JK/MOTS panel and the editor reset after a level was replaced.
+
+#include "editor/files/FileCommandHelpers.h"
+#include "editor/main/MoxMain.h"
+#include "editor/render/Renderer.h"
+#include "editor/undo/Undo.h"
+#include "level/files/ContainerCache.h"
+#include "level/base/Exceptions.h"
+#include "level/files/Files.h"
+#include "level/resources/GameMode.h"
+#include "level/model/Level.h"
+#include "level/base/MathUtils.h"
+#include "level/base/Messages.h"
+#include "level/formats/Model3DO.h"
+#include "level/resources/ModelCache.h"
+#include "level/resources/ResourceSearch.h"
+#include "level/geometry/SectorQueries.h"
+#include "level/resources/Settings.h"
+#include "level/base/StringList.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+namespace mox {
+
+namespace {
+
+constexpr char kUntitled[] = "Untitled.mox";
+constexpr char kBoxCaption[] = "MOX";
+
+namespace fs = std::filesystem;
+
+bool DiskExists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(ResolveDiskPath(path), ec);
+}
+
+// Creates a folder with its missing parents; an existing folder is no error.
+void ForceDirectories(const std::string& folder) {
+  std::error_code ec;
+  fs::create_directories(ResolveDiskPath(folder), ec);
+  if (ec) throw EInOutError("Can't create folder " + folder + ": " + ec.message());
+}
+
+// Copies a disk file through a temporary file beside the target, renamed over it at the end, so
+// a failed copy never leaves a half-written target.
+void CopyDiskFile(const std::string& from, const std::string& to) {
+  const fs::path source = ResolveDiskPath(from);
+  const fs::path target = ResolveDiskPath(to);
+  fs::path temp = target;
+  temp += ".tmp~";
+  std::error_code ec;
+  fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
+  if (!ec) fs::rename(temp, target, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    throw EInOutError("Can't copy " + from + " to " + to + ": " + ec.message());
+  }
+}
+
+void ReleaseThingModels() {
+  if (!Level) return;
+  for (int i = 0; i < Level->Things.Count(); ++i)
+    Free3DO(Level->Things[i]->a3DO);
+}
+
+// The first sector in list order that holds the point, or none.
+TJKSector* SectorAt(double x, double y, double z) {
+  for (int i = 0; i < Level->sectors.Count(); ++i)
+    if (IsInSector(Level->sectors[i], x, y, z)) return Level->sectors[i];
+  return nullptr;
+}
+
+std::string LastFour(const std::string& s) {
+  return s.size() >= 4 ? s.substr(s.size() - 4) : s;
+}
+
+} // namespace
+
+void TMoxMain::InstallFileCommands(IFileCommandsView* view) {
+  FileView = view;
+  Parts.NewLevel = [this] { NewLevel(); };
+  Parts.OpenLevel = [this](const std::string& path) { OpenLevel(path, 0); };
+  Parts.ResetEditor = [this] { ResetEditor(true); };
+  Parts.ConfirmSave = [this] { return ConfirmSave(); };
+  SetCommand("miNewJK", [this] { New1Click(); });
+  SetCommand("miNewMOTS", [this] { NewMOTSProject1Click(); });
+  SetCommand("miOpen", [this] { Open1Click(); });
+  SetCommand("miImport", [this] { Import1Click(); });
+  SetCommand("miSave", [this] { Save1Click(); });
+  SetCommand("miSaveAs", [this] { SaveAs1Click(); });
+  SetCommand("miRevert", [this] { Reverttosaved1Click(); });
+  SetCommand("miBackup", [this] { MakeaBackupCopy1Click(); });
+  SetCommand("miReloadTemplates", [this] { ReloadTemplates1Click(); });
+  RebuildRecentMenu();
+  UpdateProjectTypePanel();
+}
+
+// ---- new level ----
+
+void TMoxMain::NewLevel() {
+  ReleaseThingModels();
+  Level->Clear();
+
+  TJKSector* sector = Level->sectors.Add(Level->NewSector());
+  static constexpr double kCorners[8][3] = {{-1, 1, 0}, {-1, -1, 0}, {1, -1, 0}, {1, 1, 0},
+                                            {-1, 1, 1}, {1, 1, 1},   {1, -1, 1}, {-1, -1, 1}};
+  for (const auto& c : kCorners) {
+    TJKVertex* v = sector->NewVertex();
+    v->x = c[0];
+    v->y = c[1];
+    v->z = c[2];
+  }
+  static constexpr int kSurfaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {2, 6, 5, 3},
+                                          {1, 7, 6, 2}, {0, 4, 7, 1}, {3, 5, 4, 0}};
+  for (int s = 0; s < 6; ++s) {
+    TJKSurface* surface = sector->surfaces.Add(sector->NewSurface());
+    if (s == 0) surface->SurfFlags = SetFlags(surface->SurfFlags, 0x1);
+    for (int corner : kSurfaces[s])
+      surface->AddVertex(sector->vertices[corner]);
+  }
+
+  std::unique_ptr<TThing> thing = Level->NewThing();
+  thing->Template = "walkplayer";
+  thing->X = 0.0;
+  thing->Y = 0.0;
+  thing->Z = 0.1;
+  thing->Sec = sector;
+  Level->Things.Add(std::move(thing));
+
+  std::unique_ptr<TMoxLight> light = Level->NewLight();
+  light->X = 0.0;
+  light->Y = 0.0;
+  light->Z = 0.5;
+  Level->Lights.Add(std::move(light));
+
+  for (int s = 0; s < sector->surfaces.Count(); ++s)
+    sector->surfaces[s]->RecalcAll();
+  sector->Renumber();
+
+  Level->SetDefaultHeader();
+  NeedSaveAs = true;
+  NeverSaved = true;
+  LevelFile = kUntitled;
+  Level->AddMissingLayers();
+  Level->MasterCMP.clear();
+  Level->MotsFormat = IsMOTS != 0;
+}
+
+void TMoxMain::New1Click() {
+  if (!ConfirmSave()) return;
+  if (FileView) FileView->ClearMessages();
+  View().SetPanelText(TMainPanel::PMsg, "");
+  SetMotsMode(0);
+  NewLevel();
+  ResetEditor(true);
+}
+
+void TMoxMain::NewMOTSProject1Click() {
+  if (!ConfirmSave()) return;
+  if (FileView) FileView->ClearMessages();
+  View().SetPanelText(TMainPanel::PMsg, "");
+  SetMotsMode(1);
+  NewLevel();
+  ResetEditor(true);
+}
+
+// ---- open ----
+
+void TMoxMain::Open1Click() {
+  if (!ConfirmSave()) return;
+  std::string name;
+  if (FileView && FileView->OpenDialog(kOpenFilter, name) && !name.empty()) OpenLevel(name, 0);
+}
+
+void TMoxMain::OpenLevel(const std::string& path, int mode) {
+  const std::string ext = UpperCase(ExtractFileExtEx(path));
+  if (ext != ".JKL" && ext != ".MOX") {
+    // Nothing is read, so nothing of the present level or the editor's state may change.
+    PanMessage(mkError, "Can't open " + path + ": only .jkl and .mox files are levels");
+    return;
+  }
+  ReleaseThingModels();
+  if (FileView) FileView->ClearMessages();
+  View().SetPanelText(TMainPanel::PMsg, "");
+  try {
+    if (ext == ".JKL")
+      Level->LoadFromJKL(path);
+    else
+      Level->LoadFromMox(path);
+  } catch (...) {
+    // The things that stay get their models back before the error goes on.
+    if (Parts.UpdateThingModel)
+      for (int i = 0; i < Level->Things.Count(); ++i)
+        Parts.UpdateThingModel(Level->Things[i]);
+    throw;
+  }
+  NeverSaved = false;
+  LevelFile = path;
+  NeedSaveAs = IsInContainer(path);
+  UpdateCaption();
+  SetMotsMode(Level->MotsFormat ? 1 : 0);
+  Level->JKLPostLoad();
+  AddRecent(path);
+  ResetEditor(mode != 1);
+  View().Invalidate();
+}
+
+void TMoxMain::Reverttosaved1Click() {
+  if (NeedSaveAs) {
+    MsgBox("The project wasn't saved!", kBoxCaption, MB_OK);
+    return;
+  }
+  OpenLevel(LevelFile, 1);
+}
+
+void TMoxMain::RecentFileClick(const std::string& path) {
+  if (!ConfirmSave()) return;
+  OpenLevel(path, 0);
+}
+
+// ---- save ----
+
+void TMoxMain::Save1Click() {
+  SaveLevel();
+}
+
+void TMoxMain::SaveAs1Click() {
+  SaveProject(true);
+}
+
+bool TMoxMain::SaveLevel() {
+  return SaveProject(NeedSaveAs);
+}
+
+bool TMoxMain::SaveProject(bool askName) {
+  std::string path;
+  if (askName) {
+    path = ChangeFileExt(ExtractFileNameEx(LevelFile), ".mox");
+    if (!FileView || !FileView->SaveDialog(kSaveTitle, kSaveFilter, kSaveDefaultExt, path) ||
+        path.empty())
+      return false;
+  } else {
+    path = ChangeFileExtEx(LevelFile, ".mox");
+  }
+  // The episode file comes first: when it cannot be written, the project file stays as it was.
+  WriteDefaultEpisode(ExtractFilePath(path), ChangeFileExt(ExtractFileName(path), ".jkl"));
+  std::string backup;
+  if (!askName) backup = BackupFile(path);
+  try {
+    SaveProjectTo(path);
+  } catch (...) {
+    // A failed write leaves no project file; the one just renamed to its backup name goes back.
+    if (!backup.empty() && !DiskExists(path) && DiskExists(backup)) {
+      std::error_code ec;
+      fs::rename(ResolveDiskPath(backup), ResolveDiskPath(path), ec);
+    }
+    throw;
+  }
+  return true;
+}
+
+void TMoxMain::SaveProjectTo(const std::string& path) {
+  if (FileParts.GetLayerVisibility) Level->LVIS = FileParts.GetLayerVisibility();
+  Level->SaveToMox(path);
+  NeedSaveAs = false;
+  NeverSaved = false;
+  Changed = false;
+  LevelFile = path;
+  AddRecent(path);
+  UpdateCaption();
+}
+
+bool TMoxMain::ConfirmSave() {
+  if (!Changed) return true;
+  switch (MsgBox("The project was changed. Save?", kBoxCaption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+  case IDYES:
+    return SaveLevel();
+  case IDNO:
+    return true;
+  default:
+    return false;
+  }
+}
+
+// ---- import ----
+
+void TMoxMain::Import1Click() {
+  if (!ConfirmSave()) return;
+  // Only the 3DO import is offered: the Dark Forces and ASC imports are not part of this
+  // program yet.
+  std::string name;
+  if (!FileView || !FileView->OpenDialog(kImport3DOFilter, name) || name.empty()) {
+    if (FileParts.ResetLayers) FileParts.ResetLayers();
+    return;
+  }
+  const std::string ext = LowerCase(ExtractFileExt(name));
+  if (ext != ".3do") {
+    PanMessage(mkError, "Can't import " + name + ": only 3DO models can be imported");
+    return;
+  }
+  if (!Import3DO(name)) return;
+
+  if (FileView) FileView->ClearMessages();
+  View().SetPanelText(TMainPanel::PMsg, "");
+  LevelFile = kUntitled;
+  NeverSaved = true;
+  NeedSaveAs = true;
+  ResetEditor(true);
+  Level->MotsFormat = IsMOTS != 0;
+
+  for (int i = 0; i < Level->Things.Count(); ++i) {
+    TThing* thing = Level->Things[i];
+    thing->Z -= thing->BBox.z1;
+    if (TJKSector* sector = SectorAt(thing->X, thing->Y, thing->Z)) thing->Sec = sector;
+    if (!thing->Sec) {
+      thing->layer = Level->AddLayer("Orphan things");
+    } else {
+      const std::string layer = Level->GetLayerName(thing->Sec->Layer);
+      thing->layer = Level->AddLayer("Things" + (layer.size() > 5 ? layer.substr(5) : ""));
+    }
+  }
+  if (FileParts.ResetLayers) FileParts.ResetLayers();
+}
+
+bool TMoxMain::Import3DO(const std::string& path) {
+  std::unique_ptr<T3DO> model;
+  try {
+    model = T3DO::CreateFromFile(path, 0);
+  } catch (const std::exception& e) {
+    // The present level and its file state stay as they are.
+    PanMessage(mkError, "Can't import " + path + ": " + e.what());
+    return false;
+  }
+  ReleaseThingModels();
+  Level->Clear();
+  for (int m = 0; m < model->Meshes.Count(); ++m) {
+    T3DOMesh* mesh = model->Meshes[m];
+    TJKSector* sector = Level->sectors.Add(Level->NewSector());
+    sector->Flags &= INT32_MIN; // only the editor's own bit 31 is kept
+    TVertices* meshVertices = mesh->GetVXs();
+    for (int i = 0; i < meshVertices->Count(); ++i) {
+      TVertex* mv = meshVertices->GetItem(i);
+      mv->num = i;
+      TJKVertex* v = sector->NewVertex();
+      v->x = mv->x;
+      v->y = mv->y;
+      v->z = mv->z;
+    }
+    for (int f = 0; f < mesh->faces.Count(); ++f) {
+      T3DOFace* face = mesh->faces[f];
+      TJKSurface* surface = sector->surfaces.Add(sector->NewSurface());
+      surface->Adjoin = nullptr;
+      surface->Material = model->GetMat(face->Mat);
+      surface->Geo = face->Geo;
+      surface->Light = face->Light;
+      surface->Tex = face->Tex;
+      if (face->FaceType & 0x2) surface->FaceFlags = SetFlags(surface->FaceFlags, 0x2);
+      surface->ExtraLight = face->ExtraLight;
+      const int n = face->VertexCount();
+      for (int i = n - 1; i >= 0; --i) {
+        const int vx = face->Vertices->GetItem(i)->num;
+        if (vx < 0 || vx >= sector->vertices.Count()) continue;
+        const int corner = surface->AddVertex(sector->vertices[vx]);
+        if (i < face->TXVertices->Count())
+          surface->TXVertices->GetItem(corner)->Assign(*face->TXVertices->GetItem(i));
+      }
+      surface->ReCalc();
+    }
+  }
+  ClearUndoBuffer();
+  Level->Things.Add(Level->NewThing());
+  Level->RenumSecs();
+  Level->RenumThings();
+  for (int i = 0; i < Level->sectors.Count(); ++i)
+    Level->sectors[i]->Renumber();
+  return true;
+}
+
+// ---- editor reset, caption, templates ----
+
+void TMoxMain::ResetEditor(bool resetView) {
+  ClearUndoBuffer();
+  if (resetView) {
+    if (Renderer) {
+      Renderer->CamX = 0.0;
+      Renderer->CamY = 0.0;
+      Renderer->CamZ = 0.0;
+      Renderer->SetCamZAxis(0, 0, 1);
+      Renderer->SetCamXAxis(1, 0, 0);
+      Renderer->GridX = 0.0;
+      Renderer->GridY = 0.0;
+      Renderer->GridZ = 0.0;
+      Renderer->SetGridNormal(0, 0, 1);
+      Renderer->SetGridXAxis(1, 0, 0);
+      Renderer->Scale = 1.0;
+    }
+    if (FileParts.ResetViewAngles) FileParts.ResetViewAngles();
+    CurSC = 0;
+    CurSF = 0;
+    CurVX = 0;
+    CurTH = 0;
+    CurLT = 0;
+    if (FileParts.ResetGridBoxes) FileParts.ResetGridBoxes();
+    SetMapMode(0);
+    if (FileParts.SetLayerVisibility) FileParts.SetLayerVisibility(Level->LVIS);
+    if (FileParts.SetThingView) FileParts.SetThingView(DefThingView);
+    SetMselMode(DefMselMode);
+    SCSel.Clear();
+    SFSel.Clear();
+    VXSel.Clear();
+    THSel.Clear();
+    LTSel.Clear();
+    EDSel.Clear();
+    FRSel.Clear();
+  } else {
+    if (FileParts.RefreshLayers) FileParts.RefreshLayers(false);
+    SetMapMode(MapMode);
+    PurgeMultiselection();
+  }
+  UpdateCaption();
+  if (FileParts.RefreshCogList) FileParts.RefreshCogList();
+  LoadTemplates();
+  RebuildPluginsMenu();
+  Changed = false;
+  ReloadLevel();
+  RebuildRecentMenu();
+  UpdateProjectTypePanel();
+  if (Parts.UpdateThingModel)
+    for (int i = 0; i < Level->Things.Count(); ++i)
+      Parts.UpdateThingModel(Level->Things[i]);
+  if (FileView) {
+    // An interval of 0 minutes or less means no autosave.
+    const int64_t ms = static_cast<int64_t>(SaveInterval) * 60 * 1000;
+    FileView->SetSaveTimer(AutoSave && ms > 0, static_cast<int>(std::min<int64_t>(ms, INT_MAX)));
+  }
+}
+
+void TMoxMain::UpdateCaption() {
+  View().SetCaption("Mox - " + LevelFile);
+  std::string dir = NeedSaveAs ? std::string() : ExtractFilePath(LevelFile);
+  if (SameText(ExtractFileExtEx(LevelFile), ".jkl") &&
+      (SameText(LastFour(dir), "jkl\\") || SameText(LastFour(dir), "jkl/")))
+    dir.resize(dir.size() - 4);
+  SetProjectDir(dir);
+  if (!dir.empty()) {
+    try {
+      SetCurDir(dir);
+    } catch (const std::exception& e) {
+      PanMessage(mkWarning, e.what());
+    }
+  }
+}
+
+void TMoxMain::ReloadTemplates1Click() {
+  LoadTemplates();
+}
+
+void TMoxMain::UpdateProjectTypePanel() {
+  const bool mots = IsMOTS != 0;
+  View().SetPanelText(TMainPanel::PNProjType, mots ? "MOTS" : "JK");
+  View().SetPanelHint(TMainPanel::PNProjType,
+                      mots ? "Current project is MOTS project (double-click to change)"
+                           : "Current project is JK project (double-click to change)");
+}
+
+void TMoxMain::PNProjTypeDblClick() {
+  SetMotsMode(IsMOTS ? 0 : 1);
+  UpdateProjectTypePanel();
+  LoadTemplates();
+}
+
+// ---- recent files ----
+
+void TMoxMain::AddRecent(const std::string& path) {
+  for (const std::string* recent : {&Recent1, &Recent2, &Recent3, &Recent4})
+    if (SameText(*recent, path)) return;
+  Recent4 = Recent3;
+  Recent3 = Recent2;
+  Recent2 = Recent1;
+  Recent1 = path;
+  RebuildRecentMenu();
+}
+
+void TMoxMain::RebuildRecentMenu() {
+  TMenuItem* bar = MenuItem("miRecentSeparator");
+  if (!bar || !bar->Parent()) return;
+  TMenuItem& file = *bar->Parent();
+  int at = 0;
+  while (at < file.Count() && file.Items(at) != bar)
+    ++at;
+  while (file.Count() > at + 1)
+    file.Delete(file.Count() - 1);
+  for (const std::string* recent : {&Recent1, &Recent2, &Recent3, &Recent4})
+    if (!recent->empty()) AddRecentMenuItem(*recent);
+  View().MenuChanged(file);
+}
+
+void TMoxMain::AddRecentMenuItem(const std::string& path) {
+  TMenuItem* bar = MenuItem("miRecentSeparator");
+  if (!bar || !bar->Parent()) return;
+  TMenuItem* item =
+      bar->Parent()->Add("miRecent" + std::to_string(bar->Parent()->Count()), RecentCaption(path));
+  item->Hint = path;
+  item->OnClick = [this, path] { RecentFileClick(path); };
+}
+
+// ---- backup copies and autosave ----
+
+void TMoxMain::MakeaBackupCopy1Click() {
+  if (ProjectDir.empty()) {
+    MsgBox("Save the level first", kBoxCaption, MB_OK);
+    return;
+  }
+  try {
+    ForceDirectories(ExtractFilePath(LevelFile) + "backup");
+    const std::string name = FreeBackupName(LevelFile);
+    if (name.empty()) {
+      PanMessage(mkError, "You have 100 backup copies! Remove some");
+      return;
+    }
+    CopyDiskFile(LevelFile, name);
+    PanMessage(mkInfo, "Made a backup copy " + name);
+  } catch (const std::exception& e) {
+    PanMessage(mkError, std::string("The backup copy failed: ") + e.what());
+  }
+}
+
+void TMoxMain::SaveTimerTimer() {
+  if (ProjectDir.empty() || !SameText(ExtractFileExtEx(LevelFile), ".mox")) return;
+  const std::string path = ProjectDir + "autosave/" + ExtractFileNameEx(LevelFile);
+  try {
+    ForceDirectories(ProjectDir + "autosave");
+    Level->SaveToMox(path);
+    PanMessage(mkInfo, "Project autosaved to " + path);
+  } catch (const std::exception& e) {
+    PanMessage(mkWarning, std::string("Autosave failed: ") + e.what());
+  }
+}
+
+} // namespace mox

@@ -1,0 +1,380 @@
+#pragma once
+// The main window's logic: the change notifications through which every editing path tells the
+// map view and the 3D preview that the level changed, the window's creation, first showing,
+// paint and destruction, the main menu with its commands, the Plugins menu, the keyboard-help
+// menus and the application-wide exception report. It reaches the Qt window only through
+// IMainView and the 3D preview only through IPreview3D; both may be fakes in tests.
+
+#include "editor/files/FileCommandsView.h"
+#include "editor/main/MainView.h"
+#include "editor/main/MenuTree.h"
+#include "editor/selection/Multisel.h"
+#include "editor/main/VirtualKeys.h"
+#include "level/geometry/Geometry.h"
+#include "level/model/LevelHooks.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mox {
+
+class IPreview3D;
+class ISelectionView;
+class TRenderer;
+class TJKSector;
+class TThing;
+class TTplValue;
+
+// The map renderer, owned by the main window; its creator gives the deleter, so this header
+// needs no renderer declaration.
+using TRendererPtr = std::unique_ptr<TRenderer, void (*)(TRenderer*)>;
+
+// Operations of the main window that the map drawing, the file commands, the selection model,
+// the key commands and the editor windows provide. Each does nothing until it is installed
+// (ConfirmSave then allows closing).
+struct TMainParts {
+  // Selection model: makes the current item valid; drops stale multiselection entries.
+  std::function<void()> EnsureValidCurrent;
+  std::function<void()> PurgeMultiselection;
+  // Map drawing: draws the map through the renderer; refreshes a thing's box or model; creates
+  // the renderer chosen by WFAPI into Renderer; sets the renderer's viewport; view angles from
+  // the camera axes.
+  std::function<void()> DrawMap;
+  std::function<void(TThing*)> UpdateThingModel;
+  std::function<void()> CreateRenderer;
+  std::function<void(int x, int y, int width, int height)> SetViewPort;
+  std::function<void()> ViewAnglesFromAxes;
+  // Item editor: shows the current item.
+  std::function<void()> UpdateItemEditor;
+  // File commands: the default new project, opening a file, the view reset, the save question
+  // on close (true: may close).
+  std::function<void()> NewLevel;
+  std::function<void(const std::string&)> OpenLevel;
+  std::function<void()> ResetEditor;
+  std::function<bool()> ConfirmSave;
+  // Key commands: the dispatcher of the keyboard command set; sets key to 0 when it handled it.
+  std::function<void(uint16_t& key, TShiftState shift)> KeyDown;
+  // Map Settings: applies the defaults.
+  std::function<void()> SetDefaults;
+  // Find: the next sector, surface or thing after the current one, by MapMode.
+  std::function<void()> FindNext;
+  // Consistency checks: of the level, of its resources.
+  std::function<void()> ConsistencyCheck;
+  std::function<void()> CheckResources;
+  // Error report window: the exception's class, its message and where it was raised.
+  std::function<void(const std::string& className, const std::string& message,
+                     const std::string& where)>
+      ShowError;
+};
+
+class TMoxMain : public ILevelNotify, public IPreviewHooks {
+public:
+  // Becomes the global MoxMain and installs itself as the level's notification and preview
+  // hooks; the view is referred to, not owned.
+  explicit TMoxMain(IMainView& view);
+  ~TMoxMain() override;
+  TMoxMain(const TMoxMain&) = delete;
+  TMoxMain& operator=(const TMoxMain&) = delete;
+
+  // Change notifications. The sector and thing ones queue the change for the 3D preview (the
+  // thing's box or model refreshed first for a change or an addition) and call LevelChanged.
+  void SectorChanged(TJKSector* sector) override;
+  void SectorAdded(TJKSector* sector) override;
+  void SectorDeleted(TJKSector* sector) override;
+  void ThingChanged(TThing* thing) override;
+  void ThingAdded(TThing* thing) override;
+  void ThingDeleted(TThing* thing) override;
+  // Changed := true and the window is invalidated; no drawing happens here.
+  void LevelChanged() override;
+  // The next paint refills the item editor.
+  void MarkItemEditorDirty();
+  // Asks the 3D preview, when there is one, to rebuild itself.
+  void ReloadLevel() override;
+
+  // Creation: shortcuts, placement from MWin, ThingBox, the menus with the key-help menus.
+  void FormCreate();
+  // First showing: renderer, default new level, the file of the first command-line argument
+  // that is not a switch, the view reset and the Map Settings defaults.
+  void FormShow(const std::vector<std::string>& args);
+  // Paint: valid current item, stale selections purged, the map drawn, the item editor refilled
+  // when marked.
+  void FormPaint();
+  // The renderer's viewport becomes the client area, when there is a renderer.
+  void FormResize(int clientWidth, int clientHeight);
+  // The close request: true when the window may close.
+  bool FormCloseQuery();
+  // Stores the placement in the MWin settings (MWMaxed when maximized).
+  void FormDestroy();
+
+  // The key handler of the keyboard command set; sets key to 0 when handled.
+  void FormKeyDown(uint16_t& key, TShiftState shift);
+  // A key pressed in the main window or replayed by a key-help item: an enabled menu item with
+  // that shortcut runs its command; otherwise the key goes to FormKeyDown. True when handled.
+  bool KeyPress(uint16_t key, TShiftState shift);
+
+  // The Plugins menu from the plugins folder of the program folder.
+  void RebuildPluginsMenu();
+  // Starts the plug-in with "/MOX"; an Error message when that fails.
+  void PluginClick(const std::string& path);
+  // Builds the key-help item and its replay.
+  TMenuItem* AddKeyHelpItem(TMenuItem& menu, const std::string& text, TShiftState shift,
+                            uint16_t key);
+
+  // An exception that reached the event loop: to the error report, or until there is one an
+  // Error message with the exception's class and text.
+  void AppException(const std::string& className, const std::string& message,
+                    const std::string& where = {});
+
+  // Menu commands of the main window.
+  void ToolWindowClick();
+  void PlacedCogsClick();
+  void ItemEditorClick();
+  void MessagesClick();
+  void OptionsClick();
+  void MapSettingsClick();
+  void Preview3DClick();
+  void LevelHeaderClick();
+  void EpisodeEditorClick();
+  void TemplateCreatorClick();
+  void ConsistencyCheckClick();
+  void CheckResourcesClick();
+  void FindClick();
+  void FindNextClick();
+  void PreviewToItemClick();
+  void HelpTopicsClick();
+  void TutorClick();
+  void AboutClick();
+  void ExitClick();
+  void PMsgDblClick();
+  void PMselDblClick();
+
+  // Installs the 3D preview (none: absent) and updates the menu states.
+  void SetPreview(IPreview3D* preview);
+  IPreview3D* Preview() const { return preview_; }
+  // Installs a command on the menu item of that name and enables it; false when there is none.
+  bool SetCommand(const std::string& name, std::function<void()> command);
+  // Enables every built command whose window, preview or part exists, and shows the menus
+  // again; called after parts or windows are installed.
+  void UpdateMenuStates();
+
+  // ---- Level file commands (FileCommands.cpp) ----
+  // Installs the platform side of the file commands (not owned; none: dialogs cancel and the
+  // timer is absent), their menu commands, and TMainParts' NewLevel, OpenLevel, ResetEditor and
+  // ConfirmSave.
+  void InstallFileCommands(IFileCommandsView* view);
+  // Replaces Level by the default level; the file state becomes that of a new project.
+  void NewLevel();
+  // Loads a .jkl or .mox file (disk or container path); mode 1 (revert) keeps the view. Another
+  // extension is refused with an Error and changes nothing.
+  void OpenLevel(const std::string& path, int mode = 0);
+  // Chooses the project file name (asking when askName) and saves; false when the dialog was
+  // cancelled.
+  bool SaveProject(bool askName);
+  // Writes the project file and takes it as the level's file.
+  void SaveProjectTo(const std::string& path);
+  bool SaveLevel();
+  // True when the caller may drop the current level (asks to save a changed one).
+  bool ConfirmSave();
+  // Brings the editor in step with a replaced level.
+  void ResetEditor(bool resetView);
+  // The window caption and ProjectDir from LevelFile.
+  void UpdateCaption();
+  void AddRecent(const std::string& path);
+  void RebuildRecentMenu();
+  void AddRecentMenuItem(const std::string& path);
+  void RecentFileClick(const std::string& path);
+  void UpdateProjectTypePanel();
+  void PNProjTypeDblClick();
+  // Replaces the level by one sector per mesh of a 3DO model; false (level untouched) when the
+  // model cannot be read.
+  bool Import3DO(const std::string& path);
+  void New1Click();
+  void NewMOTSProject1Click();
+  void Open1Click();
+  void Import1Click();
+  void Save1Click();
+  void SaveAs1Click();
+  void Reverttosaved1Click();
+  void MakeaBackupCopy1Click();
+  void ReloadTemplates1Click();
+  // A tick of the autosave timer.
+  void SaveTimerTimer();
+
+  // The level's file: a disk path, a container path, or "Untitled.mox" for a new level.
+  std::string LevelFile = "Untitled.mox";
+  // There is no project file that Save may write to.
+  bool NeedSaveAs = true;
+  // A new or imported level that was never written.
+  bool NeverSaved = true;
+  IFileCommandsView* FileView = nullptr;
+  TFileCommandParts FileParts;
+  // ---- end of the level file commands ----
+
+  IMainView& View() { return view_; }
+  TMenuItem& MainMenu() { return menu_; }
+  // The menu item of that name, or none.
+  TMenuItem* MenuItem(const std::string& name) { return menu_.Find(name); }
+
+  TMainParts Parts;
+  TRendererPtr Renderer{nullptr, nullptr};
+  bool Changed = false;
+  bool ItemEditorDirty = false;
+  // The current items and the edit mode (0 sector, 1 surface, 2 vertex, 3 thing, 4 edge,
+  // 5 light, 6 frame); CurFR -1 is the thing itself.
+  int CurSC = 0;
+  int CurSF = 0;
+  int CurVX = 0;
+  int CurED = 0;
+  int CurLT = 0;
+  int CurTH = 0;
+  int CurFR = -1;
+  int MapMode = 0;
+  int MselMode = 0;
+  // Unit box of the things drawn as boxes: 8 vertices and six quadrilaterals over them.
+  TPolygons ThingBox{ListOwnership::Owns};
+
+  // ---- Selection model and the Undo command (Selection.cpp, MoxMainUndo.cpp) ----
+  // Installs the selection's GUI side (not owned; none: absent), the paint repairs and item
+  // editor refill of Parts, and the menu commands of the selection and of Undo.
+  void InstallSelectionModel(ISelectionView* view);
+  // Current-item setters: store, bring into range, then UpdateItemEditor. On an empty list the
+  // index is stored without a look-up and the current item stays invalid.
+  void SetCurSC(int sc);
+  void SetCurSF(int sc, int sf);
+  void SetCurVX(int sc, int vx);
+  void SetCurED(int sc, int sf, int ed);
+  void SetCurTH(int th);
+  void SetCurLT(int lt);
+  void SetCurFR(int th, int fr);
+  void UpdateItemEditor();
+  // Changes the edit mode, converting the multiselection from the previous mode.
+  void SetMapMode(int mode);
+  void SetMselMode(int mode);
+  void PMselClick();
+  void MultiselectCurrent();
+  void ClearMultiselection();
+  // Apply MselMode to one item of that kind.
+  void ToggleSC(int sc);
+  void ToggleSF(int sc, int sf);
+  void ToggleVX(int sc, int vx);
+  void ToggleED(int sc, int sf, int ed);
+  void ToggleTH(int th);
+  void ToggleLT(int lt);
+  void ToggleFR(int th, int fr);
+  void NextObject();
+  void PrevObject();
+  void NextEdgeInSurface();
+  void PrevEdgeInSurface();
+  void GotoSector(int sc);
+  void GotoSurface(int sc, int sf);
+  void GotoThing(int th);
+  void GotoAdjoin();
+  bool IsCurrentValid() const;
+  void EnsureValidCurrent();
+  void PurgeMultiselection();
+  // Edit > Undo.
+  void miUndoClick();
+
+  TSCMultiSel SCSel;
+  TSFMultiSel SFSel;
+  TVXMultiSel VXSel;
+  TTHMultiSel THSel;
+  TLTMultiSel LTSel;
+  TEDMultiSel EDSel;
+  TFRMultiSel FRSel;
+  ISelectionView* SelectionView = nullptr;
+  // ---- end of the selection model ----
+
+  // ---- Map drawing, camera and grid (MapDrawing.cpp) ----
+  // Makes a map renderer drawing for the map area; raises when it cannot.
+  using TRendererFactory = std::function<std::unique_ptr<TRenderer>()>;
+  // What the map drawing needs of the window: the renderer factories (an OpenGL factory that is
+  // none counts as one that fails) and whether the window is shown (none: shown).
+  struct TMapDrawingHost {
+    TRendererFactory Software;
+    TRendererFactory OpenGL;
+    std::function<bool()> IsShown;
+  };
+  // Installs the host, the map drawing's operations in Parts and the menu commands of the thing
+  // views and the grid.
+  void InstallMapDrawing(TMapDrawingHost host);
+  // One frame of the map through Renderer; nothing while the window is hidden.
+  void DrawMap();
+  void DrawThing(TThing& thing);
+  void DrawThingAt(TThing& thing, double X, double Y, double Z, double PCH, double YAW, double ROL);
+  void DrawThingWithDirection(TThing& thing);
+  // Nothing for frame -1 or an index outside the thing's values.
+  void DrawFrameItem(int th, int fr);
+  void DrawFrameDot(const TTplValue& value);
+  // 0 Dots, 1 Boxes, 2 Wireframes (which loads every thing's model under the progress window).
+  void SetThingView(int view);
+  // The thing's model from its template's "model3d" through the model cache; a model that
+  // cannot be loaded is reported once per name and the thing keeps its template's box.
+  void LoadThingModel(TThing* thing, bool force);
+  void UpdateThingModel(TThing* thing);
+  // Forgets the model names that failed to load, so that they are tried again.
+  void ClearFailedModels();
+  // A new renderer chosen by WFAPI (the software one when that fails), keeping view and grid.
+  void CreateRenderer();
+  // A := c·A + s·B and B := −s·A + c·B at once, for an angle in degrees.
+  static void RotateAxisPair(TVector& A, TVector& B, double angle);
+  // Direction −1: −5 degrees, 1: +5 degrees, others nothing.
+  static void RotateAxisStep(TVector& A, TVector& B, int direction);
+  void SnapGridToItem();
+  void ViewToGrid();
+  void GridToView();
+  void ApplyViewAngles();
+  void ViewAnglesFromAxes();
+  void SetViewCamera(double X, double Y, double Z, double A1, double A2, double A3);
+  // Camera commands of the keys: the translation (the centre shows minus it); T += sign · axis ·
+  // Scale; Scale *= factor; the view centred on the point under the cursor and zoomed in (false
+  // when the cursor is outside or no point is found); preset 1 to 6 (top, front, left, bottom,
+  // back, right), with the grid too when asked; the 5-degree turns; the grid axes turned.
+  void SetCam(double X, double Y, double Z);
+  void MoveCam(const TVector& axis, double sign);
+  void ZoomView(double factor);
+  bool ZoomAtCursor();
+  void SetViewPreset(int preset, bool withGrid);
+  enum class TViewTurn { Up, Down, Left, Right, PgUp, PgDn };
+  void TurnView(TViewTurn turn);
+  void SwapGridAxes();
+
+  int ThingView = 0;
+  double ViewPitch = 0.0, ViewRoll = 0.0, ViewYaw = 0.0;
+  TMapDrawingHost MapHost;
+  std::vector<std::string> FailedModels; // model names whose loading failed, upper-cased
+  // ---- end of the map drawing ----
+
+private:
+  void BuildMainMenu();
+  void BuildKeyHelpMenus(TMenuItem& keyboard);
+  void BuildThingBox();
+  TMenuItem* AddCommand(TMenuItem& parent, const std::string& name, const std::string& caption,
+                        TShortCut shortCut, void (TMoxMain::*click)(),
+                        std::function<bool()> available);
+  bool ShowOtherWindow(TMoxWindow window);
+
+  IMainView& view_;
+  IPreview3D* preview_ = nullptr;
+  TMenuItem menu_;
+  std::unique_ptr<TVertices> thingBoxVertices_;
+  struct TCommandState {
+    TMenuItem* Item;
+    std::function<bool()> Available;
+  };
+  std::vector<TCommandState> commands_;
+};
+
+// The main window's logic while it exists; none before and after.
+extern TMoxMain* MoxMain;
+
+// Whether a command-line word is one of the program's switches ("/AUTOMATION", "-Embedding",
+// "/REGSERVER", "-UNREGSERVER", any case), matched as a whole word after its '/' or '-'.
+bool IsProgramSwitch(const std::string& word);
+// The first command-line argument (after the program's name) when it is not a switch, else
+// empty.
+std::string StartupFileArg(const std::vector<std::string>& args);
+
+} // namespace mox

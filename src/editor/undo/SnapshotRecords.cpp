@@ -1,0 +1,270 @@
+#include "editor/undo/SnapshotRecords.h"
+
+#include "level/model/Level.h"
+
+namespace mox {
+
+TSectorRec SectorRecOf(const TJKSector& s) {
+  TSectorRec r;
+  r.Flags = s.Flags;
+  r.Ambient = s.Ambient;
+  r.ExtraLight = s.ExtraLight;
+  r.ColorMap = s.ColorMap;
+  r.TintR = s.Tint.R;
+  r.TintG = s.Tint.G;
+  r.TintB = s.Tint.B;
+  r.Sound = s.Sound;
+  r.Volume = s.Volume;
+  r.Layer = s.Layer;
+  r.VertexCount = s.vertices.Count();
+  r.SurfaceCount = s.surfaces.Count();
+  return r;
+}
+
+TSurfaceRec SurfaceRecOf(const TJKSurface& sf) {
+  TSurfaceRec r;
+  if (sf.Adjoin && sf.Adjoin->sector) {
+    r.AdjoinSector = sf.Adjoin->sector->num;
+    r.AdjoinSurface = sf.Adjoin->num;
+    r.AdjoinSectorID = sf.Adjoin->sector->ID;
+  }
+  r.AdjoinFlags = sf.AdjoinFlags;
+  r.Material = sf.Material;
+  r.SurfFlags = sf.SurfFlags;
+  r.FaceFlags = sf.FaceFlags;
+  r.Geo = sf.Geo;
+  r.Light = sf.Light;
+  r.Tex = sf.Tex;
+  r.ExtraLight = sf.ExtraLight;
+  r.UScale = sf.UScale;
+  r.VScale = sf.VScale;
+  r.VertexCount = sf.VertexCount();
+  return r;
+}
+
+TVertexRec VertexRecOf(const TJKVertex& v) {
+  return TVertexRec{v.x, v.y, v.z};
+}
+
+TSurfVertexRec SurfVertexRecOf(const TJKSurface& sf, int corner) {
+  TSurfVertexRec r;
+  const TVertex* v = sf.Vertices->GetItem(corner);
+  r.Vertex = sf.sector ? sf.sector->vertices.IndexOf(v) : -1;
+  if (r.Vertex < 0) throw EMoxError("A surface corner is not a vertex of its sector");
+  const TTXVertex* tv = sf.TXVertices->GetItem(corner);
+  r.U = tv->u;
+  r.V = tv->v;
+  r.Intensity = tv->Intensity;
+  r.R = tv->R;
+  r.G = tv->G;
+  r.B = tv->B;
+  return r;
+}
+
+TLightRec LightRecOf(const TMoxLight& l) {
+  TLightRec r;
+  r.X = l.X;
+  r.Y = l.Y;
+  r.Z = l.Z;
+  r.Intensity = l.Intensity;
+  r.Range = l.Range;
+  r.Flags = l.Flags;
+  r.R = l.R;
+  r.G = l.G;
+  r.B = l.B;
+  r.RGBIntensity = l.RGBIntensity;
+  r.Layer = l.Layer;
+  return r;
+}
+
+std::string ThingValuesText(const TThing& t) {
+  std::string s;
+  for (int i = 0; i < t.vals.Count(); ++i) {
+    const TTplValue* v = t.vals.GetItem(i);
+    if (i > 0) s += ' ';
+    s += v->Name;
+    s += '=';
+    s += v->AsString();
+  }
+  return s;
+}
+
+TThingRec ThingRecOf(const TThing& t) {
+  TThingRec r;
+  r.Sector = t.Sec ? t.Sec->num : -1;
+  r.Template = t.Template;
+  r.X = t.X;
+  r.Y = t.Y;
+  r.Z = t.Z;
+  r.PCH = t.PCH;
+  r.YAW = t.YAW;
+  r.ROL = t.ROL;
+  r.Layer = t.layer;
+  r.Values = ThingValuesText(t);
+  return r;
+}
+
+void WriteSectorRec(TByteWriter& w, const TSectorRec& r) {
+  w.WriteI32(r.Flags);
+  w.WriteF32(r.Ambient);
+  w.WriteF32(r.ExtraLight);
+  w.WriteText(r.ColorMap, 32);
+  w.WriteF32(r.TintR);
+  w.WriteF32(r.TintG);
+  w.WriteF32(r.TintB);
+  w.WriteText(r.Sound, 48);
+  w.WriteF32(r.Volume);
+  w.WriteI16(r.Layer);
+  w.WriteI32(r.VertexCount);
+  w.WriteI32(r.SurfaceCount);
+}
+
+void WriteSurfaceRec(TByteWriter& w, const TSurfaceRec& r) {
+  const bool adjoined = r.AdjoinSector != -1;
+  w.WriteI16(r.AdjoinSector);
+  w.WriteI16(adjoined ? r.AdjoinSurface : 0);
+  w.WriteI32(r.AdjoinFlags);
+  w.WriteText(r.Material, 48);
+  w.WriteI32(r.SurfFlags);
+  w.WriteI32(r.FaceFlags);
+  w.WriteU8(r.Geo);
+  w.WriteU8(r.Light);
+  w.WriteU8(r.Tex);
+  w.WriteF32(r.ExtraLight);
+  w.WriteF32(r.UScale);
+  w.WriteF32(r.VScale);
+  w.WriteI32(r.VertexCount);
+  w.WriteI32(adjoined ? r.AdjoinSectorID : 0);
+}
+
+void WriteVertexRec(TByteWriter& w, const TVertexRec& r) {
+  w.WriteF64(r.X);
+  w.WriteF64(r.Y);
+  w.WriteF64(r.Z);
+}
+
+void WriteSurfVertexRec(TByteWriter& w, const TSurfVertexRec& r) {
+  w.WriteU16(r.Vertex);
+  w.WriteF32(r.U);
+  w.WriteF32(r.V);
+  w.WriteF32(r.Intensity);
+  w.WriteF32(r.R);
+  w.WriteF32(r.G);
+  w.WriteF32(r.B);
+}
+
+void WriteLightRec(TByteWriter& w, const TLightRec& r) {
+  w.WriteF64(r.X);
+  w.WriteF64(r.Y);
+  w.WriteF64(r.Z);
+  w.WriteF64(r.Intensity);
+  w.WriteF64(r.Range);
+  w.WriteI32(r.Flags);
+  w.WriteF32(r.R);
+  w.WriteF32(r.G);
+  w.WriteF32(r.B);
+  w.WriteF32(r.RGBIntensity);
+  w.WriteI16(r.Layer);
+}
+
+void WriteThingRec(TByteWriter& w, const TThingRec& r) {
+  w.WriteI16(r.Sector);
+  w.WriteText(r.Template, 48);
+  w.WriteF64(r.X);
+  w.WriteF64(r.Y);
+  w.WriteF64(r.Z);
+  w.WriteF64(r.PCH);
+  w.WriteF64(r.YAW);
+  w.WriteF64(r.ROL);
+  w.WriteI16(r.Layer);
+  w.WriteText(r.Values, kThingValuesField);
+}
+
+TSectorRec ReadSectorRec(TByteReader& rd) {
+  TSectorRec r;
+  r.Flags = rd.ReadI32();
+  r.Ambient = rd.ReadF32();
+  r.ExtraLight = rd.ReadF32();
+  r.ColorMap = rd.ReadText(32);
+  r.TintR = rd.ReadF32();
+  r.TintG = rd.ReadF32();
+  r.TintB = rd.ReadF32();
+  r.Sound = rd.ReadText(48);
+  r.Volume = rd.ReadF32();
+  r.Layer = rd.ReadI16();
+  r.VertexCount = rd.ReadI32();
+  r.SurfaceCount = rd.ReadI32();
+  return r;
+}
+
+TSurfaceRec ReadSurfaceRec(TByteReader& rd) {
+  TSurfaceRec r;
+  r.AdjoinSector = rd.ReadI16();
+  r.AdjoinSurface = rd.ReadI16();
+  r.AdjoinFlags = rd.ReadI32();
+  r.Material = rd.ReadText(48);
+  r.SurfFlags = rd.ReadI32();
+  r.FaceFlags = rd.ReadI32();
+  r.Geo = rd.ReadU8();
+  r.Light = rd.ReadU8();
+  r.Tex = rd.ReadU8();
+  r.ExtraLight = rd.ReadF32();
+  r.UScale = rd.ReadF32();
+  r.VScale = rd.ReadF32();
+  r.VertexCount = rd.ReadI32();
+  r.AdjoinSectorID = rd.ReadI32();
+  return r;
+}
+
+TVertexRec ReadVertexRec(TByteReader& rd) {
+  TVertexRec r;
+  r.X = rd.ReadF64();
+  r.Y = rd.ReadF64();
+  r.Z = rd.ReadF64();
+  return r;
+}
+
+TSurfVertexRec ReadSurfVertexRec(TByteReader& rd) {
+  TSurfVertexRec r;
+  r.Vertex = rd.ReadU16();
+  r.U = rd.ReadF32();
+  r.V = rd.ReadF32();
+  r.Intensity = rd.ReadF32();
+  r.R = rd.ReadF32();
+  r.G = rd.ReadF32();
+  r.B = rd.ReadF32();
+  return r;
+}
+
+TLightRec ReadLightRec(TByteReader& rd) {
+  TLightRec r;
+  r.X = rd.ReadF64();
+  r.Y = rd.ReadF64();
+  r.Z = rd.ReadF64();
+  r.Intensity = rd.ReadF64();
+  r.Range = rd.ReadF64();
+  r.Flags = rd.ReadI32();
+  r.R = rd.ReadF32();
+  r.G = rd.ReadF32();
+  r.B = rd.ReadF32();
+  r.RGBIntensity = rd.ReadF32();
+  r.Layer = rd.ReadI16();
+  return r;
+}
+
+TThingRec ReadThingRec(TByteReader& rd) {
+  TThingRec r;
+  r.Sector = rd.ReadI16();
+  r.Template = rd.ReadText(48);
+  r.X = rd.ReadF64();
+  r.Y = rd.ReadF64();
+  r.Z = rd.ReadF64();
+  r.PCH = rd.ReadF64();
+  r.YAW = rd.ReadF64();
+  r.ROL = rd.ReadF64();
+  r.Layer = rd.ReadI16();
+  r.Values = rd.ReadText(kThingValuesField);
+  return r;
+}
+
+} // namespace mox

@@ -1,0 +1,569 @@
+#include "editor/undo/Undo.h"
+
+#include "editor/undo/SnapshotRecords.h"
+#include "level/model/Level.h"
+#include "level/model/LevelHooks.h"
+#include "level/resources/Settings.h"
+#include "level/base/TextUtils.h"
+
+#include <algorithm>
+
+namespace mox {
+
+std::vector<std::unique_ptr<TUndoRec>> UndoStack;
+TUndoRec* CurUndoRec = nullptr;
+
+namespace {
+
+int g_scopeDepth = 0;
+
+// Unadjoined surface defaults: flags and geometry back to 4, a material when it has none.
+void SetUnadjoinedDefaultsOf(TJKSurface& s) {
+  s.SurfFlags = 4;
+  s.FaceFlags = 4;
+  s.Geo = 4;
+  if (s.Material.empty()) s.Material = "dflt.mat";
+}
+
+// Used until the editing operations install theirs: removes the object and every reference to
+// it, with the same notifications.
+class TBuiltInUndoLevelOps : public IUndoLevelOps {
+public:
+  void DeleteSector(TJKLevel& level, int n) override {
+    TJKSector* sector = level.sectors.GetItem(n);
+    mox::SaveUndoForSector(sector, ucDeleted, uwAll);
+    std::unique_ptr<TJKSector> owned = level.sectors.Take(n);
+    for (TJKSector* other : level.sectors) {
+      bool changed = false;
+      for (TJKSurface* s : other->surfaces) {
+        if (s->Adjoin && s->Adjoin->sector == sector) {
+          mox::SaveUndoForSector(other, ucChanged, uwValues);
+          s->Adjoin = nullptr;
+          SetUnadjoinedDefaultsOf(*s);
+          changed = true;
+        }
+      }
+      if (changed) hooks::SectorChanged(other);
+    }
+    for (TCOG* cog : level.Cogs) {
+      for (TCOGValue* v : cog->vals) {
+        if (v->cogtype == ctSector && v->obj == sector) v->obj = nullptr;
+        if (v->cogtype == ctSurface && v->ObjSurface() && v->ObjSurface()->sector == sector)
+          v->obj = nullptr;
+      }
+    }
+    for (TThing* t : level.Things)
+      if (t->Sec == sector) t->Sec = nullptr;
+    hooks::SectorDeleted(sector);
+    owned.reset();
+    level.RenumSecs();
+  }
+
+  void DeleteThing(TJKLevel& level, int n) override {
+    TThing* thing = level.Things.GetItem(n);
+    mox::SaveUndoForThing(thing, ucDeleted);
+    for (TCOG* cog : level.Cogs)
+      for (TCOGValue* v : cog->vals)
+        if (v->cogtype == ctThing && v->obj == thing) v->obj = nullptr;
+    hooks::ThingDeleted(thing);
+    level.Things.Delete(n);
+    level.RenumThings();
+  }
+
+  void ClearSurfaceRefs(TJKLevel& level, TJKSurface* surface) override {
+    for (TJKSector* other : level.sectors) {
+      bool changed = false;
+      for (TJKSurface* s : other->surfaces) {
+        if (s->Adjoin == surface) {
+          mox::SaveUndoForSector(other, ucChanged, uwValues);
+          s->Adjoin = nullptr;
+          SetUnadjoinedDefaultsOf(*s);
+          changed = true;
+        }
+      }
+      if (changed) hooks::SectorChanged(other);
+    }
+    for (TCOG* cog : level.Cogs)
+      for (TCOGValue* v : cog->vals)
+        if (v->cogtype == ctSurface && v->obj == surface) v->obj = nullptr;
+  }
+};
+
+TBuiltInUndoLevelOps g_builtInOps;
+IUndoLevelOps* g_ops = nullptr;
+
+IUndoLevelOps& Ops() {
+  return g_ops ? *g_ops : g_builtInOps;
+}
+
+// The undo buffer as the level's Undo hook.
+class TUndoHook : public IUndoRecorder {
+public:
+  void StartUndo(const std::string& name) override { mox::StartUndo(name); }
+  void SaveUndoForSector(TJKSector* sector, int kind, int what) override {
+    mox::SaveUndoForSector(sector, kind, what);
+  }
+  void SaveUndoForThing(TThing* thing, int kind) override { mox::SaveUndoForThing(thing, kind); }
+  void SaveUndoForLight(TMoxLight* light, int kind) override { mox::SaveUndoForLight(light, kind); }
+  void ClearUndoBuffer() override { mox::ClearUndoBuffer(); }
+};
+
+TUndoHook g_hook;
+
+// The decoded geometry block of a sector.
+struct TGeoSnapshot {
+  std::vector<TVertexRec> vertices;
+  std::vector<std::vector<TSurfVertexRec>> corners; // per surface
+};
+
+TGeoSnapshot DecodeGeometry(const std::vector<uint8_t>& data, int nvxs, int nsurfs) {
+  TByteReader rd(data);
+  TGeoSnapshot g;
+  g.vertices.reserve(static_cast<std::size_t>(std::max(nvxs, 0)));
+  for (int i = 0; i < nvxs; ++i)
+    g.vertices.push_back(ReadVertexRec(rd));
+  g.corners.resize(static_cast<std::size_t>(std::max(nsurfs, 0)));
+  for (auto& cs : g.corners) {
+    const int n = rd.ReadU16();
+    cs.reserve(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j) {
+      cs.push_back(ReadSurfVertexRec(rd));
+      if (cs.back().Vertex >= nvxs) throw EMoxError("Undo data names a vertex the sector lacks");
+    }
+  }
+  if (!rd.AtEnd()) throw EMoxError("Undo data of a sector's geometry is longer than recorded");
+  return g;
+}
+
+// Gives the sector the recorded vertices, surfaces and corners. The whole block is decoded and
+// checked first, so a damaged block changes nothing. Between trimming the vertices and
+// resetting the corners no corner is dereferenced, since it may name a freed vertex.
+void RebuildGeometry(TJKLevel& level, TJKSector& sector, const TGeoSnapshot& g) {
+  TUndoSuspend suspend;
+  const int nvxs = static_cast<int>(g.vertices.size());
+  const int nsurfs = static_cast<int>(g.corners.size());
+  TJKVertices& vs = sector.vertices;
+  while (vs.Count() > nvxs)
+    vs.Delete(vs.Count() - 1);
+  while (vs.Count() < nvxs)
+    sector.NewVertex();
+  for (int i = 0; i < nvxs; ++i) {
+    TJKVertex* v = vs.GetItem(i);
+    v->x = g.vertices[static_cast<std::size_t>(i)].X;
+    v->y = g.vertices[static_cast<std::size_t>(i)].Y;
+    v->z = g.vertices[static_cast<std::size_t>(i)].Z;
+  }
+  TSurfaces& ss = sector.surfaces;
+  while (ss.Count() > nsurfs) {
+    TJKSurface* last = ss.Last();
+    Ops().ClearSurfaceRefs(level, last);
+    ss.Delete(ss.Count() - 1);
+  }
+  while (ss.Count() < nsurfs)
+    ss.Add(sector.NewSurface());
+  for (int i = 0; i < nsurfs; ++i) {
+    TJKSurface* sf = ss.GetItem(i);
+    const auto& cs = g.corners[static_cast<std::size_t>(i)];
+    const int n = static_cast<int>(cs.size());
+    while (sf->VertexCount() > n)
+      sf->DeleteVertex(sf->VertexCount() - 1);
+    while (sf->VertexCount() < n)
+      sf->AddVertex(nullptr);
+    for (int j = 0; j < n; ++j) {
+      const TSurfVertexRec& c = cs[static_cast<std::size_t>(j)];
+      sf->Vertices->SetItem(j, vs.GetItem(c.Vertex));
+      TTXVertex* tv = sf->TXVertices->GetItem(j);
+      tv->u = static_cast<float>(c.U);
+      tv->v = static_cast<float>(c.V);
+      tv->Intensity = static_cast<float>(c.Intensity);
+      tv->R = static_cast<float>(c.R);
+      tv->G = static_cast<float>(c.G);
+      tv->B = static_cast<float>(c.B);
+    }
+  }
+  sector.Renumber();
+  for (TJKSurface* sf : ss)
+    sf->ReCalc();
+}
+
+void RestoreThing(TJKLevel& level, TThing& t, const TThingRec& r) {
+  t.Template = r.Template;
+  t.X = r.X;
+  t.Y = r.Y;
+  t.Z = r.Z;
+  t.PCH = r.PCH;
+  t.YAW = r.YAW;
+  t.ROL = r.ROL;
+  t.layer = r.Layer;
+  int n = 0;
+  int pos = 1;
+  std::string word;
+  for (;;) {
+    pos = GetWordFrom(r.Values, pos, word);
+    if (word.empty()) break;
+    std::unique_ptr<TTplValue> v = ParseTplValue(word);
+    if (n < t.vals.Count())
+      t.vals.GetItem(n)->Assign(*v);
+    else
+      t.vals.Add(std::move(v));
+    ++n;
+  }
+  while (t.vals.Count() > n)
+    t.vals.Delete(t.vals.Count() - 1);
+  t.Sec =
+      r.Sector >= 0 && r.Sector < level.sectors.Count() ? level.sectors.GetItem(r.Sector) : nullptr;
+}
+
+void RestoreLight(TMoxLight& l, const TLightRec& r) {
+  l.X = r.X;
+  l.Y = r.Y;
+  l.Z = r.Z;
+  l.Intensity = r.Intensity;
+  l.Range = r.Range;
+  l.Flags = r.Flags;
+  l.R = static_cast<float>(r.R);
+  l.G = static_cast<float>(r.G);
+  l.B = static_cast<float>(r.B);
+  l.RGBIntensity = static_cast<float>(r.RGBIntensity);
+  l.Layer = r.Layer;
+}
+
+bool InStack(const TUndoRec* rec) {
+  return std::any_of(UndoStack.begin(), UndoStack.end(),
+                     [rec](const std::unique_ptr<TUndoRec>& p) { return p.get() == rec; });
+}
+
+} // namespace
+
+// ---- TUndoObjList ----
+
+void TUndoObjList::AddObject(std::unique_ptr<TUndoChange> change, int id) {
+  Add(change.get());
+  change.release();
+  ids.Add(id);
+}
+
+int TUndoObjList::FindObjID(int id) const {
+  return ids.IndexOf(id);
+}
+
+// ---- Snapshots ----
+
+void TLightUndo::SaveUndo(const TMoxLight& light, int akind) {
+  kind = akind;
+  data.clear();
+  if (kind == ucCreated) return;
+  TByteWriter w;
+  WriteLightRec(w, LightRecOf(light));
+  data = w.Take();
+}
+
+void TThingUndo::SaveUndo(const TThing& thing, int akind) {
+  kind = akind;
+  data.clear();
+  if (kind == ucCreated) return;
+  const TThingRec rec = ThingRecOf(thing);
+  TByteWriter w;
+  WriteThingRec(w, rec);
+  w.WriteU32(static_cast<uint32_t>(rec.Values.size()));
+  w.WriteBytes(rec.Values);
+  data = w.Take();
+}
+
+void TSecValUndo::SaveUndo(const TJKSector& sector, int akind) {
+  kind = akind;
+  data.clear();
+  if (kind == ucCreated) return;
+  TByteWriter w;
+  WriteSectorRec(w, SectorRecOf(sector));
+  for (const TJKSurface* sf : sector.surfaces)
+    WriteSurfaceRec(w, SurfaceRecOf(*sf));
+  nsurfs = sector.surfaces.Count();
+  data = w.Take();
+}
+
+void TSecGeoUndo::SaveUndo(const TJKSector& sector, int akind) {
+  kind = akind;
+  data.clear();
+  if (kind == ucCreated) return;
+  TByteWriter w;
+  for (const TJKVertex* v : sector.vertices)
+    WriteVertexRec(w, VertexRecOf(*v));
+  for (const TJKSurface* sf : sector.surfaces) {
+    w.WriteU16(sf->VertexCount());
+    for (int j = 0; j < sf->VertexCount(); ++j)
+      WriteSurfVertexRec(w, SurfVertexRecOf(*sf, j));
+  }
+  nvxs = sector.vertices.Count();
+  nsurfs = sector.surfaces.Count();
+  data = w.Take();
+}
+
+// ---- Restores ----
+
+void TLightUndo::Undo(int id) {
+  TJKLevel* level = Level.get();
+  if (!level) return;
+  const int i = level->GetLightByID(id);
+  if (kind == ucCreated) {
+    if (i < 0) return;
+    level->Lights.Delete(i);
+  } else {
+    TByteReader rd(data);
+    const TLightRec rec = ReadLightRec(rd);
+    if (kind == ucDeleted) {
+      if (i >= 0) return;
+      // The light comes back with its old ID, so older records still find it.
+      std::unique_ptr<TMoxLight> l = level->NewLight();
+      l->ID = id;
+      RestoreLight(*l, rec);
+      level->Lights.Add(std::move(l));
+    } else {
+      if (i < 0) return;
+      RestoreLight(*level->Lights.GetItem(i), rec);
+    }
+  }
+  hooks::LevelChanged();
+}
+
+void TThingUndo::Undo(int id) {
+  TJKLevel* level = Level.get();
+  if (!level) return;
+  const int i = level->GetThingByID(id);
+  if (kind == ucCreated) {
+    if (i < 0) return;
+    TUndoSuspend suspend;
+    hooks::Free3DO(level->Things.GetItem(i)->a3DO);
+    Ops().DeleteThing(*level, i);
+    return;
+  }
+  if ((kind == ucDeleted) != (i < 0)) return;
+  TByteReader rd(data);
+  TThingRec rec = ReadThingRec(rd);
+  const uint32_t len = rd.ReadU32();
+  rec.Values = rd.ReadBytes(len);
+  if (kind == ucDeleted) {
+    // The thing comes back with its old ID, so older records still find it.
+    std::unique_ptr<TThing> t = level->NewThing();
+    t->ID = id;
+    RestoreThing(*level, *t, rec);
+    TThing* p = level->Things.Add(std::move(t));
+    level->RenumThings();
+    hooks::ThingAdded(p);
+  } else {
+    TThing* t = level->Things.GetItem(i);
+    RestoreThing(*level, *t, rec);
+    hooks::ThingChanged(t);
+  }
+}
+
+void TSecValUndo::Undo(int id) {
+  TJKLevel* level = Level.get();
+  if (!level || kind == ucCreated) return;
+  const int i = level->GetSectorByID(id);
+  if (i < 0) return;
+  TByteReader rd(data);
+  const TSectorRec sr = ReadSectorRec(rd);
+  std::vector<TSurfaceRec> surfs;
+  surfs.reserve(static_cast<std::size_t>(std::max(nsurfs, 0)));
+  for (int k = 0; k < nsurfs; ++k)
+    surfs.push_back(ReadSurfaceRec(rd));
+
+  TJKSector* s = level->sectors.GetItem(i);
+  s->Flags = sr.Flags;
+  s->Ambient = sr.Ambient;
+  s->ExtraLight = sr.ExtraLight;
+  s->ColorMap = sr.ColorMap;
+  s->Tint = TTint{sr.TintR, sr.TintG, sr.TintB};
+  s->Sound = sr.Sound;
+  s->Volume = sr.Volume;
+  s->Layer = sr.Layer;
+
+  const int n = std::min(s->surfaces.Count(), nsurfs);
+  for (int k = 0; k < n; ++k) {
+    TJKSurface* sf = s->surfaces.GetItem(k);
+    const TSurfaceRec& r = surfs[static_cast<std::size_t>(k)];
+    sf->AdjoinFlags = r.AdjoinFlags;
+    sf->Material = r.Material;
+    sf->SurfFlags = r.SurfFlags;
+    sf->FaceFlags = r.FaceFlags;
+    sf->Geo = r.Geo;
+    sf->Light = r.Light;
+    sf->Tex = r.Tex;
+    sf->ExtraLight = r.ExtraLight;
+    sf->UScale = static_cast<float>(r.UScale);
+    sf->VScale = static_cast<float>(r.VScale);
+    sf->Adjoin = nullptr;
+  }
+  for (int k = 0; k < n; ++k) {
+    const TSurfaceRec& r = surfs[static_cast<std::size_t>(k)];
+    if (r.AdjoinSector == -1) continue;
+    const int j = level->GetSectorByID(r.AdjoinSectorID);
+    if (j < 0) continue;
+    TJKSector* other = level->sectors.GetItem(j);
+    if (r.AdjoinSurface < 0 || other->surfaces.Count() <= r.AdjoinSurface) continue;
+    TJKSurface* sf = s->surfaces.GetItem(k);
+    TJKSurface* partner = other->surfaces.GetItem(r.AdjoinSurface);
+    sf->Adjoin = partner;
+    partner->Adjoin = sf;
+  }
+  hooks::SectorChanged(s);
+}
+
+void TSecGeoUndo::Undo(int id) {
+  TJKLevel* level = Level.get();
+  if (!level) return;
+  const int i = level->GetSectorByID(id);
+  if (kind == ucCreated) {
+    if (i < 0) return;
+    TUndoSuspend suspend;
+    Ops().DeleteSector(*level, i);
+    return;
+  }
+  if ((kind == ucDeleted) != (i < 0)) return;
+  const TGeoSnapshot g = DecodeGeometry(data, nvxs, nsurfs);
+  if (kind == ucDeleted) {
+    std::unique_ptr<TJKSector> s = level->NewSector();
+    s->ID = id;
+    RebuildGeometry(*level, *s, g);
+    TJKSector* p = level->sectors.Add(std::move(s));
+    level->RenumSecs();
+    hooks::SectorAdded(p);
+  } else {
+    TJKSector* s = level->sectors.GetItem(i);
+    RebuildGeometry(*level, *s, g);
+    hooks::SectorChanged(s);
+  }
+}
+
+// ---- The buffer ----
+
+void StartUndo(const std::string& name) {
+  if (g_scopeDepth > 0)
+    throw EMoxError("The undo record \"" + GetUndoName() + "\" is still open; \"" + name +
+                    "\" cannot start");
+  if (!UndoEnabled) {
+    ClearUndoBuffer();
+    return;
+  }
+  while (static_cast<int>(UndoStack.size()) > kUndoRecordLimit - 1)
+    UndoStack.erase(UndoStack.begin());
+  UndoStack.push_back(std::make_unique<TUndoRec>(name));
+  CurUndoRec = UndoStack.back().get();
+}
+
+void SaveUndoChange(TUndoObjList TUndoRec::*list, int id,
+                    const std::function<std::unique_ptr<TUndoChange>()>& make) {
+  if (!CurUndoRec) return;
+  TUndoObjList& l = CurUndoRec->*list;
+  if (l.FindObjID(id) >= 0) return;
+  std::unique_ptr<TUndoChange> change = make();
+  if (change) l.AddObject(std::move(change), id);
+}
+
+void SaveUndoForSector(TJKSector* sector, int kind, int what) {
+  if (!CurUndoRec || !sector) return;
+  if (what & uwGeometry) {
+    SaveUndoChange(&TUndoRec::scgchanges, sector->ID, [&] {
+      auto c = std::make_unique<TSecGeoUndo>();
+      c->SaveUndo(*sector, kind);
+      return c;
+    });
+  }
+  if (what & uwValues) {
+    SaveUndoChange(&TUndoRec::scvchanges, sector->ID, [&] {
+      auto c = std::make_unique<TSecValUndo>();
+      c->SaveUndo(*sector, kind);
+      return c;
+    });
+  }
+}
+
+void SaveUndoForThing(TThing* thing, int kind) {
+  if (!CurUndoRec || !thing) return;
+  SaveUndoChange(&TUndoRec::thchanges, thing->ID, [&] {
+    auto c = std::make_unique<TThingUndo>();
+    c->SaveUndo(*thing, kind);
+    return c;
+  });
+}
+
+void SaveUndoForLight(TMoxLight* light, int kind) {
+  if (!CurUndoRec || !light) return;
+  SaveUndoChange(&TUndoRec::ltchanges, light->ID, [&] {
+    auto c = std::make_unique<TLightUndo>();
+    c->SaveUndo(*light, kind);
+    return c;
+  });
+}
+
+void ApplyUndo() {
+  if (g_scopeDepth > 0)
+    throw EMoxError("Undo is not possible while the undo record \"" + GetUndoName() + "\" is open");
+  TUndoRec* rec = CurUndoRec;
+  if (!rec) return;
+  // The record is dropped whatever happens, so a failed restore is never applied twice.
+  struct TDrop {
+    TUndoRec* rec;
+    ~TDrop() {
+      CurUndoRec = nullptr;
+      const auto it = std::find_if(UndoStack.begin(), UndoStack.end(),
+                                   [this](const auto& p) { return p.get() == rec; });
+      if (it != UndoStack.end()) UndoStack.erase(it);
+      CurUndoRec = UndoStack.empty() ? nullptr : UndoStack.back().get();
+    }
+  } drop{rec};
+  TUndoSuspend suspend;
+  for (TUndoObjList TUndoRec::*list :
+       {&TUndoRec::scgchanges, &TUndoRec::scvchanges, &TUndoRec::ltchanges, &TUndoRec::thchanges,
+        &TUndoRec::cgchanges}) {
+    const TUndoObjList& l = rec->*list;
+    for (int i = 0; i < l.Count(); ++i)
+      l.GetObj(i)->Undo(l.GetObjID(i));
+  }
+}
+
+void ClearUndoBuffer() {
+  CurUndoRec = nullptr;
+  UndoStack.clear();
+}
+
+std::string GetUndoName() {
+  return CurUndoRec ? CurUndoRec->name : std::string();
+}
+
+TUndoScope::TUndoScope(const std::string& name) {
+  StartUndo(name);
+  ++g_scopeDepth;
+}
+
+TUndoScope::~TUndoScope() {
+  --g_scopeDepth;
+}
+
+bool UndoScopeOpen() {
+  return g_scopeDepth > 0;
+}
+
+TUndoSuspend::TUndoSuspend() : saved_(CurUndoRec) {
+  CurUndoRec = nullptr;
+}
+
+TUndoSuspend::~TUndoSuspend() {
+  // The buffer may have been cleared meanwhile; a freed record never becomes current again.
+  CurUndoRec = saved_ && InStack(saved_) ? saved_ : nullptr;
+}
+
+void SetUndoLevelOps(IUndoLevelOps* ops) {
+  g_ops = ops;
+}
+
+void InstallUndoHook() {
+  LevelHooks().Undo = &g_hook;
+}
+
+void UninstallUndoHook() {
+  if (LevelHooks().Undo == &g_hook) LevelHooks().Undo = nullptr;
+}
+
+} // namespace mox

@@ -1,0 +1,672 @@
+#include "editor/files/FileCommandHelpers.h"
+#include "editor/main/MoxMain.h"
+
+#include "../../level/FileFixtures.h"
+#include "FakeMainView.h"
+#include "editor/undo/Undo.h"
+#include "level/files/ContainerCache.h"
+#include "level/base/Exceptions.h"
+#include "level/resources/GameMode.h"
+#include "level/model/Level.h"
+#include "level/model/LevelHooks.h"
+#include "level/base/Messages.h"
+#include "level/resources/ModelCache.h"
+#include "level/resources/ResourceSearch.h"
+#include "level/resources/Settings.h"
+#include "level/base/StringList.h"
+#include "level/model/Templates.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mox {
+namespace {
+
+namespace fs = std::filesystem;
+using moxtest::ReadBytes;
+using moxtest::WriteBytes;
+
+// The dialogs and the timer, answered by the test: each dialog takes the next prepared answer
+// (an empty answer cancels; none prepared fails the test).
+class TFakeFileView : public IFileCommandsView {
+public:
+  std::deque<std::string> openAnswers;
+  std::deque<std::string> saveAnswers;
+  std::vector<std::string> openFilters;
+  std::vector<std::string> savePresets;
+  int clears = 0;
+  bool timerEnabled = false;
+  int timerInterval = -1;
+
+  bool OpenDialog(const std::string& filter, std::string& fileName) override {
+    openFilters.push_back(filter);
+    if (openAnswers.empty()) {
+      ADD_FAILURE() << "unexpected open dialog";
+      return false;
+    }
+    fileName = openAnswers.front();
+    openAnswers.pop_front();
+    return !fileName.empty();
+  }
+  bool SaveDialog(const std::string& title, const std::string& filter,
+                  const std::string& defaultExt, std::string& fileName) override {
+    EXPECT_EQ(title, "Select a file to save to");
+    EXPECT_EQ(filter, "MOX Files (*.MOX)|*.MOX");
+    EXPECT_EQ(defaultExt, "mox");
+    savePresets.push_back(fileName);
+    if (saveAnswers.empty()) {
+      ADD_FAILURE() << "unexpected save dialog";
+      return false;
+    }
+    fileName = saveAnswers.front();
+    saveAnswers.pop_front();
+    return !fileName.empty();
+  }
+  void ClearMessages() override { ++clears; }
+  void SetSaveTimer(bool enabled, int intervalMs) override {
+    timerEnabled = enabled;
+    timerInterval = intervalMs;
+  }
+};
+
+// Message boxes: Error boxes are recorded and confirmed; every other box takes the next
+// prepared answer.
+class TScriptedBoxes : public IMessageBox {
+public:
+  std::deque<int> answers;
+  std::vector<std::string> texts;
+  std::vector<std::string> captions;
+  std::vector<std::string> errors;
+
+  int Show(const std::string& text, const std::string& caption, int) override {
+    if (caption == "Error") {
+      errors.push_back(text);
+      return IDOK;
+    }
+    texts.push_back(text);
+    captions.push_back(caption);
+    if (answers.empty()) return IDOK;
+    const int a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+};
+
+class FileCommandsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    oldCwd = fs::current_path();
+    ResetMessages();
+    ResetSettings();
+    ResetLevelHooks();
+    ResetLevel();
+    ResetGameMode();
+    ResetTemplateLib();
+    InitModelCache();
+    ClearUndoBuffer();
+    SetProjectDir("");
+    SetMessageBox(&boxes);
+    BaseDir = dir / "prog/";
+    WriteBytes(dir / "prog/MoxData/master.tpl", "jktpl none\n");
+    WriteBytes(dir / "prog/MoxData/mots.tpl", "motstpl none\n");
+    main = std::make_unique<TMoxMain>(view);
+    main->FormCreate();
+    main->InstallFileCommands(&files);
+  }
+  void TearDown() override {
+    main.reset();
+    fs::current_path(oldCwd);
+    SetProjectDir("");
+    ClearUndoBuffer();
+    FreeModelCache();
+    FreeContainerCache();
+    ResetTemplateLib();
+    ResetLevelHooks();
+    ResetLevel();
+    ResetGameMode();
+    ResetSettings();
+    ResetMessages();
+  }
+
+  // Starts the editor as the first showing does: a new level and the view reset.
+  void StartNew() {
+    main->NewLevel();
+    main->ResetEditor(true);
+  }
+  // A JKL written by the writer from the default level, with a second thing.
+  std::string WriteJkl(const std::string& path) {
+    StartNew();
+    Level->Things.Add(Level->NewThing())->Template = "ghost";
+    fs::create_directories(fs::path(path).parent_path());
+    Level->SaveToJKL(path);
+    return path;
+  }
+  std::vector<std::string> Recent() const { return {Recent1, Recent2, Recent3, Recent4}; }
+  std::vector<std::string> RecentCaptions() {
+    std::vector<std::string> captions;
+    TMenuItem* bar = main->MenuItem("miRecentSeparator");
+    TMenuItem* file = bar->Parent();
+    bool after = false;
+    for (int i = 0; i < file->Count(); ++i) {
+      if (after) captions.push_back(file->Items(i)->Caption);
+      if (file->Items(i) == bar) after = true;
+    }
+    return captions;
+  }
+  std::vector<std::string> Lines(const char* prefix) const {
+    std::vector<std::string> out;
+    const std::string p = prefix;
+    for (const std::string& l : RecordedMessages().lines)
+      if (l.rfind(p, 0) == 0) out.push_back(l.substr(p.size()));
+    return out;
+  }
+
+  moxtest::TempDir dir;
+  fs::path oldCwd;
+  TFakeMainView view;
+  TFakeFileView files;
+  TScriptedBoxes boxes;
+  std::unique_ptr<TMoxMain> main;
+};
+
+TEST_F(FileCommandsTest, NewProjectBuildsTheDefaultLevelInEitherGame) {
+  for (int mots : {0, 1}) {
+    SCOPED_TRACE(mots);
+    main->Changed = false;
+    main->MenuItem(mots ? "miNewMOTS" : "miNewJK")->Click();
+    ASSERT_EQ(Level->sectors.Count(), 1);
+    TJKSector* s = Level->sectors[0];
+    const double corners[8][3] = {{-1, 1, 0}, {-1, -1, 0}, {1, -1, 0}, {1, 1, 0},
+                                  {-1, 1, 1}, {1, 1, 1},   {1, -1, 1}, {-1, -1, 1}};
+    ASSERT_EQ(s->vertices.Count(), 8);
+    for (int i = 0; i < 8; ++i) {
+      EXPECT_EQ(s->vertices[i]->x, corners[i][0]);
+      EXPECT_EQ(s->vertices[i]->y, corners[i][1]);
+      EXPECT_EQ(s->vertices[i]->z, corners[i][2]);
+    }
+    const int faces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {2, 6, 5, 3},
+                             {1, 7, 6, 2}, {0, 4, 7, 1}, {3, 5, 4, 0}};
+    ASSERT_EQ(s->surfaces.Count(), 6);
+    for (int f = 0; f < 6; ++f) {
+      TJKSurface* sf = s->surfaces[f];
+      ASSERT_EQ(sf->VertexCount(), 4);
+      for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(sf->Vertices->GetItem(c), s->vertices[faces[f][c]]);
+      // Normals point into the box.
+      EXPECT_NEAR(sf->normal.z, f == 0 ? 1.0 : f == 1 ? -1.0 : 0.0, 1e-9);
+    }
+    EXPECT_EQ(s->surfaces[0]->SurfFlags & 1, 1);
+    EXPECT_EQ(s->surfaces[1]->SurfFlags & 1, 0);
+    ASSERT_EQ(Level->Things.Count(), 1);
+    TThing* th = Level->Things[0];
+    EXPECT_EQ(th->Template, "walkplayer");
+    EXPECT_EQ(th->Z, 0.1);
+    EXPECT_EQ(th->Sec, s);
+    ASSERT_EQ(Level->Lights.Count(), 1);
+    EXPECT_EQ(Level->Lights[0]->Z, 0.5);
+    EXPECT_EQ(Level->MotsFormat, mots == 1);
+    EXPECT_EQ(IsMOTS, mots);
+    EXPECT_EQ(main->LevelFile, "Untitled.mox");
+    EXPECT_TRUE(main->NeedSaveAs);
+    EXPECT_TRUE(main->NeverSaved);
+    EXPECT_FALSE(main->Changed);
+    EXPECT_EQ(view.caption, "Mox - Untitled.mox");
+    EXPECT_EQ(ProjectDir, "");
+    EXPECT_EQ(view.PanelText(TMainPanel::PNProjType), mots ? "MOTS" : "JK");
+    // The template file of the game mode was loaded from the data folder.
+    ASSERT_EQ(TemplateLib->Count(), 1);
+    EXPECT_EQ(TemplateLib->GetItem(0)->Name, mots ? "motstpl" : "jktpl");
+  }
+}
+
+TEST_F(FileCommandsTest, DefaultEpisodeTextIsExactAndTheNameIsNoFormat) {
+  const std::string expected =
+      "\"New Level\"\r\n"
+      "# Title must be first line.  A translated version is looked up in jkStrings.uni\r\n"
+      "# Please use TABs for alignment!\r\n"
+      "\r\n"
+      "TYPE  1  # single-player\r\n"
+      "\r\n"
+      "SEQ   1\r\n"
+      "\r\n"
+      "# <lightpow> and <darkpow> are the inventory bin numbers for that power.\r\n"
+      "\r\n"
+      "# <line> <cd>  <level>  <type>   <file>         <lightpow>  <darkpow>   <gotoA>  <gotoB>\r\n"
+      "\r\n"
+      "10:      1     1        LEVEL    lev.jkl   0           0           -1    -1    # Level 1: "
+      "NewLevel\r\n"
+      "\r\n"
+      "end\r\n";
+  EXPECT_EQ(DefaultEpisodeText("lev.jkl"), expected);
+  EXPECT_NE(DefaultEpisodeText("%s%d.jkl").find("LEVEL    %s%d.jkl   0"), std::string::npos);
+}
+
+TEST_F(FileCommandsTest, SaveOfANewLevelAsksThenSavesInPlaceWithABackup) {
+  StartNew();
+  main->LevelChanged();
+  const std::string path = dir / "proj/lev.mox";
+  fs::create_directories(dir / "proj");
+  files.saveAnswers = {""};
+  EXPECT_FALSE(main->SaveLevel()); // cancelled
+  EXPECT_TRUE(main->Changed);
+  EXPECT_FALSE(fs::exists(path));
+
+  files.saveAnswers = {path};
+  main->MenuItem("miSave")->Click();
+  EXPECT_EQ(files.savePresets, (std::vector<std::string>{"Untitled.mox", "Untitled.mox"}));
+  ASSERT_TRUE(fs::exists(path));
+  EXPECT_EQ(ReadBytes(dir / "proj/episode.jk"), DefaultEpisodeText("lev.jkl"));
+  EXPECT_EQ(main->LevelFile, path);
+  EXPECT_FALSE(main->NeedSaveAs);
+  EXPECT_FALSE(main->NeverSaved);
+  EXPECT_FALSE(main->Changed);
+  EXPECT_EQ(ProjectDir, dir / "proj/");
+  EXPECT_EQ(view.caption, "Mox - " + path);
+  EXPECT_EQ(Recent1, path);
+
+  // Save again: no question, the old file becomes the backup, the episode file stays.
+  WriteBytes(dir / "proj/episode.jk", "mine\r\n");
+  const std::string first = ReadBytes(path);
+  Level->Things.Add(Level->NewThing());
+  main->LevelChanged();
+  main->MenuItem("miSave")->Click();
+  EXPECT_EQ(files.savePresets.size(), 2u);
+  EXPECT_EQ(ReadBytes(dir / "proj/lev.~mo"), first);
+  EXPECT_NE(ReadBytes(path), first);
+  EXPECT_EQ(ReadBytes(dir / "proj/episode.jk"), "mine\r\n");
+  EXPECT_FALSE(main->Changed);
+
+  // Save As asks again, preset to the present name.
+  files.saveAnswers = {dir / "proj/other.mox"};
+  main->MenuItem("miSaveAs")->Click();
+  EXPECT_EQ(files.savePresets.back(), "lev.mox");
+  EXPECT_EQ(main->LevelFile, dir / "proj/other.mox");
+  EXPECT_EQ(Recent(), (std::vector<std::string>{dir / "proj/other.mox", path, "", ""}));
+}
+
+TEST_F(FileCommandsTest, EpisodeFailureStopsTheSaveAndKeepsTheState) {
+  StartNew();
+  // A folder that does not exist takes neither the episode file nor the project file.
+  const std::string path = dir / "missing/lev.mox";
+  files.saveAnswers = {path};
+  main->LevelChanged();
+  EXPECT_THROW(main->SaveLevel(), EInOutError);
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+  EXPECT_EQ(main->LevelFile, "Untitled.mox");
+  EXPECT_TRUE(main->NeedSaveAs);
+  EXPECT_TRUE(main->NeverSaved);
+  EXPECT_TRUE(main->Changed);
+  EXPECT_EQ(Recent1, "");
+}
+
+TEST_F(FileCommandsTest, OpenJklInJklFolderThenSaveBesideIt) {
+  const std::string jkl = WriteJkl(dir / "x/jkl/lev.jkl");
+  main->Changed = false;
+  files.openAnswers = {jkl};
+  main->MenuItem("miOpen")->Click();
+  EXPECT_EQ(files.openFilters.back(),
+            "All acceptable files|*.JKL;*.MOX;*.GOB;*.GOO|Mox files(*.MOX)|*.MOX|JK Files "
+            "(*goo;*.gob;*.jkl)|*.GOO;*.GOB;*.JKL");
+  EXPECT_EQ(Level->sectors.Count(), 1);
+  EXPECT_EQ(Level->Things.Count(), 2);
+  EXPECT_EQ(main->LevelFile, jkl);
+  EXPECT_FALSE(main->NeedSaveAs);
+  EXPECT_FALSE(main->NeverSaved);
+  EXPECT_FALSE(main->Changed);
+  EXPECT_EQ(ProjectDir, dir / "x/");
+  EXPECT_EQ(fs::current_path(), fs::path(dir / "x"));
+  EXPECT_EQ(Recent1, jkl);
+  EXPECT_GE(files.clears, 1);
+
+  main->MenuItem("miSave")->Click();
+  EXPECT_TRUE(files.savePresets.empty());
+  EXPECT_TRUE(fs::exists(dir / "x/jkl/lev.mox"));
+  EXPECT_EQ(ReadBytes(dir / "x/jkl/episode.jk"), DefaultEpisodeText("lev.jkl"));
+  EXPECT_EQ(main->LevelFile, dir / "x/jkl/lev.mox");
+  EXPECT_EQ(ProjectDir, dir / "x/jkl/");
+
+  // The project opens again with the same content.
+  main->NewLevel();
+  files.openAnswers = {dir / "x/jkl/lev.mox"};
+  main->Open1Click();
+  EXPECT_EQ(Level->sectors.Count(), 1);
+  ASSERT_EQ(Level->Things.Count(), 2);
+  EXPECT_TRUE(SameText(Level->Things[1]->Template, "ghost"));
+  EXPECT_EQ(main->LevelFile, dir / "x/jkl/lev.mox");
+}
+
+TEST_F(FileCommandsTest, LevelInsideAContainerAsksForANameWhenSaved) {
+  const std::string jkl = WriteJkl(dir / "tmp/lev.jkl");
+  WriteBytes(dir / "res.gob", moxtest::MakeGob2({{"jkl\\lev.jkl", ReadBytes(jkl)}}));
+  const std::string inner = dir / "res.gob>jkl\\lev.jkl";
+  main->OpenLevel(inner);
+  EXPECT_EQ(Level->Things.Count(), 2);
+  EXPECT_EQ(main->LevelFile, inner);
+  EXPECT_TRUE(main->NeedSaveAs);
+  EXPECT_FALSE(main->NeverSaved);
+  EXPECT_EQ(ProjectDir, "");
+  files.saveAnswers = {""};
+  EXPECT_FALSE(main->SaveLevel());
+  EXPECT_EQ(files.savePresets, (std::vector<std::string>{"lev.mox"}));
+}
+
+TEST_F(FileCommandsTest, OpenOfAnotherExtensionChangesNothing) {
+  StartNew();
+  const std::string other = dir / "notes.txt";
+  WriteBytes(other, "text");
+  StartUndo("Edit");
+  main->LevelChanged();
+  main->CurSC = 0;
+  main->OpenLevel(other);
+  main->OpenLevel("/AUTOMATION");
+  EXPECT_EQ(boxes.errors.size(), 2u);
+  EXPECT_TRUE(main->Changed);
+  EXPECT_EQ(GetUndoName(), "Edit");
+  EXPECT_EQ(main->LevelFile, "Untitled.mox");
+  EXPECT_EQ(Recent(), (std::vector<std::string>{"", "", "", ""}));
+  EXPECT_EQ(Level->sectors.Count(), 1);
+}
+
+TEST_F(FileCommandsTest, SaveQuestionOnNewOpenAndClose) {
+  StartNew();
+  const std::string saved = dir / "q/lev.mox";
+  fs::create_directories(dir / "q");
+  struct Case {
+    int answer;
+    std::string saveAnswer; // empty: the save dialog is cancelled
+    bool proceeds;
+  };
+  const std::vector<Case> cases{
+      {IDCANCEL, "", false}, {IDNO, "", true}, {IDYES, "", false}, {IDYES, saved, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    StartNew();
+    Level->Things.Add(Level->NewThing())->Template = "marker";
+    main->LevelChanged();
+    boxes.answers = {c.answer};
+    if (c.answer == IDYES) files.saveAnswers = {c.saveAnswer};
+    EXPECT_EQ(main->FormCloseQuery(), c.proceeds);
+    EXPECT_EQ(boxes.texts.back(), "The project was changed. Save?");
+    EXPECT_EQ(boxes.captions.back(), "MOX");
+
+    // New asks the same and keeps the level when it may not drop it.
+    main->LevelChanged();
+    boxes.answers = {c.answer};
+    if (c.answer == IDYES) files.saveAnswers = {c.saveAnswer};
+    main->New1Click();
+    EXPECT_EQ(Level->Things.Count(), c.proceeds ? 1 : 2);
+
+    // Open too: the dialog only comes after the question was answered with a go-ahead.
+    Level->Things.Add(Level->NewThing());
+    main->LevelChanged();
+    boxes.answers = {c.answer};
+    if (c.answer == IDYES) files.saveAnswers = {c.saveAnswer};
+    if (c.proceeds) files.openAnswers = {""};
+    main->Open1Click();
+    EXPECT_TRUE(files.openAnswers.empty());
+  }
+  EXPECT_TRUE(fs::exists(saved));
+  // An unchanged level is dropped without a question.
+  StartNew();
+  const size_t asked = boxes.texts.size();
+  EXPECT_TRUE(main->FormCloseQuery());
+  EXPECT_EQ(boxes.texts.size(), asked);
+}
+
+TEST_F(FileCommandsTest, RevertReloadsWithoutAskingAndKeepsTheView) {
+  StartNew();
+  main->MenuItem("miRevert")->Click();
+  EXPECT_EQ(boxes.texts.back(), "The project wasn't saved!");
+
+  const std::string path = dir / "r/lev.mox";
+  fs::create_directories(dir / "r");
+  files.saveAnswers = {path};
+  ASSERT_TRUE(main->SaveLevel());
+  Level->Things.Add(Level->NewThing());
+  main->LevelChanged();
+  main->SetMapMode(3);
+  main->CurTH = 1;
+  const size_t asked = boxes.texts.size();
+  main->MenuItem("miRevert")->Click();
+  EXPECT_EQ(boxes.texts.size(), asked);
+  EXPECT_EQ(Level->Things.Count(), 1);
+  EXPECT_FALSE(main->Changed);
+  EXPECT_EQ(main->MapMode, 3);
+
+  // Open resets the mode and the current items.
+  main->OpenLevel(path);
+  EXPECT_EQ(main->MapMode, 0);
+  EXPECT_EQ(main->CurTH, 0);
+}
+
+TEST_F(FileCommandsTest, RecentFilesKeepTheirPlaceAndDropTheOldest) {
+  StartNew();
+  main->AddRecent("/p/a.mox");
+  main->AddRecent("/p/b.mox");
+  main->AddRecent("/P/A.MOX"); // already there: no move
+  EXPECT_EQ(Recent(), (std::vector<std::string>{"/p/b.mox", "/p/a.mox", "", ""}));
+  main->AddRecent("/p/c.mox");
+  main->AddRecent("/p/d.mox");
+  main->AddRecent("/p/e.mox");
+  EXPECT_EQ(Recent(), (std::vector<std::string>{"/p/e.mox", "/p/d.mox", "/p/c.mox", "/p/b.mox"}));
+  EXPECT_EQ(RecentCaptions(),
+            (std::vector<std::string>{"/p/e.mox", "/p/d.mox", "/p/c.mox", "/p/b.mox"}));
+
+  // A recent item asks to save and opens its file.
+  const std::string jkl = WriteJkl(dir / "rf/lev.jkl");
+  main->NewLevel();
+  main->AddRecent(jkl);
+  TMenuItem* bar = main->MenuItem("miRecentSeparator");
+  TMenuItem* first = nullptr;
+  for (int i = 0; i + 1 < bar->Parent()->Count(); ++i)
+    if (bar->Parent()->Items(i) == bar) first = bar->Parent()->Items(i + 1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Hint, jkl);
+  main->LevelChanged();
+  boxes.answers = {IDNO};
+  first->Click();
+  EXPECT_EQ(main->LevelFile, jkl);
+  EXPECT_EQ(Level->Things.Count(), 2);
+}
+
+TEST_F(FileCommandsTest, RecentCaptionsShortenLongPaths) {
+  struct Case {
+    std::string path, caption;
+  };
+  const std::vector<Case> cases{
+      {"/home/user/levels/a.mox", "/home/user/levels/a.mox"},
+      {"/home/user/levels/abcdefgh/x.mox", "/home/user/levels/abcdefgh/x.mox"},  // 32
+      {"/home/user/levels/abcdefghi/x.mox", "/home/user/levels/abcde.../x.mox"}, // 33
+      {"/a/" + std::string(40, 'n') + ".mox", ".../" + std::string(40, 'n') + ".mox"},
+      {"/home/user/R&D/levels/one/l.mox", "/home/user/R&&D/levels/one/l.mox"},
+      {"c:\\games\\jk\\resource\\res2.gob>jkl\\lev.jkl", "c:\\games\\jk\\resource\\...\\lev.jkl"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(RecentCaption(c.path), c.caption);
+  }
+}
+
+TEST(FileCommandHelpers, DialogFiltersMatchExtensionsInAnyCase) {
+  EXPECT_EQ(DialogFilter("MOX Files (*.MOX)|*.MOX"), "MOX Files (*.MOX) (*.[mM][oO][xX])");
+  EXPECT_EQ(DialogFilter("JK 3DOs|*.3do;*.gob|All|*"),
+            "JK 3DOs (*.3[dD][oO] *.[gG][oO][bB]);;All (*)");
+  EXPECT_EQ(DialogFilter(""), "");
+}
+
+TEST_F(FileCommandsTest, BackupCopiesAreNumberedFrom00To99) {
+  StartNew();
+  main->MenuItem("miBackup")->Click();
+  EXPECT_EQ(boxes.texts.back(), "Save the level first");
+
+  const std::string path = dir / "b/a.mox";
+  fs::create_directories(dir / "b");
+  files.saveAnswers = {path};
+  ASSERT_TRUE(main->SaveLevel());
+  for (int n = 0; n < 5; ++n)
+    WriteBytes(dir / ("b/backup/a0" + std::to_string(n) + ".mox"), "x");
+  Level->Things.Add(Level->NewThing()); // unsaved: not in the copy
+  main->MenuItem("miBackup")->Click();
+  EXPECT_EQ(ReadBytes(dir / "b/backup/a05.mox"), ReadBytes(path));
+  EXPECT_EQ(Lines("Info: ").back(), "Made a backup copy " + dir / "b/backup/a05.mox");
+  EXPECT_FALSE(main->Changed);
+
+  for (int n = 6; n < 100; ++n) {
+    const std::string num = (n < 10 ? "0" : "") + std::to_string(n);
+    WriteBytes(dir / ("b/backup/a" + num + ".mox"), "x");
+  }
+  main->MenuItem("miBackup")->Click();
+  EXPECT_EQ(boxes.errors.back(), "You have 100 backup copies! Remove some");
+  EXPECT_FALSE(fs::exists(dir / "b/backup/a100.mox"));
+}
+
+TEST_F(FileCommandsTest, FailedBackupCopyIsAnError) {
+  const std::string path = dir / "c/a.mox";
+  fs::create_directories(dir / "c");
+  StartNew();
+  files.saveAnswers = {path};
+  ASSERT_TRUE(main->SaveLevel());
+  WriteBytes(dir / "c/backup", "a file where the folder should be");
+  main->MakeaBackupCopy1Click();
+  ASSERT_EQ(boxes.errors.size(), 1u);
+  EXPECT_EQ(boxes.errors[0].rfind("The backup copy failed: ", 0), 0u);
+  EXPECT_TRUE(Lines("Info: Made a backup").empty());
+}
+
+TEST_F(FileCommandsTest, AutosaveWritesBesideTheProjectAndTouchesNoState) {
+  AutoSave = true;
+  SaveInterval = 5;
+  StartNew();
+  EXPECT_TRUE(files.timerEnabled);
+  EXPECT_EQ(files.timerInterval, 5 * 60 * 1000);
+  main->SaveTimerTimer(); // no project folder: nothing
+  EXPECT_TRUE(Lines("Info: Project autosaved").empty());
+
+  const std::string path = dir / "p/lev.mox";
+  fs::create_directories(dir / "p");
+  files.saveAnswers = {path};
+  ASSERT_TRUE(main->SaveLevel());
+  const auto recent = Recent();
+  main->LevelChanged();
+  main->SaveTimerTimer();
+  EXPECT_TRUE(fs::exists(dir / "p/autosave/lev.mox"));
+  EXPECT_EQ(Lines("Info: ").back(), "Project autosaved to " + dir / "p/autosave/lev.mox");
+  EXPECT_TRUE(main->Changed);
+  EXPECT_EQ(main->LevelFile, path);
+  EXPECT_EQ(Recent(), recent);
+
+  // A failing autosave warns on every tick.
+  fs::remove_all(dir / "p/autosave");
+  WriteBytes(dir / "p/autosave", "in the way");
+  main->SaveTimerTimer();
+  main->SaveTimerTimer();
+  EXPECT_EQ(Lines("Warning: Autosave failed").size(), 2u);
+
+  // A JKL as the level file is never autosaved; an interval of 0 stops the timer.
+  const std::string jkl = WriteJkl(dir / "j/lev.jkl");
+  SaveInterval = 0;
+  main->OpenLevel(jkl);
+  EXPECT_FALSE(files.timerEnabled);
+  main->SaveTimerTimer();
+  EXPECT_FALSE(fs::exists(dir / "j/autosave"));
+}
+
+// A 3DO with one mesh: a triangle at z 2 to 3 and the box of its materials.
+std::string Model3DO() {
+  return "# MODEL made by the test\nSECTION: HEADER\n3DO 2.1\n\nSECTION: MODELRESOURCE\n"
+         "MATERIALS 2\n\n  0: dflt.mat\n  1: rock.mat\n\n"
+         "SECTION: GEOMETRYDEF\nRADIUS 1.0\nINSERT OFFSET 0 0 0\n\nGEOSETS 1\n"
+         "\nGEOSET 0\nMESHES 1\n"
+         "\nMESH 0\nNAME box\nRADIUS 1.0\nGEOMETRYMODE 4\nLIGHTINGMODE 3\nTEXTUREMODE 0\n"
+         "\nVERTICES 3\n  0: 0 0 2 0.0\n  1: 1 0 2 0.0\n  2: 0 1 3 0.0\n"
+         "\nTEXTURE VERTICES 3\n  0: 0 0\n  1: 16 0\n  2: 0 16\n"
+         "\nVERTEX NORMALS\n  0: 0 0 1\n  1: 0 0 1\n  2: 0 0 1\n"
+         "\nFACES 1\n  0: 1 0x2 4 3 1 0.5 3 0,0 1,1 2,2\n"
+         "\nFACE NORMALS\n  0: 0 0 1\n";
+}
+
+TEST_F(FileCommandsTest, Import3DOMakesOneSectorPerMeshWithReversedCorners) {
+  StartNew();
+  const std::string path = dir / "m/box.3do";
+  WriteBytes(path, Model3DO());
+  files.openAnswers = {path};
+  main->MenuItem("miImport")->Click();
+  EXPECT_EQ(files.openFilters.back(), "JK 3DOs|*.3do;*.gob");
+  ASSERT_EQ(Level->sectors.Count(), 1);
+  TJKSector* s = Level->sectors[0];
+  EXPECT_EQ(s->Flags, 0);
+  ASSERT_EQ(s->vertices.Count(), 3);
+  EXPECT_EQ(s->vertices[2]->z, 3.0);
+  ASSERT_EQ(s->surfaces.Count(), 1);
+  TJKSurface* sf = s->surfaces[0];
+  EXPECT_EQ(UpperCase(sf->Material), "ROCK.MAT");
+  EXPECT_EQ(sf->FaceFlags & 2, 2);
+  EXPECT_EQ(sf->Tex, 1);
+  EXPECT_FLOAT_EQ(static_cast<float>(sf->ExtraLight), 0.5f);
+  ASSERT_EQ(sf->VertexCount(), 3);
+  EXPECT_EQ(sf->Vertices->GetItem(0), s->vertices[2]);
+  EXPECT_EQ(sf->Vertices->GetItem(2), s->vertices[0]);
+  EXPECT_EQ(sf->TXVertices->GetItem(0)->v, 16.0f);
+  // The player lies outside the flat sector's plane test or inside it; either way it is named.
+  ASSERT_EQ(Level->Things.Count(), 1);
+  const std::string layer = Level->GetLayerName(Level->Things[0]->layer);
+  EXPECT_TRUE(layer == "Orphan things" || layer.rfind("Things", 0) == 0) << layer;
+  EXPECT_EQ(main->LevelFile, "Untitled.mox");
+  EXPECT_TRUE(main->NeedSaveAs);
+  EXPECT_TRUE(main->NeverSaved);
+  EXPECT_FALSE(main->Changed);
+}
+
+TEST_F(FileCommandsTest, FailedImportLeavesTheLevelAndTheFileState) {
+  const std::string path = dir / "f/lev.mox";
+  fs::create_directories(dir / "f");
+  StartNew();
+  files.saveAnswers = {path};
+  ASSERT_TRUE(main->SaveLevel());
+  StartUndo("Edit");
+  main->LevelChanged();
+  boxes.answers = {IDNO};
+  files.openAnswers = {dir / "f/missing.3do"};
+  main->Import1Click();
+  EXPECT_EQ(boxes.errors.size(), 1u);
+  EXPECT_EQ(Level->Things.Count(), 1);
+  EXPECT_EQ(Level->sectors.Count(), 1);
+  EXPECT_EQ(main->LevelFile, path);
+  EXPECT_FALSE(main->NeedSaveAs);
+  EXPECT_EQ(GetUndoName(), "Edit");
+
+  // The Dark Forces and ASC kinds are not offered and are refused.
+  boxes.answers = {IDNO};
+  files.openAnswers = {dir / "f/level.lev"};
+  main->Import1Click();
+  EXPECT_EQ(boxes.errors.size(), 2u);
+  EXPECT_EQ(main->LevelFile, path);
+}
+
+TEST_F(FileCommandsTest, ProjectTypePanelTogglesTheGameAndTheTemplates) {
+  StartNew();
+  EXPECT_EQ(view.hints[TMainPanel::PNProjType],
+            "Current project is JK project (double-click to change)");
+  main->PNProjTypeDblClick();
+  EXPECT_EQ(IsMOTS, 1);
+  EXPECT_EQ(view.PanelText(TMainPanel::PNProjType), "MOTS");
+  EXPECT_EQ(view.hints[TMainPanel::PNProjType],
+            "Current project is MOTS project (double-click to change)");
+  EXPECT_EQ(TemplateLib->GetItem(0)->Name, "motstpl");
+
+  // A project folder's own template file comes first.
+  const std::string path = dir / "t/lev.mox";
+  WriteBytes(dir / "t/mots.tpl", "projtpl none\n");
+  files.saveAnswers = {path};
+  ASSERT_TRUE(main->SaveLevel());
+  main->MenuItem("miReloadTemplates")->Click();
+  EXPECT_EQ(TemplateLib->GetItem(0)->Name, "projtpl");
+}
+
+} // namespace
+} // namespace mox

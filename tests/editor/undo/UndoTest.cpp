@@ -1,0 +1,410 @@
+#include "editor/undo/Undo.h"
+
+#include "../../level/CubeSector.h"
+#include "EditorFixtures.h"
+#include "editor/undo/SnapshotRecords.h"
+#include "level/model/Level.h"
+#include "level/resources/Settings.h"
+
+#include <gtest/gtest.h>
+
+namespace mox {
+namespace {
+
+using test::DumpLevel;
+
+class UndoTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetLevel();
+    ResetLevelHooks();
+    ClearUndoBuffer();
+    savedEnabled_ = UndoEnabled;
+    UndoEnabled = true;
+    LevelHooks().Notify = &notify;
+    InstallUndoHook();
+  }
+  void TearDown() override {
+    ClearUndoBuffer();
+    ResetLevelHooks();
+    UndoEnabled = savedEnabled_;
+    ResetLevel();
+  }
+  TJKLevel& L() { return *Level; }
+
+  test::TRecordingNotify notify;
+
+private:
+  bool savedEnabled_ = true;
+};
+
+TThing* AddThing(TJKLevel& lev, double x) {
+  TThing* t = lev.Things.Add(lev.NewThing());
+  t->Template = "crate";
+  t->X = x;
+  t->Y = 0.5;
+  t->Z = 0.25;
+  t->YAW = 90;
+  t->layer = 1;
+  t->Sec = lev.sectors.Count() > 0 ? lev.sectors.GetItem(0) : nullptr;
+  t->AddValue("thingflags", "0x400");
+  t->AddValue("frame", "(1/2/3:0/90/0)");
+  lev.RenumThings();
+  return t;
+}
+
+TMoxLight* AddLight(TJKLevel& lev) {
+  TMoxLight* l = lev.Lights.Add(lev.NewLight());
+  l->X = 1;
+  l->Y = 2;
+  l->Z = 3;
+  l->Intensity = 7.5;
+  l->Range = 4;
+  l->Flags = 1;
+  l->R = 0.5f;
+  l->G = 0.25f;
+  l->B = 1;
+  l->RGBIntensity = 3;
+  l->RGBRange = 9;
+  l->Layer = 2;
+  return l;
+}
+
+TEST_F(UndoTest, GeometryAndValueChangesOfASectorAreRestoredExactly) {
+  test::BuildTwoRooms(L());
+  AddThing(L(), 0.5);
+  const std::string before = DumpLevel(L());
+  TJKSector* a = L().sectors.GetItem(0);
+
+  StartUndo("Move and restyle");
+  hooks::SaveUndoForSector(a, ucChanged, uwAll);
+  for (TJKVertex* v : a->vertices)
+    v->z += 2;
+  a->ColorMap = "other.cmp";
+  a->Layer = 5;
+  a->surfaces.GetItem(0)->Material = "floor.mat";
+  a->surfaces.GetItem(0)->TXVertices->GetItem(1)->u = 99;
+  // A second snapshot in the same command is ignored: the first one wins.
+  hooks::SaveUndoForSector(a, ucChanged, uwAll);
+  for (TJKVertex* v : a->vertices)
+    v->x += 10;
+  // Geometry that changes shape: an extra vertex, a surface less, a corner less.
+  a->NewVertex()->x = 42;
+  a->surfaces.GetItem(1)->DeleteVertex(3);
+  a->surfaces.Delete(3);
+  ASSERT_NE(DumpLevel(L()), before);
+
+  notify.log.clear();
+  ApplyUndo();
+  EXPECT_EQ(DumpLevel(L()), before);
+  EXPECT_EQ(GetUndoName(), "");
+  EXPECT_TRUE(UndoStack.empty());
+  EXPECT_EQ(notify.log, (std::vector<std::string>{"SC~ " + std::to_string(a->ID),
+                                                  "SC~ " + std::to_string(a->ID)}));
+}
+
+TEST_F(UndoTest, GeometryRestoreRemovesSurfacesAndTheirAdjoinsSafely) {
+  test::BuildTwoRooms(L());
+  TJKSector* a = L().sectors.GetItem(0);
+  TJKSector* b = L().sectors.GetItem(1);
+  // Remember a without its adjoined wall, then give it the wall again as a new last surface.
+  auto wall = a->surfaces.Take(5);
+  wall->Adjoin = nullptr;
+  b->surfaces.GetItem(4)->Adjoin = nullptr;
+  const std::string before = DumpLevel(L());
+  StartUndo("Add wall");
+  hooks::SaveUndoForSector(a, ucChanged, uwGeometry);
+  TJKSurface* added = a->surfaces.Add(std::move(wall));
+  added->Adjoin = b->surfaces.GetItem(4);
+  b->surfaces.GetItem(4)->Adjoin = added;
+  ApplyUndo();
+  // b's wall no longer points at the freed surface; the built-in reference clearing also gave it
+  // the unadjoined defaults and told the map.
+  EXPECT_EQ(b->surfaces.GetItem(4)->Adjoin, nullptr);
+  EXPECT_EQ(b->surfaces.GetItem(4)->Geo, 4);
+  EXPECT_EQ(a->surfaces.Count(), 5);
+  b->surfaces.GetItem(4)->SurfFlags = 0;
+  b->surfaces.GetItem(4)->FaceFlags = 0;
+  b->surfaces.GetItem(4)->Geo = 0;
+  EXPECT_EQ(DumpLevel(L()), before);
+}
+
+TEST_F(UndoTest, CreationIsUndoneByDeletionOnlyWithTheGeometryBit) {
+  test::BuildTwoRooms(L());
+  const std::string before = DumpLevel(L());
+  StartUndo("New sector");
+  TJKSector* c = test::AddCubeSector(L(), 5, 5, 5);
+  hooks::SaveUndoForSector(c, ucCreated, uwAll);
+  TThing* t = AddThing(L(), 1);
+  hooks::SaveUndoForThing(t, ucCreated);
+  TMoxLight* l = AddLight(L());
+  hooks::SaveUndoForLight(l, ucCreated);
+  ApplyUndo();
+  EXPECT_EQ(DumpLevel(L()), before);
+
+  StartUndo("Values only");
+  TJKSector* d = test::AddCubeSector(L(), 5, 5, 5);
+  hooks::SaveUndoForSector(d, ucCreated, uwValues);
+  ApplyUndo();
+  EXPECT_EQ(L().sectors.Count(), 3);
+}
+
+TEST_F(UndoTest, DeletedSectorComesBackWithItsIdAndBothSidesOfItsAdjoin) {
+  test::BuildTwoRooms(L());
+  test::AddCubeSector(L(), 0, 5, 0);
+  TThing* t = AddThing(L(), 0.5);
+  t->Sec = L().sectors.GetItem(2);
+  const std::string before = DumpLevel(L());
+  const int idA = L().sectors.GetItem(0)->ID;
+
+  StartUndo("Delete Sector(s)");
+  // What the delete operation does: the deletion and the neighbours it unlinks are recorded.
+  TJKSector* a = L().sectors.GetItem(0);
+  hooks::SaveUndoForSector(a, ucDeleted, uwAll);
+  hooks::SaveUndoForSector(L().sectors.GetItem(1), ucChanged, uwValues);
+  TJKSurface* wallB = L().sectors.GetItem(1)->surfaces.GetItem(4);
+  wallB->Adjoin = nullptr;
+  wallB->SurfFlags = wallB->FaceFlags = wallB->Geo = 4;
+  std::unique_ptr<TJKSector> gone = L().sectors.Take(0);
+  gone.reset();
+  L().RenumSecs();
+  ASSERT_EQ(L().GetSectorByID(idA), -1);
+
+  notify.log.clear();
+  ApplyUndo();
+  ASSERT_GE(L().GetSectorByID(idA), 0);
+  EXPECT_EQ(L().GetSectorByID(idA), 2); // appended at the end
+  // The thing's sector is by position, and the sector it named is untouched.
+  EXPECT_EQ(DumpLevel(L()), before);
+  EXPECT_EQ(notify.log.front(), "SC+ " + std::to_string(idA));
+}
+
+TEST_F(UndoTest, ValueRestoreRelinksWithoutUnlinkingTheNeighboursNewPartner) {
+  test::BuildTwoRooms(L());
+  TJKSector* a = L().sectors.GetItem(0);
+  TJKSector* b = L().sectors.GetItem(1);
+  TJKSector* c = test::AddCubeSector(L(), 2, 0, 0);
+  TJKSurface* sa = a->surfaces.GetItem(5);
+  TJKSurface* sb = b->surfaces.GetItem(4);
+  TJKSurface* sc = c->surfaces.GetItem(4);
+  StartUndo("Relink");
+  hooks::SaveUndoForSector(a, ucChanged, uwValues);
+  sa->Adjoin = nullptr;
+  sb->Adjoin = sc;
+  sc->Adjoin = sb;
+  ApplyUndo();
+  EXPECT_EQ(sa->Adjoin, sb);
+  EXPECT_EQ(sb->Adjoin, sa);
+  // c was not recorded: its wall still names b's wall, a one-sided adjoin.
+  EXPECT_EQ(sc->Adjoin, sb);
+  sc->Adjoin = nullptr;
+}
+
+TEST_F(UndoTest, SectorLightTintAndVolumeComeBackInSinglePrecision) {
+  TJKSector* s = test::AddCubeSector(L());
+  s->Ambient = 0.1;
+  s->Tint = TTint{0.3, 0.7, 1.0 / 3};
+  s->Volume = 0.9;
+  StartUndo("Light");
+  hooks::SaveUndoForSector(s, ucChanged, uwValues);
+  s->Ambient = 5;
+  ApplyUndo();
+  EXPECT_EQ(s->Ambient, static_cast<double>(0.1f));
+  EXPECT_EQ(s->Tint.G, static_cast<double>(0.7f));
+  EXPECT_EQ(s->Tint.B, static_cast<double>(static_cast<float>(1.0 / 3)));
+  EXPECT_EQ(s->Volume, static_cast<double>(0.9f));
+}
+
+TEST_F(UndoTest, ThingChangeDeletionAndLongValuesAreRestoredWhole) {
+  test::BuildTwoRooms(L());
+  TThing* t = AddThing(L(), 0.5);
+  // A values text far beyond the record's 256 characters.
+  for (int i = 0; i < 30; ++i)
+    t->AddValue("cog", "script_number_" + std::to_string(i) + ".cog");
+  AddThing(L(), 1.5);
+  const std::string before = DumpLevel(L());
+  const int id = t->ID;
+
+  StartUndo("Move thing");
+  hooks::SaveUndoForThing(t, ucChanged);
+  t->X = 100;
+  t->Template = "ghost";
+  t->vals.Delete(0);
+  t->AddValue("extra", "1");
+  t->Sec = nullptr;
+
+  StartUndo("Delete Thing(s)");
+  hooks::SaveUndoForThing(t, ucDeleted);
+  L().Things.Delete(0);
+  L().RenumThings();
+
+  notify.log.clear();
+  ApplyUndo();
+  // Back with its old ID (at the end of the list), so the older record still finds it.
+  ASSERT_EQ(L().GetThingByID(id), 1);
+  EXPECT_EQ(notify.log, std::vector<std::string>{"TH+ " + std::to_string(id)});
+  ApplyUndo();
+  TThing* back = L().Things.GetItem(1);
+  EXPECT_EQ(back->vals.Count(), 32);
+  EXPECT_EQ(back->vals.GetItem(31)->String, "script_number_29.cog");
+  // Put it back in its old position for the field-by-field comparison.
+  L().Things.Insert(0, L().Things.Take(1));
+  L().RenumThings();
+  EXPECT_EQ(DumpLevel(L()), before);
+}
+
+TEST_F(UndoTest, LightsAreRestoredInPlaceOrWithTheirOldId) {
+  TMoxLight* l = AddLight(L());
+  AddLight(L())->X = 50;
+  const std::string before = DumpLevel(L());
+  const int id = l->ID;
+
+  StartUndo("Change light");
+  hooks::SaveUndoForLight(l, ucChanged);
+  l->X = -1;
+  l->Layer = 9;
+  l->RGBIntensity = 0.5f;
+  ApplyUndo();
+  EXPECT_EQ(DumpLevel(L()), before);
+  EXPECT_EQ(L().Lights.Count(), 2);
+
+  StartUndo("Change light");
+  hooks::SaveUndoForLight(l, ucChanged);
+  l->X = -1;
+  StartUndo("Delete light");
+  hooks::SaveUndoForLight(l, ucDeleted);
+  L().Lights.Delete(0);
+  ApplyUndo();
+  ApplyUndo();
+  ASSERT_EQ(L().GetLightByID(id), 1);
+  TMoxLight* back = L().Lights.GetItem(1);
+  EXPECT_EQ(back->X, 1.0);
+  EXPECT_EQ(back->Layer, 2);
+  // Fields outside the record keep the new light's defaults.
+  EXPECT_EQ(back->RGBRange, 0.0);
+}
+
+TEST_F(UndoTest, FiveRecordsAreKeptAndRecordingGoesOnIntoTheCurrentOne) {
+  TMoxLight* l = AddLight(L());
+  for (int i = 1; i <= 6; ++i) {
+    StartUndo("Step " + std::to_string(i));
+    hooks::SaveUndoForLight(l, ucChanged);
+    l->X = i * 10;
+  }
+  EXPECT_EQ(UndoStack.size(), 5u);
+  EXPECT_EQ(GetUndoName(), "Step 6");
+  for (int i = 6; i >= 2; --i) {
+    EXPECT_EQ(GetUndoName(), "Step " + std::to_string(i));
+    ApplyUndo();
+  }
+  EXPECT_EQ(l->X, 10.0); // the state after step 1; its record is gone
+  EXPECT_EQ(GetUndoName(), "");
+  ApplyUndo();
+  EXPECT_EQ(l->X, 10.0);
+
+  // After an Undo, a recording without StartUndo joins the previous command's record.
+  StartUndo("A");
+  hooks::SaveUndoForLight(l, ucChanged);
+  l->X = 1;
+  StartUndo("B");
+  ApplyUndo();
+  TMoxLight* l2 = AddLight(L());
+  hooks::SaveUndoForLight(l2, ucCreated);
+  EXPECT_EQ(CurUndoRec->name, "A");
+  EXPECT_EQ(CurUndoRec->ltchanges.Count(), 2);
+  ApplyUndo();
+  EXPECT_EQ(L().Lights.Count(), 1);
+  EXPECT_EQ(l->X, 10.0);
+}
+
+TEST_F(UndoTest, WithUndoDisabledNothingIsRecorded) {
+  TMoxLight* l = AddLight(L());
+  StartUndo("Kept");
+  UndoEnabled = false;
+  StartUndo("Not kept");
+  EXPECT_TRUE(UndoStack.empty());
+  EXPECT_EQ(GetUndoName(), "");
+  hooks::SaveUndoForLight(l, ucChanged);
+  l->X = 5;
+  ApplyUndo();
+  EXPECT_EQ(l->X, 5.0);
+}
+
+TEST_F(UndoTest, AFieldThatDoesNotFitRaisesAndRecordsNothing) {
+  TJKSector* s = test::AddCubeSector(L());
+  s->Layer = 40000;
+  StartUndo("Too far");
+  EXPECT_THROW(hooks::SaveUndoForSector(s, ucChanged, uwValues), ERangeError);
+  EXPECT_EQ(CurUndoRec->scvchanges.Count(), 0);
+  s->Layer = 0;
+  s->surfaces.GetItem(0)->Geo = 300;
+  EXPECT_THROW(SaveUndoForSector(s, ucChanged, uwValues), ERangeError);
+  EXPECT_NO_THROW(SaveUndoForSector(s, ucChanged, uwGeometry));
+  EXPECT_EQ(CurUndoRec->scgchanges.Count(), 1);
+}
+
+TEST_F(UndoTest, AnOpenCommandScopeFailsLoudlyOnNestingAndUndo) {
+  TMoxLight* l = AddLight(L());
+  {
+    TUndoScope scope("Outer");
+    EXPECT_TRUE(UndoScopeOpen());
+    EXPECT_THROW(TUndoScope inner("Inner"), EMoxError);
+    EXPECT_THROW(StartUndo("Inner"), EMoxError);
+    EXPECT_THROW(ApplyUndo(), EMoxError);
+    hooks::SaveUndoForLight(l, ucChanged);
+    l->X = 3;
+  }
+  EXPECT_FALSE(UndoScopeOpen());
+  EXPECT_EQ(GetUndoName(), "Outer");
+  ApplyUndo();
+  EXPECT_EQ(l->X, 1.0);
+}
+
+// A change of a kind the buffer does not know, as a later command would add one.
+class TCountingChange : public TUndoChange {
+public:
+  explicit TCountingChange(std::vector<int>* log) : log_(log) {}
+  void Undo(int id) override {
+    log_->push_back(id);
+    // Undo records nothing while it runs.
+    EXPECT_EQ(CurUndoRec, nullptr);
+  }
+
+private:
+  std::vector<int>* log_;
+};
+
+TEST_F(UndoTest, ChangesOfOtherKindsJoinARecordThroughTheGenericCall) {
+  std::vector<int> log;
+  TMoxLight* l = AddLight(L());
+  StartUndo("Cog edit");
+  for (int id : {7, 8, 7})
+    SaveUndoChange(&TUndoRec::cgchanges, id,
+                   [&] { return std::make_unique<TCountingChange>(&log); });
+  hooks::SaveUndoForLight(l, ucChanged);
+  l->X = 9;
+  EXPECT_EQ(CurUndoRec->cgchanges.Count(), 2);
+  ApplyUndo();
+  EXPECT_EQ(log, (std::vector<int>{7, 8}));
+  EXPECT_EQ(l->X, 1.0);
+}
+
+TEST_F(UndoTest, ChangesOfObjectsThatAreGoneOrBackAlreadyAreSkipped) {
+  TThing* t = AddThing(L(), 1);
+  const int id = t->ID;
+  StartUndo("Change");
+  hooks::SaveUndoForThing(t, ucChanged);
+  L().Things.Delete(0);
+  EXPECT_NO_THROW(ApplyUndo());
+  EXPECT_EQ(L().Things.Count(), 0);
+
+  TThing* u = AddThing(L(), 2);
+  StartUndo("Delete");
+  hooks::SaveUndoForThing(u, ucDeleted);
+  ApplyUndo(); // still there: nothing is re-created
+  EXPECT_EQ(L().Things.Count(), 1);
+  EXPECT_EQ(L().GetThingByID(id), -1);
+}
+
+} // namespace
+} // namespace mox
