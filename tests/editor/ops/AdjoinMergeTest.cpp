@@ -149,6 +149,55 @@ TEST_F(AdjoinMergeTest, MergeStopsAtTwentyFourCorners) {
   }
 }
 
+// Draws the whole level whenever an Error box is up, as the map repainting behind a modal box
+// does; under AddressSanitizer a freed vertex still in a surface would be caught.
+class TPaintingMessageBox : public IMessageBox {
+public:
+  int Show(const std::string&, const std::string&, int) override {
+    ++shows;
+    for (const TJKSector* s : Level->sectors)
+      for (const TJKSurface* f : s->surfaces)
+        for (int i = 0; i < f->VertexCount(); ++i)
+          sum += f->GetVertex(i)->x;
+    return IDOK;
+  }
+  int shows = 0;
+  double sum = 0;
+};
+
+TEST_F(AdjoinMergeTest, ARefusedPartnerMergeNeverShowsFreedVertices) {
+  // a and b share two edges, so merging them leaves b's middle corner (1, 1) as a spike to drop;
+  // their partners carry 22 straight-edge corners too many to merge.
+  const TVector p0{0, 0, 0}, p1{1, 0, 0}, p2{1, 1, 0}, p3{0, 1, 0}, q{2, 2, 0};
+  TJKSector* s = NewSector();
+  TJKSurface* a = Poly(s, {p0, p1, p2, p3});
+  TJKSurface* b = Poly(s, {p3, p2, p1, q});
+  TJKSector* t = NewSector();
+  std::vector<TVector> mirror = {p3, p2, p1, p0};
+  for (int k = 1; k <= 22; ++k)
+    mirror.push_back({0, k / 23.0, 0});
+  TJKSurface* a2 = Poly(t, mirror);
+  TJKSurface* b2 = Poly(t, {q, p1, p2, p3});
+  LinkAdjoin(a, a2);
+  LinkAdjoin(b, b2);
+  TPaintingMessageBox painter;
+  SetMessageBox(&painter);
+  EXPECT_EQ(MergeSurfaces(a, b), a);
+  SetMessageBox(nullptr);
+  EXPECT_EQ(painter.shows, 1);
+  EXPECT_EQ(RecordedMessages().lines.back(),
+            "Error: Can't merge surfaces - resulting surface is >24 vertices");
+  EXPECT_EQ(a->VertexCount(), 4);
+  EXPECT_EQ(s->surfaces.Count(), 1);
+  EXPECT_EQ(s->vertices.Count(), 4);
+  // The partners stay apart, and nothing points at a surface it does not match.
+  EXPECT_EQ(a->Adjoin, nullptr);
+  EXPECT_EQ(a2->Adjoin, nullptr);
+  EXPECT_EQ(b2->Adjoin, nullptr);
+  EXPECT_EQ(a2->Geo, 4);
+  EXPECT_EQ(LevelProblems(L()), std::vector<std::string>{});
+}
+
 TEST_F(AdjoinMergeTest, MergeRefusals) {
   BuildSplitFloorBox(L());
   TJKSector* s = L().sectors[0];
