@@ -4,6 +4,9 @@
 
 #include "level/base/StringList.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
@@ -62,6 +65,41 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+// A folder into which no file can be written: a read-only folder, or, for a user whom file modes
+// do not stop (root), a folder path below a plain file. The folder is writable again when this
+// goes, so that its TempDir can be removed.
+class TUnwritableFolder {
+public:
+  TUnwritableFolder(const TempDir& dir, const std::string& name) {
+    readOnly_ = ::geteuid() != 0;
+    if (readOnly_) {
+      path_ = dir / name;
+      std::filesystem::create_directories(path_);
+    } else {
+      const std::string plain = dir / (name + ".plain");
+      std::ofstream(plain) << "a plain file";
+      path_ = plain + "/" + name;
+    }
+  }
+  // Makes the folder read-only; before, files may be put into it (a read-only one only).
+  void Lock() {
+    if (readOnly_) ::chmod(path_.c_str(), 0555);
+  }
+  ~TUnwritableFolder() {
+    if (readOnly_) ::chmod(path_.c_str(), 0755);
+  }
+  TUnwritableFolder(const TUnwritableFolder&) = delete;
+  TUnwritableFolder& operator=(const TUnwritableFolder&) = delete;
+
+  const std::string& Path() const { return path_; }
+  // False: the folder is a path below a plain file and holds nothing.
+  bool ReadOnly() const { return readOnly_; }
+
+private:
+  std::string path_;
+  bool readOnly_ = true;
+};
 
 inline std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
