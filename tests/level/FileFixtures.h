@@ -67,22 +67,19 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 // A folder into which no file can be written: a read-only folder, or, for a user whom file modes
-// do not stop (root), a folder path below a plain file. The folder is writable again when this
-// goes, so that its TempDir can be removed.
+// do not stop (root), a plain file in the folder's place. A read-only folder is writable again
+// when this goes, so that its TempDir can be removed.
 class TUnwritableFolder {
 public:
-  TUnwritableFolder(const TempDir& dir, const std::string& name) {
-    readOnly_ = ::geteuid() != 0;
-    if (readOnly_) {
-      path_ = dir / name;
+  // The folder path is parent + "/" + name; parent must exist.
+  TUnwritableFolder(const std::string& parent, const std::string& name)
+      : path_(parent + "/" + name), readOnly_(::geteuid() != 0) {
+    if (readOnly_)
       std::filesystem::create_directories(path_);
-    } else {
-      const std::string plain = dir / (name + ".plain");
-      std::ofstream(plain) << "a plain file";
-      path_ = plain + "/" + name;
-    }
+    else
+      std::ofstream(path_) << "a plain file";
   }
-  // Makes the folder read-only; before, files may be put into it (a read-only one only).
+  // Makes a read-only folder read-only; before, files may be put into it.
   void Lock() {
     if (readOnly_) ::chmod(path_.c_str(), 0555);
   }
@@ -93,12 +90,12 @@ public:
   TUnwritableFolder& operator=(const TUnwritableFolder&) = delete;
 
   const std::string& Path() const { return path_; }
-  // False: the folder is a path below a plain file and holds nothing.
+  // False: a plain file stands in the folder's place, so it can hold nothing.
   bool ReadOnly() const { return readOnly_; }
 
 private:
   std::string path_;
-  bool readOnly_ = true;
+  bool readOnly_;
 };
 
 inline std::string ReadBytes(const std::string& path) {

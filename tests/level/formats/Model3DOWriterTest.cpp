@@ -242,7 +242,7 @@ TEST_F(Model3DOWriterTest, VertexNormalIsTheMeanOfItsFacesNormals) {
 TEST_F(Model3DOWriterTest, AFailedWriteRaisesAndLeavesTheOldFile) {
   T3DO model;
   BuildGoldenModel(model);
-  moxtest::TUnwritableFolder folder(dir, "ro");
+  moxtest::TUnwritableFolder folder(dir.Path(), "ro");
   const std::string path = folder.Path() + "/old.3do";
   if (folder.ReadOnly()) moxtest::WriteBytes(path, "old");
   folder.Lock();
