@@ -97,7 +97,7 @@ bool TMoxMain::SaveJKL() {
     fs::remove(ResolveDiskPath(stray), ec);
     if (ec) PanMessage(mkWarning, "Couldn't delete " + stray + ": " + ec.message());
   }
-  PanMessage(mkInfo, "Saved " + target);
+  PanMessage(mkInfo, "Saved " + ResolveDiskPath(target));
   return true;
 }
 

@@ -155,7 +155,7 @@ TEST_F(ExportCommandsTest, SaveJklWritesIntoTheJklFolderAndDropsAStrayCopy) {
   EXPECT_FALSE(fs::exists(dir / "proj/jkl"));
   EXPECT_FALSE(fs::exists(dir / "proj/lev.jkl"));
   EXPECT_EQ(moxtest::RecordedLines("Info: "),
-            std::vector<std::string>{"Saved " + ProjectDir + "jkl\\lev.jkl"});
+            std::vector<std::string>{"Saved " + dir / "proj/JKL/lev.jkl"});
 }
 
 TEST_F(ExportCommandsTest, SaveJklRewritesAJklLevelFileInPlaceAndNeverDeletesIt) {
