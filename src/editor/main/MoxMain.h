@@ -325,6 +325,23 @@ public:
   ISelectionView* SelectionView = nullptr;
   // ---- end of the selection model ----
 
+  // ---- Geometry transforms and the cleave (MoxMainTransforms.cpp, MoxMainCleave.cpp) ----
+  // Each acts on the current item and the multiselection of the edit mode inside its own undo
+  // record and invalidates the map (the cleave leaves the repaint to its caller).
+  // Raise (0) or lower (1): the items move by PerpStep along the grid normal.
+  void RaiseLowerSelection(int direction);
+  // Sector and surface mode.
+  void TranslateSelection(double dx, double dy, double dz);
+  // Sector mode: about the current sector's centre; axis 0 X, 1 Y, 2 Z.
+  void RotateSelection(int axis, double degrees);
+  void ScaleSelection(bool scaleTextures, double factor);
+  // Sector mode about the current sector's centre, thing mode about the current thing.
+  void FlipSelection(int axis);
+  // The plane through P with normal N cleaves the sectors (sector mode), the surfaces (surface
+  // mode) or the current edge (edge mode).
+  void CleaveByPlane(const TVector& N, const TVector& P);
+  // ---- end of the geometry transforms ----
+
   // ---- Map drawing, camera and grid (MapDrawing.cpp) ----
   // Makes a map renderer drawing for the map area; raises when it cannot.
   using TRendererFactory = std::function<std::unique_ptr<TRenderer>()>;
