@@ -18,6 +18,7 @@
 #include "platform/MessageBoxes.h"
 #include "windows/MessagesWindow.h"
 #include "windows/ProgressWindow.h"
+#include "windows/consistency/ConsistencyWindow.h"
 
 #include <QTimer>
 
@@ -69,6 +70,11 @@ int main(int argc, char** argv) {
     mainWindow->SetWindow(TMoxWindow::Progress, progress.get());
     messages->show();
 
+    // The Consistency Checker: the Tools menu's level and resource checks, with Go to.
+    auto consistency = std::make_unique<TConsistencyForm>();
+    consistency->Attach(mainWindow->Main());
+    mainWindow->SetWindow(TMoxWindow::ConsistencyCheck, consistency.get());
+
     // The message loop, showing the main window first.
     mainWindow->show();
     // The Messages window, visible from the start, stays in front of the main window.
@@ -80,6 +86,7 @@ int main(int argc, char** argv) {
     Progress.Install(nullptr);
     SetMessageLines(nullptr);
     SetMessageBox(nullptr);
+    consistency.reset();
     messages.reset();
     progress.reset();
     mainWindow.reset();

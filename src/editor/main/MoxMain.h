@@ -63,6 +63,9 @@ struct TMainParts {
   // Consistency checks: of the level, of its resources.
   std::function<void()> ConsistencyCheck;
   std::function<void()> CheckResources;
+  // Placed COGs: selects the COG of that index in its list and shows the window; nothing for an
+  // index outside the list.
+  std::function<void(int index)> GotoCog;
   // Error report window: the exception's class, its message and where it was raised.
   std::function<void(const std::string& className, const std::string& message,
                      const std::string& where)>
