@@ -31,18 +31,21 @@ void LinkAdjoin(TJKSurface* a, TJKSurface* b) {
 
 namespace {
 
-bool SamePlace(const TVector& p, const TVector& q) {
-  return IsClose(p.x, q.x) && IsClose(p.y, q.y) && IsClose(p.z, q.z);
+bool SamePlace(const TVertex* p, const TVertex* q) {
+  return IsClose(p->x, q->x) && IsClose(p->y, q->y) && IsClose(p->z, q->z);
 }
 
-// Whether b runs through a's points in the opposite direction: the same number of points, and
-// from the first point of b at a's point 0, a forward and b backward agree point by point.
-bool IsMirrorLoop(const std::vector<TVector>& a, const std::vector<TVector>& b) {
-  const int n = static_cast<int>(a.size());
-  if (n == 0 || static_cast<int>(b.size()) != n) return false;
+} // namespace
+
+bool SurfacesMatchExact(const TJKSurface* a, const TJKSurface* b) {
+  if (!a || !b) return false;
+  const int n = a->VertexCount();
+  if (n == 0 || b->VertexCount() != n) return false;
+  const TVertices& va = *a->Vertices;
+  const TVertices& vb = *b->Vertices;
   int start = -1;
   for (int j = 0; j < n; ++j)
-    if (SamePlace(a[0], b[j])) {
+    if (SamePlace(va.GetItem(0), vb.GetItem(j))) {
       start = j;
       break;
     }
@@ -50,49 +53,9 @@ bool IsMirrorLoop(const std::vector<TVector>& a, const std::vector<TVector>& b) 
   int j = start;
   for (int i = 1; i < n; ++i) {
     j = PrevIdx(j, n);
-    if (!SamePlace(a[i], b[j])) return false;
+    if (!SamePlace(va.GetItem(i), vb.GetItem(j))) return false;
   }
   return true;
-}
-
-std::vector<TVector> Positions(const TJKSurface& s) {
-  std::vector<TVector> points;
-  points.reserve(static_cast<size_t>(s.VertexCount()));
-  for (const TVertex* v : *s.Vertices)
-    points.push_back(v->AsVector());
-  return points;
-}
-
-// The surface's true corners: a vertex on its predecessor, or on a straight edge (the directions
-// to it and from it equal), is left out.
-std::vector<TVector> Corners(const TJKSurface& s) {
-  const std::vector<TVector> all = Positions(s);
-  const int n = static_cast<int>(all.size());
-  std::vector<TVector> corners;
-  for (int i = 0; i < n; ++i) {
-    const TVector& c = all[i];
-    const TVector& p = all[PrevIdx(i, n)];
-    const TVector& nx = all[NextIdx(i, n)];
-    TVector d1{c.x - p.x, c.y - p.y, c.z - p.z};
-    TVector d2{nx.x - c.x, nx.y - c.y, nx.z - c.z};
-    if (!Normalize(d1)) continue;
-    if (!Normalize(d2)) d2 = TVector{};
-    if (SamePlace(d1, d2)) continue;
-    corners.push_back(c);
-  }
-  return corners;
-}
-
-} // namespace
-
-bool SurfacesMatch(const TJKSurface* a, const TJKSurface* b) {
-  if (!a || !b) return false;
-  return IsMirrorLoop(Corners(*a), Corners(*b));
-}
-
-bool SurfacesMatchExact(const TJKSurface* a, const TJKSurface* b) {
-  if (!a || !b) return false;
-  return IsMirrorLoop(Positions(*a), Positions(*b));
 }
 
 void CreateCubeSector(TJKSector* sector, const TVector& N, const TVector& E, double ox, double oy,

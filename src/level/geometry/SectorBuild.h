@@ -1,7 +1,7 @@
 #pragma once
 // Building blocks of the geometry operations that the level library needs itself: the flag
-// defaults of adjoined and unadjoined surfaces, linking an adjoin pair, the mirror tests of two
-// surfaces, and filling an empty sector with a cube.
+// defaults of adjoined and unadjoined surfaces, linking an adjoin pair, the exact mirror test of
+// two surfaces, and filling an empty sector with a cube.
 
 #include "level/geometry/VectorMath.h"
 
@@ -18,10 +18,6 @@ void SetUnadjoinedDefaults(TJKSurface* s);
 // a and b become each other's adjoin, each with the adjoined defaults (a first). No undo, no
 // notification.
 void LinkAdjoin(TJKSurface* a, TJKSurface* b);
-// Whether b is a's mirror over their true corners: as SurfacesMatchExact, but a vertex lying on
-// its predecessor or on a straight edge between its neighbours is left out of either surface, so
-// an edge split by an extra vertex still matches. False when either is missing.
-bool SurfacesMatch(const TJKSurface* a, const TJKSurface* b);
 // Whether b is a's mirror over all corners: the same corner count, and from the corner of b
 // equal to a's corner 0, a running forward and b backward agree corner by corner (within 1e-4
 // on each axis). False when either is missing or has no corners.

@@ -1,10 +1,10 @@
 #include "windows/consistency/ConsistencyChecks.h"
 
+#include "editor/ops/AdjoinMerge.h"
 #include "level/base/MathUtils.h"
 #include "level/base/StringList.h"
 #include "level/base/TextUtils.h"
 #include "level/files/Files.h"
-#include "level/geometry/SectorBuild.h"
 #include "level/geometry/SectorQueries.h"
 #include "level/model/Level.h"
 #include "level/model/Templates.h"

@@ -98,29 +98,25 @@ TEST(SectorBuildTest, AdjoinDefaultsAndLinking) {
   EXPECT_EQ(wb->Material, "rock.mat");
 }
 
-TEST(SectorBuildTest, MirrorTestsExactAndOverTrueCorners) {
+TEST(SectorBuildTest, ExactMatchNeedsTheMirrorOverEveryCorner) {
   TJKLevel lev;
   TJKSector* a = test::AddCubeSector(lev, 0, 0, 0);
   TJKSector* b = test::AddCubeSector(lev, 1, 0, 0);
   TJKSurface* wa = a->surfaces[5];
   TJKSurface* wb = b->surfaces[4];
-  for (auto match : {SurfacesMatchExact, SurfacesMatch}) {
-    EXPECT_TRUE(match(wa, wb));
-    EXPECT_TRUE(match(wb, wa));
-    EXPECT_FALSE(match(wa, wa)); // same order, not mirrored
-    EXPECT_FALSE(match(wa, b->surfaces[5]));
-    EXPECT_FALSE(match(wa, nullptr));
-  }
+  EXPECT_TRUE(SurfacesMatchExact(wa, wb));
+  EXPECT_TRUE(SurfacesMatchExact(wb, wa));
+  EXPECT_FALSE(SurfacesMatchExact(wa, wa)); // same order, not mirrored
+  EXPECT_FALSE(SurfacesMatchExact(wa, b->surfaces[5]));
+  EXPECT_FALSE(SurfacesMatchExact(wa, nullptr));
 
   // Within 1e-4 still matches; 2e-4 off does not.
   TJKVertex* v = wb->GetVertex(0);
   const double y = v->y;
   v->y = y + 0.00005;
   EXPECT_TRUE(SurfacesMatchExact(wa, wb));
-  EXPECT_TRUE(SurfacesMatch(wa, wb));
   v->y = y + 0.0002;
   EXPECT_FALSE(SurfacesMatchExact(wa, wb));
-  EXPECT_FALSE(SurfacesMatch(wa, wb));
   v->y = y;
 
   // An extra corner in the middle of an edge breaks the exact match.
@@ -139,10 +135,4 @@ TEST(SectorBuildTest, MirrorTestsExactAndOverTrueCorners) {
   }
   EXPECT_EQ(wb->VertexCount(), 5);
   EXPECT_FALSE(SurfacesMatchExact(wa, wb));
-  // The mirror test that leaves out straight-edge vertices still matches, either way round,
-  // and so does a vertex doubled on its predecessor.
-  EXPECT_TRUE(SurfacesMatch(wa, wb));
-  EXPECT_TRUE(SurfacesMatch(wb, wa));
-  wa->InsertVertex(1, wa->GetVertex(0));
-  EXPECT_TRUE(SurfacesMatch(wb, wa));
 }
