@@ -350,6 +350,15 @@ public:
   std::vector<std::string> FailedModels; // model names whose loading failed, upper-cased
   // ---- end of the map drawing ----
 
+  // ---- Lighting (LightingCommands.cpp) ----
+  // Installs the Tools menu's Calculate Lighting and "... On visible layers".
+  void InstallLightingCommands();
+  // Lights the whole level; the calculation empties the undo stack and the preview is rebuilt.
+  void CalculateLights1Click();
+  // Lights the sectors of the visible layers; undo stays, each of those sectors is notified.
+  void Onvisiblelayers1Click();
+  // ---- end of the lighting ----
+
 private:
   void BuildMainMenu();
   void BuildKeyHelpMenus(TMenuItem& keyboard);

@@ -84,6 +84,10 @@ TMoxMainWindow::TMoxMainWindow(QWidget* parent) : QMainWindow(parent) {
   fileCommands_ = new TFileCommandsUI(this, *main_);
   main_->InstallFileCommands(fileCommands_);
   connect(PNProjType, &TPanelLabel::doubleClicked, this, [this] { main_->PNProjTypeDblClick(); });
+
+  // The lighting commands of the Tools menu.
+  main_->InstallLightingCommands();
+
   map_->setFocus();
 }
 
