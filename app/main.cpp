@@ -9,6 +9,7 @@
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 #include "level/base/Messages.h"
+#include "level/resources/GameMode.h"
 #include "level/resources/ModelCache.h"
 #include "level/base/Progress.h"
 #include "level/resources/Settings.h"
@@ -74,6 +75,11 @@ int main(int argc, char** argv) {
     auto consistency = std::make_unique<TConsistencyForm>();
     consistency->Attach(mainWindow->Main());
     mainWindow->SetWindow(TMoxWindow::ConsistencyCheck, consistency.get());
+
+    // The game mode at start, Jedi Knight, with its folders and containers located (the game
+    // folder the packing dialog and the game test start from), until the Options window applies
+    // the options at its creation.
+    SetMotsMode(0);
 
     // The message loop, showing the main window first.
     mainWindow->show();
