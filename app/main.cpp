@@ -19,6 +19,7 @@
 #include "platform/MessageBoxes.h"
 #include "windows/MessagesWindow.h"
 #include "windows/ProgressWindow.h"
+#include "windows/consistency/ConsistencyWindow.h"
 
 #include <QTimer>
 
@@ -70,6 +71,11 @@ int main(int argc, char** argv) {
     mainWindow->SetWindow(TMoxWindow::Progress, progress.get());
     messages->show();
 
+    // The Consistency Checker: the Tools menu's level and resource checks, with Go to.
+    auto consistency = std::make_unique<TConsistencyForm>();
+    consistency->Attach(mainWindow->Main());
+    mainWindow->SetWindow(TMoxWindow::ConsistencyCheck, consistency.get());
+
     // The game mode at start, Jedi Knight, with its folders and containers located (the game
     // folder the packing dialog and the game test start from), until the Options window applies
     // the options at its creation.
@@ -86,6 +92,7 @@ int main(int argc, char** argv) {
     Progress.Install(nullptr);
     SetMessageLines(nullptr);
     SetMessageBox(nullptr);
+    consistency.reset();
     messages.reset();
     progress.reset();
     mainWindow.reset();
