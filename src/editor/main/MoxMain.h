@@ -347,6 +347,11 @@ public:
   std::vector<std::string> FailedModels; // model names whose loading failed, upper-cased
   // ---- end of the map drawing ----
 
+  // ---- Map Settings window (windows/mapsettings) ----
+  // Points snap to the grid's step points; the window's "Snap to Grid" sets it.
+  bool GridSnap = true;
+  // ---- end of the Map Settings window ----
+
 private:
   void BuildMainMenu();
   void BuildKeyHelpMenus(TMenuItem& keyboard);
