@@ -21,6 +21,7 @@ void TFieldEdit::Reset() {
   }
   rows_.clear();
   current_ = 0;
+  ++generation_;
 }
 
 TFieldInfo& TFieldEdit::AddField(const std::string& name, int32_t id) {
@@ -74,7 +75,11 @@ void TFieldEdit::DoneEdit() {
 void TFieldEdit::ApplyField(int i) {
   if (!OnDoneEdit || i < 0 || i >= Count()) return;
   TFieldInfo& f = *rows_[static_cast<size_t>(i)];
-  if (OnDoneEdit(f))
+  const unsigned generation = generation_;
+  const bool accepted = OnDoneEdit(f);
+  // An owner that refilled the grid while applying has dropped the row.
+  if (generation != generation_) return;
+  if (accepted)
     f.s = f.GetS();
   else
     f.SetS(f.s);

@@ -75,7 +75,8 @@ public:
 
 class TFieldEdit : public IFieldGridEvents {
 public:
-  // Receives the grid's events until destroyed.
+  // Receives the grid's events until destroyed; the grid must outlive it (a window holds the
+  // TFieldEdit as a member and the grid as a child widget).
   explicit TFieldEdit(IFieldGrid& agrid);
   ~TFieldEdit() override;
   TFieldEdit(const TFieldEdit&) = delete;
@@ -122,6 +123,7 @@ public:
 private:
   std::vector<std::unique_ptr<TFieldInfo>> rows_;
   int current_ = 0;
+  unsigned generation_ = 0; // counts the Resets
 };
 
 } // namespace mox

@@ -5,7 +5,7 @@
 // adapters are CreateForEdit and CreateForComboBox (ValInputControls.h).
 //
 // How a dialog uses it:
-//   std::unique_ptr<TValInput> angle = CreateForEdit(*ui->EBAngle);  // a member of the dialog
+//   std::unique_ptr<TValInput> angle = CreateForEdit(*EBAngle);      // a member of the dialog
 //   angle->SetAsFloat(0);                                             // shows "0", floats only
 //   ...
 //   const double a = angle->AsFloat();                                // what the user typed

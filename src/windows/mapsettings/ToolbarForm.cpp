@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -56,7 +57,11 @@ protected:
     // A copy as far as the drag knows, so it removes nothing after the rows were rebuilt.
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    if (OnDrop) OnDrop(at.isValid() ? at.row() : topLevelItemCount());
+    // The rows are rebuilt once the drag has finished with them.
+    const int row = at.isValid() ? at.row() : topLevelItemCount();
+    QTimer::singleShot(0, this, [this, row] {
+      if (OnDrop) OnDrop(row);
+    });
   }
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
     return QTreeWidget::edit(index.siblingAtColumn(0), trigger, event);

@@ -173,6 +173,19 @@ TEST_F(FieldEditTest, Keys) {
   EXPECT_EQ(picked.size(), 2u);
 }
 
+TEST_F(FieldEditTest, OwnerMayRefillTheGridWhileApplying) {
+  fields.OnDoneEdit = [this](TFieldInfo&) {
+    fields.Reset();
+    fields.AddFieldStr("Fresh", 5, "new");
+    return false;
+  };
+  grid.Type("crate");
+  EXPECT_TRUE(fields.GridKeyDown(VK_RETURN, 0));
+  ASSERT_EQ(fields.Count(), 1);
+  EXPECT_EQ(fields.GetField(0).s, "new");
+  EXPECT_EQ(grid.Cell(1, 0), "new");
+}
+
 TEST(FieldEdit, DestructionUnhooksTheGrid) {
   TFakeGrid grid;
   {
