@@ -9,6 +9,7 @@
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 #include "level/base/Messages.h"
+#include "level/resources/GameMode.h"
 #include "level/resources/ModelCache.h"
 #include "level/base/Progress.h"
 #include "level/resources/Settings.h"
@@ -73,6 +74,11 @@ int main(int argc, char** argv) {
     mainWindow->FileCommands()->OnClearMessages = [m = messages.get()] { m->Clear1Click(); };
     mainWindow->SetWindow(TMoxWindow::Progress, progress.get());
     messages->show();
+
+    // The game mode at start, Jedi Knight, with its folders and containers located (the game
+    // folder the packing dialog and the game test start from), until the Options window applies
+    // the options at its creation.
+    SetMotsMode(0);
 
     // ---- Map Settings window ----
     auto toolbarForm = std::make_unique<TToolbarForm>(*toolbar, mainWindow.get());
