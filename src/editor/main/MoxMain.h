@@ -413,6 +413,10 @@ public:
   // Lights the sectors of the visible layers; undo stays, each of those sectors is notified.
   void Onvisiblelayers1Click();
   // ---- end of the lighting ----
+  // ---- Map Settings window (windows/mapsettings) ----
+  // Points snap to the grid's step points; the window's "Snap to Grid" sets it.
+  bool GridSnap = true;
+  // ---- end of the Map Settings window ----
 
 private:
   void BuildMainMenu();
