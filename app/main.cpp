@@ -1,6 +1,7 @@
 // The program block: starts the editor's globals and windows in order, runs the message loop,
 // and stops in the reverse order, writing the settings of the exit group last.
 
+#include "editor/main/MoxMain.h"
 #include "editor/undo/Undo.h"
 #include "editor/ui/FileCommandsUI.h"
 #include "editor/ui/MainWindow.h"
@@ -16,6 +17,7 @@
 #include "level/model/Templates.h"
 #include "platform/GuiThreadQueue.h"
 #include "platform/MessageBoxes.h"
+#include "preview/PreviewWindow.h"
 #include "windows/MessagesWindow.h"
 #include "windows/ProgressWindow.h"
 
@@ -69,6 +71,11 @@ int main(int argc, char** argv) {
     mainWindow->SetWindow(TMoxWindow::Progress, progress.get());
     messages->show();
 
+    // The 3D preview, hidden until its menu item shows it; the main window reaches it through
+    // its preview link.
+    auto preview = std::make_unique<TPreviewWindow>(mainWindow->Main());
+    mainWindow->Main().SetPreview(&preview->Preview());
+
     // The message loop, showing the main window first.
     mainWindow->show();
     // The Messages window, visible from the start, stays in front of the main window.
@@ -76,6 +83,8 @@ int main(int argc, char** argv) {
     result = TMoxApplication::exec();
 
     // Stop: the windows go first, the main window storing its placement while it still has it.
+    mainWindow->Main().SetPreview(nullptr);
+    preview.reset();
     mainWindow->DestroyForm();
     Progress.Install(nullptr);
     SetMessageLines(nullptr);

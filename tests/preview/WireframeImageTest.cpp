@@ -1,5 +1,5 @@
-#include "../level/SectorBuilder.h"
 #include "../editor/ui/QtApp.h"
+#include "../level/SectorBuilder.h"
 
 #include "level/model/Level.h"
 #include "preview/PreviewImageControl.h"
