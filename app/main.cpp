@@ -10,6 +10,7 @@
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 #include "level/base/Messages.h"
+#include "level/resources/GameMode.h"
 #include "level/resources/ModelCache.h"
 #include "level/base/Progress.h"
 #include "level/resources/Settings.h"
@@ -70,6 +71,11 @@ int main(int argc, char** argv) {
     mainWindow->FileCommands()->OnClearMessages = [m = messages.get()] { m->Clear1Click(); };
     mainWindow->SetWindow(TMoxWindow::Progress, progress.get());
     messages->show();
+
+    // The game mode at start, Jedi Knight, with its folders and containers located (the game
+    // folder the packing dialog and the game test start from), until the Options window applies
+    // the options at its creation.
+    SetMotsMode(0);
 
     // The 3D preview, hidden until its menu item shows it; the main window reaches it through
     // its preview link.

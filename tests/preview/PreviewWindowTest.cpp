@@ -129,11 +129,10 @@ TEST_F(PreviewWindowTest, FollowsASectorMoveWithoutAReload) {
   const TPreviewRender* backEnd = preview->Preview().Renderer.get();
   const QImage before = preview->Picture().copy();
   const double x0 = r.SCList[0]->GetSurf(0).GetVXD(0).x;
-  // The sector moves by half a unit, as a move in the map does, and its change is notified.
+  // The map moves the current sector by half a unit.
   TJKSector* sector = Level->sectors[0];
-  for (TJKVertex* v : sector->vertices)
-    v->x += 0.5;
-  Main().SectorChanged(sector);
+  ASSERT_EQ(Main().MapMode, 0);
+  Main().TranslateSelection(0.5, 0, 0);
   Settle();
   EXPECT_EQ(preview->Preview().Renderer.get(), backEnd);
   EXPECT_EQ(r.sectors[0], sector);
@@ -177,6 +176,11 @@ TEST_F(PreviewWindowTest, KeysGoThroughTheKeyTranslation) {
   // F copies the camera as a thing frame.
   Key(Qt::Key_F);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "(0/0/.1:-10/350/0)");
+  // Ctrl+Up raises the map's current sector, which the preview then shows raised.
+  const double z0 = r.SCList[0]->GetSurf(0).GetVXD(0).z;
+  Key(Qt::Key_Up, Qt::ControlModifier);
+  Settle();
+  EXPECT_NEAR(r.SCList[0]->GetSurf(0).GetVXD(0).z, z0 + PerpStep, 1e-9);
 }
 
 TEST_F(PreviewWindowTest, HelpMenusPressTheirKeysAndCloseStoresThePlacement) {

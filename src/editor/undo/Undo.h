@@ -70,12 +70,14 @@ public:
   void Undo(int id) override;
 };
 
-// The block is the thing record followed by the whole values text (u32
-// length and the bytes), so that values beyond the record's 256 characters come back too.
+// The block is the thing record followed by the whole values text (u32 length and the bytes),
+// so that values beyond the record's 256 characters come back too. The thing's sector comes
+// back by its ID, which stays when undo re-creates the sector at the end of the list.
 class TThingUndo : public TUndoChange {
 public:
   void SaveUndo(const TThing& thing, int kind);
   void Undo(int id) override;
+  int sectorID = -1; // the ID of the thing's sector, −1 without one
 };
 
 // The sector record, then one surface record per surface.
@@ -154,18 +156,6 @@ public:
 private:
   TUndoRec* saved_;
 };
-
-// The level operations undo calls: deleting a sector or thing and clearing every reference to a
-// surface. The editing operations install theirs; until then a plain built-in version is used.
-class IUndoLevelOps {
-public:
-  virtual ~IUndoLevelOps() = default;
-  virtual void DeleteSector(TJKLevel& level, int n) = 0;
-  virtual void DeleteThing(TJKLevel& level, int n) = 0;
-  virtual void ClearSurfaceRefs(TJKLevel& level, TJKSurface* surface) = 0;
-};
-// Installs ops (not owned); none goes back to the built-in version.
-void SetUndoLevelOps(IUndoLevelOps* ops);
 
 // Installs the undo buffer as the level's Undo hook; Uninstall removes it when it is installed.
 void InstallUndoHook();

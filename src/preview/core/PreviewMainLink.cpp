@@ -55,7 +55,7 @@ void TPreviewMainLink::StitchSurface() {
 }
 
 void TPreviewMainLink::RaiseLowerSelection(int direction) {
-  if (direction == 0 || direction == 1) Press(direction == 0 ? VK_OEM_4 : VK_OEM_6, 0);
+  main_.RaiseLowerSelection(direction);
 }
 
 void TPreviewMainLink::GotoSurface(int sc, int sf) {

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's commands as the 3D preview calls them, over the main window's logic. The
-// texture, stitch and raise commands go through the main window's keyboard command set, as the
-// key that does each of them there; the item editor's pickers are installed when it exists.
+// texture and stitch commands go through the main window's keyboard command set, as the key that
+// does each of them there; the item editor's pickers are installed when it exists.
 
 #include "preview/core/PreviewHosts.h"
 
