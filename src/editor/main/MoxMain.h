@@ -64,6 +64,9 @@ struct TMainParts {
   // Consistency checks: of the level, of its resources.
   std::function<void()> ConsistencyCheck;
   std::function<void()> CheckResources;
+  // Placed COGs: selects the COG of that index in its list and shows the window; nothing for an
+  // index outside the list.
+  std::function<void(int index)> GotoCog;
   // Error report window: the exception's class, its message and where it was raised.
   std::function<void(const std::string& className, const std::string& message,
                      const std::string& where)>
@@ -401,6 +404,19 @@ public:
   TMapDrawingHost MapHost;
   std::vector<std::string> FailedModels; // model names whose loading failed, upper-cased
   // ---- end of the map drawing ----
+
+  // ---- Lighting (LightingCommands.cpp) ----
+  // Installs the Tools menu's Calculate Lighting and "... On visible layers".
+  void InstallLightingCommands();
+  // Lights the whole level; the calculation empties the undo stack and the preview is rebuilt.
+  void CalculateLights1Click();
+  // Lights the sectors of the visible layers; undo stays, each of those sectors is notified.
+  void Onvisiblelayers1Click();
+  // ---- end of the lighting ----
+  // ---- Map Settings window (windows/mapsettings) ----
+  // Points snap to the grid's step points; the window's "Snap to Grid" sets it.
+  bool GridSnap = true;
+  // ---- end of the Map Settings window ----
 
 private:
   void BuildMainMenu();
