@@ -90,6 +90,9 @@ TMoxMainWindow::TMoxMainWindow(QWidget* parent) : QMainWindow(parent) {
   // The lighting commands of the Tools menu.
   main_->InstallLightingCommands();
 
+  // The keyboard command set of the map.
+  main_->InstallKeyCommands();
+
   map_->setFocus();
 }
 
@@ -306,7 +309,11 @@ bool TMoxMainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
   uint16_t key = 0;
   TShiftState shift = 0;
-  if (!TranslateKeyEvent(*static_cast<QKeyEvent*>(event), key, shift)) return false;
+  // The mouse buttons held are part of the shift state: a key pressed while one is held acts as
+  // the plain key.
+  if (!TranslateKeyEvent(*static_cast<QKeyEvent*>(event), key, shift,
+                         QApplication::mouseButtons()))
+    return false;
   ++keysTaken_;
   return main_->KeyPress(key, shift);
 }
