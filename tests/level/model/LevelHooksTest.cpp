@@ -132,3 +132,24 @@ TEST_F(LevelHooksTest, InstalledInterfacesReceiveTheCalls) {
   hooks::LevelChanged();
   EXPECT_EQ(rec.calls.size(), expected.size());
 }
+
+// The clear watch hears of a level being emptied while its objects are still there: on Clear and
+// on the level's end.
+TEST_F(LevelHooksTest, ClearWatchHearsBeforeTheObjectsGo) {
+  struct TWatch : ILevelClearWatch {
+    std::vector<std::pair<TJKLevel*, int>> heard;
+    void LevelClearing(TJKLevel* level) override {
+      heard.emplace_back(level, level->sectors.Count());
+    }
+  } watch;
+  LevelHooks().ClearWatch = &watch;
+  auto lev = std::make_unique<TJKLevel>();
+  TJKLevel* p = lev.get();
+  lev->sectors.Add(lev->NewSector());
+  lev->Clear();
+  lev->sectors.Add(lev->NewSector());
+  lev.reset();
+  ResetLevelHooks();
+  const std::vector<std::pair<TJKLevel*, int>> expected{{p, 1}, {p, 1}};
+  EXPECT_EQ(watch.heard, expected);
+}
