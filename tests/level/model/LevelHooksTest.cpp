@@ -136,20 +136,20 @@ TEST_F(LevelHooksTest, InstalledInterfacesReceiveTheCalls) {
 // The clear watch hears of a level being emptied while its objects are still there: on Clear and
 // on the level's end.
 TEST_F(LevelHooksTest, ClearWatchHearsBeforeTheObjectsGo) {
+  auto lev = std::make_unique<TJKLevel>();
   struct TWatch : ILevelClearWatch {
-    std::vector<std::pair<TJKLevel*, int>> heard;
+    const TJKLevel* watched = nullptr;
+    std::vector<int> heard; // the sector count at each call, −1 for another level
     void LevelClearing(TJKLevel* level) override {
-      heard.emplace_back(level, level->sectors.Count());
+      heard.push_back(level == watched ? level->sectors.Count() : -1);
     }
   } watch;
+  watch.watched = lev.get();
   LevelHooks().ClearWatch = &watch;
-  auto lev = std::make_unique<TJKLevel>();
-  TJKLevel* p = lev.get();
   lev->sectors.Add(lev->NewSector());
   lev->Clear();
   lev->sectors.Add(lev->NewSector());
   lev.reset();
   ResetLevelHooks();
-  const std::vector<std::pair<TJKLevel*, int>> expected{{p, 1}, {p, 1}};
-  EXPECT_EQ(watch.heard, expected);
+  EXPECT_EQ(watch.heard, (std::vector<int>{1, 1}));
 }
