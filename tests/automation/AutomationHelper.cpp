@@ -2,8 +2,8 @@
 // again with MOX_AUTOMATION_HELPER set, as a plug-in the editor starts or as a client that is
 // killed while it holds objects. Run on their own, these cases do nothing.
 
-#include "BusClient.h"
 #include "../editor/ui/QtApp.h"
+#include "BusClient.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,46 @@
 
 #include "level/base/Exceptions.h"
 
+#if __has_include("editor/ops/Delete.h")
+#include "editor/ops/Delete.h"
+#define MOX_EDITOR_DELETES 1
+#else
+#define MOX_EDITOR_DELETES 0
+#endif
+
 namespace mox::automation {
 
-// The editor's delete operations are not part of this build yet.
-[[noreturn]] static void NotAvailable() {
-  throw EMoxError("Deleting is not available in this version of the editor");
+#if MOX_EDITOR_DELETES
+
+void RequireDeleteOperations() {}
+void DeleteSector(TJKLevel& level, int n) {
+  mox::DeleteSector(level, n);
+}
+void DeleteSurface(TJKLevel& level, int sc, int sf) {
+  mox::DeleteSurface(level, sc, sf);
+}
+void DeleteThing(TJKLevel& level, int n) {
+  mox::DeleteThing(level, n);
+}
+void DeleteLight(TJKLevel& level, int n) {
+  mox::DeleteLight(level, n);
 }
 
+#else
+
+namespace {
+[[noreturn]] void NotAvailable() {
+  throw EMoxError("Deleting is not available in this build of the editor");
+}
+} // namespace
+
+void RequireDeleteOperations() {
+  NotAvailable();
+}
 void DeleteSector(TJKLevel&, int) {
+  NotAvailable();
+}
+void DeleteSurface(TJKLevel&, int, int) {
   NotAvailable();
 }
 void DeleteThing(TJKLevel&, int) {
@@ -18,8 +50,7 @@ void DeleteThing(TJKLevel&, int) {
 void DeleteLight(TJKLevel&, int) {
   NotAvailable();
 }
-void ClearSurfaceRefs(TJKLevel&, TJKSurface*) {
-  NotAvailable();
-}
+
+#endif
 
 } // namespace mox::automation

@@ -5,15 +5,17 @@
 namespace mox {
 
 class TJKLevel;
-class TJKSurface;
 
 namespace automation {
 
+// Raises an error that says so when this build lacks the editor's delete operations, before a
+// delete member changes anything.
+void RequireDeleteOperations();
+
 void DeleteSector(TJKLevel& level, int n);
+void DeleteSurface(TJKLevel& level, int sc, int sf);
 void DeleteThing(TJKLevel& level, int n);
 void DeleteLight(TJKLevel& level, int n);
-// Clears every adjoin and COG value that refers to the surface.
-void ClearSurfaceRefs(TJKLevel& level, TJKSurface* surface);
 
 } // namespace automation
 } // namespace mox

@@ -150,6 +150,7 @@ TOLECOG* TOLELevel::GetCOG(int i) {
 void TOLELevel::DeleteSector(int i) {
   TJKLevel& lev = Lev();
   TJKSector* sector = lev.sectors[i];
+  automation::RequireDeleteOperations();
   for (TJKSurface* surface : sector->surfaces)
     ItemDeleted(TAutoKind::Surface, surface);
   ItemDeleted(TAutoKind::Sector, sector);
@@ -159,6 +160,7 @@ void TOLELevel::DeleteSector(int i) {
 void TOLELevel::DeleteThing(int i) {
   TJKLevel& lev = Lev();
   TThing* thing = lev.Things[i];
+  automation::RequireDeleteOperations();
   ItemDeleted(TAutoKind::Thing, thing);
   // The thing's share of its model goes first, as the editor's own delete does it.
   hooks::Free3DO(thing->a3DO);
@@ -167,7 +169,9 @@ void TOLELevel::DeleteThing(int i) {
 
 void TOLELevel::DeleteLight(int i) {
   TJKLevel& lev = Lev();
-  ItemDeleted(TAutoKind::Light, lev.Lights[i]);
+  TMoxLight* light = lev.Lights[i];
+  automation::RequireDeleteOperations();
+  ItemDeleted(TAutoKind::Light, light);
   automation::DeleteLight(lev, i);
 }
 

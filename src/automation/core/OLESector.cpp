@@ -40,12 +40,11 @@ int TOLESector::InsertSurface(int i) {
 }
 
 void TOLESector::DeleteSurface(int i) {
-  TJKSector& s = Sector();
-  TJKSurface* surface = s.surfaces[i];
+  Sector();
+  TJKSurface* surface = sector_->surfaces[i];
+  automation::RequireDeleteOperations();
   TOLELevel::ItemDeleted(TAutoKind::Surface, surface);
-  automation::ClearSurfaceRefs(*Level, surface);
-  s.surfaces.Delete(i);
-  s.Renumber();
+  automation::DeleteSurface(*Level, hint_, i);
 }
 
 TOLESurface* TOLESector::GetSurface(int i) {

@@ -20,8 +20,9 @@ public:
   int AddSurface();
   // A new surface inserted at i, the sector renumbered; i.
   int InsertSurface(int i);
-  // Clears every reference to the surface, removes and frees it, renumbers the sector; its
-  // wrappers are dropped.
+  // The editor's surface delete: the sector recorded into the open undo record, every reference
+  // to the surface cleared, the surface freed, the sector renumbered and notified; its wrappers
+  // are dropped.
   void DeleteSurface(int i);
   // The level object's wrapper of surface i of this sector.
   TOLESurface* GetSurface(int i);
