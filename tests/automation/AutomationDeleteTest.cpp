@@ -10,9 +10,11 @@ namespace {
 
 using AutomationDeleteTest = AutomationBusTest;
 
-#if __has_include("editor/ops/Delete.h")
+#if MOX_EDITOR_DELETES
 
 TEST_F(AutomationDeleteTest, DeletedItemsWrappersAnswerGone) {
+  InstallUndoHook();
+  ClearUndoBuffer();
   StartUndo("Plug-in");
   RunClient([&](TBusClient& c) {
     const QString level = c.Get(c.CreateApp(), "Level").toString();
@@ -47,6 +49,8 @@ TEST_F(AutomationDeleteTest, DeletedItemsWrappersAnswerGone) {
   EXPECT_EQ(Level->Things.Count(), 2);
   window->repaint();
   EXPECT_TRUE(window->isVisible());
+  ClearUndoBuffer();
+  UninstallUndoHook();
 }
 
 #else

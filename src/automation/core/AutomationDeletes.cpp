@@ -2,11 +2,8 @@
 
 #include "level/base/Exceptions.h"
 
-#if __has_include("editor/ops/Delete.h")
+#if MOX_EDITOR_DELETES
 #include "editor/ops/Delete.h"
-#define MOX_EDITOR_DELETES 1
-#else
-#define MOX_EDITOR_DELETES 0
 #endif
 
 namespace mox::automation {

@@ -34,7 +34,7 @@ private:
   bool savedEnabled_ = true;
 };
 
-#if __has_include("editor/ops/Delete.h")
+#if MOX_EDITOR_DELETES
 
 TEST_F(OLEDeleteTest, DeleteSectorKillsItsWrappersAndUndoes) {
   TOLELevel& lvl = Lvl();
@@ -88,7 +88,7 @@ TEST_F(OLEDeleteTest, DeleteThingAndLight) {
   ApplyUndo();
   EXPECT_EQ(Level->Things.Count(), 2);
   EXPECT_EQ(Level->Lights.Count(), 2);
-  EXPECT_EQ(Held(lvl.GetThing(0))->Get_Template(), "ky");
+  EXPECT_EQ(Level->Things[0]->Template + Level->Things[1]->Template, "walkplayerky");
 }
 
 // A surface deleted through its sector's wrapper is freed and its wrappers die; the adjoin into
