@@ -124,8 +124,14 @@ TEST_F(OLELevelTest, LayersCountsAndMasterColormap) {
   EXPECT_EQ(lvl.GetLayerName(7), "LAYER7");
   EXPECT_EQ(lvl.AddLayer("rooms"), 1);
   EXPECT_FALSE(main->Changed);
+  ClearLog();
+  main->FileParts.RefreshLayers = [this](bool reset) {
+    log.push_back(reset ? "RefreshLayers reset" : "RefreshLayers");
+  };
   EXPECT_EQ(lvl.AddLayer("Lights"), 2);
   EXPECT_TRUE(main->Changed);
+  // The layer list shows the new layer, keeping the visibility of the others.
+  EXPECT_EQ(log, (std::vector<std::string>{"RefreshLayers", "Invalidate"}));
   main->Changed = false;
   EXPECT_EQ(lvl.Get_MasterCMP(), "");
   lvl.Set_MasterCMP("dflt.cmp");
