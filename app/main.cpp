@@ -2,6 +2,7 @@
 // and stops in the reverse order, writing the settings of the exit group last.
 
 #include "automation/AutomationStartup.h"
+#include "editor/main/MoxMain.h"
 #include "editor/undo/Undo.h"
 #include "editor/ui/FileCommandsUI.h"
 #include "editor/ui/MainWindow.h"
@@ -18,6 +19,7 @@
 #include "level/model/Templates.h"
 #include "platform/GuiThreadQueue.h"
 #include "platform/MessageBoxes.h"
+#include "preview/PreviewWindow.h"
 #include "windows/MessagesWindow.h"
 #include "windows/ProgressWindow.h"
 #include "windows/consistency/ConsistencyWindow.h"
@@ -99,6 +101,12 @@ int main(int argc, char** argv) {
     mainWindow->SetWindow(TMoxWindow::MapSettings, toolbarForm.get());
     // ---- end of the Map Settings window ----
 
+    // ---- 3D preview ----
+    // Hidden until its menu item shows it; the main window reaches it through its preview link.
+    auto preview = std::make_unique<TPreviewWindow>(mainWindow->Main());
+    mainWindow->Main().SetPreview(&preview->Preview());
+    // ---- end of the 3D preview ----
+
     // The message loop, showing the main window first.
     mainWindow->show();
     // The Map Settings window is visible from the start, floating over the main window.
@@ -119,6 +127,8 @@ int main(int argc, char** argv) {
     // ---- end of the automation service stop ----
 
     // Stop: the windows go first, the main window storing its placement while it still has it.
+    mainWindow->Main().SetPreview(nullptr);
+    preview.reset();
     mainWindow->DestroyForm();
     toolbarForm->FormDestroy();
     Progress.Install(nullptr);
