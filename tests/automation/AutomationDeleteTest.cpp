@@ -10,8 +10,6 @@ namespace {
 
 using AutomationDeleteTest = AutomationBusTest;
 
-#if MOX_EDITOR_DELETES
-
 TEST_F(AutomationDeleteTest, DeletedItemsWrappersAnswerGone) {
   InstallUndoHook();
   ClearUndoBuffer();
@@ -52,20 +50,6 @@ TEST_F(AutomationDeleteTest, DeletedItemsWrappersAnswerGone) {
   ClearUndoBuffer();
   UninstallUndoHook();
 }
-
-#else
-
-TEST_F(AutomationDeleteTest, DeletesNeedTheEditorsOperations) {
-  RunClient([&](TBusClient& c) {
-    const QString level = c.Get(c.CreateApp(), "Level").toString();
-    QString text;
-    EXPECT_EQ(c.Fails(level, "DeleteSector", {1}, &text), "MOX.Error");
-    EXPECT_EQ(text, "Deleting is not available in this build of the editor");
-  });
-  EXPECT_EQ(Level->sectors.Count(), 2);
-}
-
-#endif
 
 } // namespace
 } // namespace mox::test

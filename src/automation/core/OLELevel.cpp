@@ -1,12 +1,12 @@
 #include "automation/core/OLELevel.h"
 
-#include "automation/core/AutomationDeletes.h"
 #include "automation/core/OLECOG.h"
 #include "automation/core/OLELight.h"
 #include "automation/core/OLESector.h"
 #include "automation/core/OLESurface.h"
 #include "automation/core/OLEThing.h"
 #include "editor/main/MoxMain.h"
+#include "editor/ops/Delete.h"
 #include "level/base/Messages.h"
 #include "level/formats/GameTextReaders.h"
 #include "level/model/Level.h"
@@ -150,29 +150,26 @@ TOLECOG* TOLELevel::GetCOG(int i) {
 void TOLELevel::DeleteSector(int i) {
   TJKLevel& lev = Lev();
   TJKSector* sector = lev.sectors[i];
-  automation::RequireDeleteOperations();
   for (TJKSurface* surface : sector->surfaces)
     ItemDeleted(TAutoKind::Surface, surface);
   ItemDeleted(TAutoKind::Sector, sector);
-  automation::DeleteSector(lev, i);
+  mox::DeleteSector(lev, i);
 }
 
 void TOLELevel::DeleteThing(int i) {
   TJKLevel& lev = Lev();
   TThing* thing = lev.Things[i];
-  automation::RequireDeleteOperations();
   ItemDeleted(TAutoKind::Thing, thing);
   // The thing's share of its model goes first, as the editor's own delete does it.
   hooks::Free3DO(thing->a3DO);
-  automation::DeleteThing(lev, i);
+  mox::DeleteThing(lev, i);
 }
 
 void TOLELevel::DeleteLight(int i) {
   TJKLevel& lev = Lev();
   TMoxLight* light = lev.Lights[i];
-  automation::RequireDeleteOperations();
   ItemDeleted(TAutoKind::Light, light);
-  automation::DeleteLight(lev, i);
+  mox::DeleteLight(lev, i);
 }
 
 void TOLELevel::DeleteCOG(int i) {

@@ -1,8 +1,8 @@
 #include "automation/core/OLESector.h"
 
-#include "automation/core/AutomationDeletes.h"
 #include "automation/core/OLELevel.h"
 #include "automation/core/OLESurface.h"
+#include "editor/ops/Delete.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 
@@ -42,9 +42,8 @@ int TOLESector::InsertSurface(int i) {
 void TOLESector::DeleteSurface(int i) {
   Sector();
   TJKSurface* surface = sector_->surfaces[i];
-  automation::RequireDeleteOperations();
   TOLELevel::ItemDeleted(TAutoKind::Surface, surface);
-  automation::DeleteSurface(*Level, hint_, i);
+  mox::DeleteSurface(*Level, hint_, i);
 }
 
 TOLESurface* TOLESector::GetSurface(int i) {

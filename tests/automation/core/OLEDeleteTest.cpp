@@ -34,8 +34,6 @@ private:
   bool savedEnabled_ = true;
 };
 
-#if MOX_EDITOR_DELETES
-
 TEST_F(OLEDeleteTest, DeleteSectorKillsItsWrappersAndUndoes) {
   TOLELevel& lvl = Lvl();
   auto sector = Held(lvl.GetSector(1));
@@ -113,23 +111,6 @@ TEST_F(OLEDeleteTest, DeleteSurfaceFreesIt) {
   otherPortal = TAutoVar<TOLESurface>();
   other->Release();
 }
-
-#else
-
-// Without the editor's delete operations the delete members say so and change nothing.
-TEST_F(OLEDeleteTest, DeletesNeedTheEditorsOperations) {
-  TOLELevel& lvl = Lvl();
-  auto sector = Held(lvl.GetSector(1));
-  EXPECT_THROW(lvl.DeleteSector(1), EMoxError);
-  EXPECT_THROW(lvl.DeleteThing(0), EMoxError);
-  EXPECT_THROW(lvl.DeleteLight(0), EMoxError);
-  EXPECT_THROW(sector->DeleteSurface(0), EMoxError);
-  EXPECT_EQ(sector->Get_NSurfaces(), 6);
-  EXPECT_EQ(Level->Things.Count(), 2);
-  EXPECT_EQ(lvl.scs.Count(), 1);
-}
-
-#endif
 
 } // namespace
 } // namespace mox::test
