@@ -1,0 +1,201 @@
+#pragma once
+// Fixtures of the picker tests: a synthetic game installation and project folder (file names in
+// mixed case), running a modal dialog with a scripted answer, and a preview that records what
+// the picker asks of it.
+
+#include "../../level/FileFixtures.h"
+#include "../QtApp.h"
+#include "level/base/Messages.h"
+#include "level/files/ContainerCache.h"
+#include "level/model/Level.h"
+#include "level/model/Templates.h"
+#include "level/resources/GameMode.h"
+#include "level/resources/ResourceSearch.h"
+#include "level/resources/Settings.h"
+#include "windows/pickers/ResPreview.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace moxtest {
+
+// Runs action inside the next modal dialog's event loop, once the dialog is shown; a dialog
+// still open ten seconds later is cancelled, so a failing test ends instead of hanging.
+inline void WhenShown(QDialog& dialog, std::function<void()> action) {
+  auto poll = std::make_shared<std::function<void()>>();
+  auto started = std::make_shared<QElapsedTimer>();
+  started->start();
+  *poll = [&dialog, action = std::move(action), poll, started] {
+    if (dialog.isVisible()) {
+      action();
+      return;
+    }
+    if (started->elapsed() < 10000) QTimer::singleShot(1, &dialog, *poll);
+  };
+  QTimer::singleShot(0, &dialog, *poll);
+  QTimer::singleShot(10000, &dialog, [&dialog] {
+    if (dialog.isVisible()) dialog.reject();
+  });
+}
+
+// A base that makes the application object before the widgets of a fixture.
+struct TWithApp {
+  TWithApp() { mox::TestApp(); }
+};
+
+// A left-button click (press and release) at a point of the widget, its centre by default.
+inline void Click(QWidget* w, QPoint at = QPoint(-1, -1)) {
+  if (at.x() < 0) at = w->rect().center();
+  const QPointF global = w->mapToGlobal(QPointF(at));
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &release);
+}
+
+// A double click as the window system sends it: press, release, double click, release.
+inline void DoubleClick(QWidget* w, QPoint at) {
+  Click(w, at);
+  const QPointF global = w->mapToGlobal(QPointF(at));
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &dbl);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &release);
+}
+
+// Clicks (or double-clicks) the row of an item view.
+inline void ClickRow(QAbstractItemView* view, const QModelIndex& index, bool twice = false) {
+  const QPoint at = view->visualRect(index).center();
+  if (twice)
+    DoubleClick(view->viewport(), at);
+  else
+    Click(view->viewport(), at);
+}
+
+// A key press and release with the text it types.
+inline void KeyClick(QWidget* w, int key, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(w, &release);
+}
+
+// Types text key by key into the widget.
+inline void TypeText(QWidget* w, const QString& text) {
+  for (QChar c : text)
+    KeyClick(w, c.toUpper().unicode(), QString(c));
+}
+
+// A Jedi Knight installation and a project folder below a temporary folder, with the game mode,
+// the project folder and the editor's data folder (BaseDir + "MoxData") pointing there.
+class TPickerWorld {
+public:
+  TPickerWorld() {
+    mox::TestApp();
+    mox::ResetSettings();
+    mox::ResetMessages();
+    mox::ResetGameMode();
+    mox::FreeContainerCache();
+    mox::ResetLevel();
+    mox::JKDir = tmp.Path() + "/Games/JK/";
+    mox::CDDir = tmp.Path() + "/CD/";
+    mox::MOTSDir = tmp.Path() + "/Games/MOTS/";
+    mox::MOTSCDDir = tmp.Path() + "/MotsCD/";
+    mox::BaseDir = tmp.Path() + "/Prog/";
+    mox::SetProjectDir(tmp.Path() + "/Proj/");
+    mox::InitTemplateLib();
+    mox::TemplateLib->Clear();
+  }
+  ~TPickerWorld() {
+    mox::FreeContainerCache();
+    mox::ResetGameMode();
+    mox::SetProjectDir("");
+    mox::TemplateLib->Clear();
+    mox::ResetSettings();
+    mox::ResetMessages();
+    mox::ResetLevel();
+  }
+  TPickerWorld(const TPickerWorld&) = delete;
+  TPickerWorld& operator=(const TPickerWorld&) = delete;
+
+  // Writes a file below the temporary folder (path with '/').
+  void Put(const std::string& rel, const std::string& bytes = "x") { WriteBytes(tmp / rel, bytes); }
+
+  // The game's containers: the sounds in RES1HI.GOB, the main resources in res2.gob.
+  void MakeGame() {
+    Put("games/jk/resource/RES1HI.GOB",
+        MakeGob2({{"sound\\Door.wav", "w"}, {"voice\\Hello.WAV", "w"}}));
+    Put("games/jk/resource/res2.gob", MakeGob2({
+                                          {"mat\\Wall.MAT", "m"},
+                                          {"mat\\dflt.mat", "m"},
+                                          {"3do\\mat\\Gun.mat", "m"},
+                                          {"3do\\Ky.3DO", "3"},
+                                          {"3do\\key\\Walk.KEY", "k"},
+                                          {"cog\\Door.cog", "c"},
+                                          {"misc\\cmp\\dflt.cmp", "c"},
+                                          {"misc\\cmp\\Sky.CMP", "c"},
+                                          {"misc\\pup\\Ky.pup", "p"},
+                                          {"misc\\snd\\Ky.snd", "s"},
+                                          {"misc\\spr\\Dot.SPR", "s"},
+                                          {"misc\\par\\Smoke.par", "p"},
+                                          {"misc\\per\\Walk.per", "p"},
+                                          {"misc\\ai\\Trooper.ai", "a"},
+                                          {"voiceuu\\Uu.wav", "w"},
+                                      }));
+    Put("games/jk/episode/JK1.GOB", MakeGob2({}));
+    Put("games/jk/resource/jk1mp.gob", MakeGob2({}));
+    Put("games/jk/resource/jk1ctf.gob", MakeGob2({}));
+    mox::SetMotsMode(0);
+    mox::ResetMessages();
+  }
+
+  // Loose files of the project, in mixed case, in its folder and its subfolders.
+  void MakeProject() {
+    for (const char* rel :
+         {"Proj/MyWall.MAT",        "Proj/Mat/Floor.mat",     "Proj/3DO/MAT/Knob.MAT",
+          "Proj/Box.3do",           "Proj/3do/Crate.3DO",     "Proj/cog/Lift.COG",
+          "Proj/Trap.cog",          "Proj/SOUND/Beep.WAV",    "Proj/voice/Talk.wav",
+          "Proj/3do/KEY/Open.key",  "Proj/misc/pup/Mine.PUP", "Proj/Misc/Snd/Mine.snd",
+          "Proj/misc/SPR/Star.spr", "Proj/misc/par/Fog.PAR",  "Proj/misc/per/Mine.per",
+          "Proj/misc/ai/Guard.AI2", "Proj/misc/cmp/Mine.cmp", "Proj/Intro.SMK",
+          "Proj/Level.jkl",         "Proj/Notes.txt"})
+      Put(rel);
+  }
+
+  TempDir tmp;
+};
+
+// Records what the picker asks of its preview.
+class TRecordingPreview : public mox::IResPreview {
+public:
+  void Start(QLabel*, QLabel*, QPlainTextEdit*) override { Calls.push_back("Start"); }
+  void Stop() override { Calls.push_back("Stop"); }
+  void Preview(const std::string& name) override { Calls.push_back("Preview " + name); }
+  void SetCMP(const std::string& name) override { Calls.push_back("SetCMP " + name); }
+  void CreateModelPreviewer(QWidget*) override { Calls.push_back("CreateModelPreviewer"); }
+  void FreeModelPreviewer() override { Calls.push_back("FreeModelPreviewer"); }
+  void SetModelPreviewEnabled(bool on) override {
+    Calls.push_back(on ? "ModelPreview on" : "ModelPreview off");
+  }
+  void SetModelPreviewAngles(double pitch, double yaw) override {
+    Calls.push_back("Angles " + std::to_string(int(pitch)) + " " + std::to_string(int(yaw)));
+  }
+
+  std::vector<std::string> Calls;
+};
+
+} // namespace moxtest
