@@ -1,24 +1,25 @@
 // The program block: starts the editor's globals and windows in order, runs the message loop,
 // and stops in the reverse order, writing the settings of the exit group last.
 
-#include "editor/undo/Undo.h"
 #include "editor/ui/FileCommandsUI.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/MoxApplication.h"
+#include "editor/undo/Undo.h"
+#include "level/base/Messages.h"
+#include "level/base/Progress.h"
 #include "level/files/ContainerCache.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
-#include "level/base/Messages.h"
-#include "level/resources/GameMode.h"
-#include "level/resources/ModelCache.h"
-#include "level/base/Progress.h"
-#include "level/resources/Settings.h"
 #include "level/model/Shapes.h"
 #include "level/model/Templates.h"
+#include "level/resources/GameMode.h"
+#include "level/resources/ModelCache.h"
+#include "level/resources/Settings.h"
 #include "platform/GuiThreadQueue.h"
 #include "platform/MessageBoxes.h"
 #include "windows/MessagesWindow.h"
 #include "windows/ProgressWindow.h"
+#include "windows/pickers/PickerDialogs.h"
 
 #include <QTimer>
 
@@ -70,6 +71,11 @@ int main(int argc, char** argv) {
     mainWindow->SetWindow(TMoxWindow::Progress, progress.get());
     messages->show();
 
+    // The flag editor, the mode picker and the resource picker: created once, centred on the
+    // main window, and opened by the item editor, the find dialogs and the automation service.
+    auto pickers = std::make_unique<TPickerDialogs>(mainWindow.get());
+    SetPickers(pickers.get());
+
     // The game mode at start, Jedi Knight, with its folders and containers located (the game
     // folder the packing dialog and the game test start from), until the Options window applies
     // the options at its creation.
@@ -83,6 +89,8 @@ int main(int argc, char** argv) {
 
     // Stop: the windows go first, the main window storing its placement while it still has it.
     mainWindow->DestroyForm();
+    SetPickers(nullptr);
+    pickers.reset();
     Progress.Install(nullptr);
     SetMessageLines(nullptr);
     SetMessageBox(nullptr);

@@ -3,6 +3,7 @@
 #include "windows/pickers/SCFieldPicker.h"
 
 #include "PickerFixtures.h"
+#include "WithApp.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

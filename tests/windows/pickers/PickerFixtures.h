@@ -1,10 +1,9 @@
 #pragma once
-// Fixtures of the picker tests: a synthetic game installation and project folder (file names in
-// mixed case), running a modal dialog with a scripted answer, and a preview that records what
-// the picker asks of it.
+// Fixtures of the picker tests (here and on the main window): a synthetic game installation and
+// project folder (file names in mixed case), running a modal dialog with a scripted answer, and a
+// preview that records what the picker asks of it.
 
 #include "../../level/FileFixtures.h"
-#include "../QtApp.h"
 #include "level/base/Messages.h"
 #include "level/files/ContainerCache.h"
 #include "level/model/Level.h"
@@ -47,11 +46,6 @@ inline void WhenShown(QDialog& dialog, std::function<void()> action) {
     if (dialog.isVisible()) dialog.reject();
   });
 }
-
-// A base that makes the application object before the widgets of a fixture.
-struct TWithApp {
-  TWithApp() { mox::TestApp(); }
-};
 
 // A left-button click (press and release) at a point of the widget, its centre by default.
 inline void Click(QWidget* w, QPoint at = QPoint(-1, -1)) {
@@ -101,11 +95,11 @@ inline void TypeText(QWidget* w, const QString& text) {
 }
 
 // A Jedi Knight installation and a project folder below a temporary folder, with the game mode,
-// the project folder and the editor's data folder (BaseDir + "MoxData") pointing there.
+// the project folder and the editor's data folder (BaseDir + "MoxData") pointing there. The
+// application object is the test's own.
 class TPickerWorld {
 public:
   TPickerWorld() {
-    mox::TestApp();
     mox::ResetSettings();
     mox::ResetMessages();
     mox::ResetGameMode();
@@ -163,15 +157,16 @@ public:
     mox::ResetMessages();
   }
 
-  // Loose files of the project, in mixed case, in its folder and its subfolders.
+  // Loose files of the project, in mixed case, in its folder and its subfolders (one spelling
+  // per folder: the disk tells folders apart by case).
   void MakeProject() {
     for (const char* rel :
          {"Proj/MyWall.MAT",        "Proj/Mat/Floor.mat",     "Proj/3DO/MAT/Knob.MAT",
-          "Proj/Box.3do",           "Proj/3do/Crate.3DO",     "Proj/cog/Lift.COG",
+          "Proj/Box.3do",           "Proj/3DO/Crate.3DO",     "Proj/cog/Lift.COG",
           "Proj/Trap.cog",          "Proj/SOUND/Beep.WAV",    "Proj/voice/Talk.wav",
-          "Proj/3do/KEY/Open.key",  "Proj/misc/pup/Mine.PUP", "Proj/Misc/Snd/Mine.snd",
-          "Proj/misc/SPR/Star.spr", "Proj/misc/par/Fog.PAR",  "Proj/misc/per/Mine.per",
-          "Proj/misc/ai/Guard.AI2", "Proj/misc/cmp/Mine.cmp", "Proj/Intro.SMK",
+          "Proj/3DO/KEY/Open.key",  "Proj/Misc/pup/Mine.PUP", "Proj/Misc/Snd/Mine.snd",
+          "Proj/Misc/SPR/Star.spr", "Proj/Misc/par/Fog.PAR",  "Proj/Misc/per/Mine.per",
+          "Proj/Misc/ai/Guard.AI2", "Proj/Misc/cmp/Mine.cmp", "Proj/Intro.SMK",
           "Proj/Level.jkl",         "Proj/Notes.txt"})
       Put(rel);
   }
