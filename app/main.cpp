@@ -19,6 +19,9 @@
 #include "platform/MessageBoxes.h"
 #include "windows/MessagesWindow.h"
 #include "windows/ProgressWindow.h"
+#include "windows/consistency/ConsistencyWindow.h"
+#include "windows/mapsettings/Toolbar.h"
+#include "windows/mapsettings/ToolbarForm.h"
 #include "windows/pickers/PickerDialogs.h"
 
 #include <QTimer>
@@ -54,6 +57,9 @@ int main(int argc, char** argv) {
   {
     // The windows, each once, in their order; the main window first.
     auto mainWindow = std::make_unique<TMoxMainWindow>();
+    // The Map Settings window's state (steps and layer visibility) exists for every later
+    // window and for the map from here on; its form comes in its place below.
+    auto toolbar = std::make_unique<TToolbar>(mainWindow->Main());
     auto progress = std::make_unique<TProgress>();
     auto messages = std::make_unique<TMsgForm>();
     TQtMessageBox messageBox(mainWindow.get());
@@ -71,6 +77,11 @@ int main(int argc, char** argv) {
     mainWindow->SetWindow(TMoxWindow::Progress, progress.get());
     messages->show();
 
+    // The Consistency Checker: the Tools menu's level and resource checks, with Go to.
+    auto consistency = std::make_unique<TConsistencyForm>();
+    consistency->Attach(mainWindow->Main());
+    mainWindow->SetWindow(TMoxWindow::ConsistencyCheck, consistency.get());
+
     // The flag editor, the mode picker and the resource picker: created once, centred on the
     // main window, and opened by the item editor, the find dialogs and the automation service.
     auto pickers = std::make_unique<TPickerDialogs>(mainWindow.get());
@@ -81,19 +92,31 @@ int main(int argc, char** argv) {
     // the options at its creation.
     SetMotsMode(0);
 
+    // ---- Map Settings window ----
+    auto toolbarForm = std::make_unique<TToolbarForm>(*toolbar, mainWindow.get());
+    mainWindow->SetWindow(TMoxWindow::MapSettings, toolbarForm.get());
+    // ---- end of the Map Settings window ----
+
     // The message loop, showing the main window first.
     mainWindow->show();
+    // The Map Settings window is visible from the start, floating over the main window.
+    toolbarForm->show();
     // The Messages window, visible from the start, stays in front of the main window.
     QTimer::singleShot(0, messages.get(), [w = messages.get()] { w->raise(); });
     result = TMoxApplication::exec();
 
     // Stop: the windows go first, the main window storing its placement while it still has it.
     mainWindow->DestroyForm();
+    toolbarForm->FormDestroy();
     SetPickers(nullptr);
     pickers.reset();
     Progress.Install(nullptr);
     SetMessageLines(nullptr);
     SetMessageBox(nullptr);
+    consistency.reset();
+    mainWindow->SetWindow(TMoxWindow::MapSettings, nullptr);
+    toolbarForm.reset();
+    toolbar.reset();
     messages.reset();
     progress.reset();
     mainWindow.reset();

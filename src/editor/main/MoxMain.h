@@ -64,6 +64,9 @@ struct TMainParts {
   // Consistency checks: of the level, of its resources.
   std::function<void()> ConsistencyCheck;
   std::function<void()> CheckResources;
+  // Placed COGs: selects the COG of that index in its list and shows the window; nothing for an
+  // index outside the list.
+  std::function<void(int index)> GotoCog;
   // Error report window: the exception's class, its message and where it was raised.
   std::function<void(const std::string& className, const std::string& message,
                      const std::string& where)>
@@ -325,6 +328,23 @@ public:
   ISelectionView* SelectionView = nullptr;
   // ---- end of the selection model ----
 
+  // ---- Geometry transforms and the cleave (MoxMainTransforms.cpp, MoxMainCleave.cpp) ----
+  // Each acts on the current item and the multiselection of the edit mode inside its own undo
+  // record and invalidates the map (the cleave leaves the repaint to its caller).
+  // Raise (0) or lower (1): the items move by PerpStep along the grid normal.
+  void RaiseLowerSelection(int direction);
+  // Sector and surface mode.
+  void TranslateSelection(double dx, double dy, double dz);
+  // Sector mode: about the current sector's centre; axis 0 X, 1 Y, 2 Z.
+  void RotateSelection(int axis, double degrees);
+  void ScaleSelection(bool scaleTextures, double factor);
+  // Sector mode about the current sector's centre, thing mode about the current thing.
+  void FlipSelection(int axis);
+  // The plane through P with normal N cleaves the sectors (sector mode), the surfaces (surface
+  // mode) or the current edge (edge mode).
+  void CleaveByPlane(const TVector& N, const TVector& P);
+  // ---- end of the geometry transforms ----
+
   // ---- Map drawing, camera and grid (MapDrawing.cpp) ----
   // Makes a map renderer drawing for the map area; raises when it cannot.
   using TRendererFactory = std::function<std::unique_ptr<TRenderer>()>;
@@ -384,6 +404,19 @@ public:
   TMapDrawingHost MapHost;
   std::vector<std::string> FailedModels; // model names whose loading failed, upper-cased
   // ---- end of the map drawing ----
+
+  // ---- Lighting (LightingCommands.cpp) ----
+  // Installs the Tools menu's Calculate Lighting and "... On visible layers".
+  void InstallLightingCommands();
+  // Lights the whole level; the calculation empties the undo stack and the preview is rebuilt.
+  void CalculateLights1Click();
+  // Lights the sectors of the visible layers; undo stays, each of those sectors is notified.
+  void Onvisiblelayers1Click();
+  // ---- end of the lighting ----
+  // ---- Map Settings window (windows/mapsettings) ----
+  // Points snap to the grid's step points; the window's "Snap to Grid" sets it.
+  bool GridSnap = true;
+  // ---- end of the Map Settings window ----
 
 private:
   void BuildMainMenu();

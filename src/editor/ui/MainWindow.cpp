@@ -86,6 +86,10 @@ TMoxMainWindow::TMoxMainWindow(QWidget* parent) : QMainWindow(parent) {
   // The JKL export, packing, game test and 3DO export, with their dialogs on the same view.
   main_->InstallExportCommands();
   connect(PNProjType, &TPanelLabel::doubleClicked, this, [this] { main_->PNProjTypeDblClick(); });
+
+  // The lighting commands of the Tools menu.
+  main_->InstallLightingCommands();
+
   map_->setFocus();
 }
 
