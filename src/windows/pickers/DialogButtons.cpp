@@ -1,5 +1,6 @@
 #include "windows/pickers/DialogButtons.h"
 
+#include <QBoxLayout>
 #include <QDialog>
 #include <QPushButton>
 
@@ -14,6 +15,16 @@ TOkCancel MakeOkCancel(QDialog* dialog) {
   QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
   QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
   return {ok, cancel};
+}
+
+TOkCancel AddOkCancelRow(QDialog* dialog, QBoxLayout* layout) {
+  const TOkCancel buttons = MakeOkCancel(dialog);
+  auto* row = new QHBoxLayout();
+  row->addStretch(1);
+  row->addWidget(buttons.OK);
+  row->addWidget(buttons.Cancel);
+  layout->addLayout(row);
+  return buttons;
 }
 
 } // namespace mox

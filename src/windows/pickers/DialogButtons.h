@@ -1,6 +1,7 @@
 #pragma once
 // The OK and Cancel buttons of the picker dialogs.
 
+class QBoxLayout;
 class QDialog;
 class QPushButton;
 
@@ -14,5 +15,7 @@ struct TOkCancel {
 // "&OK" (named BNOK, the default button, accepts) and "&Cancel" (BNCancel, rejects), children of
 // the dialog; the caller places them.
 TOkCancel MakeOkCancel(QDialog* dialog);
+// The same two buttons in a row of their own at the right, added to layout.
+TOkCancel AddOkCancelRow(QDialog* dialog, QBoxLayout* layout);
 
 } // namespace mox

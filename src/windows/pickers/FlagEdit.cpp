@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -27,14 +26,9 @@ TFlagEdit::TFlagEdit(QWidget* parent) : QDialog(parent) {
   }
   layout->addLayout(grid);
 
-  const TOkCancel okCancel = MakeOkCancel(this);
+  const TOkCancel okCancel = AddOkCancelRow(this, layout);
   BNOK = okCancel.OK;
   BNCancel = okCancel.Cancel;
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch(1);
-  buttons->addWidget(BNOK);
-  buttons->addWidget(BNCancel);
-  layout->addLayout(buttons);
   // The margins on the right and at the bottom equal those on the left and at the top.
   layout->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -5,7 +5,6 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -21,14 +20,9 @@ TSCFieldPicker::TSCFieldPicker(QWidget* parent) : QDialog(parent) {
   group_ = new QButtonGroup(this);
   layout->addWidget(RGItems);
 
-  const TOkCancel okCancel = MakeOkCancel(this);
+  const TOkCancel okCancel = AddOkCancelRow(this, layout);
   BNOK = okCancel.OK;
   BNCancel = okCancel.Cancel;
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch(1);
-  buttons->addWidget(BNOK);
-  buttons->addWidget(BNCancel);
-  layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   SetCaptions("Sector Field");
 }

@@ -47,28 +47,26 @@ inline void WhenShown(QDialog& dialog, std::function<void()> action) {
   });
 }
 
+// A left-button mouse event of that type at a point of the widget.
+inline void SendMouse(QWidget* w, QEvent::Type type, QPoint at) {
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &event);
+}
+
 // A left-button click (press and release) at a point of the widget, its centre by default.
 inline void Click(QWidget* w, QPoint at = QPoint(-1, -1)) {
   if (at.x() < 0) at = w->rect().center();
-  const QPointF global = w->mapToGlobal(QPointF(at));
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QCoreApplication::sendEvent(w, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QCoreApplication::sendEvent(w, &release);
+  SendMouse(w, QEvent::MouseButtonPress, at);
+  SendMouse(w, QEvent::MouseButtonRelease, at);
 }
 
 // A double click as the window system sends it: press, release, double click, release.
 inline void DoubleClick(QWidget* w, QPoint at) {
   Click(w, at);
-  const QPointF global = w->mapToGlobal(QPointF(at));
-  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
-                  Qt::NoModifier);
-  QCoreApplication::sendEvent(w, &dbl);
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QCoreApplication::sendEvent(w, &release);
+  SendMouse(w, QEvent::MouseButtonDblClick, at);
+  SendMouse(w, QEvent::MouseButtonRelease, at);
 }
 
 // Clicks (or double-clicks) the row of an item view.
