@@ -31,20 +31,23 @@ namespace moxtest {
 // Runs action inside the next modal dialog's event loop, once the dialog is shown; a dialog
 // still open ten seconds later is cancelled, so a failing test ends instead of hanging.
 inline void WhenShown(QDialog& dialog, std::function<void()> action) {
-  auto poll = std::make_shared<std::function<void()>>();
-  auto started = std::make_shared<QElapsedTimer>();
+  auto* timer = new QTimer(&dialog);
+  auto* started = new QElapsedTimer();
   started->start();
-  *poll = [&dialog, action = std::move(action), poll, started] {
-    if (dialog.isVisible()) {
+  QObject::connect(timer, &QTimer::destroyed, [started] { delete started; });
+  QObject::connect(timer, &QTimer::timeout, &dialog, [&dialog, timer, started, action] {
+    if (action && dialog.isVisible() && !timer->property("done").toBool()) {
+      timer->setProperty("done", true);
       action();
-      return;
     }
-    if (started->elapsed() < 10000) QTimer::singleShot(1, &dialog, *poll);
-  };
-  QTimer::singleShot(0, &dialog, *poll);
-  QTimer::singleShot(10000, &dialog, [&dialog] {
-    if (dialog.isVisible()) dialog.reject();
+    const bool done = timer->property("done").toBool();
+    if ((done && !dialog.isVisible()) || started->elapsed() > 10000) {
+      if (dialog.isVisible()) dialog.reject();
+      timer->stop();
+      timer->deleteLater();
+    }
   });
+  timer->start(1);
 }
 
 // A left-button mouse event of that type at a point of the widget.
