@@ -1,22 +1,24 @@
 // The program block: starts the editor's globals and windows in order, runs the message loop,
 // and stops in the reverse order, writing the settings of the exit group last.
 
+#include "editor/main/MoxMain.h"
+#include "editor/undo/Undo.h"
 #include "editor/ui/FileCommandsUI.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/MoxApplication.h"
-#include "editor/undo/Undo.h"
-#include "level/base/Messages.h"
-#include "level/base/Progress.h"
 #include "level/files/ContainerCache.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
-#include "level/model/Shapes.h"
-#include "level/model/Templates.h"
+#include "level/base/Messages.h"
 #include "level/resources/GameMode.h"
 #include "level/resources/ModelCache.h"
+#include "level/base/Progress.h"
 #include "level/resources/Settings.h"
+#include "level/model/Shapes.h"
+#include "level/model/Templates.h"
 #include "platform/GuiThreadQueue.h"
 #include "platform/MessageBoxes.h"
+#include "preview/PreviewWindow.h"
 #include "windows/MessagesWindow.h"
 #include "windows/ProgressWindow.h"
 #include "windows/consistency/ConsistencyWindow.h"
@@ -97,6 +99,12 @@ int main(int argc, char** argv) {
     mainWindow->SetWindow(TMoxWindow::MapSettings, toolbarForm.get());
     // ---- end of the Map Settings window ----
 
+    // ---- 3D preview ----
+    // Hidden until its menu item shows it; the main window reaches it through its preview link.
+    auto preview = std::make_unique<TPreviewWindow>(mainWindow->Main());
+    mainWindow->Main().SetPreview(&preview->Preview());
+    // ---- end of the 3D preview ----
+
     // The message loop, showing the main window first.
     mainWindow->show();
     // The Map Settings window is visible from the start, floating over the main window.
@@ -106,6 +114,8 @@ int main(int argc, char** argv) {
     result = TMoxApplication::exec();
 
     // Stop: the windows go first, the main window storing its placement while it still has it.
+    mainWindow->Main().SetPreview(nullptr);
+    preview.reset();
     mainWindow->DestroyForm();
     toolbarForm->FormDestroy();
     SetPickers(nullptr);
