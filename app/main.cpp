@@ -25,6 +25,7 @@
 #include "windows/consistency/ConsistencyWindow.h"
 #include "windows/mapsettings/Toolbar.h"
 #include "windows/mapsettings/ToolbarForm.h"
+#include "windows/pickers/PickerDialogs.h"
 
 #include <QTimer>
 
@@ -91,6 +92,11 @@ int main(int argc, char** argv) {
     consistency->Attach(mainWindow->Main());
     mainWindow->SetWindow(TMoxWindow::ConsistencyCheck, consistency.get());
 
+    // The flag editor, the mode picker and the resource picker: created once, centred on the
+    // main window, and opened by the item editor, the find dialogs and the automation service.
+    auto pickers = std::make_unique<TPickerDialogs>(mainWindow.get());
+    SetPickers(pickers.get());
+
     // The game mode at start, Jedi Knight, with its folders and containers located (the game
     // folder the packing dialog and the game test start from), until the Options window applies
     // the options at its creation.
@@ -131,6 +137,8 @@ int main(int argc, char** argv) {
     preview.reset();
     mainWindow->DestroyForm();
     toolbarForm->FormDestroy();
+    SetPickers(nullptr);
+    pickers.reset();
     Progress.Install(nullptr);
     SetMessageLines(nullptr);
     SetMessageBox(nullptr);
