@@ -155,7 +155,10 @@ void TMoxMain::BuildThingBox() {
 // ---- keys ----
 
 void TMoxMain::FormKeyDown(uint16_t& key, TShiftState shift) {
-  if (Parts.KeyDown) Parts.KeyDown(key, shift);
+  if (Parts.KeyDown)
+    Parts.KeyDown(key, shift);
+  else
+    DispatchKey(key, shift);
 }
 
 bool TMoxMain::KeyPress(uint16_t key, TShiftState shift) {

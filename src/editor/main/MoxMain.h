@@ -55,7 +55,8 @@ struct TMainParts {
   std::function<void(const std::string&)> OpenLevel;
   std::function<void()> ResetEditor;
   std::function<bool()> ConfirmSave;
-  // Key commands: the dispatcher of the keyboard command set; sets key to 0 when it handled it.
+  // Key commands: when installed, takes the keys in place of the keyboard command set
+  // (DispatchKey), for tests that record them; sets key to 0 when it handled it.
   std::function<void(uint16_t& key, TShiftState shift)> KeyDown;
   // Map Settings: applies the defaults.
   std::function<void()> SetDefaults;
@@ -116,7 +117,7 @@ public:
   // Stores the placement in the MWin settings (MWMaxed when maximized).
   void FormDestroy();
 
-  // The key handler of the keyboard command set; sets key to 0 when handled.
+  // The key handler: the keyboard command set (DispatchKey); sets key to 0 when handled.
   void FormKeyDown(uint16_t& key, TShiftState shift);
   // A key pressed in the main window or replayed by a key-help item: an enabled menu item with
   // that shortcut runs its command; otherwise the key goes to FormKeyDown. True when handled.
@@ -418,8 +419,6 @@ public:
   void Onvisiblelayers1Click();
   // ---- end of the lighting ----
   // ---- Keyboard command set (KeyCommands.cpp, KeyEditCommands.cpp) ----
-  // Installs DispatchKey as Parts.KeyDown, the handler FormKeyDown calls.
-  void InstallKeyCommands();
   // The keyboard command set. The whole shift set chooses the table: exactly Shift, Alt, Ctrl or
   // Shift+Ctrl their own, anything else (no modifier, other combinations, a mouse button held)
   // the plain one. A key the command consumes is set to 0 and the map repainted; the Alt keys

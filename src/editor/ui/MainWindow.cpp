@@ -90,9 +90,6 @@ TMoxMainWindow::TMoxMainWindow(QWidget* parent) : QMainWindow(parent) {
   // The lighting commands of the Tools menu.
   main_->InstallLightingCommands();
 
-  // The keyboard command set of the map.
-  main_->InstallKeyCommands();
-
   map_->setFocus();
 }
 
