@@ -1,6 +1,7 @@
 // The program block: starts the editor's globals and windows in order, runs the message loop,
 // and stops in the reverse order, writing the settings of the exit group last.
 
+#include "editor/main/MoxMain.h"
 #include "editor/undo/Undo.h"
 #include "editor/ui/FileCommandsUI.h"
 #include "editor/ui/MainWindow.h"
@@ -17,12 +18,14 @@
 #include "level/model/Templates.h"
 #include "platform/GuiThreadQueue.h"
 #include "platform/MessageBoxes.h"
+#include "preview/PreviewWindow.h"
 #include "windows/MessagesWindow.h"
 #include "windows/ProgressWindow.h"
 #include "windows/cogs/CogForm.h"
 #include "windows/consistency/ConsistencyWindow.h"
 #include "windows/mapsettings/Toolbar.h"
 #include "windows/mapsettings/ToolbarForm.h"
+#include "windows/pickers/PickerDialogs.h"
 
 #include <QTimer>
 
@@ -88,6 +91,11 @@ int main(int argc, char** argv) {
     consistency->Attach(mainWindow->Main());
     mainWindow->SetWindow(TMoxWindow::ConsistencyCheck, consistency.get());
 
+    // The flag editor, the mode picker and the resource picker: created once, centred on the
+    // main window, and opened by the item editor, the find dialogs and the automation service.
+    auto pickers = std::make_unique<TPickerDialogs>(mainWindow.get());
+    SetPickers(pickers.get());
+
     // The game mode at start, Jedi Knight, with its folders and containers located (the game
     // folder the packing dialog and the game test start from), until the Options window applies
     // the options at its creation.
@@ -98,6 +106,12 @@ int main(int argc, char** argv) {
     mainWindow->SetWindow(TMoxWindow::MapSettings, toolbarForm.get());
     // ---- end of the Map Settings window ----
 
+    // ---- 3D preview ----
+    // Hidden until its menu item shows it; the main window reaches it through its preview link.
+    auto preview = std::make_unique<TPreviewWindow>(mainWindow->Main());
+    mainWindow->Main().SetPreview(&preview->Preview());
+    // ---- end of the 3D preview ----
+
     // The message loop, showing the main window first.
     mainWindow->show();
     // The Map Settings window is visible from the start, floating over the main window.
@@ -107,8 +121,12 @@ int main(int argc, char** argv) {
     result = TMoxApplication::exec();
 
     // Stop: the windows go first, the main window storing its placement while it still has it.
+    mainWindow->Main().SetPreview(nullptr);
+    preview.reset();
     mainWindow->DestroyForm();
     toolbarForm->FormDestroy();
+    SetPickers(nullptr);
+    pickers.reset();
     Progress.Install(nullptr);
     SetMessageLines(nullptr);
     SetMessageBox(nullptr);
