@@ -1,13 +1,9 @@
 #include "windows/cogs/CogForm.h"
 
-#include "level/files/Files.h"
-#include "level/resources/ResourceSearch.h"
 #include "platform/QtText.h"
 #include "windows/common/FieldGrid.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -73,7 +69,6 @@ TCogForm::TCogForm(TMoxMain& main, QWidget* parent) : QWidget(parent, Qt::Window
 
   logic_ = std::make_unique<TPlacedCogs>(main, *SGVals);
   logic_->SetView(this);
-  logic_->PickCOG = [this] { return PickCogFile(); };
 
   connect(LVCOGs, &QTreeWidget::itemSelectionChanged, this, [this] { logic_->LVCOGsChange(); });
   connect(BNAdd, &QPushButton::clicked, this, [this] { logic_->BNAddClick(); });
@@ -142,18 +137,6 @@ void TCogForm::ShowAndFocusList() {
   raise();
   activateWindow();
   LVCOGs->setFocus();
-}
-
-std::string TCogForm::PickCogFile() {
-  QString dir;
-  if (!ProjectDir.empty()) {
-    const QString cogs = QString::fromLocal8Bit(ResolveDiskPath(ProjectDir + "cog"));
-    dir = QDir(cogs).exists() ? cogs : QString::fromLocal8Bit(ResolveDiskPath(ProjectDir));
-  }
-  const QString file =
-      QFileDialog::getOpenFileName(this, "Add Cog", dir, "COG scripts (*.cog);;All files (*)");
-  if (file.isEmpty()) return {};
-  return ExtractFileName(file.toLocal8Bit().toStdString());
 }
 
 } // namespace mox

@@ -42,10 +42,6 @@ public:
   QPushButton* BNGetSel;
 
 private:
-  // The script to add, chosen with the open-file dialog in the project's "cog" folder (or the
-  // project folder); its file name, empty when cancelled.
-  std::string PickCogFile();
-
   std::unique_ptr<TPlacedCogs> logic_;
 };
 

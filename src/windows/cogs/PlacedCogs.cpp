@@ -8,6 +8,7 @@
 #include "level/model/Cog.h"
 #include "level/model/Level.h"
 #include "level/resources/ResourceSearch.h"
+#include "windows/pickers/Pickers.h"
 
 #include <filesystem>
 #include <memory>
@@ -35,6 +36,21 @@ std::unique_ptr<TCOGValue> ValueOf(const TCOGValue& symbol, const std::string* t
   v->Assign(symbol);
   if (!text || !v->Val(*text)) v->Val(symbol.AsString());
   return v;
+}
+
+// The resource picker's kind for the values of each COG type it picks.
+constexpr std::pair<uint8_t, TResKind> kPickerKinds[] = {
+    {ctAI, TResKind::AI},          {ctKeyframe, TResKind::KEY}, {ctMaterial, TResKind::MAT},
+    {ctModel, TResKind::Model3DO}, {ctSound, TResKind::Wav},    {ctTemplate, TResKind::Template}};
+
+// The picker's kind for a value of that COG type; false for the types it does not pick.
+bool PickerKind(int cogType, TResKind& kind) {
+  for (const auto& [type, k] : kPickerKinds)
+    if (type == cogType) {
+      kind = k;
+      return true;
+    }
+  return false;
 }
 
 // Sets a flag for the lifetime of the guard.
@@ -151,9 +167,9 @@ void TPlacedCogs::SGValsExit() {
 // ---- the buttons ----
 
 void TPlacedCogs::BNAddClick() {
-  if (!Level || !PickCOG) return;
+  if (!Level) return;
   SGValsExit();
-  const std::string name = PickCOG();
+  const std::string name = Pickers().PickResource(TResKind::COG, "").Value;
   if (name.empty()) return;
   TCOGFile script;
   script.LoadNoLocals(name);
@@ -309,17 +325,14 @@ void TPlacedCogs::ValueDblClick(TFieldInfo& row) {
   if (!cog || row.id < 0 || row.id >= cog->vals.Count()) return;
   const TCOGValue* v = cog->vals.GetItem(row.id);
   const std::string text = row.GetS();
+  TResKind kind{};
+  if (PickerKind(v->cogtype, kind)) {
+    // The picked name waits in the cell until the row's edit is accepted.
+    row.SetS(Pickers().PickResource(kind, text).Value);
+    return;
+  }
   int32_t n = 0;
   switch (v->cogtype) {
-  case ctAI:
-  case ctKeyframe:
-  case ctMaterial:
-  case ctModel:
-  case ctSound:
-  case ctTemplate:
-    // The picked name waits in the cell until the row's edit is accepted.
-    if (PickValue) row.SetS(PickValue(v->cogtype, text));
-    break;
   case ctCog:
     // The grid is refilled when another COG is selected: row is not used after this.
     if (!TrimBlanks(text).empty() && ValInt(text, n)) GotoCog(n);

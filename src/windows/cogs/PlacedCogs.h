@@ -2,15 +2,14 @@
 // The Placed Cogs window's logic: the list of the COG scripts placed in the level with their
 // values, the value grid of the selected COG, and the window's commands: add a script, delete
 // one, reload every script's symbols keeping the values by name, edit a value as text, pick a
-// value or go to what it names, assign the map's current item to a value and open a script
-// with the desktop's program for it. It keeps no copy of the level: every row and every action
-// reads Level->Cogs at the moment. It reaches its Qt form through ICogView (none: no form) and
-// the value grid through TFieldEdit; every change of the level goes through
-// TMoxMain::LevelChanged, so closing asks to save.
+// value with the resource picker (Pickers()) or go to what it names, assign the map's current item
+// to a value and open a script with the desktop's program for it. It keeps no copy of the level:
+// every row and every action reads Level->Cogs at the moment. It reaches its Qt form through
+// ICogView (none: no form) and the value grid through TFieldEdit; every change of the level goes
+// through TMoxMain::LevelChanged, so closing asks to save.
 
 #include "windows/common/FieldEdit.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,13 +82,6 @@ public:
   // and an Error, when it does not convert), and pick a value or go to what it names.
   bool ValueChanged(TFieldInfo& row);
   void ValueDblClick(TFieldInfo& row);
-
-  // The script to add: its file name, empty when cancelled. None: Add does nothing.
-  std::function<std::string()> PickCOG;
-  // The resource picker for a value of that COG type (AI class, keyframe, material, model,
-  // sound, template), starting from the cell's text; answers the cell's text when cancelled.
-  // None: double-clicking those values does nothing.
-  std::function<std::string(int cogType, const std::string& current)> PickValue;
 
   TFieldEdit Fields;
 

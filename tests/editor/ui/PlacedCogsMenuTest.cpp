@@ -5,6 +5,8 @@
 
 #include "QtApp.h"
 
+#include "../../windows/pickers/PickerFixtures.h"
+
 #include "../../level/CubeSector.h"
 #include "../../level/FileFixtures.h"
 #include "editor/main/MoxMain.h"
@@ -19,11 +21,14 @@
 #include "level/resources/Settings.h"
 #include "windows/cogs/CogForm.h"
 #include "windows/consistency/ConsistencyWindow.h"
+#include "windows/pickers/PickerDialogs.h"
+#include "windows/pickers/ResPicker.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -106,8 +111,15 @@ TEST(PlacedCogsMenu, ListsTheOpenedLevelsCogsAndAddsOneThatMustBeSaved) {
 
     // "Add Cog...": the script chosen is read and appended to the level.
     EXPECT_FALSE(window.Main().Changed);
-    cogs.Logic().PickCOG = [] { return std::string("lift.cog"); };
+    TPickerDialogs pickers(&window);
+    SetPickers(&pickers);
+    TResPicker& picker = pickers.ResPicker();
+    moxtest::WhenShown(picker, [&] {
+      moxtest::TypeText(picker.EBResName, "lift.cog");
+      picker.BNOK->click();
+    });
     QTest::mouseClick(cogs.BNAdd, Qt::LeftButton);
+    SetPickers(nullptr);
     ASSERT_EQ(Level->Cogs.Count(), 2);
     EXPECT_EQ(Level->Cogs[1]->FileName, "lift.cog");
     ASSERT_EQ(cogs.LVCOGs->topLevelItemCount(), 2);

@@ -1,11 +1,12 @@
 // The Placed Cogs window's Qt form under real mouse clicks and keys: its controls, the list and
 // the value grid of the selected COG, a value typed into the grid and accepted by Enter or by
-// leaving the grid for the list, the open-file dialog of "Add Cog...", and Go to of a COG.
+// leaving the grid for the list, the resource picker of "Add Cog...", and Go to of a COG.
 
 #include "windows/cogs/CogForm.h"
 
 #include "../../editor/FakeMainView.h"
 #include "../../level/FileFixtures.h"
+#include "../pickers/PickerFixtures.h"
 #include "QtApp.h"
 #include "editor/main/MoxMain.h"
 #include "level/base/Messages.h"
@@ -14,14 +15,17 @@
 #include "level/model/LevelHooks.h"
 #include "level/resources/GameMode.h"
 #include "level/resources/ResourceSearch.h"
+#include "platform/QtText.h"
 #include "windows/common/FieldGrid.h"
+#include "windows/pickers/PickerDialogs.h"
+#include "windows/pickers/ResPicker.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -140,23 +144,38 @@ TEST_F(CogFormTest, TypedValuesAreAcceptedByEnterOrByLeavingTheGrid) {
   EXPECT_EQ(ed->text(), "1");
 }
 
-TEST_F(CogFormTest, AddCogChoosesAScriptWithTheOpenFileDialog) {
-  bool dialogSeen = false;
-  QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    dialogSeen = true;
-    EXPECT_EQ(QDir(dialog->directory()).dirName(), "cog");
-    dialog->selectFile(QString::fromStdString(tmp_ / "cog/lift.cog"));
-    static_cast<QDialog*>(dialog)->accept();
+TEST_F(CogFormTest, AddCogChoosesAScriptWithTheResourcePicker) {
+  TPickerDialogs pickers(form.get());
+  SetPickers(&pickers);
+  TResPicker& picker = pickers.ResPicker();
+  std::vector<std::string> cogGroup;
+  moxtest::WhenShown(picker, [&] {
+    // The project's "cog" folder is one of the groups: the user clicks its script and OK.
+    for (QTreeWidgetItem* node :
+         picker.TVGroups->findItems("cog\\", Qt::MatchExactly | Qt::MatchRecursive)) {
+      picker.TVGroups->setCurrentItem(node);
+      for (int i = 0; i < picker.ResList->count(); ++i)
+        cogGroup.push_back(FromQString(picker.ResList->item(i)->text()));
+    }
+    if (picker.ResList->count() > 0)
+      moxtest::ClickRow(picker.ResList, picker.ResList->model()->index(0, 0));
+    picker.BNOK->click();
   });
-  form->BNAdd->click();
-  EXPECT_TRUE(dialogSeen);
+  QTest::mouseClick(form->BNAdd, Qt::LeftButton);
+  SetPickers(nullptr);
+  EXPECT_EQ(cogGroup, std::vector<std::string>{"lift.cog"});
   ASSERT_EQ(Level->Cogs.Count(), 3);
   EXPECT_EQ(Level->Cogs[2]->FileName, "lift.cog");
   EXPECT_EQ(form->LVCOGs->topLevelItem(2)->text(1), " floors=2 speed=1");
   EXPECT_EQ(form->SelectedRow(), 2);
   EXPECT_TRUE(main->Changed);
+
+  // Cancelled: nothing is added.
+  moxtest::WhenShown(picker, [&] { picker.BNCancel->click(); });
+  SetPickers(&pickers);
+  form->BNAdd->click();
+  SetPickers(nullptr);
+  EXPECT_EQ(Level->Cogs.Count(), 3);
 }
 
 TEST_F(CogFormTest, GotoCogShowsTheWindowWithTheCogSelected) {

@@ -20,6 +20,7 @@
 #include "level/resources/GameMode.h"
 #include "level/resources/ResourceSearch.h"
 #include "level/resources/Settings.h"
+#include "windows/pickers/Pickers.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,24 @@ public:
   void SelectRow(int i) override { selected = i; }
   void SetCaption(const std::string& c) override { caption = c; }
   void ShowAndFocusList() override { ++shows; }
+};
+
+// The resource picker answering as told, and what it was asked.
+class TFakePickers : public IPickers {
+public:
+  std::string cog;               // the COG script chosen; empty: cancelled
+  std::string name = "picked.x"; // the name chosen in every other pick
+  std::vector<std::pair<TResKind, std::string>> picks;
+
+  TPicked<int32_t> EditFlags(TFlagKind, int32_t flags) override { return {flags, false}; }
+  TPicked<int> PickMode(TSurfaceMode, int mode) override { return {mode, false}; }
+  TPicked<std::string> PickResource(TResKind kind, const std::string& current) override {
+    picks.emplace_back(kind, current);
+    if (kind != TResKind::COG) return {name, true};
+    return cog.empty() ? TPicked<std::string>{current, false} : TPicked<std::string>{cog, true};
+  }
+  bool PickCOGValue(int&, int&, int) override { return false; }
+  void SetCMP(const std::string&) override {}
 };
 
 // A script with a symbol of every COG type, a local one and a message.
@@ -87,10 +106,11 @@ protected:
     main = std::make_unique<TMoxMain>(mainView);
     cogs = std::make_unique<TPlacedCogs>(*main, grid);
     cogs->SetView(&view);
-    cogs->PickCOG = [this] { return pick; };
+    SetPickers(&pickers);
     Put("cog/all.cog", kAllTypes);
   }
   void TearDown() override {
+    SetPickers(nullptr);
     cogs.reset();
     main.reset();
     SetProjectDir("");
@@ -105,7 +125,7 @@ protected:
   }
   // Adds the script through the Add button.
   TCOG* Add(const std::string& name) {
-    pick = name;
+    pickers.cog = name;
     cogs->BNAddClick();
     return Level->Cogs.Last();
   }
@@ -137,7 +157,7 @@ protected:
   TFakeCogView view;
   std::unique_ptr<TMoxMain> main;
   std::unique_ptr<TPlacedCogs> cogs;
-  std::string pick;
+  TFakePickers pickers;
 };
 
 TEST_F(PlacedCogsTest, InstallsItsOperationsOnTheMainWindow) {
@@ -195,8 +215,9 @@ TEST_F(PlacedCogsTest, AddReadsEverySymbolButLocalsAndMessages) {
 
 TEST_F(PlacedCogsTest, AddCancelledOrUnreadableChangesNothing) {
   cogs->BNAddClick();
+  EXPECT_EQ(pickers.picks, (std::vector<std::pair<TResKind, std::string>>{{TResKind::COG, ""}}));
   EXPECT_EQ(Level->Cogs.Count(), 0);
-  pick = "nothere.cog";
+  pickers.cog = "nothere.cog";
   EXPECT_THROW(cogs->BNAddClick(), EMoxError);
   EXPECT_EQ(Level->Cogs.Count(), 0);
   EXPECT_FALSE(main->Changed);
@@ -305,26 +326,34 @@ TEST_F(PlacedCogsTest, DoubleClickPicksOrGoesToWhatTheValueNames) {
   Put("cog/b.cog", "symbols\nint n\nend\n");
   Add("b.cog");
   TCOG* cog = Add("all.cog");
-  std::vector<std::pair<int, std::string>> picks;
-  cogs->PickValue = [&](int type, const std::string& current) {
-    picks.emplace_back(type, current);
-    return "picked.x";
-  };
   const auto dbl = [&](const std::string& name, const std::string& text) {
     Row(name).SetS(text);
     cogs->Fields.GridKeyDown(VK_F10, 0);
   };
   // The picked name waits in the cell until the row is accepted.
+  pickers.picks.clear();
   dbl("mat", "wall.mat");
-  EXPECT_EQ(picks, (std::vector<std::pair<int, std::string>>{{ctMaterial, "wall.mat"}}));
+  EXPECT_EQ(pickers.picks,
+            (std::vector<std::pair<TResKind, std::string>>{{TResKind::MAT, "wall.mat"}}));
   EXPECT_EQ(grid.Cell(1, grid.row), "picked.x");
   EXPECT_EQ(Val(cog, "mat")->String, "wall.mat");
   cogs->SGValsExit();
   EXPECT_EQ(Val(cog, "mat")->String, "picked.x");
-  for (const char* name : {"brain", "anim", "shape", "snd", "tpl"})
+  const std::pair<const char*, TResKind> kinds[] = {{"brain", TResKind::AI},
+                                                    {"anim", TResKind::KEY},
+                                                    {"shape", TResKind::Model3DO},
+                                                    {"snd", TResKind::Wav},
+                                                    {"tpl", TResKind::Template}};
+  for (const auto& [name, kind] : kinds) {
+    pickers.picks.clear();
     dbl(name, "a");
-  ASSERT_EQ(picks.size(), 6u);
-  EXPECT_EQ(picks[5].first, ctTemplate);
+    EXPECT_EQ(pickers.picks, (std::vector<std::pair<TResKind, std::string>>{{kind, "a"}})) << name;
+  }
+  // The other types never open the picker.
+  pickers.picks.clear();
+  for (const char* name : {"count", "speed", "dir"})
+    dbl(name, "1");
+  EXPECT_TRUE(pickers.picks.empty());
 
   dbl("room", "1");
   EXPECT_EQ(main->MapMode, mmSector);
