@@ -106,7 +106,14 @@ TEST(PlacedCogsMenu, ListsTheOpenedLevelsCogsAndAddsOneThatMustBeSaved) {
     item->trigger();
     EXPECT_TRUE(cogs.isVisible());
     cogs.hide();
-    QTest::keyClick(window.MapArea(), Qt::Key_F7);
+    const auto pressInMap = [&](Qt::Key key) {
+      // The user clicks into the map first: the key goes to the main window.
+      window.activateWindow();
+      window.MapArea()->setFocus();
+      QCoreApplication::processEvents();
+      QTest::keyClick(window.MapArea(), key);
+    };
+    pressInMap(Qt::Key_F7);
     EXPECT_TRUE(cogs.isVisible());
 
     // "Add Cog...": the script chosen is read and appended to the level.
@@ -128,7 +135,7 @@ TEST(PlacedCogsMenu, ListsTheOpenedLevelsCogsAndAddsOneThatMustBeSaved) {
     EXPECT_TRUE(window.Main().Changed);
 
     // The checker's finding on COG 0: Go to selects it here.
-    QTest::keyClick(window.MapArea(), Qt::Key_F10);
+    pressInMap(Qt::Key_F10);
     ASSERT_TRUE(consistency.isVisible());
     ASSERT_EQ(consistency.Errors->count(), 1);
     EXPECT_EQ(consistency.Errors->item(0)->text(), "Incorrect file name for parameter mat; Cog 0");
