@@ -108,7 +108,14 @@ void TMoxMain::FormShow(const std::vector<std::string>& args) {
     view_.SetPanelText(TMainPanel::PNProjType, IsMOTS ? "MOTS" : "JK");
   }
   const std::string file = StartupFileArg(args);
-  if (!file.empty() && Parts.OpenLevel) Parts.OpenLevel(file);
+  // Whatever happens to the file, the editor is reset and usable after the first showing.
+  if (!file.empty() && Parts.OpenLevel) {
+    try {
+      Parts.OpenLevel(file);
+    } catch (const std::exception& e) {
+      PanMessage(mkError, "Can't open " + file + ": " + e.what());
+    }
+  }
   if (Parts.ResetEditor) Parts.ResetEditor();
   if (Parts.SetDefaults) Parts.SetDefaults();
 }
@@ -501,6 +508,8 @@ void TMoxMain::TutorClick() {
   view_.OpenHelp(BaseDir + "Moxtutor.hlp", 10);
 }
 void TMoxMain::ExitClick() {
+  // The same question as closing the window: Cancel, or a save that fails, keeps the editor.
+  if (!FormCloseQuery()) return;
   view_.Quit();
 }
 void TMoxMain::PMsgDblClick() {

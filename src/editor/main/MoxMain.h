@@ -103,7 +103,7 @@ public:
   void FormPaint();
   // The renderer's viewport becomes the client area, when there is a renderer.
   void FormResize(int clientWidth, int clientHeight);
-  // The close request: true when the window may close.
+  // The close request: true when the window may close (the save question of a changed level).
   bool FormCloseQuery();
   // Stores the placement in the MWin settings (MWMaxed when maximized).
   void FormDestroy();
@@ -167,13 +167,16 @@ public:
   // Replaces Level by the default level; the file state becomes that of a new project.
   void NewLevel();
   // Loads a .jkl or .mox file (disk or container path); mode 1 (revert) keeps the view. Another
-  // extension is refused with an Error and changes nothing.
-  void OpenLevel(const std::string& path, int mode = 0);
+  // extension, or a file that cannot be opened, is refused with an Error and changes nothing
+  // (false). A file read only in part is shown with a Warning and the level counts as never
+  // saved.
+  bool OpenLevel(const std::string& path, int mode = 0);
   // Chooses the project file name (asking when askName) and saves; false when the dialog was
   // cancelled.
   bool SaveProject(bool askName);
-  // Writes the project file and takes it as the level's file.
-  void SaveProjectTo(const std::string& path);
+  // Writes the project file and takes it as the level's file; with backup, an existing file
+  // becomes its backup once the new one is whole. Raises when it cannot (never over DamagedFile).
+  void SaveProjectTo(const std::string& path, bool backup = false);
   bool SaveLevel();
   // True when the caller may drop the current level (asks to save a changed one).
   bool ConfirmSave();
@@ -206,8 +209,10 @@ public:
   std::string LevelFile = "Untitled.mox";
   // There is no project file that Save may write to.
   bool NeedSaveAs = true;
-  // A new or imported level that was never written.
+  // A new or imported level that was never written, or one read only in part.
   bool NeverSaved = true;
+  // The file the level was read from only in part: no save goes over it or its backup.
+  std::string DamagedFile;
   IFileCommandsView* FileView = nullptr;
   TFileCommandParts FileParts;
   // ---- end of the level file commands ----

@@ -13,6 +13,7 @@
 #include "platform/QtText.h"
 #include "platform/ShellOpen.h"
 #include "windows/FormPos.h"
+#include "editor/ui/MoxApplication.h"
 
 #include <QAction>
 #include <QApplication>
@@ -310,13 +311,31 @@ void TMoxMainWindow::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   std::vector<std::string> args;
-  for (const QString& a : QCoreApplication::arguments())
-    args.push_back(a.toLocal8Bit().toStdString());
+  if (startArgs_) {
+    args = *startArgs_;
+  } else {
+    for (const QString& a : QCoreApplication::arguments())
+      args.push_back(a.toLocal8Bit().toStdString());
+  }
   main_->FormShow(args);
 }
 
+void TMoxMainWindow::SetStartupArguments(std::vector<std::string> args) {
+  startArgs_ = std::move(args);
+}
+
 void TMoxMainWindow::closeEvent(QCloseEvent* event) {
-  if (!quitting_ && !main_->FormCloseQuery()) {
+  // The window closes only when the program ends with it: a refused or failed save question
+  // keeps both.
+  bool mayClose = quitting_;
+  if (!mayClose) {
+    try {
+      mayClose = main_->FormCloseQuery();
+    } catch (...) {
+      ReportCurrentException();
+    }
+  }
+  if (!mayClose) {
     event->ignore();
     return;
   }

@@ -13,6 +13,9 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace mox {
 
@@ -41,6 +44,8 @@ public:
   // Stores the placement in the settings (once; the destructor does it when this was not
   // called), while the window still has its geometry.
   void DestroyForm();
+  // The command line whose file the first showing opens; the program's own by default.
+  void SetStartupArguments(std::vector<std::string> args);
 
   // IMainView
   void Invalidate() override;
@@ -95,6 +100,7 @@ private:
   bool quitting_ = false;
   bool destroyed_ = false;
   int keysTaken_ = 0;
+  std::optional<std::vector<std::string>> startArgs_;
 };
 
 } // namespace mox

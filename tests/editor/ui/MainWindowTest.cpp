@@ -3,6 +3,7 @@
 #include "editor/main/MoxMain.h"
 #include "editor/ui/KeyTranslate.h"
 #include "editor/ui/MainWindow.h"
+
 #include "editor/ui/MapCursor.h"
 #include "editor/ui/MapWidget.h"
 #include "editor/ui/PanelLabel.h"
@@ -10,6 +11,9 @@
 #include "level/model/LevelHooks.h"
 #include "level/base/Messages.h"
 #include "level/resources/Settings.h"
+#include "../../level/DiskFull.h"
+#include "../../level/FileFixtures.h"
+#include "editor/ui/FileCommandsUI.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +25,12 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPixmap>
-
 #include <filesystem>
+
 #include <fstream>
 #include <stdexcept>
+#include <QTimer>
+#include <deque>
 
 namespace mox {
 namespace {
@@ -33,6 +39,9 @@ class MainWindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
     TestApp();
+    baseDir = BaseDir;
+    // The program's data folder: the repository's, two levels above the test data.
+    BaseDir = std::filesystem::path(MOX_TEST_DATA).parent_path().parent_path().string() + "/";
     ResetMessages();
     ResetSettings();
     ResetLevelHooks();
@@ -50,11 +59,13 @@ protected:
     ResetLevelHooks();
     ResetSettings();
     ResetMessages();
+    BaseDir = baseDir;
   }
   void Press(QWidget* target, int qtKey, Qt::KeyboardModifiers mods) {
     QKeyEvent event(QEvent::KeyPress, qtKey, mods);
     QCoreApplication::sendEvent(target, &event);
   }
+  std::string baseDir;
   std::unique_ptr<TMoxMainWindow> window;
   std::vector<std::pair<uint16_t, TShiftState>> keys;
 };
@@ -181,6 +192,102 @@ TEST_F(MainWindowTest, ExceptionsInEventsReachAppException) {
   QEvent again(QEvent::User);
   QCoreApplication::sendEvent(&thrower, &again);
   EXPECT_EQ(RecordedMessages().lines.size(), 2u);
+}
+
+// Message boxes answered by the test: each box takes the next prepared answer (none: IDOK) and
+// is recorded with its caption.
+class TAnsweringBoxes : public IMessageBox {
+public:
+  std::deque<int> answers;
+  std::vector<std::string> shown; // "caption: text"
+  int Show(const std::string& text, const std::string& caption, int) override {
+    shown.push_back(caption + ": " + text);
+    if (answers.empty()) return IDOK;
+    const int a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+};
+
+// The window with the file commands on a project saved in a folder of its own.
+class MainWindowFileTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    SetMessageBox(&boxes);
+    window->show();
+    QCoreApplication::processEvents();
+    path = folder / "lev.mox";
+    std::filesystem::create_directories(folder.Path());
+    window->Main().SaveProjectTo(path);
+    saved = moxtest::ReadBytes(path);
+    Level->Things.Add(Level->NewThing());
+    window->Main().LevelChanged();
+  }
+  void TearDown() override {
+    window.reset();
+    MainWindowTest::TearDown();
+    std::filesystem::current_path(cwd);
+  }
+  std::filesystem::path cwd = std::filesystem::current_path();
+  moxtest::TempDir folder;
+  std::string path;
+  std::string saved;
+  TAnsweringBoxes boxes;
+};
+
+TEST_F(MainWindowFileTest, CloseWithAFailingSaveKeepsTheWindow) {
+  boxes.answers = {IDYES};
+  {
+    moxtest::TDiskFull full;
+    EXPECT_FALSE(window->close());
+  }
+  EXPECT_TRUE(window->isVisible());
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0], "MOX: The project was changed. Save?");
+  EXPECT_EQ(boxes.shown[1].rfind("Error: The project was not saved: ", 0), 0u) << boxes.shown[1];
+  EXPECT_EQ(moxtest::ReadBytes(path), saved);
+  EXPECT_TRUE(window->Main().Changed);
+  // With room on the disk the same answer saves and closes.
+  boxes.answers = {IDYES};
+  EXPECT_TRUE(window->close());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_NE(moxtest::ReadBytes(path), saved);
+}
+
+TEST_F(MainWindowFileTest, ExitWithUnsavedChangesAsks) {
+  boxes.answers = {IDCANCEL};
+  window->ActionOf("miExit")->trigger();
+  EXPECT_TRUE(window->isVisible());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0], "MOX: The project was changed. Save?");
+  boxes.answers = {IDNO};
+  window->ActionOf("miExit")->trigger();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(moxtest::ReadBytes(path), saved);
+}
+
+TEST_F(MainWindowTest, StartWithAMissingFileLeavesAWorkingEditor) {
+  TAnsweringBoxes boxes;
+  SetMessageBox(&boxes);
+  AutoSave = true;
+  SaveInterval = 4;
+  const std::string missing = "/nowhere/at/all/lev.jkl";
+  window->SetStartupArguments({"mox", missing});
+  window->show();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].rfind("Error: Can't open " + missing + ": ", 0), 0u) << boxes.shown[0];
+  // The editor reset ran: the new level, its caption, the game panel and the autosave timer.
+  EXPECT_EQ(window->windowTitle(), "Mox - Untitled.mox");
+  EXPECT_EQ(Level->sectors.Count(), 1);
+  EXPECT_EQ(window->PNProjType->text(), "JK");
+  EXPECT_TRUE(window->FileCommands()->SaveTimer()->isActive());
+  EXPECT_EQ(window->FileCommands()->SaveTimer()->interval(), 4 * 60 * 1000);
+  EXPECT_NE(window->ActionOf("miPlugins"), nullptr);
+  EXPECT_TRUE(window->ActionOf("miSave")->isEnabled());
+  window->hide();
 }
 
 TEST(KeyTranslate, QtKeysBecomeKeyCodes) {
