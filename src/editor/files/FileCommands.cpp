@@ -69,13 +69,6 @@ void ReleaseThingModels() {
     Free3DO(Level->Things[i]->a3DO);
 }
 
-// The first sector in list order that holds the point, or none.
-TJKSector* SectorAt(double x, double y, double z) {
-  for (int i = 0; i < Level->sectors.Count(); ++i)
-    if (IsInSector(Level->sectors[i], x, y, z)) return Level->sectors[i];
-  return nullptr;
-}
-
 std::string LastFour(const std::string& s) {
   return s.size() >= 4 ? s.substr(s.size() - 4) : s;
 }
@@ -390,7 +383,8 @@ void TMoxMain::Import1Click() {
   for (int i = 0; i < Level->Things.Count(); ++i) {
     TThing* thing = Level->Things[i];
     thing->Z -= thing->BBox.z1;
-    if (TJKSector* sector = SectorAt(thing->X, thing->Y, thing->Z)) thing->Sec = sector;
+    const int sector = FindSectorAt(Level.get(), thing->X, thing->Y, thing->Z);
+    if (sector >= 0) thing->Sec = Level->sectors[sector];
     if (!thing->Sec) {
       thing->layer = Level->AddLayer("Orphan things");
     } else {
