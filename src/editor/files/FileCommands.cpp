@@ -242,14 +242,16 @@ bool TMoxMain::OpenLevel(const std::string& path, int mode) {
     PanMessage(mkError, "Can't open " + path + ": " + e.what());
     return false;
   }
-  LevelFile = path;
   if (read.Complete) {
+    LevelFile = path;
     NeverSaved = false;
     NeedSaveAs = IsInContainer(path);
     DamagedFile.clear();
   } else {
-    // The level holds only what could be read: it is treated as never saved, so Save asks for
-    // a name and nothing is written over the file or beside it in its place.
+    // The level holds only what could be read: the file does not become the level's, and the
+    // level is a never saved one, so Save asks for a name that is neither the file nor its
+    // backup.
+    LevelFile = kUntitled;
     NeverSaved = true;
     NeedSaveAs = true;
     DamagedFile = path;

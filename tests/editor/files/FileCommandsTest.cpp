@@ -445,7 +445,7 @@ TEST_F(FileCommandsTest, DamagedFilesAreShownButNeverWrittenOver) {
       ASSERT_FALSE(warnings.empty());
       EXPECT_EQ(warnings.back().rfind(path + " was read only in part (", 0), 0u) << warnings.back();
       EXPECT_NE(warnings.back().find(c.problem), std::string::npos) << warnings.back();
-      EXPECT_EQ(main->LevelFile, path);
+      EXPECT_EQ(main->LevelFile, "Untitled.mox");
       EXPECT_EQ(main->DamagedFile, path);
       EXPECT_EQ(Recent1, path);
     } else {
