@@ -128,7 +128,6 @@ void TMoxMain::InstallFileCommands(IFileCommandsView* view) {
   Parts.NewLevel = [this] { NewLevel(); };
   Parts.OpenLevel = [this](const std::string& path) { OpenLevel(path, 0); };
   Parts.ResetEditor = [this] { ResetEditor(true); };
-  Parts.ConfirmSave = [this] { return ConfirmSave(); };
   SetCommand("miNewJK", [this] { New1Click(); });
   SetCommand("miNewMOTS", [this] { NewMOTSProject1Click(); });
   SetCommand("miOpen", [this] { Open1Click(); });
@@ -217,7 +216,10 @@ void TMoxMain::NewMOTSProject1Click() {
 void TMoxMain::Open1Click() {
   if (!ConfirmSave()) return;
   std::string name;
-  if (FileView && FileView->OpenDialog(kOpenFilter, name) && !name.empty()) OpenLevel(name, 0);
+  if (!FileView) return;
+  // Open takes only level files; containers are offered when the dialog can look inside them.
+  const char* filter = FileView->OpensContainers() ? kOpenFilter : kOpenFilterFiles;
+  if (FileView->OpenDialog(filter, name) && !name.empty()) OpenLevel(name, 0);
 }
 
 bool TMoxMain::OpenLevel(const std::string& path, int mode) {
@@ -236,9 +238,8 @@ bool TMoxMain::OpenLevel(const std::string& path, int mode) {
   } catch (const std::exception& e) {
     // The file could not be opened: the level stays, with its file, and its things get their
     // models back.
-    if (Parts.UpdateThingModel)
-      for (int i = 0; i < Level->Things.Count(); ++i)
-        Parts.UpdateThingModel(Level->Things[i]);
+    for (int i = 0; i < Level->Things.Count(); ++i)
+      Parts.UpdateThingModel(Level->Things[i]);
     PanMessage(mkError, "Can't open " + path + ": " + e.what());
     return false;
   }
@@ -323,7 +324,8 @@ bool TMoxMain::SaveProject(bool askName) {
 
 void TMoxMain::SaveProjectTo(const std::string& path, bool backup) {
   RefuseDamagedTarget(DamagedFile, path);
-  if (FileParts.GetLayerVisibility) Level->LVIS = FileParts.GetLayerVisibility();
+  // Without a layer list the level keeps the visibility line it has.
+  Level->LVIS = FileParts.GetLayerVisibility.Or(Level->LVIS);
   if (backup)
     SaveMoxWithBackup(path);
   else
@@ -363,7 +365,7 @@ void TMoxMain::Import1Click() {
   // program yet.
   std::string name;
   if (!FileView || !FileView->OpenDialog(kImport3DOFilter, name) || name.empty()) {
-    if (FileParts.ResetLayers) FileParts.ResetLayers();
+    FileParts.ResetLayers();
     return;
   }
   const std::string ext = LowerCase(ExtractFileExt(name));
@@ -394,7 +396,7 @@ void TMoxMain::Import1Click() {
       thing->layer = Level->AddLayer("Things" + (layer.size() > 5 ? layer.substr(5) : ""));
     }
   }
-  if (FileParts.ResetLayers) FileParts.ResetLayers();
+  FileParts.ResetLayers();
 }
 
 bool TMoxMain::Import3DO(const std::string& path) {
@@ -455,6 +457,8 @@ bool TMoxMain::Import3DO(const std::string& path) {
 
 void TMoxMain::ResetEditor(bool resetView) {
   ClearUndoBuffer();
+  // Models that could not be loaded for the level before are tried again for this one.
+  ClearFailedModels();
   if (resetView) {
     if (Renderer) {
       Renderer->CamX = 0.0;
@@ -469,16 +473,16 @@ void TMoxMain::ResetEditor(bool resetView) {
       Renderer->SetGridXAxis(1, 0, 0);
       Renderer->Scale = 1.0;
     }
-    if (FileParts.ResetViewAngles) FileParts.ResetViewAngles();
+    ViewPitch = ViewRoll = ViewYaw = 0.0;
     CurSC = 0;
     CurSF = 0;
     CurVX = 0;
     CurTH = 0;
     CurLT = 0;
-    if (FileParts.ResetGridBoxes) FileParts.ResetGridBoxes();
+    FileParts.ResetGridBoxes();
     SetMapMode(0);
-    if (FileParts.SetLayerVisibility) FileParts.SetLayerVisibility(Level->LVIS);
-    if (FileParts.SetThingView) FileParts.SetThingView(DefThingView);
+    FileParts.SetLayerVisibility(Level->LVIS);
+    SetThingView(DefThingView);
     SetMselMode(DefMselMode);
     SCSel.Clear();
     SFSel.Clear();
@@ -488,21 +492,20 @@ void TMoxMain::ResetEditor(bool resetView) {
     EDSel.Clear();
     FRSel.Clear();
   } else {
-    if (FileParts.RefreshLayers) FileParts.RefreshLayers(false);
+    FileParts.RefreshLayers(false);
     SetMapMode(MapMode);
     PurgeMultiselection();
   }
   UpdateCaption();
-  if (FileParts.RefreshCogList) FileParts.RefreshCogList();
+  FileParts.RefreshCogList();
   LoadTemplates();
   RebuildPluginsMenu();
   Changed = false;
   ReloadLevel();
   RebuildRecentMenu();
   UpdateProjectTypePanel();
-  if (Parts.UpdateThingModel)
-    for (int i = 0; i < Level->Things.Count(); ++i)
-      Parts.UpdateThingModel(Level->Things[i]);
+  for (int i = 0; i < Level->Things.Count(); ++i)
+    Parts.UpdateThingModel(Level->Things[i]);
   if (FileView) {
     // An interval of 0 minutes or less means no autosave.
     const int64_t ms = static_cast<int64_t>(SaveInterval) * 60 * 1000;

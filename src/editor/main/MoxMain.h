@@ -12,6 +12,7 @@
 #include "editor/main/VirtualKeys.h"
 #include "level/geometry/Geometry.h"
 #include "level/model/LevelHooks.h"
+#include "editor/main/Slots.h"
 
 #include <functional>
 #include <memory>
@@ -32,41 +33,38 @@ class TTplValue;
 using TRendererPtr = std::unique_ptr<TRenderer, void (*)(TRenderer*)>;
 
 // Operations of the main window that the map drawing, the file commands, the selection model,
-// the key commands and the editor windows provide. Each does nothing until it is installed
-// (ConfirmSave then allows closing).
-struct TMainParts {
+// the key commands and the editor windows provide. Each does nothing until it is installed, and
+// its first call before then reports a Warning naming it (Slots.h).
+struct TMainParts : TSlotList {
   // Selection model: makes the current item valid; drops stale multiselection entries.
-  std::function<void()> EnsureValidCurrent;
-  std::function<void()> PurgeMultiselection;
+  MOX_SLOT(EnsureValidCurrent, void());
+  MOX_SLOT(PurgeMultiselection, void());
   // Map drawing: draws the map through the renderer; refreshes a thing's box or model; creates
   // the renderer chosen by WFAPI into Renderer; sets the renderer's viewport; view angles from
   // the camera axes.
-  std::function<void()> DrawMap;
-  std::function<void(TThing*)> UpdateThingModel;
-  std::function<void()> CreateRenderer;
-  std::function<void(int x, int y, int width, int height)> SetViewPort;
-  std::function<void()> ViewAnglesFromAxes;
+  MOX_SLOT(DrawMap, void());
+  MOX_SLOT(UpdateThingModel, void(TThing*));
+  MOX_SLOT(CreateRenderer, void());
+  MOX_SLOT(SetViewPort, void(int x, int y, int width, int height));
+  MOX_SLOT(ViewAnglesFromAxes, void());
   // Item editor: shows the current item.
-  std::function<void()> UpdateItemEditor;
-  // File commands: the default new project, opening a file, the view reset, the save question
-  // on close (true: may close).
-  std::function<void()> NewLevel;
-  std::function<void(const std::string&)> OpenLevel;
-  std::function<void()> ResetEditor;
-  std::function<bool()> ConfirmSave;
+  MOX_SLOT(UpdateItemEditor, void());
+  // File commands: the default new project, opening a file, the view reset.
+  MOX_SLOT(NewLevel, void());
+  MOX_SLOT(OpenLevel, void(const std::string&));
+  MOX_SLOT(ResetEditor, void());
   // Key commands: the dispatcher of the keyboard command set; sets key to 0 when it handled it.
-  std::function<void(uint16_t& key, TShiftState shift)> KeyDown;
+  MOX_SLOT(KeyDown, void(uint16_t& key, TShiftState shift));
   // Map Settings: applies the defaults.
-  std::function<void()> SetDefaults;
+  MOX_SLOT(SetDefaults, void());
   // Find: the next sector, surface or thing after the current one, by MapMode.
-  std::function<void()> FindNext;
+  MOX_SLOT(FindNext, void());
   // Consistency checks: of the level, of its resources.
-  std::function<void()> ConsistencyCheck;
-  std::function<void()> CheckResources;
+  MOX_SLOT(ConsistencyCheck, void());
+  MOX_SLOT(CheckResources, void());
   // Error report window: the exception's class, its message and where it was raised.
-  std::function<void(const std::string& className, const std::string& message,
-                     const std::string& where)>
-      ShowError;
+  MOX_SLOT(ShowError, void(const std::string& className, const std::string& message,
+                           const std::string& where));
 };
 
 class TMoxMain : public ILevelNotify, public IPreviewHooks {

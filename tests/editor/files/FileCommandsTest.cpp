@@ -43,6 +43,7 @@ public:
   std::vector<std::string> openFilters;
   std::vector<std::string> savePresets;
   int clears = 0;
+  bool containers = false;
   bool timerEnabled = false;
   int timerInterval = -1;
 
@@ -70,6 +71,7 @@ public:
     saveAnswers.pop_front();
     return !fileName.empty();
   }
+  bool OpensContainers() const override { return containers; }
   void ClearMessages() override { ++clears; }
   void SetSaveTimer(bool enabled, int intervalMs) override {
     timerEnabled = enabled;
@@ -312,6 +314,12 @@ TEST_F(FileCommandsTest, OpenJklInJklFolderThenSaveBesideIt) {
   main->Changed = false;
   files.openAnswers = {jkl};
   main->MenuItem("miOpen")->Click();
+  // A plain file dialog offers only what Open takes; one that opens containers offers them too.
+  EXPECT_EQ(files.openFilters.back(),
+            "All acceptable files|*.JKL;*.MOX|Mox files(*.MOX)|*.MOX|JK Files (*.jkl)|*.JKL");
+  files.containers = true;
+  files.openAnswers = {""};
+  main->Open1Click();
   EXPECT_EQ(files.openFilters.back(),
             "All acceptable files|*.JKL;*.MOX;*.GOB;*.GOO|Mox files(*.MOX)|*.MOX|JK Files "
             "(*goo;*.gob;*.jkl)|*.GOO;*.GOB;*.JKL");
@@ -573,6 +581,38 @@ TEST_F(FileCommandsTest, StartWithAFileThatCannotBeOpenedStillResetsTheEditor) {
   EXPECT_TRUE(files.timerEnabled);
   EXPECT_EQ(files.timerInterval, 3 * 60 * 1000);
   EXPECT_EQ(Level->sectors.Count(), 1);
+}
+
+TEST_F(FileCommandsTest, ResetTurnsTheViewBackShowsThingsAsSetAndRetriesModels) {
+  StartNew();
+  for (int view : {0, 2}) {
+    SCOPED_TRACE(view);
+    DefThingView = view;
+    main->ViewPitch = 10;
+    main->ViewRoll = 20;
+    main->ViewYaw = 30;
+    main->SetThingView(1);
+    main->FailedModels = {"GONE.3DO"};
+    main->New1Click();
+    EXPECT_EQ(main->ViewPitch, 0.0);
+    EXPECT_EQ(main->ViewRoll, 0.0);
+    EXPECT_EQ(main->ViewYaw, 0.0);
+    EXPECT_EQ(main->ThingView, view);
+    EXPECT_EQ(main->MenuItem("miThingsDots")->Checked, view == 0);
+    EXPECT_FALSE(main->MenuItem("miThingsBoxes")->Checked);
+    EXPECT_EQ(main->MenuItem("miThingsWireframes")->Checked, view == 2);
+    EXPECT_TRUE(main->FailedModels.empty());
+  }
+  // Revert keeps the view.
+  const std::string path = dir / "v/lev.mox";
+  fs::create_directories(dir / "v");
+  files.saveAnswers = {path};
+  ASSERT_TRUE(main->SaveLevel());
+  main->ViewYaw = 45;
+  main->SetThingView(1);
+  main->Reverttosaved1Click();
+  EXPECT_EQ(main->ViewYaw, 45.0);
+  EXPECT_EQ(main->ThingView, 1);
 }
 
 TEST_F(FileCommandsTest, OpenOfAnotherExtensionChangesNothing) {

@@ -46,6 +46,12 @@ TEST(FileCommandsUI, FiltersMatchFileNamesInAnyCase) {
   EXPECT_FALSE(Matches(open[0], "notes.txt"));
   EXPECT_TRUE(Matches(open[1], "level.mox"));
   EXPECT_FALSE(Matches(open[1], "level.jkl"));
+  const QStringList files = QString::fromLatin1(DialogFilter(kOpenFilterFiles)).split(";;");
+  ASSERT_EQ(files.size(), 3);
+  EXPECT_TRUE(Matches(files[0], "Lev.Jkl"));
+  EXPECT_TRUE(Matches(files[0], "LEVEL.MOX"));
+  EXPECT_FALSE(Matches(files[0], "res2.gob"));
+  EXPECT_FALSE(Matches(files[2], "JKM.GOO"));
   const QString save = QString::fromLatin1(DialogFilter(kSaveFilter));
   EXPECT_TRUE(Matches(save, "level.mox"));
   EXPECT_TRUE(Matches(save, "LEVEL.MoX"));
