@@ -20,6 +20,7 @@
 namespace mox {
 
 class TFileCommandsUI;
+class TModeButtons;
 class TSelectionViewUI;
 class TMoxMain;
 class TMapWidget;
@@ -35,6 +36,8 @@ public:
   // The file commands' dialogs and autosave timer.
   TFileCommandsUI* FileCommands() const { return fileCommands_; }
   TMapWidget* MapArea() const { return map_; }
+  // The edit-mode buttons of the tool bar.
+  TModeButtons* ModeButtons() const { return modeButtons_; }
   // Registers a window of the program that the commands show; referred to, not owned.
   void SetWindow(TMoxWindow id, QWidget* window);
   // The QAction shown for a menu item, or none.
@@ -92,6 +95,7 @@ private:
   std::unique_ptr<TMoxMain> main_;
   TMapWidget* map_;
   TFileCommandsUI* fileCommands_ = nullptr; // a child of this window
+  TModeButtons* modeButtons_ = nullptr;     // a child of this window
   std::unique_ptr<TSelectionViewUI> selectionView_;
   std::map<TMoxWindow, QWidget*> windows_;
   std::map<const TMenuItem*, QPointer<QAction>> actions_;

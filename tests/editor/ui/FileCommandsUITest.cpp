@@ -10,7 +10,9 @@
 #include "level/resources/ResourceSearch.h"
 #include "level/resources/Settings.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -88,6 +90,20 @@ TEST(FileCommandsUI, TimerFollowsTheSettingsAndTicksIntoTheAutosave) {
     main.LevelFile = dir.filePath("lev.mox").toStdString();
     main.NeedSaveAs = false;
     main.UpdateCaption();
+    // While a modal dialog is open the tick waits, and the autosave comes once it is closed.
+    QDialog question(&parent);
+    question.setWindowModality(Qt::ApplicationModal);
+    question.show();
+    QMetaObject::invokeMethod(ui.SaveTimer(), "timeout", Qt::DirectConnection);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("autosave/lev.mox")));
+    EXPECT_TRUE(ui.ModalWaitTimer()->isActive());
+    QMetaObject::invokeMethod(ui.ModalWaitTimer(), "timeout", Qt::DirectConnection);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("autosave/lev.mox")));
+    question.hide();
+    QMetaObject::invokeMethod(ui.ModalWaitTimer(), "timeout", Qt::DirectConnection);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("autosave/lev.mox")));
+    EXPECT_FALSE(ui.ModalWaitTimer()->isActive());
+    QFile::remove(dir.filePath("autosave/lev.mox"));
     QMetaObject::invokeMethod(ui.SaveTimer(), "timeout", Qt::DirectConnection);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("autosave/lev.mox")));
     QDir::setCurrent(cwd);

@@ -6,6 +6,7 @@
 
 #include "editor/ui/MapCursor.h"
 #include "editor/ui/MapWidget.h"
+#include "editor/ui/ModeButtons.h"
 #include "editor/ui/PanelLabel.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
@@ -30,6 +31,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <QTimer>
+#include <QToolBar>
 #include <deque>
 
 namespace mox {
@@ -192,6 +194,68 @@ TEST_F(MainWindowTest, ExceptionsInEventsReachAppException) {
   QEvent again(QEvent::User);
   QCoreApplication::sendEvent(&thrower, &again);
   EXPECT_EQ(RecordedMessages().lines.size(), 2u);
+}
+
+// A left click of the real mouse in the middle of the widget: press and release.
+void Click(QWidget* w) {
+  const QPointF at(w->width() / 2.0, w->height() / 2.0);
+  const QPointF global = w->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &release);
+}
+
+TEST_F(MainWindowTest, ModeButtonsChangeTheModeAndFollowIt) {
+  window->show();
+  QCoreApplication::processEvents();
+  TModeButtons* bar = window->ModeButtons();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
+  const char* names[7] = {"BNSC", "BNSF", "BNVX", "BNTH", "BNED", "BNLT", "BNFR"};
+  for (int mode : {3, 1, 6, 2, 4, 5, 0}) {
+    SCOPED_TRACE(mode);
+    QAction* button = bar->Button(mode);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->objectName(), names[mode]);
+    Click(bar->widgetForAction(button));
+    EXPECT_EQ(window->Main().MapMode, mode);
+    for (int other = 0; other < 7; ++other)
+      EXPECT_EQ(bar->Button(other)->isChecked(), other == mode) << other;
+  }
+  // A mode set elsewhere (a key, another window) puts its button down.
+  window->Main().SetMapMode(3);
+  EXPECT_TRUE(bar->Button(3)->isChecked());
+  EXPECT_FALSE(bar->Button(0)->isChecked());
+  // The buttons leave the keys to the map.
+  EXPECT_EQ(bar->widgetForAction(bar->Button(0))->focusPolicy(), Qt::NoFocus);
+  window->hide();
+}
+
+TEST_F(MainWindowTest, AClickOnTheMultiselectionPanelCyclesItsMode) {
+  window->Main().SetMselMode(0);
+  EXPECT_EQ(window->PMsel->text(), "*");
+  const char* cycle[4] = {"+", "-", "*", "+"};
+  for (const char* caption : cycle) {
+    Click(window->PMsel);
+    EXPECT_EQ(window->PMsel->text(), caption);
+  }
+  EXPECT_EQ(window->Main().MselMode, 1);
+  EXPECT_TRUE(window->Main().MenuItem("miMselAdd")->Checked);
+  EXPECT_TRUE(window->ActionOf("miMselAdd")->isChecked());
+  EXPECT_EQ(window->PMsel->toolTip(), "Current multiselction mode is Add Click to change");
+  // A double click is one click and then the panel's own double click, which clears it.
+  Click(window->PMsel);
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window->PMsel, &dbl);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window->PMsel, &release);
+  EXPECT_EQ(window->Main().MselMode, 2);
+  EXPECT_EQ(window->PMsel->text(), "");
 }
 
 // Message boxes answered by the test: each box takes the next prepared answer (none: IDOK) and
