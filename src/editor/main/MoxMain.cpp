@@ -353,6 +353,13 @@ void TMoxMain::UpdateMenuStates() {
   }
 }
 
+std::vector<std::string> TMoxMain::MissingOperations() const {
+  std::vector<std::string> names = Parts.Missing();
+  for (std::string& name : FileParts.Missing())
+    names.push_back(std::move(name));
+  return names;
+}
+
 bool TMoxMain::SetCommand(const std::string& name, std::function<void()> command) {
   TMenuItem* item = MenuItem(name);
   if (!item) return false;

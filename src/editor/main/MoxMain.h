@@ -156,6 +156,8 @@ public:
   // Enables every built command whose window, preview or part exists, and shows the menus
   // again; called after parts or windows are installed.
   void UpdateMenuStates();
+  // The names of the operation slots (Parts, FileParts) that no part of the program installed.
+  std::vector<std::string> MissingOperations() const;
 
   // ---- Level file commands (FileCommands.cpp) ----
   // Installs the platform side of the file commands (not owned; none: dialogs cancel and the

@@ -32,7 +32,9 @@
 #include <stdexcept>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <deque>
+#include <iostream>
 
 namespace mox {
 namespace {
@@ -194,6 +196,38 @@ TEST_F(MainWindowTest, ExceptionsInEventsReachAppException) {
   QEvent again(QEvent::User);
   QCoreApplication::sendEvent(&thrower, &again);
   EXPECT_EQ(RecordedMessages().lines.size(), 2u);
+}
+
+TEST_F(MainWindowTest, StartUpNamesEachOperationStillMissingOnce) {
+  window->Main().Parts.KeyDown = nullptr;
+  window->show();
+  QCoreApplication::processEvents();
+  const std::vector<std::string> missing = window->Main().MissingOperations();
+  std::string list;
+  for (const std::string& name : missing)
+    list += " " + name;
+  std::cout << "Operations not installed at start-up:" << list << "\n";
+  // What the main window does itself is always there.
+  for (const char* own : {"EnsureValidCurrent", "PurgeMultiselection", "DrawMap",
+                          "UpdateThingModel", "CreateRenderer", "SetViewPort", "ViewAnglesFromAxes",
+                          "UpdateItemEditor", "NewLevel", "OpenLevel", "ResetEditor"})
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), own), 0) << own;
+  // Every missing one that start-up called was reported once, by its name; a key pressed twice
+  // in the map without the key commands is reported once.
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier);
+  QCoreApplication::sendEvent(window->MapArea(), &key);
+  QCoreApplication::sendEvent(window->MapArea(), &key);
+  const std::string prefix = "Warning: The editor's operation ";
+  std::vector<std::string> reported;
+  for (const std::string& line : RecordedMessages().lines)
+    if (line.rfind(prefix, 0) == 0)
+      reported.push_back(line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size()));
+  EXPECT_EQ(std::count(reported.begin(), reported.end(), "KeyDown"), 1);
+  for (const std::string& name : reported) {
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), name), 1) << name;
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), name), 1) << name;
+  }
+  window->hide();
 }
 
 // A left click of the real mouse in the middle of the widget: press and release.
