@@ -28,6 +28,7 @@ public:
   std::vector<std::string> Missing() const;
   // Removes every slot's operation.
   void Clear();
+  int Count() const { return static_cast<int>(slots_.size()); }
 
 private:
   friend class TSlotBase;

@@ -35,6 +35,7 @@ double DefGridStep, DefGridLine, DefGridDot, DefGridSize, GridMoveStep;
 std::string DefShape;
 int32_t SaveInterval;
 bool AutoSave, NewOnFloor, UndoEnabled, MoveFrames, GOBSmart;
+std::string Launcher;
 
 std::string BaseDir;
 bool FirstRun = false;
@@ -45,6 +46,7 @@ double GridSize = 10.0;
 namespace {
 
 constexpr char kDefaultD3DDevice[] = "RGB Emulation";
+constexpr char kDefaultLauncher[] = "wine";
 
 TSettingRow Str(const char* name, int group, std::string& var, const char* def) {
   return {name, TSettingType::String, group, &var, 0, 0.0, def};
@@ -133,6 +135,7 @@ std::vector<TSettingRow> BuildTable() {
       Bool("UndoEnabled", 0, UndoEnabled, true),
       Bool("MoveFrames", 0, MoveFrames, true),
       Bool("GOBSmart", 0, GOBSmart, false),
+      Str("Launcher", 0, Launcher, kDefaultLauncher),
   };
 }
 
@@ -180,18 +183,18 @@ void SaveRow(TSettingsStore& store, const TSettingRow& row) {
   }
 }
 
-std::string HomeDir() {
-  if (const char* h = std::getenv("HOME"); h && *h) return h;
-  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-  return ".";
-}
-
 std::string WithSlash(std::string dir) {
   if (dir.empty() || dir.back() != '/') dir += '/';
   return dir;
 }
 
 } // namespace
+
+std::string HomeDir() {
+  if (const char* h = std::getenv("HOME"); h && *h) return h;
+  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return ".";
+}
 
 const std::vector<TSettingRow>& SettingsTable() {
   static const std::vector<TSettingRow> table = BuildTable();
@@ -268,6 +271,8 @@ void LoadRegSettings(const std::string& path) {
   for (const TSettingRow& row : SettingsTable())
     LoadRow(store, row);
   if (D3DDevice.empty()) D3DDevice = kDefaultD3DDevice;
+  // An empty launcher is a choice (start the game itself); only a missing one takes the default.
+  if (!store.Find("Launcher")) Launcher = kDefaultLauncher;
 }
 
 void SaveRegSettings(int group) {

@@ -41,7 +41,7 @@ struct TSettingRow {
   const char* DefString;
 };
 
-// The 71 rows, in their order.
+// The 72 rows, in their order.
 const std::vector<TSettingRow>& SettingsTable();
 
 // Stored settings. Colours are 0x00BBGGRR.
@@ -69,6 +69,9 @@ extern double DefGridStep, DefGridLine, DefGridDot, DefGridSize, GridMoveStep;
 extern std::string DefShape;
 extern int32_t SaveInterval;
 extern bool AutoSave, NewOnFloor, UndoEnabled, MoveFrames, GOBSmart;
+// The program that starts the game (a Windows program) for the game test: "wine" by default; empty
+// starts the game's executable itself. A settings file without it keeps the default.
+extern std::string Launcher;
 
 // Program globals that are not stored.
 extern std::string BaseDir; // the program file's folder, with a trailing '/'
@@ -76,6 +79,9 @@ extern bool FirstRun;       // the settings file was missing at start-up
 extern bool SaveOnExit;     // cleared when the first-run Options dialog is cancelled
 extern double TxStep, TXRotStep, TXScaleStep, PerpStep, P3DStep; // working steps
 extern double GridSize;                                          // working grid size
+
+// The user's home folder: $HOME, else the one of the user's account entry, else ".".
+std::string HomeDir();
 
 // The settings file: $MOX_CONFIG_DIR/Mox.conf when that variable is set, else
 // $XDG_CONFIG_HOME/Tarnwell/Mox.conf (~/.config when XDG_CONFIG_HOME is unset).

@@ -128,7 +128,7 @@ TEST_F(MoxMainTest, WorksWithoutPreviewOrParts) {
                                       "Warning: The editor's operation PurgeMultiselection" + tail,
                                       "Warning: The editor's operation DrawMap" + tail,
                                       "Warning: The editor's operation UpdateItemEditor" + tail}));
-  EXPECT_EQ(main->Parts.Missing().size(), 17u);
+  EXPECT_EQ(static_cast<int>(main->Parts.Missing().size()), main->Parts.Count());
 }
 
 TEST_F(MoxMainTest, PaintRunsItsStepsInOrderAndRefillsTheItemEditorOnce) {
