@@ -53,6 +53,7 @@ protected:
     LevelHooks().Notify = &notify; // the window's notifications are not under test here
     main->Renderer = TRendererPtr(renderer.renderer.release(), [](TRenderer* r) { delete r; });
     ResetView();
+    main->InstallKeyCommands();
   }
   void TearDown() override {
     main.reset();

@@ -180,6 +180,8 @@ TEST_F(KeyCommandsUITest, KeysMoveTheViewAndMenuShortcutsComeFirst) {
 // A user's first edits by keys alone: open a level of two rooms, select a room, extrude a
 // surface by an entered depth, undo it, delete a thing, and merge the two rooms.
 TEST_F(KeyCommandsUITest, FirstEditsByKeys) {
+  // Opening a project makes its folder the current one; it is put back at the end.
+  const fs::path cwd = fs::current_path();
   const fs::path dir = fs::temp_directory_path() / "mox-first-edits-by-keys";
   fs::create_directories(dir);
   const std::string file = (dir / "rooms.mox").string();
@@ -257,6 +259,7 @@ TEST_F(KeyCommandsUITest, FirstEditsByKeys) {
   EXPECT_EQ(window->PMsg->text(), "1 sectors merged");
   // The thing that was in the first room stands in the merged one.
   EXPECT_EQ(Level->Things[0]->Sec, Level->sectors[0]);
+  fs::current_path(cwd);
   fs::remove_all(dir);
 }
 
