@@ -3,12 +3,12 @@
 #include "editor/main/KeyHelp.h"
 #include "editor/main/Plugins.h"
 #include "editor/main/PreviewLink.h"
-#include "level/resources/GameMode.h"
-#include "level/model/Level.h"
 #include "level/base/Messages.h"
-#include "level/geometry/SectorQueries.h"
-#include "level/resources/Settings.h"
 #include "level/base/StringList.h"
+#include "level/geometry/SectorQueries.h"
+#include "level/model/Level.h"
+#include "level/resources/GameMode.h"
+#include "level/resources/Settings.h"
 
 #include <filesystem>
 
