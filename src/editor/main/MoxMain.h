@@ -93,7 +93,8 @@ public:
   void ThingChanged(TThing* thing) override;
   void ThingAdded(TThing* thing) override;
   void ThingDeleted(TThing* thing) override;
-  // Changed := true and the window is invalidated; no drawing happens here.
+  // Changed := true, the next click picks anew, and the window is invalidated; no drawing
+  // happens here.
   void LevelChanged() override;
   // The next paint refills the item editor.
   void MarkItemEditorDirty();

@@ -98,6 +98,13 @@ TEST_F(MousePickTest, RepeatedClicksStepThroughTheItemsUnderThePixel) {
   Click(0.5, 0.5);
   EXPECT_EQ(main->CurSC, 2);
   EXPECT_EQ(main->PickIndex, 0);
+  // And after the level changed.
+  R().CamX += 1;
+  Click(0.5, 0.5);
+  main->LevelChanged();
+  Click(0.5, 0.5);
+  EXPECT_EQ(main->CurSC, 0);
+  EXPECT_EQ(main->PickIndex, 0);
 }
 
 TEST_F(MousePickTest, EmptySpaceAndHiddenLayersLeaveTheCurrentItem) {
