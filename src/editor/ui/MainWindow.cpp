@@ -351,7 +351,7 @@ void TMoxMainWindow::showEvent(QShowEvent* event) {
   }
   main_->FormShow(args);
   // The map is painted anew with the level and the view the first showing set up.
-  map_->update();
+  map_->UpdateMap();
 }
 
 void TMoxMainWindow::SetStartupArguments(std::vector<std::string> args) {
