@@ -16,14 +16,6 @@ namespace {
 // repainted, or left alone (the command repaints when it needs to).
 enum class TKeyEnd { None, Repaint, Consume };
 
-// The mouse cursor's client position when it lies inside the map view.
-bool CursorInMap(TMoxMain& m, int& x, int& y) {
-  int w = 0, h = 0;
-  m.View().GetCursorClientPos(x, y);
-  m.View().ClientSize(w, h);
-  return x >= 0 && y >= 0 && x < w && y < h;
-}
-
 bool InMode(const TMoxMain& m, std::initializer_list<int> modes) {
   for (int mode : modes)
     if (m.MapMode == mode) return true;
@@ -43,7 +35,7 @@ TKeyEnd PlainKey(TMoxMain& m, uint16_t key) {
     m.ItemEditorClick();
     return TKeyEnd::None;
   case VK_ESCAPE:
-    // PENDING(mouse): m.CancelMouseMode();
+    m.CancelMouseMode();
     return TKeyEnd::Consume;
   case VK_SPACE:
     m.MultiselectCurrent();
@@ -69,7 +61,7 @@ TKeyEnd PlainKey(TMoxMain& m, uint16_t key) {
     return TKeyEnd::Consume;
   case VK_INSERT: {
     int x = 0, y = 0;
-    if (!InMode(m, {mmSector, mmThing, mmLight, mmFrame}) || !CursorInMap(m, x, y))
+    if (!InMode(m, {mmSector, mmThing, mmLight, mmFrame}) || !m.GetCursorClientPos(x, y))
       return TKeyEnd::Consume;
     // PENDING(items): CopySectorsAtCursor, AddThingsAtCursor, AddLightsAtCursor, AddFrameAtCursor
     return TKeyEnd::Consume;
@@ -93,7 +85,7 @@ TKeyEnd PlainKey(TMoxMain& m, uint16_t key) {
     // PENDING(items): thing mode: m.AssignThingsToSectors();
     return TKeyEnd::Consume;
   case 'C':
-    // PENDING(mouse): m.SetMouseMode(moCleave);
+    m.SetMouseMode(moCleave);
     return TKeyEnd::Consume;
   case 'E':
     m.SetMapMode(mmEdge);
@@ -103,13 +95,11 @@ TKeyEnd PlainKey(TMoxMain& m, uint16_t key) {
     return TKeyEnd::Consume;
   case 'G': {
     int x = 0, y = 0;
-    if (CursorInMap(m, x, y)) {
-      // PENDING(mouse): m.StartGridMove(x, y);
-    }
+    if (m.GetCursorClientPos(x, y)) m.StartGridMove(x, y);
     return TKeyEnd::Consume;
   }
   case 'K':
-    // PENDING(mouse): m.SetMouseMode(moCreateSector);
+    m.SetMouseMode(moCreateSector);
     return TKeyEnd::Consume;
   case 'L':
     m.SetMapMode(mmLight);
@@ -125,9 +115,7 @@ TKeyEnd PlainKey(TMoxMain& m, uint16_t key) {
     return TKeyEnd::Consume;
   case 'R': {
     int x = 0, y = 0;
-    if (CursorInMap(m, x, y)) {
-      // PENDING(mouse): m.StartRotate(x, y);
-    }
+    if (m.GetCursorClientPos(x, y)) m.StartRotate(x, y);
     return TKeyEnd::Consume;
   }
   case 'S':
@@ -216,7 +204,7 @@ TKeyEnd ShiftKey(TMoxMain& m, uint16_t key) {
   case 'C': {
     // Outside the map nothing changes; a cursor that finds no point on the plane leaves it all.
     int x = 0, y = 0;
-    if (!CursorInMap(m, x, y)) return TKeyEnd::Consume;
+    if (!m.GetCursorClientPos(x, y)) return TKeyEnd::Consume;
     return m.ZoomAtCursor() ? TKeyEnd::Consume : TKeyEnd::None;
   }
   case 'F':

@@ -279,6 +279,33 @@ TEST_F(KeyCommandsTest, ModeAndSelectionKeys) {
   EXPECT_EQ(view.invalidates, paints);
 }
 
+TEST_F(KeyCommandsTest, MouseModeKeys) {
+  test::BuildCube(L());
+  struct Case {
+    uint16_t key;
+    int mode;
+  } cases[] = {{'C', moCleave}, {'K', moCreateSector}, {'G', moGridMove}, {'R', moRotate}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(char(c.key));
+    EXPECT_EQ(Press(c.key), 0);
+    EXPECT_EQ(main->MouseMode, c.mode);
+    EXPECT_EQ(Press(VK_ESCAPE), 0);
+    EXPECT_EQ(main->MouseMode, moIdle);
+  }
+  // The grid move and the rotation start at the cursor, and only inside the map.
+  view.cursorX = 40;
+  view.cursorY = 30;
+  Press('R');
+  EXPECT_EQ(main->MouseStartX, 40);
+  EXPECT_EQ(main->MouseStartY, 30);
+  Press(VK_ESCAPE);
+  view.cursorX = -5;
+  for (uint16_t key : {uint16_t('G'), uint16_t('R')}) {
+    EXPECT_EQ(Press(key), 0);
+    EXPECT_EQ(main->MouseMode, moIdle);
+  }
+}
+
 TEST_F(KeyCommandsTest, ShiftSAndShiftWSnapTheGridToTheItem) {
   test::BuildStackedCubes(L());
   for (TShiftState s : {ssShift}) {
