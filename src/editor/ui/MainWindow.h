@@ -16,6 +16,7 @@
 
 namespace mox {
 
+class IItemEditorView;
 class TFileCommandsUI;
 class TSelectionViewUI;
 class TMoxMain;
@@ -41,6 +42,11 @@ public:
   // Stores the placement in the settings (once; the destructor does it when this was not
   // called), while the window still has its geometry.
   void DestroyForm();
+
+  // ---- Item editor ----
+  // The item editor that the current item is handed to (not owned; none: removed).
+  void SetItemEditor(IItemEditorView* editor);
+  // ---- end of the item editor ----
 
   // IMainView
   void Invalidate() override;
