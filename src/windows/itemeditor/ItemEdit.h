@@ -89,15 +89,18 @@ public:
   void LBCogsDblClick(int line);
 
   // ---- The setters of each page: the text applied to one item, with its undo snapshot and
-  // notification; true when the item took it ----
-  bool SetSector(TJKSector* s, int id, const std::string& text);
-  bool SetSurface(TJKSurface* f, int id, const std::string& text);
-  bool SetVertex(TJKVertex* v, int id, const std::string& text);
+  // notification; true when the item took it. With apply false they only answer whether the
+  // item would take it, and change and notify nothing ----
+  bool SetSector(TJKSector* s, int id, const std::string& text, bool apply = true);
+  bool SetSurface(TJKSurface* f, int id, const std::string& text, bool apply = true);
+  bool SetVertex(TJKVertex* v, int id, const std::string& text, bool apply = true);
   // Ids below kThingValueId.
-  bool SetThing(TThing* t, int id, const std::string& text);
+  bool SetThing(TThing* t, int id, const std::string& text, bool apply = true);
   // The k-th value (from 0) named `name` (any case) of the thing.
-  bool SetThingValue(TThing* t, const std::string& name, int k, const std::string& text);
-  bool SetLight(TMoxLight* l, int id, const std::string& text);
+  bool SetThingValue(TThing* t, const std::string& name, int k, const std::string& text,
+                     bool apply = true);
+  bool SetLight(TMoxLight* l, int id, const std::string& text, bool apply = true);
+  // Frames have no undo record.
   bool SetFrame(TTplValue* value, int id, const std::string& text);
 
   TItemPage Page() const { return page_; }

@@ -31,68 +31,70 @@ int TItemEdit::AddLayer(const std::string& name) {
 
 // ---- Sector page ----
 
-bool TItemEdit::SetSector(TJKSector* s, int id, const std::string& text) {
+bool TItemEdit::SetSector(TJKSector* s, int id, const std::string& text, bool apply) {
   if (!s) return false;
+  int32_t i = 0;
+  double d = 0, r = 0, g = 0, b = 0;
   switch (id) {
-  case 0: {
-    int32_t v = 0;
-    if (!ValHex(text, v)) return false;
-    SnapshotValues(s);
-    s->Flags = v;
-    main_.SectorChanged(s);
-    return true;
-  }
-  case 2: {
-    double v = 0;
-    if (!ValDouble(text, v)) return false;
-    SnapshotValues(s);
-    s->ExtraLight = v;
-    main_.SectorChanged(s);
-    return true;
-  }
-  case 3:
-    SnapshotValues(s);
-    s->ColorMap = text;
-    main_.SectorChanged(s);
-    return true;
-  // The tint, the sound, the volume and the layer are not shown by the 3D preview: the level
-  // is only marked changed.
-  case 4: {
-    double r = 0, g = 0, b = 0;
+  case 0:
+  case 2:
+  case 6:
+    if (!(id == 0 ? ValHex(text, i) : ValDouble(text, d))) return false;
+    break;
+  case 4:
     if (!ScanTriple(text, r, g, b)) return false;
-    SnapshotValues(s);
-    s->Tint = TTint{r, g, b};
-    main_.LevelChanged();
-    return true;
-  }
+    break;
+  case 3:
   case 5:
-    SnapshotValues(s);
-    s->Sound = text;
-    main_.LevelChanged();
-    return true;
-  case 6: {
-    double v = 0;
-    if (!ValDouble(text, v)) return false;
-    SnapshotValues(s);
-    s->Volume = v;
-    main_.LevelChanged();
-    return true;
-  }
   case 15:
-    SnapshotValues(s);
-    s->Layer = AddLayer(text);
-    main_.LevelChanged();
-    return true;
+    break;
   default:
-    main_.SectorChanged(s);
+    if (apply) main_.SectorChanged(s);
     return false;
   }
+  if (!apply) return true;
+  SnapshotValues(s);
+  switch (id) {
+  case 0:
+    s->Flags = i;
+    break;
+  case 2:
+    s->ExtraLight = d;
+    break;
+  case 3:
+    s->ColorMap = text;
+    break;
+  case 4:
+    s->Tint = TTint{r, g, b};
+    break;
+  case 5:
+    s->Sound = text;
+    break;
+  case 6:
+    s->Volume = d;
+    break;
+  case 15:
+    s->Layer = AddLayer(text);
+    break;
+  default:
+    break;
+  }
+  // The tint, the sound, the volume and the layer are not shown by the 3D preview: the level is
+  // only marked changed.
+  if (id == 0 || id == 2 || id == 3)
+    main_.SectorChanged(s);
+  else
+    main_.LevelChanged();
+  return true;
 }
 
 bool TItemEdit::SectorDoneEdit(TFieldInfo& row) {
   const std::string text = row.GetS();
+  TJKSector* shown = Sector();
+  // A text the item shown refuses opens no record (the refusal still notifies as it does).
+  if (!SetSector(shown, row.id, text, false)) return SetSector(shown, row.id, text);
   TCommitUndo undo("Change Sector(s)");
-  if (!SetSector(Sector(), row.id, text)) return false;
+  SetSector(shown, row.id, text);
   for (int i = 0; i < main_.SCSel.Count(); ++i)
     if (TJKSector* s = SectorAt(main_.SCSel.GetSC(i))) SetSector(s, row.id, text);
   return true;
@@ -104,92 +106,116 @@ namespace {
 
 // The adjoin row: "-1" unlinks this side, "s f" links this side to surface f of sector s; the
 // other side is not touched.
-bool SetAdjoin(TMoxMain& main, TJKSurface* f, const std::string& text) {
+bool SetAdjoin(TMoxMain& main, TJKSurface* f, const std::string& text, bool apply) {
   std::string first, second;
   GetWordFrom(text, GetWordFrom(text, 1, first), second);
   int32_t sc = 0, sf = 0;
   if (first.empty() || !ValInt(first, sc)) return false;
-  if (sc == -1) {
-    SnapshotValues(f->sector);
-    f->Adjoin = nullptr;
-    main.LevelChanged();
-    return true;
+  TJKSurface* target = nullptr;
+  if (sc != -1) {
+    if (second.empty() || !ValInt(second, sf)) return false;
+    target = SurfaceAt(sc, sf);
+    if (!target) return false;
   }
-  if (second.empty() || !ValInt(second, sf)) return false;
-  TJKSurface* target = SurfaceAt(sc, sf);
-  if (!target) return false;
+  if (!apply) return true;
   SnapshotValues(f->sector);
   f->Adjoin = target;
-  main.SectorChanged(f->sector);
+  // Unlinking is not shown by the 3D preview: the level is only marked changed.
+  if (target)
+    main.SectorChanged(f->sector);
+  else
+    main.LevelChanged();
   return true;
 }
 
 } // namespace
 
-bool TItemEdit::SetSurface(TJKSurface* f, int id, const std::string& text) {
+bool TItemEdit::SetSurface(TJKSurface* f, int id, const std::string& text, bool apply) {
   if (!f || !f->sector) return false;
-  if (id == 8) return SetAdjoin(main_, f, text);
+  if (id == 8) return SetAdjoin(main_, f, text, apply);
   TJKSector* s = f->sector;
-  // The scales and the texture flip recalculate the texture coordinates, which the geometry
-  // snapshot holds.
-  const bool texture = id == 9 || id == 10 || id == 2;
-  hooks::SaveUndoForSector(s, ucChanged, texture ? uwAll : uwValues);
-  bool ok = false;
   int32_t i = 0;
   float single = 0;
   double d = 0;
+  bool ok = false;
   switch (id) {
   case 1:
-    f->Material = text;
     ok = true;
     break;
   case 9:
   case 10:
     ok = ValSingle(text, single);
-    if (ok) {
-      (id == 9 ? f->UScale : f->VScale) = single;
-      f->RecalcAll();
-    }
     break;
   case 4:
   case 6:
   case 5:
     ok = ValInt(text, i);
-    if (ok) (id == 4 ? f->Geo : id == 6 ? f->Tex : f->Light) = i;
     break;
   case 0:
-    ok = ValHex(text, i);
-    if (ok) f->AdjoinFlags = i;
-    break;
   case 2:
-    ok = ValHex(text, i);
-    if (ok) {
-      // Bit 31 mirrors the texture: the texture coordinates follow when it flips.
-      const bool flipped =
-          ((static_cast<uint32_t>(i) ^ static_cast<uint32_t>(f->SurfFlags)) & 0x80000000u) != 0;
-      f->SurfFlags = i;
-      if (flipped) f->RecalcAll();
-    }
-    break;
   case 3:
     ok = ValHex(text, i);
-    if (ok) f->FaceFlags = i;
     break;
   case 7:
     ok = ValDouble(text, d);
-    if (ok) f->ExtraLight = d;
+    break;
+  default:
+    break;
+  }
+  if (!apply) return ok;
+  // A refused value notifies too.
+  if (!ok) {
+    main_.SectorChanged(s);
+    return false;
+  }
+  // The scales and the texture flip recalculate the texture coordinates, which the geometry
+  // snapshot holds.
+  const bool texture = id == 9 || id == 10 || id == 2;
+  hooks::SaveUndoForSector(s, ucChanged, texture ? uwAll : uwValues);
+  switch (id) {
+  case 1:
+    f->Material = text;
+    break;
+  case 9:
+  case 10:
+    (id == 9 ? f->UScale : f->VScale) = single;
+    f->RecalcAll();
+    break;
+  case 4:
+  case 6:
+  case 5:
+    (id == 4 ? f->Geo : id == 6 ? f->Tex : f->Light) = i;
+    break;
+  case 0:
+    f->AdjoinFlags = i;
+    break;
+  case 2: {
+    // Bit 31 mirrors the texture: the texture coordinates follow when it flips.
+    const bool flipped =
+        ((static_cast<uint32_t>(i) ^ static_cast<uint32_t>(f->SurfFlags)) & 0x80000000u) != 0;
+    f->SurfFlags = i;
+    if (flipped) f->RecalcAll();
+    break;
+  }
+  case 3:
+    f->FaceFlags = i;
+    break;
+  case 7:
+    f->ExtraLight = d;
     break;
   default:
     break;
   }
   main_.SectorChanged(s);
-  return ok;
+  return true;
 }
 
 bool TItemEdit::SurfaceDoneEdit(TFieldInfo& row) {
   const std::string text = row.GetS();
+  TJKSurface* shown = Surface();
+  if (!SetSurface(shown, row.id, text, false)) return SetSurface(shown, row.id, text);
   TCommitUndo undo("Change surface(s)");
-  if (!SetSurface(Surface(), row.id, text)) return false;
+  SetSurface(shown, row.id, text);
   for (int i = 0; i < main_.SFSel.Count(); ++i) {
     int sc = 0, sf = 0;
     main_.SFSel.GetSCSF(i, sc, sf);
@@ -200,11 +226,12 @@ bool TItemEdit::SurfaceDoneEdit(TFieldInfo& row) {
 
 // ---- Vertex page ----
 
-bool TItemEdit::SetVertex(TJKVertex* v, int id, const std::string& text) {
+bool TItemEdit::SetVertex(TJKVertex* v, int id, const std::string& text, bool apply) {
   if (!v || !v->Sector) return false;
   double d = 0;
   const bool coordinate = id >= 2 && id <= 4;
   if (coordinate && !ValDouble(text, d)) return false;
+  if (!apply) return true;
   TJKSector* s = v->Sector;
   hooks::SaveUndoForSector(s, ucChanged, uwGeometry);
   if (coordinate) (id == 2 ? v->x : id == 3 ? v->y : v->z) = d;
@@ -216,8 +243,10 @@ bool TItemEdit::SetVertex(TJKVertex* v, int id, const std::string& text) {
 
 bool TItemEdit::VertexDoneEdit(TFieldInfo& row) {
   const std::string text = row.GetS();
+  TJKVertex* shown = Vertex();
+  if (!SetVertex(shown, row.id, text, false)) return false;
   TCommitUndo undo("Change vertices");
-  if (!SetVertex(Vertex(), row.id, text)) return false;
+  SetVertex(shown, row.id, text);
   for (int i = 0; i < main_.VXSel.Count(); ++i) {
     int sc = 0, vx = 0;
     main_.VXSel.GetSCVX(i, sc, vx);
@@ -228,38 +257,55 @@ bool TItemEdit::VertexDoneEdit(TFieldInfo& row) {
 
 // ---- Thing page ----
 
-bool TItemEdit::SetThing(TThing* t, int id, const std::string& text) {
+bool TItemEdit::SetThing(TThing* t, int id, const std::string& text, bool apply) {
   if (!t) return false;
-  hooks::SaveUndoForThing(t, ucChanged);
+  int32_t sc = 0;
   double d = 0;
+  TJKSector* sector = nullptr;
+  // The template name is one word in the level's files.
+  const std::string name(TrimBlanks(text));
   switch (id) {
-  case 0: {
-    int32_t sc = 0;
+  case 0:
     if (!ValInt(text, sc)) return false;
-    if (sc == -1) {
-      t->Sec = nullptr;
+    if (sc != -1 && !(sector = SectorAt(sc))) return false;
+    break;
+  case 1:
+    if (!IsOneWord(name)) return false;
+    break;
+  case 2:
+  case 3:
+  case 4:
+  case 5:
+  case 6:
+  case 7:
+    if (!ValDouble(text, d)) return false;
+    break;
+  default:
+    // 8 to 14 change nothing and are taken.
+    if (id != 15 && (id < 8 || id > 14)) return false;
+    break;
+  }
+  if (!apply) return true;
+  hooks::SaveUndoForThing(t, ucChanged);
+  switch (id) {
+  case 0:
+    t->Sec = sector;
+    // A thing taken out of every sector is not shown differently: the level is only marked
+    // changed.
+    if (!sector) {
       main_.LevelChanged();
       return true;
     }
-    TJKSector* s = SectorAt(sc);
-    if (!s) return false;
-    t->Sec = s;
     break;
-  }
-  case 1: {
-    // The template name is one word in the level's files.
-    const std::string name(TrimBlanks(text));
-    if (!IsOneWord(name)) return false;
+  case 1:
     t->Template = name;
     break;
-  }
   case 2:
   case 3:
   case 4:
   case 5:
   case 6:
   case 7: {
-    if (!ValDouble(text, d)) return false;
     double* const fields[] = {&t->X, &t->Y, &t->Z, &t->PCH, &t->YAW, &t->ROL};
     *fields[id - 2] = d;
     break;
@@ -268,7 +314,6 @@ bool TItemEdit::SetThing(TThing* t, int id, const std::string& text) {
     t->layer = AddLayer(text);
     break;
   default:
-    if (id < 8 || id > 14) return false;
     break;
   }
   main_.ThingChanged(t);
@@ -276,22 +321,30 @@ bool TItemEdit::SetThing(TThing* t, int id, const std::string& text) {
   return true;
 }
 
-bool TItemEdit::SetThingValue(TThing* t, const std::string& name, int k, const std::string& text) {
+bool TItemEdit::SetThingValue(TThing* t, const std::string& name, int k, const std::string& text,
+                              bool apply) {
   if (!t) return false;
   const int i = NthValueNamed(*t, name, k);
   if (i < 0) return false;
+  TTplValue* v = t->vals.GetItem(i);
+  if (!apply) {
+    TTplValue trial;
+    trial.Assign(*v);
+    return trial.Val(text);
+  }
   hooks::SaveUndoForThing(t, ucChanged);
-  const bool ok = t->vals.GetItem(i)->Val(text);
+  const bool ok = v->Val(text);
   main_.ThingChanged(t);
   return ok;
 }
 
 bool TItemEdit::ThingDoneEdit(TFieldInfo& row) {
   const std::string text = row.GetS();
-  TCommitUndo undo("Change thing(s)");
   TThing* shown = Thing();
   if (row.id < kThingValueId) {
-    if (!SetThing(shown, row.id, text)) return false;
+    if (!SetThing(shown, row.id, text, false)) return false;
+    TCommitUndo undo("Change thing(s)");
+    SetThing(shown, row.id, text);
     for (int i = 0; i < main_.THSel.Count(); ++i)
       if (TThing* t = ThingAt(main_.THSel.GetTH(i))) SetThing(t, row.id, text);
     return true;
@@ -303,7 +356,9 @@ bool TItemEdit::ThingDoneEdit(TFieldInfo& row) {
   if (!IsOneWord(text) && !text.empty()) return false;
   const std::string name = shown->vals.GetItem(index)->Name;
   const int k = OccurrenceOf(*shown, index);
-  if (!SetThingValue(shown, name, k, text)) return false;
+  if (!SetThingValue(shown, name, k, text, false)) return false;
+  TCommitUndo undo("Change thing(s)");
+  SetThingValue(shown, name, k, text);
   for (int i = 0; i < main_.THSel.Count(); ++i)
     if (TThing* t = ThingAt(main_.THSel.GetTH(i))) SetThingValue(t, name, k, text);
   return true;
@@ -311,36 +366,49 @@ bool TItemEdit::ThingDoneEdit(TFieldInfo& row) {
 
 // ---- Light page ----
 
-bool TItemEdit::SetLight(TMoxLight* l, int id, const std::string& text) {
+bool TItemEdit::SetLight(TMoxLight* l, int id, const std::string& text, bool apply) {
   if (!l) return false;
-  hooks::SaveUndoForLight(l, ucChanged);
-  double d = 0;
+  double d = 0, r = 0, g = 0, b = 0;
   int32_t i = 0;
   switch (id) {
   case 0:
   case 1:
   case 2:
   case 3:
-  case 4: {
+  case 4:
+  case 11:
     if (!ValDouble(text, d)) return false;
+    break;
+  case 12:
+    if (!ScanTriple(text, r, g, b)) return false;
+    break;
+  case 14:
+    if (!ValHex(text, i)) return false;
+    break;
+  default:
+    break;
+  }
+  if (!apply) return true;
+  hooks::SaveUndoForLight(l, ucChanged);
+  switch (id) {
+  case 0:
+  case 1:
+  case 2:
+  case 3:
+  case 4: {
     double* const fields[] = {&l->Intensity, &l->Range, &l->X, &l->Y, &l->Z};
     *fields[id] = d;
     break;
   }
   case 11:
-    if (!ValDouble(text, d)) return false;
     l->RGBIntensity = static_cast<float>(d);
     break;
-  case 12: {
-    double r = 0, g = 0, b = 0;
-    if (!ScanTriple(text, r, g, b)) return false;
+  case 12:
     l->R = static_cast<float>(r);
     l->G = static_cast<float>(g);
     l->B = static_cast<float>(b);
     break;
-  }
   case 14:
-    if (!ValHex(text, i)) return false;
     l->Flags = i;
     break;
   case 15:
@@ -355,8 +423,10 @@ bool TItemEdit::SetLight(TMoxLight* l, int id, const std::string& text) {
 
 bool TItemEdit::LightDoneEdit(TFieldInfo& row) {
   const std::string text = row.GetS();
+  TMoxLight* shown = Light();
+  if (!SetLight(shown, row.id, text, false)) return false;
   TCommitUndo undo("Change light(s)");
-  if (!SetLight(Light(), row.id, text)) return false;
+  SetLight(shown, row.id, text);
   for (int i = 0; i < main_.LTSel.Count(); ++i) {
     const int lt = main_.LTSel.GetLT(i);
     if (Level && lt >= 0 && lt < Level->Lights.Count())
@@ -375,6 +445,7 @@ bool TItemEdit::SetFrame(TTplValue* value, int id, const std::string& text) {
   value->GetFrame(n[0], n[1], n[2], n[3], n[4], n[5]);
   n[id - 2] = d;
   value->SetFrame(n[0], n[1], n[2], n[3], n[4], n[5]);
+  // Frames are not shown by the 3D preview: the level is only marked changed.
   main_.LevelChanged();
   return true;
 }

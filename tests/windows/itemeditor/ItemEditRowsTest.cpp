@@ -1,7 +1,7 @@
 // Every editable row of every page of the item editor, typed into the grid and committed with
-// Enter: whether the editor takes the text (a refusal puts the old text back), what changed in
-// the level, what was queued for the 3D preview, whether the level is marked changed, the undo
-// record and that one undo restores the level.
+// Enter: whether the editor takes the text (a refusal puts the old text back and opens no undo
+// record), what changed in the level, what was queued for the 3D preview, whether the level is
+// marked changed, the undo record and that one undo restores the level.
 
 #include "ItemEditFixture.h"
 
@@ -249,6 +249,7 @@ TEST_P(ItemEditRowsTest, TypedValueIsCheckedAppliedNotifiedAndUndone) {
   if (c.check) c.check(L());
   if (!c.accepted) {
     EXPECT_EQ(DumpLevel(L()), before) << "a refused value changed the level";
+    EXPECT_EQ(UndoStack.size(), records) << "a refused value opened a record";
     return;
   }
   EXPECT_NE(DumpLevel(L()), before);
