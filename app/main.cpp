@@ -1,6 +1,7 @@
 // The program block: starts the editor's globals and windows in order, runs the message loop,
 // and stops in the reverse order, writing the settings of the exit group last.
 
+#include "automation/AutomationStartup.h"
 #include "editor/main/MoxMain.h"
 #include "editor/undo/Undo.h"
 #include "editor/ui/FileCommandsUI.h"
@@ -21,6 +22,7 @@
 #include "preview/PreviewWindow.h"
 #include "windows/MessagesWindow.h"
 #include "windows/ProgressWindow.h"
+#include "windows/cogs/CogForm.h"
 #include "windows/consistency/ConsistencyWindow.h"
 #include "windows/itemeditor/ItemEditForm.h"
 #include "windows/mapsettings/Toolbar.h"
@@ -42,6 +44,13 @@ int main(int argc, char** argv) {
   TMoxApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   TMoxApplication::setApplicationName("Mox");
+
+  // ---- automation: the registration switches write or delete the service file and end ----
+  const std::vector<std::string> args(argv, argv + argc);
+  const std::string program = TMoxApplication::applicationFilePath().toStdString();
+  if (int code = 0; RunRegistrationSwitch(args, program, code)) return code;
+  // ---- end of the registration switches ----
+
   // Closing the main window ends the program, however many tool windows stay open.
   TMoxApplication::setQuitOnLastWindowClosed(false);
   InstallGuiThreadQueue();
@@ -79,6 +88,12 @@ int main(int argc, char** argv) {
     mainWindow->FileCommands()->OnClearMessages = [m = messages.get()] { m->Clear1Click(); };
     mainWindow->SetWindow(TMoxWindow::Progress, progress.get());
     messages->show();
+
+    // ---- Placed Cogs window ----
+    // Its list follows every level the file commands open; Go to on a COG selects it.
+    auto cogForm = std::make_unique<TCogForm>(mainWindow->Main(), mainWindow.get());
+    mainWindow->SetWindow(TMoxWindow::PlacedCogs, cogForm.get());
+    // ---- end of the Placed Cogs window ----
 
     // The Consistency Checker: the Tools menu's level and resource checks, with Go to.
     auto consistency = std::make_unique<TConsistencyForm>();
@@ -128,7 +143,18 @@ int main(int argc, char** argv) {
     toolbarForm->show();
     // The Messages window, visible from the start, stays in front of the main window.
     QTimer::singleShot(0, messages.get(), [w = messages.get()] { w->raise(); });
+
+    // ---- automation: the service, once the windows exist; a start by the bus ends by itself,
+    // through the close request, when its last automation object is freed ----
+    auto automation = std::make_unique<TAutomationService>(AutomationStartMode(args), program,
+                                                           [w = mainWindow.get()] { w->close(); });
+    // ---- end of the automation service start ----
+
     result = TMoxApplication::exec();
+
+    // ---- automation: what the clients hold goes before the windows and the level ----
+    automation.reset();
+    // ---- end of the automation service stop ----
 
     // Stop: the windows go first, the main window storing its placement while it still has it.
     mainWindow->Main().SetPreview(nullptr);
@@ -146,6 +172,10 @@ int main(int argc, char** argv) {
     SetMessageLines(nullptr);
     SetMessageBox(nullptr);
     consistency.reset();
+    // ---- Placed Cogs window ----
+    mainWindow->SetWindow(TMoxWindow::PlacedCogs, nullptr);
+    cogForm.reset();
+    // ---- end of the Placed Cogs window ----
     mainWindow->SetWindow(TMoxWindow::MapSettings, nullptr);
     toolbarForm.reset();
     toolbar.reset();

@@ -1,7 +1,6 @@
 #pragma once
-// A property grid without widgets for the tests of the grid's rules and of its owners: cells in
-// a map, the current cell moved as the user would move it (when the rules allow it) and text
-// typed into the current value cell.
+// A property grid without widgets for the tests of the rules and of the windows that use them:
+// cells in a map, the current cell moved as a user would move it.
 
 #include "windows/common/FieldEdit.h"
 

@@ -4,15 +4,12 @@
 #include "windows/common/FieldEdit.h"
 
 #include "FakeFieldGrid.h"
-
 #include "level/base/Exceptions.h"
 
 #include <gtest/gtest.h>
 
 namespace mox {
 namespace {
-
-using test::TFakeGrid;
 
 class FieldEditTest : public ::testing::Test {
 protected:
@@ -32,7 +29,7 @@ protected:
     };
     fields.OnDblClick = [this](TFieldInfo& f) { picked.push_back(f.id); };
   }
-  TFakeGrid grid;
+  test::TFakeGrid grid;
   TFieldEdit fields{grid};
   std::vector<int> applied, picked;
 };
@@ -160,7 +157,7 @@ TEST_F(FieldEditTest, OwnerMayRefillTheGridWhileApplying) {
 }
 
 TEST(FieldEdit, DestructionUnhooksTheGrid) {
-  TFakeGrid grid;
+  test::TFakeGrid grid;
   {
     TFieldEdit fields(grid);
     fields.AddFieldStr("A", 1, "a");
