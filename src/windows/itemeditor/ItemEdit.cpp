@@ -69,6 +69,7 @@ void TItemEdit::Reset() {
   fields.OnDoneEdit = nullptr;
   fields.OnDblClick = nullptr;
   page_ = TItemPage::None;
+  shown_ = nullptr;
   view_.ShowButtons({});
   cogRefs_.clear();
   view_.SetCogRefs({});
@@ -104,25 +105,80 @@ bool TItemEdit::RowDoneEdit(TFieldInfo& row) {
   }
 }
 
+// ---- Rows ----
+
+void TItemEdit::Begin(const std::string& caption) {
+  view_.SetCaption(caption);
+  view_.ShowButtons({});
+  cogRefs_.clear();
+  view_.SetCogRefs({});
+  view_.SetSummary("");
+  newRows_.clear();
+}
+
+void TItemEdit::Row(const std::string& label, int id, const std::string& text) {
+  newRows_.push_back({label, id, text});
+}
+
+void TItemEdit::RowHex(const std::string& label, int id, int32_t value) {
+  Row(label, id, SPrintF("%x", value));
+}
+
+void TItemEdit::RowInt(const std::string& label, int id, int32_t value) {
+  Row(label, id, SPrintF("%d", value));
+}
+
+void TItemEdit::RowFloat(const std::string& label, int id, double value) {
+  Row(label, id, FloatToStr6(value));
+}
+
+void TItemEdit::Show(TItemPage page, const void* item) {
+  // The item shown again (the window activated, the main window refreshing it after an undo):
+  // its rows take the values in place, so the row the user is on stays, and so does a value
+  // being typed.
+  bool same = page == page_ && item && item == shown_ && fields.Count() == int(newRows_.size());
+  for (int i = 0; same && i < fields.Count(); ++i)
+    same = fields.GetField(i).id == newRows_[size_t(i)].id &&
+           fields.grid.Cell(0, i) == newRows_[size_t(i)].label;
+  if (same) {
+    for (int i = 0; i < fields.Count(); ++i) {
+      TFieldInfo& f = fields.GetField(i);
+      const std::string& text = newRows_[size_t(i)].text;
+      if (f.GetS() == f.s) f.SetS(text);
+      f.s = text;
+    }
+    if (!view_.IsShown()) view_.ShowForm();
+    return;
+  }
+  fields.Reset();
+  fields.OnDoneEdit = nullptr;
+  fields.OnDblClick = nullptr;
+  for (const TRowText& r : newRows_)
+    fields.AddFieldStr(r.label, r.id, r.text);
+  shown_ = item;
+  Finish(page);
+}
+
+// ---- Loading ----
+
 void TItemEdit::LoadSector(TJKSector* s) {
   if (!s || !Level) {
     Reset();
     return;
   }
-  view_.SetCaption(SPrintF("Sector %d", s->num));
-  Reset();
+  Begin(SPrintF("Sector %d", s->num));
   sector_ = s;
   sectorID_ = s->ID;
   view_.SetSummary(SPrintF("%d Surfaces %d Vertices", s->surfaces.Count(), s->vertices.Count()));
-  fields.AddFieldHex("+FLAGS", 0, s->Flags);
-  fields.AddFieldFloat("EXTRA LIGHT", 2, s->ExtraLight);
-  fields.AddFieldStr("+COLORMAP", 3, s->ColorMap);
-  fields.AddFieldStr("+TINT", 4, ColorText(s->Tint.R, s->Tint.G, s->Tint.B));
-  fields.AddFieldStr("+SOUND", 5, s->Sound);
-  fields.AddFieldFloat("VOLUME", 6, s->Volume);
-  fields.AddFieldStr("+LAYER", 15, Level->GetLayerName(s->Layer));
+  RowHex("+FLAGS", 0, s->Flags);
+  RowFloat("EXTRA LIGHT", 2, s->ExtraLight);
+  Row("+COLORMAP", 3, s->ColorMap);
+  Row("+TINT", 4, ColorText(s->Tint.R, s->Tint.G, s->Tint.B));
+  Row("+SOUND", 5, s->Sound);
+  RowFloat("VOLUME", 6, s->Volume);
+  Row("+LAYER", 15, Level->GetLayerName(s->Layer));
   FillCogRefs(ctSector, s);
-  Finish(TItemPage::Sector);
+  Show(TItemPage::Sector, s);
 }
 
 void TItemEdit::LoadSurface(TJKSurface* f) {
@@ -130,25 +186,24 @@ void TItemEdit::LoadSurface(TJKSurface* f) {
     Reset();
     return;
   }
-  view_.SetCaption(SPrintF("Sector %d Surface %d", f->sector->num, f->num));
-  Reset();
+  Begin(SPrintF("Sector %d Surface %d", f->sector->num, f->num));
   surface_ = f;
   surfaceSectorID_ = f->sector->ID;
   view_.SetSummary(SPrintF("%d Vertices", f->VertexCount()));
-  fields.AddFieldStr("+MATERIAL", 1, f->Material);
-  fields.AddFieldFloat("U scale", 9, f->UScale);
-  fields.AddFieldFloat("V scale", 10, f->VScale);
-  fields.AddFieldInt("+GEO", 4, f->Geo);
-  fields.AddFieldInt("+TEX", 6, f->Tex);
-  fields.AddFieldInt("+LIGHT MODE", 5, f->Light);
+  Row("+MATERIAL", 1, f->Material);
+  RowFloat("U scale", 9, f->UScale);
+  RowFloat("V scale", 10, f->VScale);
+  RowInt("+GEO", 4, f->Geo);
+  RowInt("+TEX", 6, f->Tex);
+  RowInt("+LIGHT MODE", 5, f->Light);
   const TJKSurface* a = f->Adjoin;
-  fields.AddFieldStr("ADJOIN", 8, a && a->sector ? SPrintF("%d %d", a->sector->num, a->num) : "-1");
-  fields.AddFieldHex("+ADJOIN FLAGS", 0, f->AdjoinFlags);
-  fields.AddFieldHex("+SURF FLAGS", 2, f->SurfFlags);
-  fields.AddFieldHex("+FACE FLAGS", 3, f->FaceFlags);
-  fields.AddFieldFloat("EXTRA LIGHT", 7, f->ExtraLight);
+  Row("ADJOIN", 8, a && a->sector ? SPrintF("%d %d", a->sector->num, a->num) : "-1");
+  RowHex("+ADJOIN FLAGS", 0, f->AdjoinFlags);
+  RowHex("+SURF FLAGS", 2, f->SurfFlags);
+  RowHex("+FACE FLAGS", 3, f->FaceFlags);
+  RowFloat("EXTRA LIGHT", 7, f->ExtraLight);
   FillCogRefs(ctSurface, f);
-  Finish(TItemPage::Surface);
+  Show(TItemPage::Surface, f);
 }
 
 void TItemEdit::LoadVertex(TJKVertex* v) {
@@ -156,14 +211,13 @@ void TItemEdit::LoadVertex(TJKVertex* v) {
     Reset();
     return;
   }
-  view_.SetCaption(SPrintF("Sector %d vertex %d", v->Sector->num, v->num));
-  Reset();
+  Begin(SPrintF("Sector %d vertex %d", v->Sector->num, v->num));
   vertex_ = v;
   vertexSectorID_ = v->Sector->ID;
-  fields.AddFieldFloat("X", 2, v->x);
-  fields.AddFieldFloat("Y", 3, v->y);
-  fields.AddFieldFloat("Z", 4, v->z);
-  Finish(TItemPage::Vertex);
+  RowFloat("X", 2, v->x);
+  RowFloat("Y", 3, v->y);
+  RowFloat("Z", 4, v->z);
+  Show(TItemPage::Vertex, v);
 }
 
 void TItemEdit::LoadThing(TThing* t) {
@@ -171,30 +225,25 @@ void TItemEdit::LoadThing(TThing* t) {
     Reset();
     return;
   }
-  view_.SetCaption(SPrintF("Thing %d", t->num));
-  Reset();
+  Begin(SPrintF("Thing %d", t->num));
   thing_ = t;
   thingID_ = t->ID;
   view_.ShowButtons({true, true, true, true});
-  fields.AddFieldStr("+NAME", 1, t->Template);
-  fields.AddFieldInt("SECTOR", 0, t->Sec ? t->Sec->num : -1);
-  fields.AddFieldFloat("X", 2, t->X);
-  fields.AddFieldFloat("Y", 3, t->Y);
-  fields.AddFieldFloat("Z", 4, t->Z);
-  fields.AddFieldFloat("PCH", 5, t->PCH);
-  fields.AddFieldFloat("YAW", 6, t->YAW);
-  fields.AddFieldFloat("ROL", 7, t->ROL);
-  fields.AddFieldStr("+LAYER", 15, Level->GetLayerName(t->layer));
-  AddThingValueRows(*t);
-  FillCogRefs(ctThing, t);
-  Finish(TItemPage::Thing);
-}
-
-void TItemEdit::AddThingValueRows(TThing& t) {
-  for (int i = 0; i < t.vals.Count(); ++i) {
-    const TTplValue* v = t.vals.GetItem(i);
-    fields.AddFieldStr(v->Name, kThingValueId + i, v->AsString());
+  Row("+NAME", 1, t->Template);
+  RowInt("SECTOR", 0, t->Sec ? t->Sec->num : -1);
+  RowFloat("X", 2, t->X);
+  RowFloat("Y", 3, t->Y);
+  RowFloat("Z", 4, t->Z);
+  RowFloat("PCH", 5, t->PCH);
+  RowFloat("YAW", 6, t->YAW);
+  RowFloat("ROL", 7, t->ROL);
+  Row("+LAYER", 15, Level->GetLayerName(t->layer));
+  for (int i = 0; i < t->vals.Count(); ++i) {
+    const TTplValue* v = t->vals.GetItem(i);
+    Row(v->Name, kThingValueId + i, v->AsString());
   }
+  FillCogRefs(ctThing, t);
+  Show(TItemPage::Thing, t);
 }
 
 void TItemEdit::LoadEdge(TJKSurface* f, int edge) {
@@ -202,38 +251,43 @@ void TItemEdit::LoadEdge(TJKSurface* f, int edge) {
     Reset();
     return;
   }
-  view_.SetCaption(SPrintF("Sec %d Surf %d Edge %d", f->sector->num, f->num, edge));
-  Reset();
-  if (edge < 0 || edge >= f->VertexCount()) return;
+  Begin(SPrintF("Sec %d Surf %d Edge %d", f->sector->num, f->num, edge));
+  if (edge < 0 || edge >= f->VertexCount()) {
+    Reset();
+    return;
+  }
   const TVertex* a = f->Vertices->GetItem(edge);
   const TVertex* b = f->Vertices->GetItem(f->NextVx(edge));
-  fields.AddFieldInt("Starting VX", -1, a->num);
-  fields.AddFieldInt("Ending VX", -1, b->num);
-  fields.AddFieldFloat("Length", -1,
-                       std::sqrt((b->x - a->x) * (b->x - a->x) + (b->y - a->y) * (b->y - a->y) +
-                                 (b->z - a->z) * (b->z - a->z)));
-  Finish(TItemPage::Edge);
+  RowInt("Starting VX", -1, a->num);
+  RowInt("Ending VX", -1, b->num);
+  RowFloat("Length", -1,
+           std::sqrt((b->x - a->x) * (b->x - a->x) + (b->y - a->y) * (b->y - a->y) +
+                     (b->z - a->z) * (b->z - a->z)));
+  Show(TItemPage::Edge, nullptr);
 }
 
 void TItemEdit::LoadLight(int index) {
   view_.SetCaption(SPrintF("Light %d", index));
-  Reset();
-  if (!Level || index < 0 || index >= Level->Lights.Count()) return;
+  if (!Level || index < 0 || index >= Level->Lights.Count()) {
+    Reset();
+    return;
+  }
+  Begin(SPrintF("Light %d", index));
   TMoxLight* l = Level->Lights.GetItem(index);
   light_ = l;
   lightID_ = l->ID;
-  fields.AddFieldFloat("Intensity", 0, l->Intensity);
-  fields.AddFieldFloat("Range", 1, l->Range);
-  fields.AddFieldFloat("X", 2, l->X);
-  fields.AddFieldFloat("Y", 3, l->Y);
-  fields.AddFieldFloat("Z", 4, l->Z);
-  fields.AddFieldHex("+Flags", 14, l->Flags);
+  RowFloat("Intensity", 0, l->Intensity);
+  RowFloat("Range", 1, l->Range);
+  RowFloat("X", 2, l->X);
+  RowFloat("Y", 3, l->Y);
+  RowFloat("Z", 4, l->Z);
+  RowHex("+Flags", 14, l->Flags);
   if (IsMOTS) {
-    fields.AddFieldStr("+RGB", 12, ColorText(l->R, l->G, l->B));
-    fields.AddFieldFloat("RGBIntensity", 11, l->RGBIntensity);
+    Row("+RGB", 12, ColorText(l->R, l->G, l->B));
+    RowFloat("RGBIntensity", 11, l->RGBIntensity);
   }
-  fields.AddFieldStr("+LAYER", 15, Level->GetLayerName(l->Layer));
-  Finish(TItemPage::Light);
+  Row("+LAYER", 15, Level->GetLayerName(l->Layer));
+  Show(TItemPage::Light, l);
 }
 
 void TItemEdit::LoadFrame(int th, int value) {
@@ -254,8 +308,7 @@ void TItemEdit::LoadFrame(int th, int value) {
   int frame = 0;
   for (int i = 0; i < value; ++i)
     if (t->vals.GetItem(i)->tpltype == ptFrame) ++frame;
-  view_.SetCaption(SPrintF("Thing %d Frame %d", th, frame));
-  Reset();
+  Begin(SPrintF("Thing %d Frame %d", th, frame));
   TTplValue* v = t->vals.GetItem(value);
   frameValue_ = v;
   frameThing_ = t;
@@ -265,8 +318,8 @@ void TItemEdit::LoadFrame(int th, int value) {
   v->GetFrame(n[0], n[1], n[2], n[3], n[4], n[5]);
   static const char* const kLabels[6] = {"X", "Y", "Z", "PCH", "YAW", "ROL"};
   for (int i = 0; i < 6; ++i)
-    fields.AddFieldFloat(kLabels[i], 2 + i, n[i]);
-  Finish(TItemPage::Frame);
+    RowFloat(kLabels[i], 2 + i, n[i]);
+  Show(TItemPage::Frame, v);
 }
 
 void TItemEdit::FillCogRefs(int cogType, const void* item) {
@@ -318,12 +371,12 @@ void TItemEdit::LBCogsDblClick(int line) {
 }
 
 TItemEdit::TDialogScope::TDialogScope(TItemEdit& edit) : edit_(edit) {
-  ++edit_.dialogs_;
+  if (edit_.dialogs_++ == 0) edit_.view_.BeginDialog();
 }
 
 TItemEdit::TDialogScope::~TDialogScope() {
-  --edit_.dialogs_;
   edit_.returningFromDialog_ = true;
+  if (--edit_.dialogs_ == 0) edit_.view_.EndDialog();
 }
 
 } // namespace mox

@@ -130,10 +130,16 @@ private:
   // The picker of row id 1 of the page (the thing's template, the surface's material) on the
   // item last loaded of its kind, applied at once.
   void PickAndApply(TItemPage page);
+  // A load: the caption and the window's other parts emptied, then the page's rows collected
+  // and shown; an item shown again keeps its grid and takes the new values in place.
+  void Begin(const std::string& caption);
+  void Row(const std::string& label, int id, const std::string& text);
+  void RowHex(const std::string& label, int id, int32_t value);
+  void RowInt(const std::string& label, int id, int32_t value);
+  void RowFloat(const std::string& label, int id, double value);
+  void Show(TItemPage page, const void* item);
   // Finishes a load: the callbacks of the page, DoneAdding and the window shown.
   void Finish(TItemPage page);
-  // The thing page's template value rows for the thing.
-  void AddThingValueRows(TThing& t);
   // The row of that id in the grid, or -1.
   int RowOfId(int id) const;
   // The colour dialog on a colour row's three numbers.
@@ -157,6 +163,14 @@ private:
   TMoxMain& main_;
   IItemEditView& view_;
   TItemPage page_ = TItemPage::None;
+  // The item whose rows the grid shows (none for a read-only page), and the rows of a load.
+  const void* shown_ = nullptr;
+  struct TRowText {
+    std::string label;
+    int id;
+    std::string text;
+  };
+  std::vector<TRowText> newRows_;
   // The items last loaded, with what identifies them in the level.
   TJKSector* sector_ = nullptr;
   int sectorID_ = -1;

@@ -163,6 +163,15 @@ void TItemEditForm::HideForm() {
   hide();
 }
 
+void TItemEditForm::BeginDialog() {
+  activeBeforeDialog_ = isActiveWindow();
+}
+
+void TItemEditForm::EndDialog() {
+  // The dialogs are centred on the main window, which they would hand the keyboard back to.
+  if (activeBeforeDialog_) activateWindow();
+}
+
 bool TItemEditForm::PickColor(int& r, int& g, int& b) {
   ColorDlg->setCurrentColor(QColor(r, g, b));
   if (ColorDlg->exec() != QDialog::Accepted) return false;

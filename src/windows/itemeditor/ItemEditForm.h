@@ -42,6 +42,8 @@ public:
   bool IsShown() const override;
   void ShowForm() override;
   void HideForm() override;
+  void BeginDialog() override;
+  void EndDialog() override;
   bool PickColor(int& r, int& g, int& b) override;
   std::string ClipboardText() const override;
   void SetClipboardText(const std::string& text) override;
@@ -65,6 +67,7 @@ protected:
 private:
   std::unique_ptr<TItemEdit> logic_;
   bool destroyed_ = false;
+  bool activeBeforeDialog_ = false;
 };
 
 } // namespace mox

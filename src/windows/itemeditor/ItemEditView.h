@@ -31,6 +31,10 @@ public:
   // Shows a hidden window; the window that was active keeps the keyboard.
   virtual void ShowForm() = 0;
   virtual void HideForm() = 0;
+  // One of the editor's own modal dialogs opens and closes: the window that was active before
+  // it is active again afterwards.
+  virtual void BeginDialog() = 0;
+  virtual void EndDialog() = 0;
   // The colour dialog preset to red, green and blue (0 to 255 each); false when cancelled,
   // else the chosen colour.
   virtual bool PickColor(int& r, int& g, int& b) = 0;

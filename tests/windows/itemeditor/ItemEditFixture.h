@@ -48,6 +48,7 @@ public:
   std::array<int, 3> colorAnswer{};
   std::vector<std::array<int, 3>> colorPresets;
   std::string clipboard;
+  int dialogs = 0; // open dialogs
 
   void SetCaption(const std::string& c) override { caption = c; }
   void SetSummary(const std::string& t) override { summary = t; }
@@ -59,6 +60,8 @@ public:
     ++shows;
   }
   void HideForm() override { shown = false; }
+  void BeginDialog() override { ++dialogs; }
+  void EndDialog() override { --dialogs; }
   bool PickColor(int& r, int& g, int& b) override {
     colorPresets.push_back({r, g, b});
     if (!colorOk) return false;

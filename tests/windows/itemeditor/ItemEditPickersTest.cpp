@@ -93,6 +93,7 @@ TEST_P(ItemEditPickersTest, ThePickerWritesTheCellAndTheValueWaitsForEnter) {
   EXPECT_EQ(Calls(pickers.calls), c.call);
   EXPECT_EQ(Cell(c.label), c.after);
   EXPECT_TRUE(DumpLevel(L()) == before) << "a pick applied before Enter";
+  EXPECT_EQ(view.dialogs, 0);
   // F10 opens the same picker, on the picked value.
   const size_t calls = pickers.calls.size();
   pickers.calls.clear();

@@ -117,6 +117,25 @@ TEST_F(ItemEditTest, TheThingItselfAndALightPastTheListShowOnlyWhatTheyHave) {
   EXPECT_EQ(view.shows, 0);
 }
 
+TEST_F(ItemEditTest, TheSameItemShownAgainKeepsItsRowAndAValueBeingTyped) {
+  edit->LoadSector(SectorAt(0));
+  const int refreshes = grid.refreshes;
+  grid.Move(1, Row("VOLUME"));
+  grid.Type(".9");
+  // Changed elsewhere, then shown again (the window activated, the map refreshing it).
+  SectorAt(0)->ExtraLight = 2;
+  edit->LoadSector(SectorAt(0));
+  EXPECT_EQ(Cell("EXTRA LIGHT"), "2");
+  EXPECT_EQ(Cell("VOLUME"), ".9");
+  EXPECT_EQ(grid.refreshes, refreshes);
+  edit->fields.GridKeyDown(VK_RETURN, 0);
+  EXPECT_EQ(SectorAt(0)->Volume, 0.9);
+  // Another item is a new page.
+  edit->LoadSector(SectorAt(1));
+  EXPECT_EQ(grid.refreshes, refreshes + 1);
+  EXPECT_EQ(Cell("VOLUME"), "0");
+}
+
 TEST_F(ItemEditTest, UsedInCogsListsTheFirstMatchingValueAndGoesToItsCog) {
   TCOG* other = L().Cogs.Add(std::make_unique<TCOG>());
   other->FileName = "lift.cog";
