@@ -22,6 +22,7 @@
 #include "preview/PreviewWindow.h"
 #include "windows/MessagesWindow.h"
 #include "windows/ProgressWindow.h"
+#include "windows/cogs/CogForm.h"
 #include "windows/consistency/ConsistencyWindow.h"
 #include "windows/mapsettings/Toolbar.h"
 #include "windows/mapsettings/ToolbarForm.h"
@@ -30,6 +31,7 @@
 #include <QTimer>
 
 #include <clocale>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +89,12 @@ int main(int argc, char** argv) {
     mainWindow->SetWindow(TMoxWindow::Progress, progress.get());
     messages->show();
 
+    // ---- Placed Cogs window ----
+    // Its list follows every level the file commands open; Go to on a COG selects it.
+    auto cogForm = std::make_unique<TCogForm>(mainWindow->Main(), mainWindow.get());
+    mainWindow->SetWindow(TMoxWindow::PlacedCogs, cogForm.get());
+    // ---- end of the Placed Cogs window ----
+
     // The Consistency Checker: the Tools menu's level and resource checks, with Go to.
     auto consistency = std::make_unique<TConsistencyForm>();
     consistency->Attach(mainWindow->Main());
@@ -117,6 +125,17 @@ int main(int argc, char** argv) {
     mainWindow->show();
     // The Map Settings window is visible from the start, floating over the main window.
     toolbarForm->show();
+    // ---- operations still missing ----
+    // What no part of the program provides yet is listed once at start-up, so a command that
+    // looks wired but is not shows at once to whoever starts the program from a terminal.
+    if (const std::vector<std::string> missing = mainWindow->Main().MissingOperations();
+        !missing.empty()) {
+      std::string list;
+      for (const std::string& name : missing)
+        list += (list.empty() ? "" : ", ") + name;
+      std::fprintf(stderr, "Mox: operations not part of this program yet: %s\n", list.c_str());
+    }
+    // ---- end of the operations still missing ----
     // The Messages window, visible from the start, stays in front of the main window.
     QTimer::singleShot(0, messages.get(), [w = messages.get()] { w->raise(); });
 
@@ -143,6 +162,10 @@ int main(int argc, char** argv) {
     SetMessageLines(nullptr);
     SetMessageBox(nullptr);
     consistency.reset();
+    // ---- Placed Cogs window ----
+    mainWindow->SetWindow(TMoxWindow::PlacedCogs, nullptr);
+    cogForm.reset();
+    // ---- end of the Placed Cogs window ----
     mainWindow->SetWindow(TMoxWindow::MapSettings, nullptr);
     toolbarForm.reset();
     toolbar.reset();
