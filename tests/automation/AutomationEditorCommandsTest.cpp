@@ -20,6 +20,7 @@
 #include <QPushButton>
 
 #include <atomic>
+#include <fstream>
 #include <thread>
 
 namespace mox::test {
@@ -61,6 +62,8 @@ TEST_F(AutomationEditorCommandsTest, AClientDrivesTheEditor) {
   Main().New1Click();
   ASSERT_EQ(Level->sectors.Count(), 1);
   const std::string jkl = (dir / "out" / "Written.jkl").string();
+  const std::string tplFile = (dir / "plugin.tpl").string();
+  std::ofstream(tplFile) << "_walk none type=actor\r\nwalkplayer _walk model3d=ky.3do\r\n";
   fs::create_directories(dir / "out");
 
   TBusClient c("plugin");
@@ -114,11 +117,13 @@ TEST_F(AutomationEditorCommandsTest, AClientDrivesTheEditor) {
     c.Ok(app, "SaveJKL", {QString::fromStdString(jkl)});
     EXPECT_EQ(c.Fails(app, "SaveJKL", {QString::fromStdString(jkl + ">x.jkl")}), "MOX.Error");
 
-    // The template list: the editor's own, read with the level.
+    // The template list, read from a file of the plug-in's.
     const QString tpl = c.Get(app, "Templates").toString();
     EXPECT_EQ(c.Get(app, "Templates").toString(), tpl);
+    c.Ok(tpl, "LoadTemplates", {QString::fromStdString(tplFile)});
     templates = c.Ok(tpl, "NTemplates").value(0).toInt();
-    EXPECT_GT(templates, 0);
+    EXPECT_EQ(templates, 2);
+    EXPECT_EQ(c.Ok(tpl, "GetTemplateParent", {1}), (V{"_walk"}));
     for (int i = 0; i < templates; ++i)
       EXPECT_EQ(c.Ok(tpl, "FindTemplate", c.Ok(tpl, "GetTemplateName", {i})), (V{i}));
     EXPECT_EQ(c.Ok(tpl, "AddTemplate", {"plugdoor", "none", "type=cog size=0.1"}), (V{templates}));

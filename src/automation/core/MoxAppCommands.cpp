@@ -82,9 +82,11 @@ void TMOXApp::OpenLevel(const std::string& path) {
   const std::string ext = UpperCase(ExtractFileExtEx(path));
   if (ext != ".JKL" && ext != ".MOX")
     throw EMoxError("Can't open " + path + ": only .jkl and .mox files are levels");
-  // Checked before the level is emptied, so a path that names nothing keeps the level.
+  // Checked first, so that a path naming nothing is the client's error, not a message box.
   CheckClientReadPath(path);
-  main.OpenLevel(path, 0);
+  if (!main.OpenLevel(path, 0)) throw EMoxError("Can't open " + path);
+  if (main.DamagedFile == path)
+    throw EMoxError(path + " was read only in part: the level holds what could be read");
 }
 
 void TMOXApp::SaveMOX(const std::string& path) {

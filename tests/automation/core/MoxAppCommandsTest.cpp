@@ -14,6 +14,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <limits>
 
@@ -464,6 +466,17 @@ TEST_F(MoxAppCommandsTest, FileMembersRefuseWhatTheyCannotDo) {
   EXPECT_EQ(app->Get_LevelFile(), jkl);
   EXPECT_EQ(Level->sectors.Count(), 2);
   EXPECT_NE(Level->sectors[0]->Ambient, 9);
+  // A file read only in part is no success, though the level holds what was read.
+  std::string text;
+  {
+    std::ifstream in(jkl, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string cut = (dir / "cut.jkl").string();
+  std::ofstream(cut, std::ios::binary) << text.substr(0, text.size() / 2);
+  EXPECT_EQ(ErrorText([&] { app->OpenLevel(cut); }),
+            cut + " was read only in part: the level holds what could be read");
+  EXPECT_EQ(main->DamagedFile, cut);
   fs::current_path(cwd);
   fs::remove_all(dir);
 }
