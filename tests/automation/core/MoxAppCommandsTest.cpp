@@ -172,15 +172,17 @@ TEST_F(MoxAppCommandsTest, MultiselectionsByKind) {
   app->GetSelectedFR(0, a, b);
   EXPECT_EQ((std::vector<int>{a, b}), (std::vector<int>{0, 1}));
   struct Part {
-    int (TMOXApp::*op)(int, int);
+    std::function<int(int)> op;
     int part, value;
   };
-  const Part parts[] = {{&TMOXApp::GetSelectedSFop, 1, 1}, {&TMOXApp::GetSelectedSFop, 2, 4},
-                        {&TMOXApp::GetSelectedSFop, 3, 0}, {&TMOXApp::GetSelectedEDop, 3, 3},
-                        {&TMOXApp::GetSelectedEDop, 4, 0}, {&TMOXApp::GetSelectedVXop, 2, 7},
-                        {&TMOXApp::GetSelectedVXop, 0, 0}, {&TMOXApp::GetSelectedFRop, 2, 1}};
+  const auto sf = [&](int part) { return app->GetSelectedSFop(0, part); };
+  const auto ed = [&](int part) { return app->GetSelectedEDop(0, part); };
+  const auto vx = [&](int part) { return app->GetSelectedVXop(0, part); };
+  const auto fr = [&](int part) { return app->GetSelectedFRop(0, part); };
+  const Part parts[] = {{sf, 1, 1}, {sf, 2, 4}, {sf, 3, 0}, {ed, 3, 3},
+                        {ed, 4, 0}, {vx, 2, 7}, {vx, 0, 0}, {fr, 2, 1}};
   for (const Part& p : parts)
-    EXPECT_EQ((app->*p.op)(0, p.part), p.value) << p.part;
+    EXPECT_EQ(p.op(p.part), p.value) << p.part;
 
   EXPECT_EQ(app->FindSelectedSC(0), 1);
   EXPECT_EQ(app->FindSelectedSF(1, 4), 0);
