@@ -190,7 +190,8 @@ void TAutomationServer::Enqueue(TWaiting waiting) {
 void TAutomationServer::ServeWaiting() {
   if (answering_) return;
   while (!waiting_.empty()) {
-    if (QApplication::activeModalWidget()) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+        QApplication::activeModalWidget()) {
       retry_.start();
       return;
     }

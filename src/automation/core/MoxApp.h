@@ -1,8 +1,8 @@
 #pragma once
 // The automation application object: one per client creation, always acting on the one running
-// editor. It makes its level object on the first read of Level and frees it with itself. The
-// editor commands of the application object are declared in their own block below and defined in
-// a file of their own.
+// editor. It makes its level and template-list objects on their first reads and frees them with
+// itself. Its editor commands are declared in their own block below and defined in files of their
+// own.
 
 #include "automation/core/AutoObject.h"
 #include "level/geometry/VectorMath.h"
