@@ -101,7 +101,7 @@ public:
                      bool apply = true);
   bool SetLight(TMoxLight* l, int id, const std::string& text, bool apply = true);
   // Frames have no undo record.
-  bool SetFrame(TTplValue* value, int id, const std::string& text);
+  bool SetFrame(TTplValue* value, int id, const std::string& text, bool apply = true);
 
   TItemPage Page() const { return page_; }
   // The items last loaded of each kind, when they are still in the level; else none.

@@ -12,12 +12,12 @@
 
 namespace mox {
 
-// The named undo record of one edit for its lifetime; while a command is still filling its own
-// record, that one is kept and the edit's snapshots go there.
+// The named undo record of one edit for its lifetime (none without a name); while a command is
+// still filling its own record, that one is kept and the edit's snapshots go there.
 class TCommitUndo {
 public:
   explicit TCommitUndo(const char* name) {
-    if (!UndoScopeOpen()) scope_.emplace(name);
+    if (name && !UndoScopeOpen()) scope_.emplace(name);
   }
 
 private:

@@ -22,6 +22,18 @@ void SnapshotValues(TJKSector* s) {
   hooks::SaveUndoForSector(s, ucChanged, uwValues);
 }
 
+// A page's commit: a text the item shown refuses opens no record (the refusal itself may still
+// notify); one it takes goes, in the page's record (none: without one), to the item shown and
+// then to every item forSelected hands over, whose own refusals are ignored.
+template <class Item, class Set, class ForSelected>
+bool CommitAll(const char* record, Item* shown, const Set& set, const ForSelected& forSelected) {
+  if (!set(shown, false)) return set(shown, true);
+  TCommitUndo undo(record);
+  set(shown, true);
+  forSelected([&set](Item* item) { set(item, true); });
+  return true;
+}
+
 } // namespace
 
 int TItemEdit::AddLayer(const std::string& name) {
@@ -90,14 +102,13 @@ bool TItemEdit::SetSector(TJKSector* s, int id, const std::string& text, bool ap
 
 bool TItemEdit::SectorDoneEdit(TFieldInfo& row) {
   const std::string text = row.GetS();
-  TJKSector* shown = Sector();
-  // A text the item shown refuses opens no record (the refusal still notifies as it does).
-  if (!SetSector(shown, row.id, text, false)) return SetSector(shown, row.id, text);
-  TCommitUndo undo("Change Sector(s)");
-  SetSector(shown, row.id, text);
-  for (int i = 0; i < main_.SCSel.Count(); ++i)
-    if (TJKSector* s = SectorAt(main_.SCSel.GetSC(i))) SetSector(s, row.id, text);
-  return true;
+  return CommitAll(
+      "Change Sector(s)", Sector(),
+      [&](TJKSector* s, bool apply) { return SetSector(s, row.id, text, apply); },
+      [this](const auto& each) {
+        for (int i = 0; i < main_.SCSel.Count(); ++i)
+          if (TJKSector* s = SectorAt(main_.SCSel.GetSC(i))) each(s);
+      });
 }
 
 // ---- Surface page ----
@@ -212,16 +223,16 @@ bool TItemEdit::SetSurface(TJKSurface* f, int id, const std::string& text, bool 
 
 bool TItemEdit::SurfaceDoneEdit(TFieldInfo& row) {
   const std::string text = row.GetS();
-  TJKSurface* shown = Surface();
-  if (!SetSurface(shown, row.id, text, false)) return SetSurface(shown, row.id, text);
-  TCommitUndo undo("Change surface(s)");
-  SetSurface(shown, row.id, text);
-  for (int i = 0; i < main_.SFSel.Count(); ++i) {
-    int sc = 0, sf = 0;
-    main_.SFSel.GetSCSF(i, sc, sf);
-    if (TJKSurface* f = SurfaceAt(sc, sf)) SetSurface(f, row.id, text);
-  }
-  return true;
+  return CommitAll(
+      "Change surface(s)", Surface(),
+      [&](TJKSurface* f, bool apply) { return SetSurface(f, row.id, text, apply); },
+      [this](const auto& each) {
+        for (int i = 0; i < main_.SFSel.Count(); ++i) {
+          int sc = 0, sf = 0;
+          main_.SFSel.GetSCSF(i, sc, sf);
+          if (TJKSurface* f = SurfaceAt(sc, sf)) each(f);
+        }
+      });
 }
 
 // ---- Vertex page ----
@@ -243,16 +254,16 @@ bool TItemEdit::SetVertex(TJKVertex* v, int id, const std::string& text, bool ap
 
 bool TItemEdit::VertexDoneEdit(TFieldInfo& row) {
   const std::string text = row.GetS();
-  TJKVertex* shown = Vertex();
-  if (!SetVertex(shown, row.id, text, false)) return false;
-  TCommitUndo undo("Change vertices");
-  SetVertex(shown, row.id, text);
-  for (int i = 0; i < main_.VXSel.Count(); ++i) {
-    int sc = 0, vx = 0;
-    main_.VXSel.GetSCVX(i, sc, vx);
-    if (TJKVertex* v = VertexAt(sc, vx)) SetVertex(v, row.id, text);
-  }
-  return true;
+  return CommitAll(
+      "Change vertices", Vertex(),
+      [&](TJKVertex* v, bool apply) { return SetVertex(v, row.id, text, apply); },
+      [this](const auto& each) {
+        for (int i = 0; i < main_.VXSel.Count(); ++i) {
+          int sc = 0, vx = 0;
+          main_.VXSel.GetSCVX(i, sc, vx);
+          if (TJKVertex* v = VertexAt(sc, vx)) each(v);
+        }
+      });
 }
 
 // ---- Thing page ----
@@ -327,28 +338,27 @@ bool TItemEdit::SetThingValue(TThing* t, const std::string& name, int k, const s
   const int i = NthValueNamed(*t, name, k);
   if (i < 0) return false;
   TTplValue* v = t->vals.GetItem(i);
-  if (!apply) {
-    TTplValue trial;
-    trial.Assign(*v);
-    return trial.Val(text);
-  }
+  TTplValue trial;
+  trial.Assign(*v);
+  if (!trial.Val(text)) return false;
+  if (!apply) return true;
   hooks::SaveUndoForThing(t, ucChanged);
-  const bool ok = v->Val(text);
+  v->Val(text);
   main_.ThingChanged(t);
-  return ok;
+  return true;
 }
 
 bool TItemEdit::ThingDoneEdit(TFieldInfo& row) {
   const std::string text = row.GetS();
   TThing* shown = Thing();
-  if (row.id < kThingValueId) {
-    if (!SetThing(shown, row.id, text, false)) return false;
-    TCommitUndo undo("Change thing(s)");
-    SetThing(shown, row.id, text);
+  const auto forSelected = [this](const auto& each) {
     for (int i = 0; i < main_.THSel.Count(); ++i)
-      if (TThing* t = ThingAt(main_.THSel.GetTH(i))) SetThing(t, row.id, text);
-    return true;
-  }
+      if (TThing* t = ThingAt(main_.THSel.GetTH(i))) each(t);
+  };
+  if (row.id < kThingValueId)
+    return CommitAll(
+        "Change thing(s)", shown,
+        [&](TThing* t, bool apply) { return SetThing(t, row.id, text, apply); }, forSelected);
   // A template value: the same occurrence of the same name on every thing.
   const int index = row.id - kThingValueId;
   if (!shown || index >= shown->vals.Count()) return false;
@@ -356,12 +366,9 @@ bool TItemEdit::ThingDoneEdit(TFieldInfo& row) {
   if (!IsOneWord(text) && !text.empty()) return false;
   const std::string name = shown->vals.GetItem(index)->Name;
   const int k = OccurrenceOf(*shown, index);
-  if (!SetThingValue(shown, name, k, text, false)) return false;
-  TCommitUndo undo("Change thing(s)");
-  SetThingValue(shown, name, k, text);
-  for (int i = 0; i < main_.THSel.Count(); ++i)
-    if (TThing* t = ThingAt(main_.THSel.GetTH(i))) SetThingValue(t, name, k, text);
-  return true;
+  return CommitAll(
+      "Change thing(s)", shown,
+      [&](TThing* t, bool apply) { return SetThingValue(t, name, k, text, apply); }, forSelected);
 }
 
 // ---- Light page ----
@@ -423,24 +430,24 @@ bool TItemEdit::SetLight(TMoxLight* l, int id, const std::string& text, bool app
 
 bool TItemEdit::LightDoneEdit(TFieldInfo& row) {
   const std::string text = row.GetS();
-  TMoxLight* shown = Light();
-  if (!SetLight(shown, row.id, text, false)) return false;
-  TCommitUndo undo("Change light(s)");
-  SetLight(shown, row.id, text);
-  for (int i = 0; i < main_.LTSel.Count(); ++i) {
-    const int lt = main_.LTSel.GetLT(i);
-    if (Level && lt >= 0 && lt < Level->Lights.Count())
-      SetLight(Level->Lights.GetItem(lt), row.id, text);
-  }
-  return true;
+  return CommitAll(
+      "Change light(s)", Light(),
+      [&](TMoxLight* l, bool apply) { return SetLight(l, row.id, text, apply); },
+      [this](const auto& each) {
+        for (int i = 0; i < main_.LTSel.Count(); ++i) {
+          const int lt = main_.LTSel.GetLT(i);
+          if (Level && lt >= 0 && lt < Level->Lights.Count()) each(Level->Lights.GetItem(lt));
+        }
+      });
 }
 
 // ---- Frame page ----
 
-bool TItemEdit::SetFrame(TTplValue* value, int id, const std::string& text) {
+bool TItemEdit::SetFrame(TTplValue* value, int id, const std::string& text, bool apply) {
   if (!value || id < 2 || id > 7) return false;
   double d = 0;
   if (!ValDouble(text, d)) return false;
+  if (!apply) return true;
   double n[6];
   value->GetFrame(n[0], n[1], n[2], n[3], n[4], n[5]);
   n[id - 2] = d;
@@ -452,14 +459,18 @@ bool TItemEdit::SetFrame(TTplValue* value, int id, const std::string& text) {
 
 bool TItemEdit::FrameDoneEdit(TFieldInfo& row) {
   const std::string text = row.GetS();
-  if (!SetFrame(FrameValue(), row.id, text)) return false;
-  for (int i = 0; i < main_.FRSel.Count(); ++i) {
-    int th = 0, fr = 0;
-    main_.FRSel.GetTHFR(i, th, fr);
-    TThing* t = ThingAt(th);
-    if (t && fr >= 0 && fr < t->vals.Count()) SetFrame(t->vals.GetItem(fr), row.id, text);
-  }
-  return true;
+  // Frames have no undo record; the thing itself (value -1) is skipped.
+  return CommitAll(
+      nullptr, FrameValue(),
+      [&](TTplValue* v, bool apply) { return SetFrame(v, row.id, text, apply); },
+      [this](const auto& each) {
+        for (int i = 0; i < main_.FRSel.Count(); ++i) {
+          int th = 0, fr = 0;
+          main_.FRSel.GetTHFR(i, th, fr);
+          TThing* t = ThingAt(th);
+          if (t && fr >= 0 && fr < t->vals.Count()) each(t->vals.GetItem(fr));
+        }
+      });
 }
 
 } // namespace mox
