@@ -118,6 +118,14 @@ void TMoxMainWindow::SetWindow(TMoxWindow id, QWidget* window) {
   main_->UpdateMenuStates();
 }
 
+// ---- Item editor ----
+
+void TMoxMainWindow::SetItemEditor(IItemEditorView* editor) {
+  selectionView_->SetItemEditor(editor);
+}
+
+// ---- end of the item editor ----
+
 QAction* TMoxMainWindow::ActionOf(const std::string& name) const {
   TMenuItem* item = main_->MenuItem(name);
   if (!item) return nullptr;
