@@ -3,12 +3,12 @@
 #include "editor/main/KeyHelp.h"
 #include "editor/main/Plugins.h"
 #include "editor/main/PreviewLink.h"
-#include "level/resources/GameMode.h"
-#include "level/model/Level.h"
 #include "level/base/Messages.h"
-#include "level/geometry/SectorQueries.h"
-#include "level/resources/Settings.h"
 #include "level/base/StringList.h"
+#include "level/geometry/SectorQueries.h"
+#include "level/model/Level.h"
+#include "level/resources/GameMode.h"
+#include "level/resources/Settings.h"
 
 #include <filesystem>
 
@@ -159,6 +159,8 @@ void TMoxMain::FormKeyDown(uint16_t& key, TShiftState shift) {
 }
 
 bool TMoxMain::KeyPress(uint16_t key, TShiftState shift) {
+  // The menus above the item set its state first, as they do when they open.
+  menu_.PopupForShortCut(ShortCut(key, shift));
   if (TMenuItem* item = menu_.FindShortCut(ShortCut(key, shift))) return item->Click();
   uint16_t k = key;
   FormKeyDown(k, shift);

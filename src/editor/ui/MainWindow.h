@@ -21,6 +21,7 @@ class TSelectionViewUI;
 class TMoxMain;
 class TMapWidget;
 class TPanelLabel;
+class TQtClipboard;
 
 class TMoxMainWindow : public QMainWindow, public IMainView, public IStatusPanel {
   Q_OBJECT
@@ -95,6 +96,9 @@ private:
   bool quitting_ = false;
   bool destroyed_ = false;
   int keysTaken_ = 0;
+  // ---- Clipboard ----
+  std::unique_ptr<TQtClipboard> clipboard_;
+  // ---- end of the clipboard ----
 };
 
 } // namespace mox

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 
 namespace mox {
 namespace {
@@ -46,6 +47,12 @@ protected:
     ResetMessages();
   }
   TMoxMain& Main() { return window->Main(); }
+  // The Edit menu opened, as the user does before choosing one of its items.
+  void OpenEditMenu() {
+    QMenu* edit = window->ActionOf("miEdit")->menu();
+    ASSERT_NE(edit, nullptr);
+    emit edit->aboutToShow();
+  }
   TJKVertex* Vertex0() { return Level->sectors[0]->vertices[0]; }
   std::unique_ptr<TMoxMainWindow> window;
 };
@@ -64,9 +71,11 @@ TEST_F(EditCommandsUITest, RaisedSectorIsRedrawnAndUndoneFromTheEditMenu) {
   EXPECT_GT(window->MapArea()->PaintCount(), paints);
   EXPECT_TRUE(Main().Changed);
 
+  OpenEditMenu();
   QAction* undo = window->ActionOf("miUndo");
   ASSERT_NE(undo, nullptr);
   ASSERT_TRUE(undo->isEnabled());
+  EXPECT_EQ(undo->text(), "&Undo Translate Sector(s)\tCtrl+Z");
   undo->trigger();
   QCoreApplication::processEvents();
   EXPECT_DOUBLE_EQ(Vertex0()->z, start.z);
@@ -100,6 +109,7 @@ TEST_F(EditCommandsUITest, CleavedSectorIsDrawnAndUndoneFromTheEditMenu) {
   EXPECT_EQ(Level->sectors[0]->surfaces.Last()->Adjoin, Level->sectors[1]->surfaces.Last());
   // The new sector's notifications repaint the map.
   EXPECT_GT(window->MapArea()->PaintCount(), paints);
+  OpenEditMenu();
   window->ActionOf("miUndo")->trigger();
   QCoreApplication::processEvents();
   EXPECT_EQ(Level->sectors.Count(), 1);
