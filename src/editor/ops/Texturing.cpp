@@ -73,6 +73,9 @@ void StraightenSurfaceTexture(TJKSurface* s, int corner, bool edgeAxes, bool zer
     t->v = 0.0f;
   }
   CalcUVsAt(s, corner, U, V);
+  // Edge axes run against the orientation a recalculation recovers; the mirror flag records
+  // the orientation the coordinates now have, so the next recalculation keeps them.
+  UpdateMirrorFlag(s);
   hooks::SectorChanged(s->sector);
 }
 
