@@ -224,11 +224,11 @@ TEST_F(ClipboardCommandsTest, TheEditMenuFollowsTheModeAndTheUndoRecord) {
     const char* format; // on the clipboard
     bool copy, paste;
   } cases[] = {
-      {mmSector, nullptr, true, false},       {mmSector, kClipSectors, true, true},
-      {mmSector, kClipThings, true, false},   {mmThing, kClipThings, true, true},
-      {mmLight, kClipLights, true, true},     {mmLight, kClipSectors, true, false},
+      {mmSector, nullptr, true, false},        {mmSector, kClipSectors, true, true},
+      {mmSector, kClipThings, true, false},    {mmThing, kClipThings, true, true},
+      {mmLight, kClipLights, true, true},      {mmLight, kClipSectors, true, false},
       {mmSurface, kClipSectors, false, false}, {mmVertex, kClipSectors, false, false},
-      {mmEdge, kClipSectors, false, false},   {mmFrame, kClipThings, false, false},
+      {mmEdge, kClipSectors, false, false},    {mmFrame, kClipThings, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);

@@ -329,7 +329,8 @@ TEST_F(ItemCommandsTest, UseItemInCogGivesThePickedValueTheItem) {
   main->CurSC = 0;
   main->UseItemInCog();
   EXPECT_EQ(room->ObjSector(), L().sectors[0]);
-  EXPECT_EQ(RecordedMessages().lines.back(), "Info: Item is assigned to value room in cog door.cog");
+  EXPECT_EQ(RecordedMessages().lines.back(),
+            "Info: Item is assigned to value room in cog door.cog");
   EXPECT_EQ(updated, std::vector<int>{0});
   EXPECT_TRUE(main->Changed);
 

@@ -22,7 +22,9 @@ protected:
         StraightenTexture(f, 0);
   }
   TJKSurface* Sf(int sc, int sf) { return L().sectors[sc]->surfaces[sf]; }
-  const TTXVertex* Tx(int sc, int sf, int corner) { return Sf(sc, sf)->TXVertices->GetItem(corner); }
+  const TTXVertex* Tx(int sc, int sf, int corner) {
+    return Sf(sc, sf)->TXVertices->GetItem(corner);
+  }
 };
 
 TEST_F(TextureCommandsTest, ScaleAndShiftSwitchToSurfaceModeAndNeedTheLivePreview) {

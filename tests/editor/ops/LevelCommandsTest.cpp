@@ -419,9 +419,10 @@ const std::vector<TLevelCommand>& Commands() {
          ExpectSoundGeometry(l);
        }},
       {"Add a frame", BuildTwoRoomsWithItems,
-       [](TJKLevel& l) { EXPECT_EQ(AddFrame(*l.Things.GetItem(0), 1, {0.5, 0.5, 0.75}), 3); },
-       true,
-       [](TJKLevel& l) { EXPECT_EQ(l.Things.GetItem(0)->vals.GetItem(0)->AsString(), "3"); }},
+       [](TJKLevel& l) {
+         EXPECT_EQ(AddFrame(*l.Things.GetItem(0), 1, {0.5, 0.5, 0.75}), 3);
+       },
+       true, [](TJKLevel& l) { EXPECT_EQ(l.Things.GetItem(0)->vals.GetItem(0)->AsString(), "3"); }},
       {"Delete a frame", BuildTwoRoomsWithItems,
        [](TJKLevel& l) { EXPECT_TRUE(DeleteFrame(*l.Things.GetItem(0), 2)); }},
       {"Make a door",

@@ -3,8 +3,8 @@
 
 #include "editor/ops/Texturing.h"
 
-#include "../LevelCommandTable.h"
 #include "../../level/SectorBuilder.h"
+#include "../LevelCommandTable.h"
 #include "editor/undo/Undo.h"
 #include "level/geometry/TextureMapping.h"
 
