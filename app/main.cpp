@@ -1,6 +1,7 @@
 // The program block: starts the editor's globals and windows in order, runs the message loop,
 // and stops in the reverse order, writing the settings of the exit group last.
 
+#include "automation/AutomationStartup.h"
 #include "editor/main/MoxMain.h"
 #include "editor/undo/Undo.h"
 #include "editor/ui/FileCommandsUI.h"
@@ -21,9 +22,11 @@
 #include "preview/PreviewWindow.h"
 #include "windows/MessagesWindow.h"
 #include "windows/ProgressWindow.h"
+#include "windows/cogs/CogForm.h"
 #include "windows/consistency/ConsistencyWindow.h"
 #include "windows/mapsettings/Toolbar.h"
 #include "windows/mapsettings/ToolbarForm.h"
+#include "windows/pickers/PickerDialogs.h"
 
 #include <QTimer>
 
@@ -40,6 +43,13 @@ int main(int argc, char** argv) {
   TMoxApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   TMoxApplication::setApplicationName("Mox");
+
+  // ---- automation: the registration switches write or delete the service file and end ----
+  const std::vector<std::string> args(argv, argv + argc);
+  const std::string program = TMoxApplication::applicationFilePath().toStdString();
+  if (int code = 0; RunRegistrationSwitch(args, program, code)) return code;
+  // ---- end of the registration switches ----
+
   // Closing the main window ends the program, however many tool windows stay open.
   TMoxApplication::setQuitOnLastWindowClosed(false);
   InstallGuiThreadQueue();
@@ -78,10 +88,26 @@ int main(int argc, char** argv) {
     mainWindow->SetWindow(TMoxWindow::Progress, progress.get());
     messages->show();
 
+    // ---- Placed Cogs window ----
+    // Its list follows every level the file commands open; Go to on a COG selects it.
+    auto cogForm = std::make_unique<TCogForm>(mainWindow->Main(), mainWindow.get());
+    mainWindow->SetWindow(TMoxWindow::PlacedCogs, cogForm.get());
+    // ---- end of the Placed Cogs window ----
+
     // The Consistency Checker: the Tools menu's level and resource checks, with Go to.
     auto consistency = std::make_unique<TConsistencyForm>();
     consistency->Attach(mainWindow->Main());
     mainWindow->SetWindow(TMoxWindow::ConsistencyCheck, consistency.get());
+
+    // The flag editor, the mode picker and the resource picker: created once, centred on the
+    // main window, and opened by the item editor, the find dialogs and the automation service.
+    auto pickers = std::make_unique<TPickerDialogs>(mainWindow.get());
+    SetPickers(pickers.get());
+    // ---- Item commands: the COG value that "Use item in COG" fills is picked here ----
+    mainWindow->Main().Parts.PickCOGValue = [](int& cogIndex, int& valueIndex, int cogType) {
+      return Pickers().PickCOGValue(cogIndex, valueIndex, cogType);
+    };
+    // ---- end of the item commands ----
 
     // The game mode at start, Jedi Knight, with its folders and containers located (the game
     // folder the packing dialog and the game test start from), until the Options window applies
@@ -105,17 +131,34 @@ int main(int argc, char** argv) {
     toolbarForm->show();
     // The Messages window, visible from the start, stays in front of the main window.
     QTimer::singleShot(0, messages.get(), [w = messages.get()] { w->raise(); });
+
+    // ---- automation: the service, once the windows exist; a start by the bus ends by itself,
+    // through the close request, when its last automation object is freed ----
+    auto automation = std::make_unique<TAutomationService>(AutomationStartMode(args), program,
+                                                           [w = mainWindow.get()] { w->close(); });
+    // ---- end of the automation service start ----
+
     result = TMoxApplication::exec();
+
+    // ---- automation: what the clients hold goes before the windows and the level ----
+    automation.reset();
+    // ---- end of the automation service stop ----
 
     // Stop: the windows go first, the main window storing its placement while it still has it.
     mainWindow->Main().SetPreview(nullptr);
     preview.reset();
     mainWindow->DestroyForm();
     toolbarForm->FormDestroy();
+    SetPickers(nullptr);
+    pickers.reset();
     Progress.Install(nullptr);
     SetMessageLines(nullptr);
     SetMessageBox(nullptr);
     consistency.reset();
+    // ---- Placed Cogs window ----
+    mainWindow->SetWindow(TMoxWindow::PlacedCogs, nullptr);
+    cogForm.reset();
+    // ---- end of the Placed Cogs window ----
     mainWindow->SetWindow(TMoxWindow::MapSettings, nullptr);
     toolbarForm.reset();
     toolbar.reset();
