@@ -37,8 +37,8 @@ void TMoxMain::AddLightsAtCursor(int X, int Y) {
   if (!Level || !GetCursorXYZ(X, Y, p.x, p.y, p.z)) return;
   TJKLevel& level = *Level;
   PurgeMultiselection();
-  TUndoScope undo("Add light(s)");
   if (level.Lights.Count() == 0) {
+    TUndoScope undo("Add light(s)");
     std::unique_ptr<TMoxLight> light = level.NewLight();
     light->X = p.x;
     light->Y = p.y;
@@ -48,6 +48,7 @@ void TMoxMain::AddLightsAtCursor(int X, int Y) {
     return;
   }
   if (CurLT < 0 || CurLT >= level.Lights.Count()) return;
+  TUndoScope undo("Add light(s)");
   const TMoxLight* cur = level.Lights.GetItem(CurLT);
   const TVector offset{p.x - cur->X, p.y - cur->Y, p.z - cur->Z};
   LTSel.AddLT(CurLT);
@@ -62,8 +63,8 @@ void TMoxMain::AddThingsAtCursor(int X, int Y) {
   if (!Level || !GetCursorXYZ(X, Y, p.x, p.y, p.z)) return;
   TJKLevel& level = *Level;
   PurgeMultiselection();
-  TUndoScope undo("Add thing(s)");
   if (level.Things.Count() == 0) {
+    TUndoScope undo("Add thing(s)");
     std::unique_ptr<TThing> thing = level.NewThing();
     thing->X = p.x;
     thing->Y = p.y;
@@ -77,6 +78,7 @@ void TMoxMain::AddThingsAtCursor(int X, int Y) {
   }
   const TThing* cur = ThingAt(CurTH);
   if (!cur) return;
+  TUndoScope undo("Add thing(s)");
   TVector offset{p.x - cur->X, p.y - cur->Y, p.z - cur->Z};
   THSel.AddTH(CurTH);
   if (NewOnFloor && THSel.Count() == 1) {
