@@ -8,6 +8,8 @@
 
 #include "editor/main/ClipboardLink.h"
 #include "editor/main/MoxMain.h"
+#include "editor/ops/AdjoinMerge.h"
+#include "editor/ops/ItemCopies.h"
 #include "editor/render/Renderer.h"
 #include "editor/selection/Selection.h"
 #include "editor/ui/MainWindow.h"
@@ -183,6 +185,33 @@ TEST_F(EditCommandsUITest, ASectorGoesRoundTheSystemClipboard) {
   Main().SetMapMode(mmSurface);
   EXPECT_FALSE(EditItem("miCopy")->isEnabled());
   EXPECT_FALSE(EditItem("miPaste")->isEnabled());
+}
+
+TEST_F(EditCommandsUITest, TwoAdjoinedSectorsArePastedAdjoinedToEachOtherOnly) {
+  // A second room beside the new level's, joined to it through a portal.
+  TSCMultiSel first;
+  first.AddSC(0);
+  {
+    TUndoScope undo("Copy sector(s)");
+    CopySectorsBy(*Level, first, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {2, 0, 0});
+  }
+  ASSERT_TRUE(AdjoinSectors(Level->sectors[0], Level->sectors[1]));
+  Main().SetMapMode(mmSector);
+  Main().SetCurSC(0);
+  Main().SCSel.AddSC(1);
+  EditItem("miCopy")->trigger();
+  MouseAt(300, 120);
+  Main().miPasteClick();
+  ASSERT_EQ(Level->sectors.Count(), 4);
+  int portals = 0;
+  for (int i = 2; i < 4; ++i)
+    for (const TJKSurface* f : Level->sectors[i]->surfaces)
+      if (f->Adjoin) {
+        ++portals;
+        EXPECT_EQ(f->Adjoin->sector, Level->sectors[5 - i]);
+      }
+  EXPECT_EQ(portals, 2);
+  EXPECT_EQ(Main().SCSel.Count(), 2);
 }
 
 TEST_F(EditCommandsUITest, ThingsAndLightsGoRoundWithTheirFrames) {
