@@ -68,6 +68,8 @@ void TMoxMain::ThingDeleted(TThing* thing) {
 
 void TMoxMain::LevelChanged() {
   Changed = true;
+  // The hits of the last pick may name items that moved or are gone: the next click picks anew.
+  LastPickX = LastPickY = -1;
   view_.Invalidate();
 }
 

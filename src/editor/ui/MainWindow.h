@@ -53,6 +53,7 @@ public:
 
   // IMainView
   void Invalidate() override;
+  void InvalidateOverlay() override;
   void SetCaption(const std::string& caption) override;
   void SetPanelText(TMainPanel panel, const std::string& text) override;
   std::string PanelText(TMainPanel panel) const override;
