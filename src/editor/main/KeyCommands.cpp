@@ -61,9 +61,23 @@ TKeyEnd PlainKey(TMoxMain& m, uint16_t key) {
     return TKeyEnd::Consume;
   case VK_INSERT: {
     int x = 0, y = 0;
-    if (!InMode(m, {mmSector, mmThing, mmLight, mmFrame}) || !m.GetCursorClientPos(x, y))
-      return TKeyEnd::Consume;
-    // PENDING(items): CopySectorsAtCursor, AddThingsAtCursor, AddLightsAtCursor, AddFrameAtCursor
+    if (!m.GetCursorClientPos(x, y)) return TKeyEnd::Consume;
+    switch (m.MapMode) {
+    case mmSector:
+      m.CopySectorsAtCursor(x, y);
+      break;
+    case mmThing:
+      m.AddThingsAtCursor(x, y);
+      break;
+    case mmLight:
+      m.AddLightsAtCursor(x, y);
+      break;
+    case mmFrame:
+      m.AddFrameAtCursor(x, y);
+      break;
+    default:
+      break;
+    }
     return TKeyEnd::Consume;
   }
   case VK_DELETE:
@@ -81,8 +95,10 @@ TKeyEnd PlainKey(TMoxMain& m, uint16_t key) {
     m.SetViewPreset(key - '0', false);
     return TKeyEnd::Consume;
   case 'A':
-    if (InMode(m, {mmSector, mmSurface})) m.AdjoinSelection(false);
-    // PENDING(items): thing mode: m.AssignThingsToSectors();
+    if (InMode(m, {mmSector, mmSurface}))
+      m.AdjoinSelection(false);
+    else if (m.MapMode == mmThing)
+      m.AssignThingsToSectors();
     return TKeyEnd::Consume;
   case 'C':
     m.SetMouseMode(moCleave);
@@ -125,7 +141,7 @@ TKeyEnd PlainKey(TMoxMain& m, uint16_t key) {
     m.SetMapMode(mmThing);
     return TKeyEnd::Consume;
   case 'U':
-    // PENDING(items): m.UseItemInCog();
+    m.UseItemInCog();
     return TKeyEnd::Consume;
   case 'V':
     m.SetMapMode(mmVertex);
@@ -143,16 +159,16 @@ TKeyEnd PlainKey(TMoxMain& m, uint16_t key) {
     m.ZoomView(1.5);
     return TKeyEnd::Consume;
   case VK_OEM_1: // ';'
-    // PENDING(items): m.StartStitch();
+    m.StartStitch();
     return TKeyEnd::None;
   case VK_OEM_COMMA:
-    // PENDING(items): m.ShiftTexture(0);
+    m.ShiftTexture(0);
     return TKeyEnd::None;
   case VK_OEM_PERIOD:
-    // PENDING(items): m.ShiftTexture(1);
+    m.ShiftTexture(1);
     return TKeyEnd::None;
   case VK_OEM_2: // '/'
-    // PENDING(items): m.StraightenSurfaces(false, false);
+    m.StraightenSurfaces(false, false);
     return TKeyEnd::None;
   case VK_OEM_4: // '['
     m.RaiseLowerSelection(0);
@@ -161,7 +177,7 @@ TKeyEnd PlainKey(TMoxMain& m, uint16_t key) {
     m.RaiseLowerSelection(1);
     return TKeyEnd::Consume;
   case VK_OEM_7: // '\''
-    // PENDING(items): m.StitchSurface();
+    m.StitchSurface();
     return TKeyEnd::None;
   default:
     return TKeyEnd::None;
@@ -188,7 +204,7 @@ TKeyEnd ShiftKey(TMoxMain& m, uint16_t key) {
   case VK_DOWN:
     return turn(TMoxMain::TViewTurn::Down);
   case VK_INSERT:
-    // PENDING(items): m.StitchSurface();
+    m.StitchSurface();
     return TKeyEnd::Consume;
   case '1':
   case '2':
@@ -199,7 +215,7 @@ TKeyEnd ShiftKey(TMoxMain& m, uint16_t key) {
     m.SetViewPreset(key - '0', true);
     return TKeyEnd::Consume;
   case 'A':
-    // PENDING(items): thing mode: m.AssignThingsToSectors();
+    if (m.MapMode == mmThing) m.AssignThingsToSectors();
     return TKeyEnd::Consume;
   case 'C': {
     // Outside the map nothing changes; a cursor that finds no point on the plane leaves it all.
@@ -229,13 +245,13 @@ TKeyEnd ShiftKey(TMoxMain& m, uint16_t key) {
   case 'X':
     return m.ExtrudeCurrentSurface(true) ? TKeyEnd::Consume : TKeyEnd::None;
   case VK_OEM_COMMA:
-    // PENDING(items): m.ShiftTexture(2);
+    m.ShiftTexture(2);
     return TKeyEnd::None;
   case VK_OEM_PERIOD:
-    // PENDING(items): m.ShiftTexture(3);
+    m.ShiftTexture(3);
     return TKeyEnd::None;
   case VK_OEM_2:
-    // PENDING(items): m.StraightenSurfaces(false, true);
+    m.StraightenSurfaces(false, true);
     return TKeyEnd::None;
   default:
     return TKeyEnd::None;
@@ -246,7 +262,7 @@ TKeyEnd CtrlKey(TMoxMain& m, uint16_t key) {
   switch (key) {
   case VK_HOME:
   case VK_OEM_2:
-    // PENDING(items): m.StraightenSurfaces(true, false);
+    m.StraightenSurfaces(true, false);
     return TKeyEnd::None;
   case VK_UP:
     m.RaiseLowerSelection(0);
@@ -255,22 +271,22 @@ TKeyEnd CtrlKey(TMoxMain& m, uint16_t key) {
     m.RaiseLowerSelection(1);
     return TKeyEnd::None;
   case VK_INSERT:
-    // PENDING(items): m.StartStitch();
+    m.StartStitch();
     return TKeyEnd::None;
   case 'C':
-    // PENDING(items): m.miCopyClick();
+    m.miCopyClick();
     return TKeyEnd::None;
   case 'P':
     m.FlattenCurrentSurface();
     return TKeyEnd::Repaint;
   case 'V':
-    // PENDING(items): m.miPasteClick();
+    m.miPasteClick();
     return TKeyEnd::None;
   case VK_OEM_COMMA:
-    // PENDING(items): m.RotateTexture(0);
+    m.RotateTexture(0);
     return TKeyEnd::None;
   case VK_OEM_PERIOD:
-    // PENDING(items): m.RotateTexture(1);
+    m.RotateTexture(1);
     return TKeyEnd::None;
   default:
     return TKeyEnd::None;
@@ -282,13 +298,13 @@ TKeyEnd CtrlKey(TMoxMain& m, uint16_t key) {
 TKeyEnd AltKey(TMoxMain& m, uint16_t key) {
   switch (key) {
   case VK_HOME:
-    // PENDING(items): m.StraightenSurfaces(false, false);
+    m.StraightenSurfaces(false, false);
     return TKeyEnd::None;
   case VK_OEM_COMMA:
-    // PENDING(items): m.ScaleTexture(3);
+    m.ScaleTexture(3);
     return TKeyEnd::None;
   case VK_OEM_PERIOD:
-    // PENDING(items): m.ScaleTexture(2);
+    m.ScaleTexture(2);
     return TKeyEnd::None;
   default:
     break;
@@ -326,7 +342,7 @@ TKeyEnd ShiftCtrlKey(TMoxMain& m, uint16_t key) {
   switch (key) {
   case VK_HOME:
   case VK_OEM_2:
-    (void)m; // PENDING(items): m.StraightenSurfaces(true, true);
+    m.StraightenSurfaces(true, true);
     return TKeyEnd::None;
   default:
     return TKeyEnd::None;

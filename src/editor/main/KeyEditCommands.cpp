@@ -224,7 +224,7 @@ bool TMoxMain::DeleteSelection() {
       for (int i = FRSel.Count() - 1; i >= 0; --i) {
         int th, fr;
         FRSel.GetTHFR(i, th, fr);
-        (void)th, (void)fr; // PENDING(items): DeleteFrame(th, fr);
+        DeleteFrame(th, fr);
       }
     }
     FRSel.Clear();
