@@ -134,8 +134,8 @@ void TJKLResourceCompiler::ScanCOG(const std::string& name) {
     return; // the resource search has logged a missing script itself
   }
   for (const TCOGValue* v : cf.Vals) {
-    // A cog symbol is read as a number (the index of a placed COG); only a default kept as
-    // text can name a script, so a symbol without one lists nothing.
+    // A cog symbol's value is a number (the index of a placed COG); its default text names a
+    // script, which is followed like the level's own.
     if (v->cogtype == ctCog)
       AddName(cogsFound_, v->String);
     else if (TStringList* list = CogValueList(v->cogtype, l_, tplsFound_))

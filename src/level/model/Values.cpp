@@ -227,7 +227,11 @@ std::unique_ptr<TCOGValue> ParseCOGSymbolLine(std::string_view line) {
     v->Name = word;
   } else {
     v->Name = word.substr(0, eq);
-    v->Val(std::string_view(word).substr(eq + 1));
+    const std::string_view text = std::string_view(word).substr(eq + 1);
+    v->Val(text);
+    // A cog symbol's value is a number, while its default names a script file: the text is
+    // kept so that the script it names can be followed.
+    if (v->cogtype == ctCog) v->String = std::string(text);
   }
   for (;;) {
     pos = GetWordFrom(line, pos, word);
