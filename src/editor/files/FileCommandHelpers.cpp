@@ -8,6 +8,7 @@
 #include "level/resources/GameMode.h"
 #include "level/resources/ResourceSearch.h"
 #include "level/base/StringList.h"
+#include "level/model/Level.h"
 #include "level/model/Templates.h"
 #include "level/files/TextWriter.h"
 
@@ -143,6 +144,8 @@ void LoadTemplates() {
   const std::string name = IsMOTS ? "mots.tpl" : "master.tpl";
   // A file that cannot be opened is reported by the library, which keeps its templates.
   TemplateLib->LoadFromFile(GetDataFile(name));
+  // The open level's own templates stay available beside the file's.
+  if (Level) TemplateLib->AddLevelTemplates(Level->LevelTemplates);
 }
 
 } // namespace mox

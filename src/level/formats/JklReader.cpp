@@ -12,6 +12,7 @@
 #include "level/files/TextFile.h"
 #include "level/base/TextUtils.h"
 #include "level/geometry/TextureMapping.h"
+#include "level/model/Templates.h"
 
 #include <cmath>
 #include <cstdint>
@@ -111,6 +112,8 @@ void TJKLReader::Load(const std::string& name) {
         ReadCogs();
       else if (section == "LIGHTS")
         ReadLights();
+      else if (section == "TEMPLATES")
+        ReadTemplates();
       else
         lines_->SkipSection();
     }
@@ -455,10 +458,11 @@ void TJKLReader::ReadThings() {
     const std::string& l = Next();
     if (lines_->SectionEnded) return;
     std::unique_ptr<TThing> th = level_.NewThing();
-    std::string num, name, tpl;
+    std::string num, tpl, name;
     int32_t sec = -1;
-    SScanF(l, "%s %s %s %f %f %f %f %f %f %d", num, name, tpl, th->X, th->Y, th->Z, th->PCH,
+    SScanF(l, "%s %s %s %f %f %f %f %f %f %d", num, tpl, name, th->X, th->Y, th->Z, th->PCH,
            th->YAW, th->ROL, sec);
+    // The game takes the template from the template column; the name column is only a label.
     th->Template = tpl;
     th->Sec = level_.GetSectorN(sec);
     SplitWords(l, words_);
@@ -502,6 +506,17 @@ void TJKLReader::ReadCogs() {
       v->Val(words_[k]);
       cog->vals.Add(std::move(v));
     }
+  }
+}
+
+void TJKLReader::ReadTemplates() {
+  // "World templates %d", then one template line each until the section ends; the count is
+  // only room, as in the other resource lists.
+  Next();
+  while (!lines_->SectionEnded) {
+    const std::string& l = Next();
+    if (lines_->SectionEnded) break;
+    level_.LevelTemplates.push_back(LowerCase(l));
   }
 }
 
@@ -576,6 +591,9 @@ void TJKLReader::PostProcess() {
     for (TCOGValue* v : cog->vals)
       v->Resolve(level_);
   level_.AddMissingLayers();
+  // The level's own templates serve its things until the library is loaded again, which then
+  // takes them once more (see LoadTemplates).
+  if (TemplateLib) TemplateLib->AddLevelTemplates(level_.LevelTemplates);
 }
 
 // ---- The level's file operations ----

@@ -83,6 +83,7 @@ private:
   void ReadThings();
   void ReadCogs();
   void ReadLights();
+  void ReadTemplates();
 
   void PostProcess();
   void LinkAdjoins();

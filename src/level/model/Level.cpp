@@ -162,6 +162,7 @@ void TJKLevel::Clear() {
   MotsFormat = false;
   MasterCMP.clear();
   LVIS.clear();
+  LevelTemplates.clear();
   PPU = 320.0;
   NextID = 0;
 }

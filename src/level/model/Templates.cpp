@@ -150,9 +150,17 @@ bool TTemplates::LoadFromFile(const std::string& name) {
   return true;
 }
 
+void TTemplates::AddLevelTemplates(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    const int i = AddFromString(line);
+    if (i >= 0) items_[static_cast<size_t>(i)]->FromLevel = true;
+  }
+}
+
 void TTemplates::SaveToFile(const std::string& path) const {
   TTextWriter w(path);
   for (const auto& t : items_) {
+    if (t->FromLevel) continue;
     const TTplBox& b = t->BBox;
     w.WriteLine("# DESC: " + t->Desc);
     w.WriteLine(

@@ -557,7 +557,7 @@ TEST_F(JklReaderTest, GameStyleLevelReadsThingsCogsAndLightsPastAMissingScript) 
   EXPECT_EQ(t0->vals.GetItem(0)->AsString(), "0X400");
   EXPECT_EQ(t0->vals.GetItem(1)->Name, "TYPE");
   const TThing* t1 = lev.Things.GetItem(1);
-  EXPECT_EQ(t1->Template, "TORCH"); // the name column
+  EXPECT_EQ(t1->Template, "_DECOR"); // the template column
   EXPECT_EQ(t1->Sec, nullptr);
   EXPECT_EQ(t1->vals.Count(), 0); // the MOTS " -1" column is no value
   const TThing* t2 = lev.Things.GetItem(2);
@@ -573,6 +573,52 @@ TEST_F(JklReaderTest, GameStyleLevelReadsThingsCogsAndLightsPastAMissingScript) 
   EXPECT_EQ(l->Range, 6.0);
   EXPECT_EQ(l->RGBIntensity, 4.5f);
   EXPECT_EQ(l->R, 1.0f);
+}
+
+TEST_F(JklReaderTest, AThingsTemplateIsItsTemplateColumnAndTheLevelsOwnTemplatesAreKept) {
+  TemplateLib->AddFromString("_lift none size=0.1");
+  TemplateLib->AddFromString("walkplayer none");
+  std::vector<std::string> lines = kHead;
+  const std::vector<std::string> tail = {
+      "Section: Templates",
+      "World templates 3",
+      "#Name:           Based On:        Params:",
+      "4x4lift          _lift            model3d=4x4lift.3do",
+      "_lift            none             size=9",
+      "end",
+      "Section: Things",
+      "World things 10",
+      "0: walkplayer walkplayer 0 0 0 0 0 0 0",
+      "5: 4x4lift mylift 1 1 1 0 0 0 0",
+      "end",
+  };
+  lines.insert(lines.end(), tail.begin(), tail.end());
+  Load(GameStyle(lines));
+
+  ASSERT_EQ(Level->Things.Count(), 2);
+  EXPECT_EQ(Level->Things.GetItem(1)->Template, "4X4LIFT");
+  // The template the library lacked is added for this level; the library's own stays.
+  const int lift = TemplateLib->IndexOfName("4x4lift");
+  ASSERT_GE(lift, 0);
+  EXPECT_TRUE(TemplateLib->GetItem(lift)->FromLevel);
+  EXPECT_EQ(TemplateLib->GetItem(lift)->Parent, "_lift");
+  EXPECT_EQ(TemplateLib->GetTPLField("4x4lift", "size")->AsString(), "0.1");
+
+  // Saving writes the level's template back, after its parent, and the thing keeps its type.
+  Level->SaveToJKL(proj.Path("out.jkl"));
+  const std::string text = ReadWholeFile(proj.Path("out.jkl"));
+  const size_t parent = text.find("\r\n_lift ");
+  const size_t own = text.find("\r\n4x4lift ");
+  ASSERT_NE(own, std::string::npos) << text;
+  EXPECT_LT(parent, own);
+  EXPECT_NE(text.find("model3d=4x4lift.3do"), std::string::npos);
+  EXPECT_NE(text.find("1: 4x4lift 4x4lift "), std::string::npos);
+
+  // The user's template file never takes it.
+  TemplateLib->SaveToFile(proj.Path("master.tpl"));
+  const std::string tpl = ReadWholeFile(proj.Path("master.tpl"));
+  EXPECT_EQ(tpl.find("4x4lift"), std::string::npos);
+  EXPECT_NE(tpl.find("_lift"), std::string::npos);
 }
 
 TEST_F(JklReaderTest, MissingScriptValuesAreWrittenBackUnchanged) {
