@@ -559,10 +559,7 @@ void TJKLReader::LinkAdjoins() {
     const int g = adjoins_[static_cast<size_t>(r.mirror)].surface;
     if (g >= 0 && g < static_cast<int>(all.size())) s->Adjoin = all[static_cast<size_t>(g)];
   }
-  // The model keeps adjoins in mutual pairs; a link that is not returned (or that points at its
-  // own surface) is dropped, so that freeing one side never leaves the other pointing at it.
-  for (TJKSurface* s : all)
-    if (s->Adjoin && (s->Adjoin == s || s->Adjoin->Adjoin != s)) s->Adjoin = nullptr;
+  WarnOneSidedAdjoins(level_);
 }
 
 void TJKLReader::PostProcess() {

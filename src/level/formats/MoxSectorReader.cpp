@@ -85,10 +85,8 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
       SScanF(line, "%s %x %x %d %d %d %f %d %d %d %x", mat, sf->SurfFlags, sf->FaceFlags, sf->Geo,
              sf->Light, sf->Tex, sf->ExtraLight, n, adjSector, adjSurface, sf->AdjoinFlags);
     sf->Material = DashToEmpty(mat);
-    if (options.adjoins) {
-      sf->nadj = adjSector;
-      sf->tmp = adjSurface;
-    }
+    if (options.adjoins && adjSector != -1 && adjSurface != -1)
+      options.adjoins->push_back({sf, adjSector, adjSurface});
 
     line = ReadMoxLine(f);
     StripComment(line);

@@ -3,18 +3,27 @@
 // vertices and its surfaces with their corner lines.
 
 #include <string>
+#include <vector>
 
 namespace mox {
 
 class TTextFile;
 class TJKSector;
+class TJKSurface;
+
+// A surface's adjoin as the file names it, kept until every sector has been read.
+struct TMoxAdjoinRef {
+  TJKSurface* surface = nullptr;
+  int sector = -1;     // the adjoined surface's sector number, -1 for none
+  int sectorSurf = -1; // its number within that sector, -1 for none
+};
 
 struct TMoxSectorOptions {
   // The surface line carries the two texture-scale columns (the project file) or not (shapes).
   bool scales = true;
-  // The adjoin columns are kept in each surface's nadj (sector number) and tmp (surface number)
-  // for the caller to resolve; otherwise they are read and ignored.
-  bool adjoins = true;
+  // Where the adjoin columns of adjoined surfaces go for the caller to resolve; without a list
+  // they are read and ignored.
+  std::vector<TMoxAdjoinRef>* adjoins = nullptr;
 };
 
 // Reads one sector's lines into `sec` (which has no vertices or surfaces yet). Pattern lines are

@@ -5,6 +5,7 @@
 #include "level/model/Level.h"
 #include "level/base/Messages.h"
 #include "level/formats/MoxSectorReader.h"
+#include "level/formats/Adjoin.h"
 #include "level/base/Progress.h"
 #include "level/files/TextFile.h"
 #include "level/base/TextUtils.h"
@@ -13,6 +14,7 @@
 
 #include <exception>
 #include <string_view>
+#include <vector>
 
 namespace mox {
 
@@ -61,21 +63,12 @@ private:
   int done_ = 0;
 };
 
-// The adjoin columns kept in nadj and tmp while the geometry is read become the surfaces'
-// adjoins; -1 in either column means none.
-void ResolveAdjoins(TJKLevel& lev, int firstSector) {
-  for (int i = firstSector; i < lev.sectors.Count(); ++i) {
-    for (TJKSurface* sf : lev.sectors.GetItem(i)->surfaces) {
-      const int sc = sf->nadj;
-      const int n = sf->tmp;
-      sf->nadj = 0;
-      sf->tmp = 0;
-      if (sc == -1 || n == -1)
-        sf->Adjoin = nullptr;
-      else
-        sf->Adjoin = lev.sectors.GetItem(sc)->surfaces.GetItem(n);
-    }
-  }
+// The adjoin columns read with the geometry become the surfaces' adjoins, in file order; a
+// column naming a missing sector or surface raises the list error that stops the reading.
+void ResolveAdjoins(TJKLevel& lev, const std::vector<TMoxAdjoinRef>& refs) {
+  for (const TMoxAdjoinRef& r : refs)
+    r.surface->Adjoin = lev.sectors.GetItem(r.sector)->surfaces.GetItem(r.sectorSurf);
+  WarnOneSidedAdjoins(lev);
 }
 
 } // namespace
@@ -224,14 +217,14 @@ void TJKLevel::LoadFromMox(const std::string& name) {
         Progress.SetMsg("Loading Geometry");
         int32_t n = 0;
         SScanF(ReadMoxLine(f), "SECS %d", n);
-        const int first = sectors.Count();
-        const TMoxSectorOptions options;
+        std::vector<TMoxAdjoinRef> adjoins;
+        const TMoxSectorOptions options{.adjoins = &adjoins};
         for (int i = 0; i < n; ++i) {
           TJKSector* s = sectors.Add(NewSector());
           ReadMoxSectorBody(f, *s, options);
           progress.Update();
         }
-        ResolveAdjoins(*this, first);
+        ResolveAdjoins(*this, adjoins);
       } else if (w2 == "THINGS") {
         Progress.SetMsg("Loading Things");
         int32_t n = 0;

@@ -684,17 +684,23 @@ TEST_F(JklReaderTest, MirrorOutsideTheRecordsLeavesTheSurfaceWithoutAdjoin) {
   EXPECT_EQ(IsMOTS, 0);
 }
 
-TEST_F(JklReaderTest, AdjoinThatIsNotReturnedIsDropped) {
-  // Surface 0 names surface 1, but surface 1 names surface 2: only 1 and 2 stay joined.
+TEST_F(JklReaderTest, AdjoinThatIsNotReturnedIsKeptWithAWarning) {
+  // Surface 0 names surface 1, but surface 1 names surface 2: 1 and 2 are joined, and 0's
+  // one-sided link stays for the consistency check to show.
   Load(SmallLevel("World adjoins 3\n0: 0x7 1 0\n1: 0x7 2 0\n2: 0x7 1 0\n",
                   "0: 0 0x4 0x4 4 3 1 0 0 3 0,0 1,0 2,0\n"
                   "1: 0 0x4 0x4 4 3 1 1 0 3 0,0 2,0 3,0\n"
                   "2: 0 0x4 0x4 4 3 1 2 0 3 0,0 1,0 3,0\n",
                   3, "World sectors 1\nSECTOR 0\nSURFACES 0 3\n"));
-  const TJKSector* s = Level->sectors.GetItem(0);
-  EXPECT_EQ(s->surfaces.GetItem(0)->Adjoin, nullptr);
+  TJKSector* s = Level->sectors.GetItem(0);
+  EXPECT_EQ(s->surfaces.GetItem(0)->Adjoin, s->surfaces.GetItem(1));
   EXPECT_EQ(s->surfaces.GetItem(1)->Adjoin, s->surfaces.GetItem(2));
   EXPECT_EQ(s->surfaces.GetItem(2)->Adjoin, s->surfaces.GetItem(1));
+  EXPECT_TRUE(Warned("Sector 0, surface 0 has a one-sided adjoin to sector 0, surface 1"));
+  // Freeing the target unlinks the one-sided link too.
+  s->surfaces.Delete(1);
+  EXPECT_EQ(s->surfaces.GetItem(0)->Adjoin, nullptr);
+  EXPECT_EQ(s->surfaces.GetItem(1)->Adjoin, nullptr);
   ResetLevel(); // freeing the level must not touch a freed surface
 }
 
