@@ -273,7 +273,8 @@ void TJKLReader::ReadSurfaceLine(const std::string& line, int index) {
   SplitWords(line, words_);
   if (words_.size() < 10) Fail(Format("surface %d has too few columns", index));
   TTempSurf s;
-  ValInt(words_[1], s.nmat);
+  // A material word that is not a number names no material.
+  if (!ValInt(words_[1], s.nmat)) s.nmat = -1;
   ValHex(words_[2], s.SurfFlags);
   ValHex(words_[3], s.FaceFlags);
   ValInt(words_[4], s.Geo);

@@ -178,7 +178,12 @@ TThing* TCOGValue::ObjThing() const {
 bool TCOGValue::Val(std::string_view text) {
   if (!IsReference()) return TValue::Val(text);
   uint32_t d = 0;
-  if (!ValDword(text, d)) return false;
+  if (!ValDword(text, d)) {
+    // A reference that is not a number refers to nothing (never to object 0).
+    Int = -1;
+    obj = nullptr;
+    return false;
+  }
   Int = static_cast<int32_t>(d);
   return true;
 }

@@ -116,8 +116,8 @@ public:
   TJKSurface* ObjSurface() const;
   TThing* ObjThing() const;
 
-  // Sector, surface and thing symbols read the number into Int and leave obj alone; other
-  // types as TValue.
+  // Sector, surface and thing symbols read the number into Int and leave obj alone; text that
+  // is not a number gives -1 (none) and clears obj. Other types as TValue.
   bool Val(std::string_view text) override;
   // The text written to files: a sector or thing as its number, a surface as its level-wide
   // surface number, "-1" when obj is null; other types as TValue.

@@ -684,6 +684,17 @@ TEST_F(JklReaderTest, MirrorOutsideTheRecordsLeavesTheSurfaceWithoutAdjoin) {
   EXPECT_EQ(IsMOTS, 0);
 }
 
+TEST_F(JklReaderTest, AMaterialWordThatIsNotANumberNamesNoMaterial) {
+  Load("SECTION: MATERIALS\nWorld materials 2\n0: rock.mat 1 1\n1: sand.mat 1 1\nend\n" +
+       SmallLevel("World adjoins 0\n",
+                  "0: rock 0x4 0x4 4 3 1 -1 0 3 0,0 1,0 2,0\n"
+                  "1: 1 0x4 0x4 4 3 1 -1 0 3 0,0 2,0 3,0\n",
+                  2, "World sectors 1\nSECTOR 0\nSURFACES 0 2\n"));
+  const TJKSector* s = Level->sectors.GetItem(0);
+  EXPECT_EQ(s->surfaces.GetItem(0)->Material, "");
+  EXPECT_EQ(s->surfaces.GetItem(1)->Material, "SAND.MAT");
+}
+
 TEST_F(JklReaderTest, AdjoinThatIsNotReturnedIsKeptWithAWarning) {
   // Surface 0 names surface 1, but surface 1 names surface 2: 1 and 2 are joined, and 0's
   // one-sided link stays for the consistency check to show.
