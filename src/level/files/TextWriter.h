@@ -1,7 +1,10 @@
 #pragma once
 // Buffered output of a text file whose lines end with CR LF. The text goes to a temporary file
-// beside the target; Commit renames it over the target, and a writer destroyed without Commit
-// removes the temporary file, so a failed write never leaves the target half-written.
+// beside the target (TReplacingFile); Commit puts it in the target's place, and a writer
+// destroyed without Commit removes the temporary file, so a failed write never leaves the target
+// half-written.
+
+#include "level/files/ReplacingFile.h"
 
 #include <string>
 #include <string_view>
@@ -26,16 +29,13 @@ public:
   void Commit();
 
   // The target as mapped for the disk.
-  const std::string& TargetPath() const { return target_; }
+  const std::string& TargetPath() const { return out_.Target(); }
 
 private:
   void Flush();
-  [[noreturn]] void Fail(const std::string& what, int err);
 
-  std::string target_;
-  std::string temp_;
+  TReplacingFile out_;
   std::string buf_;
-  int fd_ = -1;
 };
 
 } // namespace mox
