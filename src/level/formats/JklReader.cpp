@@ -391,7 +391,7 @@ void TJKLReader::ReadSector(int index, int count) {
   const int64_t total = static_cast<int64_t>(surfaces_.size());
   if (first < 0 || n < 0 || static_cast<int64_t>(first) + n > total)
     Fail(Format("sector %d names surfaces %d to %d, beyond the %d surfaces", index, first,
-                first + (n > 0 ? n - 1 : 0), static_cast<int>(total)));
+                static_cast<int64_t>(first) + (n > 0 ? n - 1 : 0), total));
 
   for (int k = first; k < first + n; ++k) {
     const TTempSurf& ts = surfaces_[static_cast<size_t>(k)];
