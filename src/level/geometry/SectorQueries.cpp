@@ -30,6 +30,18 @@ bool IsInSectorStrict(const TJKSector* sector, double x, double y, double z) {
   return PointInSectorTest(sector, 0, x, y, z);
 }
 
+int FindSectorAt(const TJKLevel* level, double x, double y, double z) {
+  if (!level) return -1;
+  for (int i = 0; i < level->sectors.Count(); ++i)
+    if (IsInSector(level->sectors.GetItem(i), x, y, z)) return i;
+  return -1;
+}
+
+int FindSectorForThing(const TThing* thing) {
+  if (!thing) return -1;
+  return FindSectorAt(thing->level, thing->X, thing->Y, thing->Z);
+}
+
 TSectorBox CalcSectorBox(const TJKSector* sector) {
   TSectorBox b;
   b.x1 = b.y1 = b.z1 = 999999999999.0;

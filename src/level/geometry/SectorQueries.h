@@ -8,6 +8,7 @@ namespace mox {
 class TJKLevel;
 class TJKSector;
 class TJKSurface;
+class TThing;
 
 // An axis-aligned box: minimum corner (x1, y1, z1) and maximum corner (x2, y2, z2).
 struct TSectorBox {
@@ -28,6 +29,11 @@ bool PointInSectorTest(const TJKSector* sector, int mode, double x, double y, do
 bool IsInSector(const TJKSector* sector, double x, double y, double z);
 // Mode 0: used by the collide box.
 bool IsInSectorStrict(const TJKSector* sector, double x, double y, double z);
+
+// The position of the first sector in level order that holds the point (IsInSector), or −1.
+int FindSectorAt(const TJKLevel* level, double x, double y, double z);
+// FindSectorAt of the thing's own level at the thing's position; −1 for a thing of no level.
+int FindSectorForThing(const TThing* thing);
 
 // Minimum and maximum of the vertex coordinates on each axis, starting from ±999999999999.0
 // (so a sector without vertices gives x1 = 999999999999.0 and x2 = −999999999999.0).

@@ -204,4 +204,39 @@ TEST_F(SectorQueries, SnapToVertexTakesTheLastOfEquallyNearVertices) {
   EXPECT_EQ(x, 5);
 }
 
+TEST_F(SectorQueries, FindSectorTakesTheFirstSectorHoldingThePoint) {
+  // Two rooms side by side along x, sharing the wall x = 1.
+  AddBox(lev, 0, 0, 0, 1, 1, 1);
+  AddBox(lev, 1, 0, 0, 2, 1, 1);
+  struct Case {
+    double x, y, z;
+    int sector;
+  } cases[] = {
+      {0.5, 0.5, 0.5, 0},
+      {1.5, 0.5, 0.5, 1},
+      {1.0, 0.5, 0.5, 0},         // on the shared wall: the first in level order
+      {1.000005, 0.5, 0.5, 0},    // just past the wall, within the tolerance
+      {1.5, 0.5, 1.0 + 1e-3, -1}, // above both
+      {-3, 0, 0, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindSectorAt(&lev, c.x, c.y, c.z), c.sector) << c.x << " " << c.z;
+    std::unique_ptr<TThing> t = lev.NewThing();
+    t->X = c.x;
+    t->Y = c.y;
+    t->Z = c.z;
+    EXPECT_EQ(FindSectorForThing(t.get()), c.sector) << c.x << " " << c.z;
+  }
+}
+
+TEST_F(SectorQueries, FindSectorWithoutLevelOrSectorsFindsNone) {
+  EXPECT_EQ(FindSectorAt(&lev, 0, 0, 0), -1);
+  EXPECT_EQ(FindSectorAt(nullptr, 0, 0, 0), -1);
+  EXPECT_EQ(FindSectorForThing(nullptr), -1);
+  AddBox(lev, 0, 0, 0, 1, 1, 1);
+  TThing orphan; // made outside any level
+  orphan.X = orphan.Y = orphan.Z = 0.5;
+  EXPECT_EQ(FindSectorForThing(&orphan), -1);
+}
+
 } // namespace
