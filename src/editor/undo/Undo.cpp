@@ -1,6 +1,7 @@
 #include "editor/undo/Undo.h"
 
 #include "editor/undo/SnapshotRecords.h"
+#include "level/geometry/SectorBuild.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 #include "level/resources/Settings.h"
@@ -17,14 +18,6 @@ namespace {
 
 int g_scopeDepth = 0;
 
-// Unadjoined surface defaults: flags and geometry back to 4, a material when it has none.
-void SetUnadjoinedDefaultsOf(TJKSurface& s) {
-  s.SurfFlags = 4;
-  s.FaceFlags = 4;
-  s.Geo = 4;
-  if (s.Material.empty()) s.Material = "dflt.mat";
-}
-
 // Used until the editing operations install theirs: removes the object and every reference to
 // it, with the same notifications.
 class TBuiltInUndoLevelOps : public IUndoLevelOps {
@@ -39,7 +32,7 @@ public:
         if (s->Adjoin && s->Adjoin->sector == sector) {
           mox::SaveUndoForSector(other, ucChanged, uwValues);
           s->Adjoin = nullptr;
-          SetUnadjoinedDefaultsOf(*s);
+          SetUnadjoinedDefaults(s);
           changed = true;
         }
       }
@@ -77,7 +70,7 @@ public:
         if (s->Adjoin == surface) {
           mox::SaveUndoForSector(other, ucChanged, uwValues);
           s->Adjoin = nullptr;
-          SetUnadjoinedDefaultsOf(*s);
+          SetUnadjoinedDefaults(s);
           changed = true;
         }
       }

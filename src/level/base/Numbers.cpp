@@ -11,14 +11,14 @@
 
 namespace mox {
 
-namespace {
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
 }
+
+namespace {
 
 std::string_view SkipBlanks(std::string_view s) {
   size_t k = 0;

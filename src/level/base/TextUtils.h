@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <type_traits>
 
 namespace mox {
@@ -136,6 +137,10 @@ int GetWordFrom(std::string_view s, int pos, std::string& word);
 // The same on a character buffer: skips blanks, copies the token and returns the rest of the
 // buffer after it.
 std::string_view GetToken(std::string_view source, std::string& dest);
+// Every blank-separated word of s, as views into s (out is emptied first).
+void SplitWords(std::string_view s, std::vector<std::string_view>& out);
+// The value of a hexadecimal digit (either case), or -1.
+int HexDigit(char c);
 
 // Number conversions: true on success. An empty text gives 0 and true.
 // Signed 32-bit integer: leading blanks, a sign and a "$" hexadecimal prefix allowed.

@@ -87,4 +87,17 @@ std::string_view GetToken(std::string_view source, std::string& dest) {
   return source.substr(k);
 }
 
+void SplitWords(std::string_view s, std::vector<std::string_view>& out) {
+  out.clear();
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && IsBlank(s[i]))
+      ++i;
+    const size_t start = i;
+    while (i < s.size() && !IsBlank(s[i]))
+      ++i;
+    if (i > start) out.push_back(s.substr(start, i - start));
+  }
+}
+
 } // namespace mox

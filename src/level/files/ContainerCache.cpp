@@ -134,7 +134,7 @@ std::string ContainerCachePath(int i) {
   std::lock_guard lock(ContainerMutex());
   auto& list = CacheList();
   if (i < 0 || static_cast<size_t>(i) >= list.size())
-    ListIndexError("Container cache index out of bounds: ", i);
+    RaiseListError("Container cache index out of bounds: %d", i);
   return list[static_cast<size_t>(i)].path;
 }
 

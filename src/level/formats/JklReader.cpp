@@ -22,21 +22,6 @@ namespace mox {
 
 namespace {
 
-// Splits s into its blank-separated words.
-void SplitWords(std::string_view s, std::vector<std::string_view>& out) {
-  out.clear();
-  size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && IsBlank(s[i]))
-      ++i;
-    size_t j = i;
-    while (j < s.size() && !IsBlank(s[j]))
-      ++j;
-    if (j > i) out.push_back(s.substr(i, j - i));
-    i = j;
-  }
-}
-
 std::string_view WordAt(const std::vector<std::string_view>& words, size_t i) {
   return i < words.size() ? words[i] : std::string_view();
 }

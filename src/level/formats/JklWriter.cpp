@@ -24,7 +24,6 @@ namespace mox {
 
 namespace {
 
-constexpr int32_t kBit31 = INT32_MIN;         // the editor's own flag bit, never in a JKL
 constexpr int32_t kSectorCollideBox = 0x1000; // the sector has a collide box
 
 // What the sectors section needs of a sector's geometry.
@@ -251,7 +250,7 @@ private:
         if (!surf->Material.empty() && !lists_.materials.Find(surf->Material, mat)) mat = -1;
         const int n = surf->VertexCount();
         line = SPrintF("%d:\t%d\t0x%x\t0x%x\t%d\t%d\t%d\t%d\t%.6f\t%d", surf->num, mat,
-                       ClearFlags(surf->SurfFlags, kBit31), surf->FaceFlags, surf->Geo, surf->Light,
+                       ClearFlags(surf->SurfFlags, kEditorFlagBit), surf->FaceFlags, surf->Geo, surf->Light,
                        surf->Tex, surf->nadj, surf->ExtraLight, n);
         for (int k = 0; k < n; ++k)
           line +=
@@ -282,7 +281,7 @@ private:
     for (int i = 0; i < lev_.sectors.Count(); ++i) {
       TJKSector* sec = lev_.sectors.GetItem(i);
       const TSectorShape s = MeasureSector(*sec);
-      sec->Flags = ClearFlags(sec->Flags, kBit31);
+      sec->Flags = ClearFlags(sec->Flags, kEditorFlagBit);
       sec->Flags = s.hasCollide ? SetFlags(sec->Flags, kSectorCollideBox)
                                 : ClearFlags(sec->Flags, kSectorCollideBox);
       Fmt("SECTOR %d", i);

@@ -12,21 +12,6 @@ namespace mox {
 
 namespace {
 
-// The blank-separated words of a line, as they are.
-std::vector<std::string_view> SplitWords(std::string_view s) {
-  std::vector<std::string_view> words;
-  size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && IsBlank(s[i]))
-      ++i;
-    const size_t start = i;
-    while (i < s.size() && !IsBlank(s[i]))
-      ++i;
-    if (i > start) words.push_back(s.substr(start, i - start));
-  }
-  return words;
-}
-
 int32_t WordToInt(std::string_view w) {
   int32_t n = 0;
   if (w.empty() || !ValInt(w, n))
@@ -90,7 +75,8 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
 
     line = ReadMoxLine(f);
     StripComment(line);
-    const std::vector<std::string_view> w = SplitWords(line);
+    std::vector<std::string_view> w;
+    SplitWords(line, w);
     if (n > 0 && w.size() < static_cast<size_t>(n) * 4)
       throw EConvertError("The corner line has too few values for " + std::to_string(n) +
                           " corners");

@@ -2,6 +2,7 @@
 
 #include "level/base/Exceptions.h"
 #include "level/base/StringList.h"
+#include "level/base/TextUtils.h"
 #include "level/files/Files.h"
 #include "level/files/ReplacingFile.h"
 
@@ -64,13 +65,6 @@ std::string Escape(std::string_view s, bool name) {
     }
   }
   return out;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
 }
 
 bool Unescape(std::string_view s, std::string& out) {

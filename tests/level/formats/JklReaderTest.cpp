@@ -60,8 +60,6 @@ std::string ReadWholeFile(const std::string& path) {
   return ss.str();
 }
 
-constexpr int32_t kBit31 = INT32_MIN;
-
 class JklReaderTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -481,7 +479,7 @@ TEST_F(JklReaderTest, GameStyleLevelReadsHeaderMaterialsAndGeometry) {
   EXPECT_EQ(t1->G, 0.3f);
   EXPECT_EQ(t1->B, 0.4f);
   // Bit 31 follows the texture, whatever the file held.
-  EXPECT_EQ((f0->SurfFlags & kBit31) != 0, IsTextureMirrored(f0));
+  EXPECT_EQ((f0->SurfFlags & kSurfTexMirrored) != 0, IsTextureMirrored(f0));
   EXPECT_EQ(f0->SurfFlags & 0x7FFFFFFF, 0x4);
 
   // One value per corner: the same value in all four channels.
