@@ -14,8 +14,8 @@ void WarnOneSidedAdjoins(TJKLevel& level) {
       if (!s->Adjoin) continue;
       if (s->Adjoin == s) {
         s->Adjoin = nullptr;
-        PanMessage(mkWarning, Format("Sector %d, surface %d adjoins itself; the adjoin is dropped",
-                                     i, k));
+        PanMessage(mkWarning,
+                   Format("Sector %d, surface %d adjoins itself; the adjoin is dropped", i, k));
       } else if (s->Adjoin->Adjoin != s) {
         const TJKSurface* to = s->Adjoin;
         const int toSector = level.sectors.IndexOf(to->sector);

@@ -5,6 +5,7 @@
 #include "level/resources/Settings.h"
 
 #include "FileFixtures.h"
+#include "FuzzSeeds.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,10 @@ protected:
   std::string Write(const std::string& text, const std::string& name = "shapes.tpl") {
     const std::string path = dir / name;
     moxtest::WriteBytes(path, text);
+    moxtest::KeepFuzzSeed(std::string("shapes_") +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                              "_" + name,
+                          text);
     return path;
   }
   moxtest::TempDir dir;

@@ -1,5 +1,6 @@
 #include "level/resources/Settings.h"
 #include "FileFixtures.h"
+#include "FuzzSeeds.h"
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
 #include "level/base/StringList.h"
@@ -32,6 +33,9 @@ public:
 void WriteFile(const fs::path& p, const std::string& text) {
   std::ofstream f(p, std::ios::binary);
   f << text;
+  moxtest::KeepFuzzSeed(std::string("settings_") +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                        text);
 }
 
 std::string ReadFile(const fs::path& p) {
@@ -201,6 +205,7 @@ TEST_F(SettingsTest, EverySettingRoundTripsThroughTheStore) {
   EXPECT_EQ(files, 1);
   // Text files of the program end their lines with CR LF.
   const std::string text = ReadFile(file);
+  moxtest::KeepFuzzSeed("settings_written.conf", text);
   EXPECT_NE(text.find("WFAPI=integer:"), std::string::npos);
   EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
 }
