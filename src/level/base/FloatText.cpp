@@ -1,6 +1,7 @@
 #include "level/base/FloatText.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <system_error>
@@ -33,14 +34,20 @@ std::string NonFinite(double x) {
 
 } // namespace
 
-std::string IntText(long long v) {
-  char buf[32];
+void AppendInt(std::string& out, long long v) {
+  char buf[24];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  out.append(buf, r.ptr);
+}
+
+std::string IntText(long long v) {
+  std::string s;
+  AppendInt(s, v);
+  return s;
 }
 
 std::string UIntText(unsigned long long v) {
-  char buf[32];
+  char buf[24];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
@@ -73,10 +80,11 @@ std::string ScientificText(double x, int precision) {
   return mant + 'E' + sign + exp;
 }
 
-std::string FixedText(double x, int decimals, bool trimZeros, bool leadingZero) {
-  if (!std::isfinite(x)) return NonFinite(x);
-  if (std::fabs(x) >= 1e18) return GeneralText(x, 15);
-  if (decimals < 0) decimals = 0;
+namespace {
+
+// FixedText on the value's expansion to 18 significant digits, for every finite value below
+// 1e18 and decimals >= 0.
+std::string FixedTextExact(double x, int decimals, bool trimZeros, bool leadingZero) {
   std::string digits;
   int point = 0;
   bool negative = x < 0;
@@ -128,6 +136,72 @@ std::string FixedText(double x, int decimals, bool trimZeros, bool leadingZero) 
     out += fracPart;
   }
   return out;
+}
+
+
+constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+// The fast road of AppendFixed: |x| scaled by 10^decimals is below 2^32, so the product is
+// within 2^-21 of the exact scaled value, and its rounding is decided by the product alone
+// unless its fraction lies within 1e-5 of one half. Then the result is the same as the one of
+// the exact decimal expansion. False (and nothing appended) where the road does not apply.
+bool AppendFixedFast(std::string& out, double x, int decimals, bool trimZeros, bool leadingZero) {
+  if (decimals > 9) return false;
+  const double m = std::fabs(x) * kPow10[decimals];
+  if (!(m < 4294967296.0)) return false;
+  const double whole = std::floor(m);
+  const double frac = m - whole; // exact: whole and m are within a factor of two, or whole is 0
+  uint64_t r = static_cast<uint64_t>(whole);
+  if (frac != 0.0) {
+    if (std::fabs(frac - 0.5) <= 1e-5) return false;
+    if (frac > 0.5) ++r;
+  }
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, r).ptr;
+  const int n = static_cast<int>(end - digits);
+  // The integer part holds the digits before the last `decimals` ones.
+  const int intDigits = n - decimals;
+  int fracEnd = decimals; // fraction digits written, before trimming
+  char fracBuf[16];
+  for (int k = 0; k < decimals; ++k) {
+    const int at = intDigits + k; // position in digits; negative positions are leading zeros
+    fracBuf[k] = at < 0 ? '0' : digits[at];
+  }
+  if (trimZeros)
+    while (fracEnd > 0 && fracBuf[fracEnd - 1] == '0')
+      --fracEnd;
+  if (r != 0 && x < 0) out += '-';
+  if (intDigits > 0 && !(intDigits == 1 && digits[0] == '0'))
+    out.append(digits, static_cast<size_t>(intDigits));
+  else if (leadingZero || fracEnd == 0)
+    out += '0';
+  if (fracEnd > 0) {
+    out += '.';
+    out.append(fracBuf, static_cast<size_t>(fracEnd));
+  }
+  return true;
+}
+
+} // namespace
+
+void AppendFixed(std::string& out, double x, int decimals, bool trimZeros, bool leadingZero) {
+  if (!std::isfinite(x)) {
+    out += NonFinite(x);
+    return;
+  }
+  if (std::fabs(x) >= 1e18) {
+    out += GeneralText(x, 15);
+    return;
+  }
+  if (decimals < 0) decimals = 0;
+  if (AppendFixedFast(out, x, decimals, trimZeros, leadingZero)) return;
+  out += FixedTextExact(x, decimals, trimZeros, leadingZero);
+}
+
+std::string FixedText(double x, int decimals, bool trimZeros, bool leadingZero) {
+  std::string s;
+  AppendFixed(s, x, decimals, trimZeros, leadingZero);
+  return s;
 }
 
 } // namespace mox

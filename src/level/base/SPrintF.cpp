@@ -15,22 +15,34 @@ const char kHexDigits[] = "0123456789ABCDEF";
 } // namespace
 
 // Upper-case hexadecimal; negatives in the 32-bit range as their two's complement.
-std::string HexText(long long v) {
+void AppendHex(std::string& out, long long v) {
   unsigned long long u;
   if (v < 0 && v >= INT32_MIN)
     u = static_cast<uint32_t>(static_cast<int32_t>(v));
   else
     u = static_cast<unsigned long long>(v);
-  std::string s;
+  char buf[16];
+  char* p = buf + sizeof buf;
   do {
-    s.insert(s.begin(), kHexDigits[u & 0xF]);
+    *--p = kHexDigits[u & 0xF];
     u >>= 4;
   } while (u != 0);
+  out.append(p, buf + sizeof buf);
+}
+
+std::string HexText(long long v) {
+  std::string s;
+  AppendHex(s, v);
   return s;
 }
 
 std::string SPrintFArgs(std::string_view format, std::span<const TFmtArg> args) {
   std::string out;
+  SPrintFAppend(out, format, args);
+  return out;
+}
+
+void SPrintFAppend(std::string& out, std::string_view format, std::span<const TFmtArg> args) {
   size_t next = 0;
   auto take = [&](TFmtArg::Kind kind, bool anyKind) -> const TFmtArg& {
     if (next >= args.size()) throw EConvertError("Not enough parameters");
@@ -41,22 +53,26 @@ std::string SPrintFArgs(std::string_view format, std::span<const TFmtArg> args) 
   size_t i = 0;
   const size_t n = format.size();
   while (i < n) {
-    char c = format[i++];
-    if (c != '%') {
-      out += c;
+    if (format[i] != '%') {
+      // The literal run up to the next conversion goes in one piece.
+      const size_t pct = format.find('%', i);
+      const size_t end = pct == std::string_view::npos ? n : pct;
+      out.append(format.data() + i, end - i);
+      i = end;
       continue;
     }
+    ++i;
     // A '%' that ends the format converts nothing.
     if (i >= n) break;
     char letter = format[i++];
     switch (letter) {
     case 'd':
     case 'D':
-      out += IntText(take(TFmtArg::Kind::Int, false).AsInt());
+      AppendInt(out, take(TFmtArg::Kind::Int, false).AsInt());
       break;
     case 'x':
     case 'X':
-      out += HexText(take(TFmtArg::Kind::Int, false).AsInt());
+      AppendHex(out, take(TFmtArg::Kind::Int, false).AsInt());
       break;
     case 's':
     case 'S':
@@ -64,7 +80,7 @@ std::string SPrintFArgs(std::string_view format, std::span<const TFmtArg> args) 
       break;
     case 'f':
     case 'F':
-      out += FixedText(take(TFmtArg::Kind::Float, false).AsFloat(), 2, true, false);
+      AppendFixed(out, take(TFmtArg::Kind::Float, false).AsFloat(), 2, true, false);
       break;
     case '.':
       if (i < n && format[i] >= '0' && format[i] <= '9') {
@@ -72,7 +88,7 @@ std::string SPrintFArgs(std::string_view format, std::span<const TFmtArg> args) 
         // The character after the digit is the conversion letter; it is not looked at.
         if (i < n) ++i;
         int decimals = (digits >= 1 && digits <= 6) ? digits : 2;
-        out += FixedText(take(TFmtArg::Kind::Float, false).AsFloat(), decimals, true, false);
+        AppendFixed(out, take(TFmtArg::Kind::Float, false).AsFloat(), decimals, true, false);
       } else {
         take(TFmtArg::Kind::Int, true);
       }
@@ -83,7 +99,6 @@ std::string SPrintFArgs(std::string_view format, std::span<const TFmtArg> args) 
       break;
     }
   }
-  return out;
 }
 
 } // namespace mox

@@ -55,6 +55,16 @@ template <class... A> std::string SPrintF(std::string_view format, const A&... a
     return SPrintFArgs(format, list);
   }
 }
+// SPrintF appending to out, for writers that build their text in one buffer.
+void SPrintFAppend(std::string& out, std::string_view format, std::span<const TFmtArg> args);
+template <class... A> void SPrintFTo(std::string& out, std::string_view format, const A&... args) {
+  if constexpr (sizeof...(A) == 0) {
+    SPrintFAppend(out, format, {});
+  } else {
+    const TFmtArg list[] = {TFmtArg(args)...};
+    SPrintFAppend(out, format, list);
+  }
+}
 
 // The general-purpose formatter in the style of the platform's Format: "%" [index ":"] ["-"]
 // [width] ["." precision] type, with the types d, u, x, s, f, e, g, n and "%%"; '*' takes a width

@@ -4,13 +4,9 @@
 
 namespace mox {
 
-namespace {
-
-constexpr size_t kFlushSize = 64 * 1024;
-
-} // namespace
-
-TTextWriter::TTextWriter(const std::string& path) : out_(ResolveDiskPath(path)) {}
+TTextWriter::TTextWriter(const std::string& path) : out_(ResolveDiskPath(path)) {
+  buf_.reserve(kFlushSize + 4096);
+}
 
 TTextWriter::~TTextWriter() = default;
 
@@ -21,8 +17,7 @@ void TTextWriter::Write(std::string_view text) {
 
 void TTextWriter::WriteLine(std::string_view text) {
   buf_.append(text);
-  buf_.append("\r\n");
-  if (buf_.size() >= kFlushSize) Flush();
+  EndLine();
 }
 
 void TTextWriter::Flush() {

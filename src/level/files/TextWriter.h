@@ -4,6 +4,7 @@
 // destroyed without Commit removes the temporary file, so a failed write never leaves the target
 // half-written.
 
+#include "level/base/TextUtils.h"
 #include "level/files/ReplacingFile.h"
 
 #include <string>
@@ -24,6 +25,18 @@ public:
   void WriteLine(std::string_view text);
   // Writes text as it is.
   void Write(std::string_view text);
+  // Writes a line formatted by SPrintF, with no text of its own in between.
+  template <class... A> void WriteLineF(std::string_view format, const A&... args) {
+    SPrintFTo(buf_, format, args...);
+    EndLine();
+  }
+  // The text not yet written, for a writer that builds a line in place; EndLine ends it.
+  std::string& Pending() { return buf_; }
+  // Writes CR LF.
+  void EndLine() {
+    buf_.append("\r\n");
+    if (buf_.size() >= kFlushSize) Flush();
+  }
   // Writes out the rest, closes the file and renames it over the target. Raises EInOutError on
   // failure (the target is then left as it was).
   void Commit();
@@ -32,6 +45,8 @@ public:
   const std::string& TargetPath() const { return out_.Target(); }
 
 private:
+  static constexpr size_t kFlushSize = 1 << 20;
+
   void Flush();
 
   TReplacingFile out_;

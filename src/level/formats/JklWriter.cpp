@@ -88,7 +88,7 @@ private:
   }
   void Line(std::string_view s) { out_.WriteLine(s); }
   template <class... A> void Fmt(std::string_view format, const A&... args) {
-    out_.WriteLine(SPrintF(format, args...));
+    out_.WriteLineF(format, args...);
   }
 
   void WriteHead() {
@@ -243,26 +243,26 @@ private:
     Line("#num:   mat:     surfflags:\tfaceflags:\tgeo:\tlight:\ttex:\tadjoin:\textralight:\t"
          "nverts:\tvertices:\t\t\tintensities:");
     const bool mots = lev_.MotsFormat;
-    std::string line;
     for (TJKSector* sec : lev_.sectors)
       for (TJKSurface* surf : sec->surfaces) {
         int mat = -1;
         if (!surf->Material.empty() && !lists_.materials.Find(surf->Material, mat)) mat = -1;
         const int n = surf->VertexCount();
-        line = SPrintF("%d:\t%d\t0x%x\t0x%x\t%d\t%d\t%d\t%d\t%.6f\t%d", surf->num, mat,
-                       ClearFlags(surf->SurfFlags, kEditorFlagBit), surf->FaceFlags, surf->Geo, surf->Light,
-                       surf->Tex, surf->nadj, surf->ExtraLight, n);
+        std::string& line = out_.Pending();
+        SPrintFTo(line, "%d:\t%d\t0x%x\t0x%x\t%d\t%d\t%d\t%d\t%.6f\t%d", surf->num, mat,
+                  ClearFlags(surf->SurfFlags, kEditorFlagBit), surf->FaceFlags, surf->Geo,
+                  surf->Light, surf->Tex, surf->nadj, surf->ExtraLight, n);
         for (int k = 0; k < n; ++k)
-          line +=
-              SPrintF(" %d,%d", surf->Vertices->GetItem(k)->num, surf->TXVertices->GetItem(k)->num);
+          SPrintFTo(line, " %d,%d", surf->Vertices->GetItem(k)->num,
+                    surf->TXVertices->GetItem(k)->num);
         for (int k = 0; k < n; ++k) {
           const TTXVertex* tv = surf->TXVertices->GetItem(k);
           if (mots)
-            line += SPrintF(" %.4f %.4f %.4f %.4f", tv->Intensity, tv->R, tv->G, tv->B);
+            SPrintFTo(line, " %.4f %.4f %.4f %.4f", tv->Intensity, tv->R, tv->G, tv->B);
           else
-            line += SPrintF(" %.4f", tv->Intensity);
+            SPrintFTo(line, " %.4f", tv->Intensity);
         }
-        Line(line);
+        out_.EndLine();
       }
     Line("");
     Line("#--- Surface normals ---");

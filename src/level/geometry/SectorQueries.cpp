@@ -5,6 +5,7 @@
 #include "level/model/Surface.h"
 
 #include <cmath>
+#include <vector>
 
 namespace mox {
 
@@ -97,7 +98,23 @@ bool CalcCollideBox(const TJKSector* sector, const TSectorBox& bbox, double cx, 
   double f[6] = {cx + step[0], cx + step[1], cy + step[2],
                  cy + step[3], cz + step[4], cz + step[5]};
 
-  auto inside = [&](double x, double y, double z) { return IsInSectorStrict(sector, x, y, z); };
+  // The planes of the surfaces, taken once: the search below tests a few hundred points against
+  // them. Each test computes exactly what IsInSectorStrict computes.
+  struct TPlane {
+    double px, py, pz, nx, ny, nz;
+  };
+  std::vector<TPlane> planes;
+  planes.reserve(static_cast<size_t>(sector->surfaces.Count()));
+  for (const TJKSurface* s : sector->surfaces) {
+    if (s->VertexCount() == 0) continue;
+    const TVertex* p = s->Vertices->GetItem(0);
+    planes.push_back({p->x, p->y, p->z, s->normal.x, s->normal.y, s->normal.z});
+  }
+  auto inside = [&planes](double x, double y, double z) {
+    for (const TPlane& q : planes)
+      if ((x - q.px) * q.nx + (y - q.py) * q.ny + (z - q.pz) * q.nz <= 0.001) return false;
+    return true;
+  };
   // The four corners of the face of index i (its axis at f[i], the other axes at both faces).
   auto faceFits = [&](int i) {
     const int axis = i / 2;
