@@ -37,7 +37,7 @@ std::string NonFinite(double x) {
 void AppendInt(std::string& out, long long v) {
   char buf[24];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
+  out.append(buf, static_cast<size_t>(r.ptr - buf));
 }
 
 std::string IntText(long long v) {
@@ -141,6 +141,44 @@ std::string FixedTextExact(double x, int decimals, bool trimZeros, bool leadingZ
 
 constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 
+// Writes the rounded value r / 10^D (r the value scaled by 10^D) as AppendFixed does.
+template <int D>
+void EmitScaled(std::string& out, uint64_t r, bool negative, bool trimZeros, bool leadingZero) {
+  constexpr uint64_t kScale = [] {
+    uint64_t p = 1;
+    for (int k = 0; k < D; ++k)
+      p *= 10;
+    return p;
+  }();
+  const uint64_t whole = r / kScale;
+  uint64_t frac = r % kScale;
+  int fd = D;
+  if (trimZeros && frac == 0)
+    fd = 0;
+  else if (trimZeros)
+    while (fd > 0 && frac % 10 == 0) {
+      frac /= 10;
+      --fd;
+    }
+  char buf[48];
+  char* w = buf;
+  if (negative && r != 0) *w++ = '-';
+  if (whole != 0)
+    w = std::to_chars(w, buf + sizeof buf, whole).ptr;
+  else if (leadingZero || fd == 0)
+    *w++ = '0';
+  if (fd > 0) {
+    *w++ = '.';
+    char* const end = w + fd;
+    for (char* q = end; q > w;) {
+      *--q = static_cast<char>('0' + frac % 10);
+      frac /= 10;
+    }
+    w = end;
+  }
+  out.append(buf, static_cast<size_t>(w - buf));
+}
+
 // The fast road of AppendFixed: |x| scaled by 10^decimals is below 2^32, so the product is
 // within 2^-21 of the exact scaled value, and its rounding is decided by the product alone
 // unless its fraction lies within 1e-5 of one half. Then the result is the same as the one of
@@ -149,35 +187,24 @@ bool AppendFixedFast(std::string& out, double x, int decimals, bool trimZeros, b
   if (decimals > 9) return false;
   const double m = std::fabs(x) * kPow10[decimals];
   if (!(m < 4294967296.0)) return false;
-  const double whole = std::floor(m);
-  const double frac = m - whole; // exact: whole and m are within a factor of two, or whole is 0
-  uint64_t r = static_cast<uint64_t>(whole);
+  uint64_t r = static_cast<uint64_t>(m); // m >= 0: the conversion takes the floor
+  const double frac = m - static_cast<double>(r); // exact: m and its floor are close
   if (frac != 0.0) {
     if (std::fabs(frac - 0.5) <= 1e-5) return false;
     if (frac > 0.5) ++r;
   }
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, r).ptr;
-  const int n = static_cast<int>(end - digits);
-  // The integer part holds the digits before the last `decimals` ones.
-  const int intDigits = n - decimals;
-  int fracEnd = decimals; // fraction digits written, before trimming
-  char fracBuf[16];
-  for (int k = 0; k < decimals; ++k) {
-    const int at = intDigits + k; // position in digits; negative positions are leading zeros
-    fracBuf[k] = at < 0 ? '0' : digits[at];
-  }
-  if (trimZeros)
-    while (fracEnd > 0 && fracBuf[fracEnd - 1] == '0')
-      --fracEnd;
-  if (r != 0 && x < 0) out += '-';
-  if (intDigits > 0 && !(intDigits == 1 && digits[0] == '0'))
-    out.append(digits, static_cast<size_t>(intDigits));
-  else if (leadingZero || fracEnd == 0)
-    out += '0';
-  if (fracEnd > 0) {
-    out += '.';
-    out.append(fracBuf, static_cast<size_t>(fracEnd));
+  const bool negative = x < 0;
+  switch (decimals) {
+  case 0: EmitScaled<0>(out, r, negative, trimZeros, leadingZero); break;
+  case 1: EmitScaled<1>(out, r, negative, trimZeros, leadingZero); break;
+  case 2: EmitScaled<2>(out, r, negative, trimZeros, leadingZero); break;
+  case 3: EmitScaled<3>(out, r, negative, trimZeros, leadingZero); break;
+  case 4: EmitScaled<4>(out, r, negative, trimZeros, leadingZero); break;
+  case 5: EmitScaled<5>(out, r, negative, trimZeros, leadingZero); break;
+  case 6: EmitScaled<6>(out, r, negative, trimZeros, leadingZero); break;
+  case 7: EmitScaled<7>(out, r, negative, trimZeros, leadingZero); break;
+  case 8: EmitScaled<8>(out, r, negative, trimZeros, leadingZero); break;
+  default: EmitScaled<9>(out, r, negative, trimZeros, leadingZero); break;
   }
   return true;
 }

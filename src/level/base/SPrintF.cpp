@@ -27,7 +27,7 @@ void AppendHex(std::string& out, long long v) {
     *--p = kHexDigits[u & 0xF];
     u >>= 4;
   } while (u != 0);
-  out.append(p, buf + sizeof buf);
+  out.append(p, static_cast<size_t>(buf + sizeof buf - p));
 }
 
 std::string HexText(long long v) {
@@ -55,8 +55,9 @@ void SPrintFAppend(std::string& out, std::string_view format, std::span<const TF
   while (i < n) {
     if (format[i] != '%') {
       // The literal run up to the next conversion goes in one piece.
-      const size_t pct = format.find('%', i);
-      const size_t end = pct == std::string_view::npos ? n : pct;
+      size_t end = i + 1;
+      while (end < n && format[end] != '%')
+        ++end;
       out.append(format.data() + i, end - i);
       i = end;
       continue;

@@ -34,7 +34,7 @@ public:
   std::string& Pending() { return buf_; }
   // Writes CR LF.
   void EndLine() {
-    buf_.append("\r\n");
+    buf_.append("\r\n", 2);
     if (buf_.size() >= kFlushSize) Flush();
   }
   // Writes out the rest, closes the file and renames it over the target. Raises EInOutError on

@@ -20,7 +20,12 @@ public:
   int Count() const { return count_; }
 
   T* At(int i) const {
-    const std::size_t c = ChunkOf(i);
+    // The probes of a search close in on one place, so the chunk of the last access is tried
+    // first.
+    std::size_t c = last_;
+    if (c >= starts_.size() || i < starts_[c] ||
+        (c + 1 < starts_.size() && i >= starts_[c + 1]))
+      c = last_ = ChunkOf(i);
     return chunks_[c][static_cast<std::size_t>(i - starts_[c])];
   }
 
@@ -66,6 +71,7 @@ private:
   std::vector<std::vector<T*>> chunks_;
   std::vector<int> starts_; // position of each chunk's first item
   int count_ = 0;
+  mutable std::size_t last_ = 0; // the chunk of the last access
 };
 
 // The binary search of the pooling: low 0, high Count - 1, middle (low + high) div 2; an item
