@@ -9,6 +9,7 @@
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 #include "level/base/Messages.h"
+#include "level/resources/GameMode.h"
 #include "level/resources/ModelCache.h"
 #include "level/base/Progress.h"
 #include "level/resources/Settings.h"
@@ -18,6 +19,9 @@
 #include "platform/MessageBoxes.h"
 #include "windows/MessagesWindow.h"
 #include "windows/ProgressWindow.h"
+#include "windows/consistency/ConsistencyWindow.h"
+#include "windows/mapsettings/Toolbar.h"
+#include "windows/mapsettings/ToolbarForm.h"
 
 #include <QTimer>
 
@@ -52,6 +56,9 @@ int main(int argc, char** argv) {
   {
     // The windows, each once, in their order; the main window first.
     auto mainWindow = std::make_unique<TMoxMainWindow>();
+    // The Map Settings window's state (steps and layer visibility) exists for every later
+    // window and for the map from here on; its form comes in its place below.
+    auto toolbar = std::make_unique<TToolbar>(mainWindow->Main());
     auto progress = std::make_unique<TProgress>();
     auto messages = std::make_unique<TMsgForm>();
     TQtMessageBox messageBox(mainWindow.get());
@@ -69,17 +76,39 @@ int main(int argc, char** argv) {
     mainWindow->SetWindow(TMoxWindow::Progress, progress.get());
     messages->show();
 
+    // The Consistency Checker: the Tools menu's level and resource checks, with Go to.
+    auto consistency = std::make_unique<TConsistencyForm>();
+    consistency->Attach(mainWindow->Main());
+    mainWindow->SetWindow(TMoxWindow::ConsistencyCheck, consistency.get());
+
+    // The game mode at start, Jedi Knight, with its folders and containers located (the game
+    // folder the packing dialog and the game test start from), until the Options window applies
+    // the options at its creation.
+    SetMotsMode(0);
+
+    // ---- Map Settings window ----
+    auto toolbarForm = std::make_unique<TToolbarForm>(*toolbar, mainWindow.get());
+    mainWindow->SetWindow(TMoxWindow::MapSettings, toolbarForm.get());
+    // ---- end of the Map Settings window ----
+
     // The message loop, showing the main window first.
     mainWindow->show();
+    // The Map Settings window is visible from the start, floating over the main window.
+    toolbarForm->show();
     // The Messages window, visible from the start, stays in front of the main window.
     QTimer::singleShot(0, messages.get(), [w = messages.get()] { w->raise(); });
     result = TMoxApplication::exec();
 
     // Stop: the windows go first, the main window storing its placement while it still has it.
     mainWindow->DestroyForm();
+    toolbarForm->FormDestroy();
     Progress.Install(nullptr);
     SetMessageLines(nullptr);
     SetMessageBox(nullptr);
+    consistency.reset();
+    mainWindow->SetWindow(TMoxWindow::MapSettings, nullptr);
+    toolbarForm.reset();
+    toolbar.reset();
     messages.reset();
     progress.reset();
     mainWindow.reset();

@@ -1,6 +1,14 @@
 #include "EditorFixtures.h"
 
 #include "../level/CubeSector.h"
+#include "editor/undo/Undo.h"
+#include "level/base/Messages.h"
+#include "level/files/ContainerCache.h"
+#include "level/model/Templates.h"
+#include "level/resources/GameMode.h"
+#include "level/resources/ModelCache.h"
+#include "level/resources/ResourceSearch.h"
+#include "level/resources/Settings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +22,31 @@ std::string Num(double d) {
   return buf;
 }
 } // namespace
+
+void ResetEditorGlobals() {
+  ResetMessages();
+  ResetSettings();
+  ResetLevelHooks();
+  ResetLevel();
+  ResetGameMode();
+  ResetTemplateLib();
+  InitModelCache();
+  ClearUndoBuffer();
+  SetProjectDir("");
+}
+
+void ReleaseEditorGlobals() {
+  SetProjectDir("");
+  ClearUndoBuffer();
+  FreeModelCache();
+  FreeContainerCache();
+  ResetTemplateLib();
+  ResetLevelHooks();
+  ResetLevel();
+  ResetGameMode();
+  ResetSettings();
+  ResetMessages();
+}
 
 std::string DumpLevel(const TJKLevel& lev) {
   std::string out;

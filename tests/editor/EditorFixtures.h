@@ -1,6 +1,7 @@
 #pragma once
-// Test support of the editor tests: a recording notification sink, a layer visibility fake, and
-// a text dump of every field of a level for exact before/after comparisons.
+// Test support of the editor tests: a recording notification sink, a layer visibility fake, the
+// reset of the editor's globals, and a text dump of every field of a level for exact
+// before/after comparisons.
 
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
@@ -34,6 +35,12 @@ public:
 // Every field of the level's sectors (in ID order), surfaces, vertices, corners, things and
 // lights, one line each; adjoins and a thing's sector are named by sector ID and surface index.
 std::string DumpLevel(const TJKLevel& lev);
+
+// Every global that the main window's commands use (messages, settings, level hooks, the level,
+// the game mode, the templates, the model cache, undo and the project folder) in its start
+// state; ReleaseEditorGlobals also frees the model and container caches, for the end of a test.
+void ResetEditorGlobals();
+void ReleaseEditorGlobals();
 
 // Two unit cubes side by side along x, adjoined through sector 0's max-x wall (surface 5) and
 // sector 1's min-x wall (surface 4), with distinct values and texture data.

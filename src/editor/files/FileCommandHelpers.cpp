@@ -3,6 +3,7 @@
 
 #include "editor/files/FileCommandHelpers.h"
 
+#include "level/base/Exceptions.h"
 #include "level/files/ContainerCache.h"
 #include "level/files/Files.h"
 #include "level/resources/GameMode.h"
@@ -70,6 +71,12 @@ bool WriteDefaultEpisode(const std::string& folder, const std::string& jklName) 
   writer.Write(DefaultEpisodeText(jklName));
   writer.Commit();
   return true;
+}
+
+void ForceDirectories(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(ResolveDiskPath(folder), ec);
+  if (ec) throw EInOutError("Can't create folder " + folder + ": " + ec.message());
 }
 
 std::string RecentCaption(const std::string& path) {

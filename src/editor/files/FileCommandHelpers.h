@@ -23,6 +23,10 @@ std::string DefaultEpisodeText(const std::string& jklName);
 // to case); raises EInOutError when it cannot be written. True when it was written.
 bool WriteDefaultEpisode(const std::string& folder, const std::string& jklName);
 
+// Creates a folder (a game or disk path) with its missing parents; an existing folder is no
+// error. Raises EInOutError when it cannot be created.
+void ForceDirectories(const std::string& folder);
+
 // The caption of a recent-file menu item: the path itself up to 32 characters, else the start of
 // the folder part, "...", a separator and the name; '&' doubled for the menu.
 std::string RecentCaption(const std::string& path);

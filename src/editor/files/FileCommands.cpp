@@ -39,13 +39,6 @@ bool DiskExists(const std::string& path) {
   return fs::exists(ResolveDiskPath(path), ec);
 }
 
-// Creates a folder with its missing parents; an existing folder is no error.
-void ForceDirectories(const std::string& folder) {
-  std::error_code ec;
-  fs::create_directories(ResolveDiskPath(folder), ec);
-  if (ec) throw EInOutError("Can't create folder " + folder + ": " + ec.message());
-}
-
 // Copies a disk file through a temporary file beside the target, renamed over it at the end, so
 // a failed copy never leaves a half-written target.
 void CopyDiskFile(const std::string& from, const std::string& to) {

@@ -10,6 +10,16 @@
 
 namespace mox {
 
+// A save dialog's settings beyond the plain SaveDialog: the filter selected at first (from 1)
+// and whether the chosen file's folder must exist.
+struct TSaveDialogSpec {
+  std::string Title; // empty: the platform's own title
+  std::string Filter;
+  std::string DefaultExt;
+  int FilterIndex = 1;
+  bool PathMustExist = false;
+};
+
 class IFileCommandsView {
 public:
   virtual ~IFileCommandsView() = default;
@@ -21,6 +31,12 @@ public:
   // prompt; fileName holds the preset name and receives the chosen path. False when cancelled.
   virtual bool SaveDialog(const std::string& title, const std::string& filter,
                           const std::string& defaultExt, std::string& fileName) = 0;
+  // The save dialog of the spec, with an overwrite prompt; fileName holds the preset (a bare
+  // name starts in the project folder, a path in its own folder) and receives the chosen path.
+  // False when cancelled. By default the plain SaveDialog.
+  virtual bool SaveFileDialog(const TSaveDialogSpec& spec, std::string& fileName) {
+    return SaveDialog(spec.Title, spec.Filter, spec.DefaultExt, fileName);
+  }
   // Empties the Messages window.
   virtual void ClearMessages() = 0;
   // Starts (enabled) or stops the autosave timer; each tick runs TMoxMain::SaveTimerTimer.

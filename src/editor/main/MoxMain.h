@@ -20,6 +20,7 @@
 
 namespace mox {
 
+class IGameLaunch;
 class IPreview3D;
 class ISelectionView;
 class TRenderer;
@@ -63,6 +64,9 @@ struct TMainParts {
   // Consistency checks: of the level, of its resources.
   std::function<void()> ConsistencyCheck;
   std::function<void()> CheckResources;
+  // Placed COGs: selects the COG of that index in its list and shows the window; nothing for an
+  // index outside the list.
+  std::function<void(int index)> GotoCog;
   // Error report window: the exception's class, its message and where it was raised.
   std::function<void(const std::string& className, const std::string& message,
                      const std::string& where)>
@@ -212,6 +216,43 @@ public:
   TFileCommandParts FileParts;
   // ---- end of the level file commands ----
 
+  // ---- JKL export, GOB packing, game test and 3DO export (ExportCommands.cpp) ----
+  // Installs the menu commands of the JKL export, the packing, the game test and the 3DO export;
+  // their save dialogs go through FileView.
+  void InstallExportCommands();
+  // Writes the level's JKL into the project: the level file itself when it is a JKL, else
+  // "jkl\" + its name with ".jkl" in ProjectDir. False (an Error logged) for a level in a
+  // container or one never saved; a failed write raises and leaves any earlier JKL as it was.
+  bool SaveJKL();
+  void SaveJKL1Click();
+  // "Save JKL to...": asks for the path and writes the JKL there, with no further checks.
+  void Export1Click();
+  // The JKL written to path without checks (automation).
+  void SaveJKLToPath(const std::string& path);
+  // The file name of LevelFile with the extension ".jkl".
+  std::string GetJKLName() const;
+  // Asks for the container (GOB, or GOO in MOTS mode) and packs the project into it.
+  void GobProject1Click();
+  // Packs the project folder into the container at path. False (an Error logged) for a level
+  // never saved or one in a container; failures of reading or writing raise, and the target is
+  // then left as it was.
+  bool GobProject(const std::string& path);
+  // SaveJKL, then, when it succeeded, the "Gob Project" command.
+  void SaveJKLGob1Click();
+  // Confirms, saves the JKL, writes the test script when it is missing and starts it.
+  void SaveJKLGOBandTest1Click();
+  // In sector mode: asks for the path and exports the selected sectors and the current one.
+  void ExportSectoras3DO1Click();
+  // Writes the sector multiselection with the current sector added (it stays selected) as one
+  // 3DO model of one mesh per sector, about the current sector's centre.
+  void ExportSectorsAs3DO(const std::string& path);
+
+  // The last container chosen for packing; its folder is where the next packing dialog opens.
+  std::string LastGobFile;
+  // Starts the test script (not owned); none: the main view's StartProgram.
+  IGameLaunch* GameLaunch = nullptr;
+  // ---- end of the export commands ----
+
   IMainView& View() { return view_; }
   TMenuItem& MainMenu() { return menu_; }
   // The menu item of that name, or none.
@@ -287,6 +328,23 @@ public:
   ISelectionView* SelectionView = nullptr;
   // ---- end of the selection model ----
 
+  // ---- Geometry transforms and the cleave (MoxMainTransforms.cpp, MoxMainCleave.cpp) ----
+  // Each acts on the current item and the multiselection of the edit mode inside its own undo
+  // record and invalidates the map (the cleave leaves the repaint to its caller).
+  // Raise (0) or lower (1): the items move by PerpStep along the grid normal.
+  void RaiseLowerSelection(int direction);
+  // Sector and surface mode.
+  void TranslateSelection(double dx, double dy, double dz);
+  // Sector mode: about the current sector's centre; axis 0 X, 1 Y, 2 Z.
+  void RotateSelection(int axis, double degrees);
+  void ScaleSelection(bool scaleTextures, double factor);
+  // Sector mode about the current sector's centre, thing mode about the current thing.
+  void FlipSelection(int axis);
+  // The plane through P with normal N cleaves the sectors (sector mode), the surfaces (surface
+  // mode) or the current edge (edge mode).
+  void CleaveByPlane(const TVector& N, const TVector& P);
+  // ---- end of the geometry transforms ----
+
   // ---- Map drawing, camera and grid (MapDrawing.cpp) ----
   // Makes a map renderer drawing for the map area; raises when it cannot.
   using TRendererFactory = std::function<std::unique_ptr<TRenderer>()>;
@@ -346,6 +404,19 @@ public:
   TMapDrawingHost MapHost;
   std::vector<std::string> FailedModels; // model names whose loading failed, upper-cased
   // ---- end of the map drawing ----
+
+  // ---- Lighting (LightingCommands.cpp) ----
+  // Installs the Tools menu's Calculate Lighting and "... On visible layers".
+  void InstallLightingCommands();
+  // Lights the whole level; the calculation empties the undo stack and the preview is rebuilt.
+  void CalculateLights1Click();
+  // Lights the sectors of the visible layers; undo stays, each of those sectors is notified.
+  void Onvisiblelayers1Click();
+  // ---- end of the lighting ----
+  // ---- Map Settings window (windows/mapsettings) ----
+  // Points snap to the grid's step points; the window's "Snap to Grid" sets it.
+  bool GridSnap = true;
+  // ---- end of the Map Settings window ----
 
 private:
   void BuildMainMenu();

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
@@ -31,6 +33,26 @@ std::string FromQ(const QString& s) {
 QString StartFolder() {
   return ProjectDir.empty() ? QDir::currentPath() : ToQ(ProjectDir);
 }
+
+// A save dialog that, when asked, accepts only a file whose folder exists.
+class TSaveFileDialog : public QFileDialog {
+public:
+  using QFileDialog::QFileDialog;
+  bool PathMustExist = false;
+
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (PathMustExist && !files.isEmpty()) {
+      const QDir folder = QFileInfo(files.front()).absoluteDir();
+      if (!folder.exists()) {
+        QMessageBox::warning(this, windowTitle(),
+                             "The folder " + folder.path() + " does not exist.");
+        return;
+      }
+    }
+    QFileDialog::accept();
+  }
+};
 
 } // namespace
 
@@ -58,11 +80,25 @@ bool TFileCommandsUI::OpenDialog(const std::string& filter, std::string& fileNam
 
 bool TFileCommandsUI::SaveDialog(const std::string& title, const std::string& filter,
                                  const std::string& defaultExt, std::string& fileName) {
-  QFileDialog dialog(parent_, ToQ(title), StartFolder(), ToQ(DialogFilter(filter)));
+  TSaveDialogSpec spec;
+  spec.Title = title;
+  spec.Filter = filter;
+  spec.DefaultExt = defaultExt;
+  return SaveFileDialog(spec, fileName);
+}
+
+bool TFileCommandsUI::SaveFileDialog(const TSaveDialogSpec& spec, std::string& fileName) {
+  TSaveFileDialog dialog(parent_, ToQ(spec.Title), StartFolder(), ToQ(DialogFilter(spec.Filter)));
+  dialog.setObjectName("SaveDialog");
+  dialog.PathMustExist = spec.PathMustExist;
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(ToQ(defaultExt));
+  dialog.setDefaultSuffix(ToQ(spec.DefaultExt));
   dialog.setOption(QFileDialog::HideNameFilterDetails);
+  const QStringList filters = ToQ(DialogFilter(spec.Filter)).split(";;");
+  if (spec.FilterIndex >= 1 && spec.FilterIndex <= filters.size())
+    dialog.selectNameFilter(filters[spec.FilterIndex - 1]);
+  // A preset with a folder opens the dialog in that folder.
   dialog.selectFile(ToQ(fileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   fileName = FromQ(dialog.selectedFiles().front());

@@ -26,6 +26,7 @@ public:
   bool OpenDialog(const std::string& filter, std::string& fileName) override;
   bool SaveDialog(const std::string& title, const std::string& filter,
                   const std::string& defaultExt, std::string& fileName) override;
+  bool SaveFileDialog(const TSaveDialogSpec& spec, std::string& fileName) override;
   void ClearMessages() override;
   void SetSaveTimer(bool enabled, int intervalMs) override;
 

@@ -83,7 +83,13 @@ TMoxMainWindow::TMoxMainWindow(QWidget* parent) : QMainWindow(parent) {
   main_->InstallSelectionModel(selectionView_.get());
   fileCommands_ = new TFileCommandsUI(this, *main_);
   main_->InstallFileCommands(fileCommands_);
+  // The JKL export, packing, game test and 3DO export, with their dialogs on the same view.
+  main_->InstallExportCommands();
   connect(PNProjType, &TPanelLabel::doubleClicked, this, [this] { main_->PNProjTypeDblClick(); });
+
+  // The lighting commands of the Tools menu.
+  main_->InstallLightingCommands();
+
   map_->setFocus();
 }
 

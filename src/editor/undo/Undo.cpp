@@ -1,11 +1,11 @@
 #include "editor/undo/Undo.h"
 
+#include "editor/ops/Delete.h"
 #include "editor/undo/SnapshotRecords.h"
-#include "level/geometry/SectorBuild.h"
+#include "level/base/TextUtils.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 #include "level/resources/Settings.h"
-#include "level/base/TextUtils.h"
 
 #include <algorithm>
 
@@ -17,77 +17,6 @@ TUndoRec* CurUndoRec = nullptr;
 namespace {
 
 int g_scopeDepth = 0;
-
-// Used until the editing operations install theirs: removes the object and every reference to
-// it, with the same notifications.
-class TBuiltInUndoLevelOps : public IUndoLevelOps {
-public:
-  void DeleteSector(TJKLevel& level, int n) override {
-    TJKSector* sector = level.sectors.GetItem(n);
-    mox::SaveUndoForSector(sector, ucDeleted, uwAll);
-    std::unique_ptr<TJKSector> owned = level.sectors.Take(n);
-    for (TJKSector* other : level.sectors) {
-      bool changed = false;
-      for (TJKSurface* s : other->surfaces) {
-        if (s->Adjoin && s->Adjoin->sector == sector) {
-          mox::SaveUndoForSector(other, ucChanged, uwValues);
-          s->Adjoin = nullptr;
-          SetUnadjoinedDefaults(s);
-          changed = true;
-        }
-      }
-      if (changed) hooks::SectorChanged(other);
-    }
-    for (TCOG* cog : level.Cogs) {
-      for (TCOGValue* v : cog->vals) {
-        if (v->cogtype == ctSector && v->obj == sector) v->obj = nullptr;
-        if (v->cogtype == ctSurface && v->ObjSurface() && v->ObjSurface()->sector == sector)
-          v->obj = nullptr;
-      }
-    }
-    for (TThing* t : level.Things)
-      if (t->Sec == sector) t->Sec = nullptr;
-    hooks::SectorDeleted(sector);
-    owned.reset();
-    level.RenumSecs();
-  }
-
-  void DeleteThing(TJKLevel& level, int n) override {
-    TThing* thing = level.Things.GetItem(n);
-    mox::SaveUndoForThing(thing, ucDeleted);
-    for (TCOG* cog : level.Cogs)
-      for (TCOGValue* v : cog->vals)
-        if (v->cogtype == ctThing && v->obj == thing) v->obj = nullptr;
-    hooks::ThingDeleted(thing);
-    level.Things.Delete(n);
-    level.RenumThings();
-  }
-
-  void ClearSurfaceRefs(TJKLevel& level, TJKSurface* surface) override {
-    for (TJKSector* other : level.sectors) {
-      bool changed = false;
-      for (TJKSurface* s : other->surfaces) {
-        if (s->Adjoin == surface) {
-          mox::SaveUndoForSector(other, ucChanged, uwValues);
-          s->Adjoin = nullptr;
-          SetUnadjoinedDefaults(s);
-          changed = true;
-        }
-      }
-      if (changed) hooks::SectorChanged(other);
-    }
-    for (TCOG* cog : level.Cogs)
-      for (TCOGValue* v : cog->vals)
-        if (v->cogtype == ctSurface && v->obj == surface) v->obj = nullptr;
-  }
-};
-
-TBuiltInUndoLevelOps g_builtInOps;
-IUndoLevelOps* g_ops = nullptr;
-
-IUndoLevelOps& Ops() {
-  return g_ops ? *g_ops : g_builtInOps;
-}
 
 // The undo buffer as the level's Undo hook.
 class TUndoHook : public IUndoRecorder {
@@ -149,7 +78,7 @@ void RebuildGeometry(TJKLevel& level, TJKSector& sector, const TGeoSnapshot& g) 
   TSurfaces& ss = sector.surfaces;
   while (ss.Count() > nsurfs) {
     TJKSurface* last = ss.Last();
-    Ops().ClearSurfaceRefs(level, last);
+    ClearSurfaceRefs(level, last);
     ss.Delete(ss.Count() - 1);
   }
   while (ss.Count() < nsurfs)
@@ -179,7 +108,7 @@ void RebuildGeometry(TJKLevel& level, TJKSector& sector, const TGeoSnapshot& g) 
     sf->ReCalc();
 }
 
-void RestoreThing(TJKLevel& level, TThing& t, const TThingRec& r) {
+void RestoreThing(TJKLevel& level, TThing& t, const TThingRec& r, int sectorID) {
   t.Template = r.Template;
   t.X = r.X;
   t.Y = r.Y;
@@ -203,8 +132,9 @@ void RestoreThing(TJKLevel& level, TThing& t, const TThingRec& r) {
   }
   while (t.vals.Count() > n)
     t.vals.Delete(t.vals.Count() - 1);
-  t.Sec =
-      r.Sector >= 0 && r.Sector < level.sectors.Count() ? level.sectors.GetItem(r.Sector) : nullptr;
+  // By ID: a sector that undo re-created stands at the end of the list, not at its old position.
+  const int sc = r.Sector >= 0 ? level.GetSectorByID(sectorID) : -1;
+  t.Sec = sc >= 0 ? level.sectors.GetItem(sc) : nullptr;
 }
 
 void RestoreLight(TMoxLight& l, const TLightRec& r) {
@@ -256,6 +186,7 @@ void TThingUndo::SaveUndo(const TThing& thing, int akind) {
   data.clear();
   if (kind == ucCreated) return;
   const TThingRec rec = ThingRecOf(thing);
+  sectorID = thing.Sec ? thing.Sec->ID : -1;
   TByteWriter w;
   WriteThingRec(w, rec);
   w.WriteU32(static_cast<uint32_t>(rec.Values.size()));
@@ -327,7 +258,7 @@ void TThingUndo::Undo(int id) {
     if (i < 0) return;
     TUndoSuspend suspend;
     hooks::Free3DO(level->Things.GetItem(i)->a3DO);
-    Ops().DeleteThing(*level, i);
+    DeleteThing(*level, i);
     return;
   }
   if ((kind == ucDeleted) != (i < 0)) return;
@@ -339,13 +270,13 @@ void TThingUndo::Undo(int id) {
     // The thing comes back with its old ID, so older records still find it.
     std::unique_ptr<TThing> t = level->NewThing();
     t->ID = id;
-    RestoreThing(*level, *t, rec);
+    RestoreThing(*level, *t, rec, sectorID);
     TThing* p = level->Things.Add(std::move(t));
     level->RenumThings();
     hooks::ThingAdded(p);
   } else {
     TThing* t = level->Things.GetItem(i);
-    RestoreThing(*level, *t, rec);
+    RestoreThing(*level, *t, rec, sectorID);
     hooks::ThingChanged(t);
   }
 }
@@ -410,7 +341,7 @@ void TSecGeoUndo::Undo(int id) {
   if (kind == ucCreated) {
     if (i < 0) return;
     TUndoSuspend suspend;
-    Ops().DeleteSector(*level, i);
+    DeleteSector(*level, i);
     return;
   }
   if ((kind == ucDeleted) != (i < 0)) return;
@@ -545,10 +476,6 @@ TUndoSuspend::TUndoSuspend() : saved_(CurUndoRec) {
 TUndoSuspend::~TUndoSuspend() {
   // The buffer may have been cleared meanwhile; a freed record never becomes current again.
   CurUndoRec = saved_ && InStack(saved_) ? saved_ : nullptr;
-}
-
-void SetUndoLevelOps(IUndoLevelOps* ops) {
-  g_ops = ops;
 }
 
 void InstallUndoHook() {

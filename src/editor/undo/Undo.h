@@ -3,12 +3,13 @@
 // thing and light into it before their first change (or after creating it), and Undo restores
 // the newest record and drops it. At most kUndoRecordLimit records are kept.
 
-#include "level/geometry/Geometry.h"
 #include "level/base/ObjList.h"
+#include "level/geometry/Geometry.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ public:
   // Undoes this change for the object that has that ID now; skips it when there is none (kinds
   // 0 and 2) or already one (kind 1).
   virtual void Undo(int id) = 0;
+  // The layer number the snapshot holds, none when it holds no item on a layer; SetStoredLayer
+  // rewrites it.
+  virtual std::optional<int> StoredLayer() const { return std::nullopt; }
+  virtual void SetStoredLayer(int) {}
 
   int kind = ucChanged;
   std::vector<uint8_t> data; // the snapshot block; empty for kind 0
@@ -68,14 +73,20 @@ class TLightUndo : public TUndoChange {
 public:
   void SaveUndo(const TMoxLight& light, int kind);
   void Undo(int id) override;
+  std::optional<int> StoredLayer() const override;
+  void SetStoredLayer(int layer) override;
 };
 
-// The block is the thing record followed by the whole values text (u32
-// length and the bytes), so that values beyond the record's 256 characters come back too.
+// The block is the thing record followed by the whole values text (u32 length and the bytes),
+// so that values beyond the record's 256 characters come back too. The thing's sector comes
+// back by its ID, which stays when undo re-creates the sector at the end of the list.
 class TThingUndo : public TUndoChange {
 public:
   void SaveUndo(const TThing& thing, int kind);
   void Undo(int id) override;
+  int sectorID = -1; // the ID of the thing's sector, −1 without one
+  std::optional<int> StoredLayer() const override;
+  void SetStoredLayer(int layer) override;
 };
 
 // The sector record, then one surface record per surface.
@@ -83,6 +94,8 @@ class TSecValUndo : public TUndoChange {
 public:
   void SaveUndo(const TJKSector& sector, int kind);
   void Undo(int id) override;
+  std::optional<int> StoredLayer() const override;
+  void SetStoredLayer(int layer) override;
   int nsurfs = 0;
 };
 
@@ -127,6 +140,11 @@ void SaveUndoChange(TUndoObjList TUndoRec::*list, int id,
 // and drops it; its predecessor becomes current. Raises EMoxError while a TUndoScope is open.
 void ApplyUndo();
 void ClearUndoBuffer();
+// After the level's layers were renumbered (old layer i is now layerMap[i], -1: dropped), the
+// layer numbers the records hold follow, so undoing an older edit puts items back on their own
+// layers; numbers outside the map stay. When a record holds an item on a dropped layer, the
+// buffer is emptied instead and the answer is false.
+bool RemapUndoLayers(const std::vector<int>& layerMap);
 // The current record's name, or empty.
 std::string GetUndoName();
 
@@ -154,18 +172,6 @@ public:
 private:
   TUndoRec* saved_;
 };
-
-// The level operations undo calls: deleting a sector or thing and clearing every reference to a
-// surface. The editing operations install theirs; until then a plain built-in version is used.
-class IUndoLevelOps {
-public:
-  virtual ~IUndoLevelOps() = default;
-  virtual void DeleteSector(TJKLevel& level, int n) = 0;
-  virtual void DeleteThing(TJKLevel& level, int n) = 0;
-  virtual void ClearSurfaceRefs(TJKLevel& level, TJKSurface* surface) = 0;
-};
-// Installs ops (not owned); none goes back to the built-in version.
-void SetUndoLevelOps(IUndoLevelOps* ops);
 
 // Installs the undo buffer as the level's Undo hook; Uninstall removes it when it is installed.
 void InstallUndoHook();

@@ -190,6 +190,11 @@ bool StrToDoubleLax(std::string_view s, double& value) {
     return true;
   }
   if (!s.empty() && s.back() == '.') s.remove_suffix(1);
+  // "-." is a negative fraction on its way ("-.5" is how the editor shows one).
+  if (s == "-") {
+    value = 0.0;
+    return true;
+  }
   return ValDouble(s, value);
 }
 

@@ -165,7 +165,8 @@ bool ValDouble(std::string_view s, double& d);
 std::string DwordToStr(uint32_t d);
 // x with at most 6 decimals by the formatter's float rules; "0" for zero.
 std::string FloatToStr6(double x);
-// Lenient readers of half-typed numbers: "-" alone is 0; StrToDoubleLax drops one trailing '.'.
+// Lenient readers of half-typed numbers: "-" alone is 0; StrToDoubleLax drops one trailing '.'
+// (so "3." is 3 and "-." is 0).
 bool StrToIntLax(std::string_view s, int32_t& value);
 bool StrToDoubleLax(std::string_view s, double& value);
 

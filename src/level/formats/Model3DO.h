@@ -1,6 +1,7 @@
 #pragma once
 // 3DO models: meshes of faces with materials, read from the game's 3DO text files with the
-// wanted geometry set and the node hierarchy already applied, so every vertex is in model space.
+// wanted geometry set and the node hierarchy already applied, so every vertex is in model space,
+// and written back as 3DO text files (Model3DOWriter.cpp).
 
 #include "level/geometry/Box.h"
 #include "level/geometry/Geometry.h"
@@ -78,6 +79,12 @@ public:
   // ignored), is reported as a Warning; the model keeps what was read. Only geoset
   // min(wanted, GEOSETS − 1) is read. Safe to call from several threads at once.
   static std::unique_ptr<T3DO> CreateFromFile(const std::string& name, int wanted);
+
+  // Writes the model as a 3DO 2.1 text file (CR LF lines) through a temporary file renamed over
+  // the target, so a failed write leaves the target as it was. Recomputes every face normal and
+  // uses the vertices' and texture vertices' num and mark as scratch. Raises EInOutError when
+  // the file cannot be written, EMoxError for a face corner that is not a vertex of its mesh.
+  void SaveToFile(const std::string& path);
 
   // A new empty mesh, not yet added.
   std::unique_ptr<T3DOMesh> NewMesh() const;

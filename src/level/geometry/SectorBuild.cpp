@@ -29,13 +29,9 @@ void LinkAdjoin(TJKSurface* a, TJKSurface* b) {
   SetAdjoinedDefaults(b);
 }
 
-namespace {
-
-bool SamePlace(const TVertex* p, const TVertex* q) {
-  return IsClose(p->x, q->x) && IsClose(p->y, q->y) && IsClose(p->z, q->z);
+bool SamePosition(const TVertex* a, const TVertex* b) {
+  return IsCloseVector(a->AsVector(), b->AsVector());
 }
-
-} // namespace
 
 bool SurfacesMatchExact(const TJKSurface* a, const TJKSurface* b) {
   if (!a || !b) return false;
@@ -45,7 +41,7 @@ bool SurfacesMatchExact(const TJKSurface* a, const TJKSurface* b) {
   const TVertices& vb = *b->Vertices;
   int start = -1;
   for (int j = 0; j < n; ++j)
-    if (SamePlace(va.GetItem(0), vb.GetItem(j))) {
+    if (SamePosition(va.GetItem(0), vb.GetItem(j))) {
       start = j;
       break;
     }
@@ -53,7 +49,7 @@ bool SurfacesMatchExact(const TJKSurface* a, const TJKSurface* b) {
   int j = start;
   for (int i = 1; i < n; ++i) {
     j = PrevIdx(j, n);
-    if (!SamePlace(va.GetItem(i), vb.GetItem(j))) return false;
+    if (!SamePosition(va.GetItem(i), vb.GetItem(j))) return false;
   }
   return true;
 }

@@ -9,6 +9,10 @@ namespace mox {
 
 class TJKSector;
 class TJKSurface;
+class TVertex;
+
+// Whether two vertices lie at the same place (within 1e-4 on each axis).
+bool SamePosition(const TVertex* a, const TVertex* b);
 
 // An adjoined surface: SurfFlags, FaceFlags and Geo 0, AdjoinFlags 7; the material stays.
 void SetAdjoinedDefaults(TJKSurface* s);

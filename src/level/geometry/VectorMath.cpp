@@ -146,6 +146,10 @@ double VectorLength(const TVector& v) {
   return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
+bool IsCloseVector(const TVector& a, const TVector& b) {
+  return IsClose(a.x, b.x) && IsClose(a.y, b.y) && IsClose(a.z, b.z);
+}
+
 bool Normalize(TVector& v) {
   const double l = VectorLength(v);
   if (l == 0.0) return false;

@@ -49,6 +49,8 @@ void CrossProduct(const TVector& a, const TVector& b, double& x, double& y, doub
 TVector CrossProduct(const TVector& a, const TVector& b);
 double DotProduct(const TVector& a, const TVector& b);
 double VectorLength(const TVector& v);
+// Whether a and b are equal within 1e-4 on every axis (IsClose per coordinate).
+bool IsCloseVector(const TVector& a, const TVector& b);
 // v := v / |v|; false and v unchanged when |v| is exactly 0.
 bool Normalize(TVector& v);
 

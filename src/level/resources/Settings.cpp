@@ -37,6 +37,7 @@ double DefGridStep, DefGridLine, DefGridDot, DefGridSize, GridMoveStep;
 std::string DefShape;
 int32_t SaveInterval;
 bool AutoSave, NewOnFloor, UndoEnabled, MoveFrames, GOBSmart;
+std::string Launcher;
 
 std::string BaseDir;
 bool FirstRun = false;
@@ -47,6 +48,7 @@ double GridSize = 10.0;
 namespace {
 
 constexpr char kDefaultD3DDevice[] = "RGB Emulation";
+constexpr char kDefaultLauncher[] = "wine";
 
 TSettingRow Str(const char* name, int group, std::string& var, const char* def) {
   return {name, TSettingType::String, group, &var, 0, 0.0, def};
@@ -142,6 +144,7 @@ std::vector<TSettingRow> BuildTable() {
       Bool("UndoEnabled", 0, UndoEnabled, true),
       Bool("MoveFrames", 0, MoveFrames, true),
       Bool("GOBSmart", 0, GOBSmart, false),
+      Str("Launcher", 0, Launcher, kDefaultLauncher),
   };
 }
 
@@ -294,6 +297,8 @@ void LoadRegSettings(const std::string& path) {
   for (const TSettingRow& row : SettingsTable())
     LoadRow(store, row);
   if (D3DDevice.empty()) D3DDevice = kDefaultD3DDevice;
+  // An empty launcher is a choice (start the game itself); only a missing one takes the default.
+  if (!store.Find("Launcher")) Launcher = kDefaultLauncher;
 }
 
 void SaveRegSettings(int group) {

@@ -44,7 +44,7 @@ struct TSettingRow {
   double Max = 1e300;
 };
 
-// The 71 rows, in their order.
+// The 72 rows, in their order.
 const std::vector<TSettingRow>& SettingsTable();
 
 // Stored settings. Colours are 0x00BBGGRR.
@@ -72,6 +72,9 @@ extern double DefGridStep, DefGridLine, DefGridDot, DefGridSize, GridMoveStep;
 extern std::string DefShape;
 extern int32_t SaveInterval;
 extern bool AutoSave, NewOnFloor, UndoEnabled, MoveFrames, GOBSmart;
+// The program that starts the game (a Windows program) for the game test: "wine" by default; empty
+// starts the game's executable itself. A settings file without it keeps the default.
+extern std::string Launcher;
 
 // Program globals that are not stored.
 extern std::string BaseDir; // the program file's folder, with a trailing '/'

@@ -69,8 +69,8 @@ TEST_F(MainWindowTest, BuildsTheMenuBarWithItsStates) {
   EXPECT_EQ(window->ActionOf("miOpen")->text(), "&Open...\tCtrl+O");
   // The file commands are installed by the window; a command of a part not built is not usable.
   EXPECT_TRUE(window->ActionOf("miOpen")->isEnabled());
-  ASSERT_NE(window->ActionOf("miExport3DO"), nullptr);
-  EXPECT_FALSE(window->ActionOf("miExport3DO")->isEnabled());
+  ASSERT_NE(window->ActionOf("miPaste"), nullptr);
+  EXPECT_FALSE(window->ActionOf("miPaste")->isEnabled());
   EXPECT_TRUE(window->ActionOf("miExit")->isEnabled());
   EXPECT_FALSE(window->ActionOf("miMessages")->isEnabled());
   QWidget messages;

@@ -2,6 +2,7 @@
 
 #include "../../level/CubeSector.h"
 #include "EditorFixtures.h"
+#include "LevelCommandTable.h"
 #include "editor/undo/SnapshotRecords.h"
 #include "level/model/Level.h"
 #include "level/resources/Settings.h"
@@ -13,30 +14,8 @@ namespace {
 
 using test::DumpLevel;
 
-class UndoTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    ResetLevel();
-    ResetLevelHooks();
-    ClearUndoBuffer();
-    savedEnabled_ = UndoEnabled;
-    UndoEnabled = true;
-    LevelHooks().Notify = &notify;
-    InstallUndoHook();
-  }
-  void TearDown() override {
-    ClearUndoBuffer();
-    ResetLevelHooks();
-    UndoEnabled = savedEnabled_;
-    ResetLevel();
-  }
-  TJKLevel& L() { return *Level; }
-
-  test::TRecordingNotify notify;
-
-private:
-  bool savedEnabled_ = true;
-};
+// A fresh level with the undo buffer and a recording notification sink installed.
+class UndoTest : public test::TLevelCommandTest {};
 
 TThing* AddThing(TJKLevel& lev, double x) {
   TThing* t = lev.Things.Add(lev.NewThing());

@@ -123,9 +123,9 @@ protected:
 
 } // namespace
 
-TEST_F(SettingsTest, TableHasTheSeventyOneRowsWithUniqueNames) {
+TEST_F(SettingsTest, TableHasTheSeventyTwoRowsWithUniqueNames) {
   const auto& t = SettingsTable();
-  ASSERT_EQ(t.size(), 71u);
+  ASSERT_EQ(t.size(), 72u);
   std::set<std::string> names;
   std::set<const void*> vars;
   for (const TSettingRow& row : t) {
@@ -133,8 +133,8 @@ TEST_F(SettingsTest, TableHasTheSeventyOneRowsWithUniqueNames) {
     vars.insert(row.Var);
     EXPECT_TRUE(row.Group == sgOptions || row.Group == sgWindowState) << row.Name;
   }
-  EXPECT_EQ(names.size(), 71u);
-  EXPECT_EQ(vars.size(), 71u);
+  EXPECT_EQ(names.size(), 72u);
+  EXPECT_EQ(vars.size(), 72u);
   EXPECT_STREQ(t[0].Name, "JKDir");
   EXPECT_STREQ(t[14].Name, "Tbar.Y");
   EXPECT_EQ(t[14].Var, &TBarPos.Top);
@@ -142,6 +142,9 @@ TEST_F(SettingsTest, TableHasTheSeventyOneRowsWithUniqueNames) {
   EXPECT_EQ(t[33].DefInt, 0x0000FF);
   EXPECT_EQ(t[18].Group, sgOptions);
   EXPECT_STREQ(t[70].Name, "GOBSmart");
+  EXPECT_STREQ(t[71].Name, "Launcher");
+  EXPECT_EQ(t[71].Group, sgOptions);
+  EXPECT_EQ(Launcher, "wine");
   // Defaults as the program starts with them.
   EXPECT_EQ(CDDir, "D:\\GAMEDATA\\");
   EXPECT_EQ(D3DDevice, "RGB Emulation");
@@ -221,6 +224,21 @@ TEST_F(SettingsTest, AFileWithOnlyWFAPIKeepsTheOtherDefaultsButEmptiesStrings) {
   EXPECT_EQ(D3DDevice, "RGB Emulation");
   EXPECT_DOUBLE_EQ(DefGridStep, 0.2);
   EXPECT_EQ(clMapSel, 0x0000FF);
+}
+
+TEST_F(SettingsTest, AMissingLauncherKeepsWineAndAnEmptyOneStaysEmpty) {
+  // A settings file from before the launcher existed.
+  WriteFile(file, "WFAPI=integer:1\r\n");
+  LoadRegSettings(file);
+  EXPECT_EQ(Launcher, "wine");
+  // Empty is the choice to start the game's executable itself; it survives a save and a load.
+  Launcher = "";
+  SaveRegSettings(sgOptions, file);
+  LoadRegSettings(file);
+  EXPECT_EQ(Launcher, "");
+  WriteFile(file, "Launcher=string:/usr/bin/wine64\r\n");
+  LoadRegSettings(file);
+  EXPECT_EQ(Launcher, "/usr/bin/wine64");
 }
 
 TEST_F(SettingsTest, AValueOfAnotherKindKeepsItsDefault) {

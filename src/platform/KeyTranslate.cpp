@@ -1,4 +1,4 @@
-#include "editor/ui/KeyTranslate.h"
+#include "platform/KeyTranslate.h"
 
 #include <QKeyEvent>
 

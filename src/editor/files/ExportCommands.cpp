@@ -1,0 +1,274 @@
+// The commands that turn a project into something the game runs: the JKL export into the project
+// or to a chosen path, the packing of the project into a GOB/GOO container, the game test through
+// the test script, and the export of sectors as a 3DO model.
+
+#include "editor/files/FileCommandHelpers.h"
+#include "editor/files/GameTest.h"
+#include "editor/files/GobPacking.h"
+#include "editor/main/MoxMain.h"
+#include "editor/selection/LevelLookup.h"
+#include "editor/selection/Selection.h"
+#include "level/base/Messages.h"
+#include "level/base/StringList.h"
+#include "level/files/ContainerCache.h"
+#include "level/files/Files.h"
+#include "level/files/TextWriter.h"
+#include "level/formats/Model3DO.h"
+#include "level/geometry/SectorQueries.h"
+#include "level/resources/GameMode.h"
+#include "level/resources/ResourceSearch.h"
+#include "level/resources/Settings.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace mox {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kJklFilter[] = "JKL|*.JKL";
+constexpr char kGobTitle[] = "Select a GOB to create";
+constexpr char kGobFilter[] = "GOB Files|*.gob|GOO Files|*.goo";
+constexpr char k3DOTitle[] = "Save 3DO";
+constexpr char k3DOFilter[] = "3DO Files (*.3DO)|*.3DO";
+
+// The test script started through the main view's program start.
+class TViewGameLaunch : public IGameLaunch {
+public:
+  explicit TViewGameLaunch(IMainView& view) : view_(view) {}
+  std::string StartGame(const std::string& program, const std::vector<std::string>& args) override {
+    return view_.StartProgram(program, args);
+  }
+
+private:
+  IMainView& view_;
+};
+
+// Both paths name one existing file.
+bool SameDiskFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return fs::equivalent(ResolveDiskPath(a), ResolveDiskPath(b), ec) && !ec;
+}
+
+// A disk folder as an absolute path with '/' at the end.
+std::string AbsoluteFolder(const std::string& folder) {
+  std::error_code ec;
+  std::string path = fs::absolute(ResolveDiskPath(folder), ec).lexically_normal().string();
+  if (ec) path = ResolveDiskPath(folder);
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
+}
+
+} // namespace
+
+void TMoxMain::InstallExportCommands() {
+  SetCommand("miExport3DO", [this] { ExportSectoras3DO1Click(); });
+  SetCommand("miSaveJKL", [this] { SaveJKL1Click(); });
+  SetCommand("miSaveJKLTo", [this] { Export1Click(); });
+  SetCommand("miGobProject", [this] { GobProject1Click(); });
+  SetCommand("miSaveJKLGOB", [this] { SaveJKLGob1Click(); });
+  SetCommand("miSaveJKLTest", [this] { SaveJKLGOBandTest1Click(); });
+}
+
+// ---- JKL export ----
+
+bool TMoxMain::SaveJKL() {
+  if (IsInContainer(LevelFile)) {
+    PanMessage(mkError, "File is in container - try \"SaveJKL to\"");
+    return false;
+  }
+  if (NeverSaved || ProjectDir.empty()) {
+    PanMessage(mkError, "Project was never saved");
+    return false;
+  }
+  const std::string jklName = ChangeFileExt(ExtractFileName(LevelFile), ".jkl");
+  const std::string target =
+      SameText(ExtractFileExt(LevelFile), ".jkl") ? LevelFile : ProjectDir + "jkl\\" + jklName;
+  ForceDirectories(ExtractFilePath(target));
+  Level->SaveToJKL(target);
+  // A JKL of the same name directly in the project folder would go into the container beside
+  // the new one. It goes only now that the new one is written, and never when it is the target
+  // itself (the user's own level file).
+  const std::string stray = ProjectDir + jklName;
+  if (!SameDiskFile(stray, target) && GameDiskFileExists(stray)) {
+    std::error_code ec;
+    fs::remove(ResolveDiskPath(stray), ec);
+    if (ec) PanMessage(mkWarning, "Couldn't delete " + stray + ": " + ec.message());
+  }
+  PanMessage(mkInfo, "Saved " + ResolveDiskPath(target));
+  return true;
+}
+
+void TMoxMain::SaveJKL1Click() {
+  SaveJKL();
+}
+
+void TMoxMain::Export1Click() {
+  std::string path = ChangeFileExt(ExtractFileNameEx(LevelFile), ".jkl");
+  TSaveDialogSpec spec;
+  spec.Filter = kJklFilter;
+  spec.DefaultExt = "jkl";
+  if (!FileView || !FileView->SaveFileDialog(spec, path) || path.empty()) return;
+  SaveJKLToPath(path);
+  PanMessage(mkInfo, "Saved " + path);
+}
+
+void TMoxMain::SaveJKLToPath(const std::string& path) {
+  Level->SaveToJKL(path);
+}
+
+std::string TMoxMain::GetJKLName() const {
+  // A container path's inner name counts too: "x.gob>jkl\a.jkl" and "x.gob>a.jkl" give "a.jkl".
+  const size_t cut = LevelFile.find_last_of("\\/:>");
+  const std::string name = cut == std::string::npos ? LevelFile : LevelFile.substr(cut + 1);
+  return ChangeFileExt(name, ".jkl");
+}
+
+// ---- packing ----
+
+void TMoxMain::GobProject1Click() {
+  const bool mots = IsMOTS != 0;
+  const std::string folder = LastGobFile.empty() ? GameDir : ExtractFilePath(LastGobFile);
+  const std::string name = ChangeFileExt(ExtractFileNameEx(LevelFile), mots ? ".goo" : ".gob");
+  std::string path = folder.empty() ? name : ResolveDiskPath(folder + name);
+  TSaveDialogSpec spec;
+  spec.Title = kGobTitle;
+  spec.Filter = kGobFilter;
+  spec.DefaultExt = mots ? "goo" : "gob";
+  spec.FilterIndex = mots ? 2 : 1;
+  spec.PathMustExist = true;
+  if (!FileView || !FileView->SaveFileDialog(spec, path) || path.empty()) return;
+  LastGobFile = path;
+  GobProject(path);
+}
+
+bool TMoxMain::GobProject(const std::string& path) {
+  if (NeverSaved) {
+    PanMessage(mkError, "Project was never saved");
+    return false;
+  }
+  if (IsInContainer(LevelFile)) {
+    PanMessage(mkError, "Level is in container - can't gob");
+    return false;
+  }
+  if (ProjectDir.empty()) {
+    PanMessage(mkError, "Project was never saved");
+    return false;
+  }
+  TGobPlan plan = CollectProjectFiles(ProjectDir);
+  if (GOBSmart) DropUnusedFiles(ProjectDir, plan);
+  WriteGob(path, ProjectDir, plan);
+  PanMessage(mkInfo, "Packed " + std::to_string(plan.Entries.size()) + " files into " + path);
+  return true;
+}
+
+void TMoxMain::SaveJKLGob1Click() {
+  if (SaveJKL()) GobProject1Click();
+}
+
+// ---- game test ----
+
+void TMoxMain::SaveJKLGOBandTest1Click() {
+  if (MsgBox("You're about to test your level. Proceed?", "Warning", MB_YESNO | MB_ICONWARNING) !=
+      IDYES)
+    return;
+  if (!SaveJKL()) return;
+  const std::string script = ProjectDir + GameTestScriptName(LevelFile);
+  // An existing script is the user's and is never rewritten.
+  if (!GameDiskFileExists(script)) {
+    std::error_code ec;
+    if (GameDir.empty()) {
+      PanMessage(mkError, "Couldn't start JK/MOTS: the game folder is not set");
+      return;
+    }
+    if (!fs::is_directory(ResolveDiskPath(GameDir), ec)) {
+      PanMessage(mkError, "Couldn't start JK/MOTS: the game folder " + GameDir + " does not exist");
+      return;
+    }
+    // The game takes a project folder of limited length; a longer one is refused, never cut.
+    const std::string gamePath = WineFolder(AbsoluteFolder(ProjectDir));
+    if (gamePath.size() > kMaxGamePath) {
+      PanMessage(mkError, "The project folder is too long for the game (more than " +
+                              std::to_string(kMaxGamePath) + " characters): " + gamePath);
+      return;
+    }
+    TTextWriter out(script);
+    out.Write(
+        GameTestScript(AbsoluteFolder(GameDir), Launcher, IsMOTS ? "jkm.exe" : "jk.exe", gamePath));
+    out.Commit();
+  }
+  TViewGameLaunch viewLaunch(View());
+  IGameLaunch& launch = GameLaunch ? *GameLaunch : viewLaunch;
+  if (!launch.StartGame("/bin/sh", {ResolveDiskPath(script)}).empty())
+    PanMessage(mkError, "Couldn't start JK/MOTS");
+}
+
+// ---- 3DO export ----
+
+void TMoxMain::ExportSectoras3DO1Click() {
+  if (MapMode != mmSector) {
+    PanMessage(mkInfo, "Sectors are exported as 3DO in sector mode");
+    return;
+  }
+  if (!SectorAt(CurSC)) return;
+  std::string path;
+  TSaveDialogSpec spec;
+  spec.Title = k3DOTitle;
+  spec.Filter = k3DOFilter;
+  spec.DefaultExt = "3do";
+  spec.PathMustExist = true;
+  if (!FileView || !FileView->SaveFileDialog(spec, path) || path.empty()) return;
+  ExportSectorsAs3DO(path);
+}
+
+void TMoxMain::ExportSectorsAs3DO(const std::string& path) {
+  const TJKSector* current = SectorAt(CurSC);
+  if (!current) return;
+  T3DO model;
+  double ox = 0, oy = 0, oz = 0;
+  CalcSectorCenter(current, ox, oy, oz);
+  SCSel.AddSC(CurSC);
+  const std::string baseName = ExtractFileName(path);
+  int k = 0;
+  for (int n = 0; n < SCSel.Count(); ++n) {
+    TJKSector* sector = SectorAt(SCSel.GetSC(n));
+    if (!sector) continue; // a stale entry
+    sector->Renumber();
+    T3DOMesh* mesh = model.Meshes.Add(model.NewMesh());
+    mesh->Name = ChangeFileExt(baseName, std::to_string(k++));
+    TVertices& vxs = *mesh->GetVXs();
+    for (int i = 0; i < sector->vertices.Count(); ++i) {
+      const TJKVertex* v = sector->vertices[i];
+      auto mv = std::make_unique<TVertex>();
+      mv->x = v->x - ox;
+      mv->y = v->y - oy;
+      mv->z = v->z - oz;
+      vxs.Add(mv.release());
+    }
+    for (int s = 0; s < sector->surfaces.Count(); ++s) {
+      const TJKSurface* surface = sector->surfaces[s];
+      T3DOFace* face = mesh->faces.Add(std::make_unique<T3DOFace>());
+      int mat = model.Mats.IndexOf(surface->Material);
+      if (mat < 0) mat = model.Mats.Add(surface->Material);
+      face->Mat = mat;
+      face->FaceType = (surface->FaceFlags & 0x2) ? 2 : 0;
+      face->Geo = surface->Geo;
+      face->Light = surface->Light;
+      face->Tex = surface->Tex;
+      face->ExtraLight = static_cast<float>(surface->ExtraLight);
+      for (int c = surface->VertexCount() - 1; c >= 0; --c) {
+        const int at = face->AddVertex(vxs.GetItem(surface->Vertices->GetItem(c)->num));
+        const TTXVertex* tx = surface->TXVertices->GetItem(c);
+        face->TXVertices->GetItem(at)->u = tx->u;
+        face->TXVertices->GetItem(at)->v = tx->v;
+      }
+    }
+  }
+  model.SaveToFile(path);
+  View().Invalidate();
+  PanMessage(mkInfo, "Exported " + std::to_string(k) + " sector(s) to " + path);
+}
+
+} // namespace mox

@@ -1,0 +1,144 @@
+// The main window's transform commands: raise and lower, and the Tools window's translate,
+// rotate, scale and flip, each acting on the current item and the multiselection of the mode.
+
+#include "editor/main/MoxMain.h"
+#include "editor/ops/Transforms.h"
+#include "editor/render/Renderer.h"
+#include "editor/selection/Selection.h"
+#include "editor/undo/Undo.h"
+#include "level/geometry/SectorQueries.h"
+#include "level/model/Level.h"
+#include "level/resources/Settings.h"
+
+#include <functional>
+
+namespace mox {
+
+namespace {
+
+// The current item's position for an operation that takes a negative one as none.
+int OrNone(bool valid, int position) {
+  return valid ? position : -1;
+}
+
+} // namespace
+
+void TMoxMain::RaiseLowerSelection(int direction) {
+  if (!Renderer || !Level) return;
+  const double step = direction == 0 ? PerpStep : -PerpStep;
+  const TVector n = Renderer->GridNormal;
+  const TVector d{n.x * step, n.y * step, n.z * step};
+  PurgeMultiselection();
+  const bool valid = IsCurrentValid();
+  TJKLevel& level = *Level;
+  const char* name = nullptr;
+  std::function<void()> move;
+  switch (MapMode) {
+  case mmSector:
+    name = "Translate Sector(s)";
+    move = [&] { TranslateSectors(level, SCSel, OrNone(valid, CurSC), d); };
+    break;
+  case mmSurface:
+    name = "Translate surface(s)";
+    move = [&] { TranslateSurfaces(level, SFSel, OrNone(valid, CurSC), CurSF, d); };
+    break;
+  case mmVertex:
+    name = "Translate vertices";
+    move = [&] { TranslateVertices(level, VXSel, OrNone(valid, CurSC), CurVX, d); };
+    break;
+  case mmEdge:
+    name = "Translate Edge(s)";
+    move = [&] { TranslateEdges(level, EDSel, OrNone(valid, CurSC), CurSF, CurED, d); };
+    break;
+  case mmThing:
+    name = "Translate thing(s)";
+    move = [&] { TranslateThings(level, THSel, OrNone(valid, CurTH), d, MoveFrames); };
+    break;
+  case mmFrame:
+    // The thing itself (frame −1) moves alone; its frames stay.
+    name = "Translate frame(s)";
+    move = [&] {
+      if (!valid) return;
+      if (CurFR == -1)
+        TranslateThing(level, CurTH, d);
+      else
+        TranslateFrames(level, FRSel, CurTH, CurFR, d);
+    };
+    break;
+  case mmLight:
+    name = "Translate light(s)";
+    move = [&] { TranslateLights(level, LTSel, OrNone(valid, CurLT), d); };
+    break;
+  default:
+    break;
+  }
+  if (move) {
+    TUndoScope undo(name);
+    move();
+  }
+  View().Invalidate();
+}
+
+void TMoxMain::TranslateSelection(double dx, double dy, double dz) {
+  if (!Level) return;
+  PurgeMultiselection();
+  const bool valid = IsCurrentValid();
+  const TVector d{dx, dy, dz};
+  if (MapMode == mmSector) {
+    TUndoScope undo("Translate sectors");
+    TranslateSectors(*Level, SCSel, OrNone(valid, CurSC), d);
+  } else if (MapMode == mmSurface) {
+    TUndoScope undo("Translate surfaces");
+    TranslateSurfaces(*Level, SFSel, OrNone(valid, CurSC), CurSF, d);
+  }
+  View().Invalidate();
+}
+
+void TMoxMain::RotateSelection(int axis, double degrees) {
+  if (!Level) return;
+  PurgeMultiselection();
+  if (MapMode == mmSector && IsCurrentValid()) {
+    TUndoScope undo("Rotate sector(s)");
+    RotateSectors(*Level, SCSel, CurSC, axis, degrees);
+  }
+  View().Invalidate();
+}
+
+void TMoxMain::ScaleSelection(bool scaleTextures, double factor) {
+  if (!Level) return;
+  PurgeMultiselection();
+  if (MapMode == mmSector && IsCurrentValid() && CheckScaleFactor(factor)) {
+    TUndoScope undo("Scale sector(s)");
+    ScaleSectors(*Level, SCSel, CurSC, scaleTextures, factor);
+  }
+  View().Invalidate();
+}
+
+void TMoxMain::FlipSelection(int axis) {
+  if (!Level) return;
+  PurgeMultiselection();
+  if (!IsCurrentValid()) return;
+  TJKLevel& level = *Level;
+  if (MapMode == mmSector) {
+    TVector c;
+    CalcSectorCenter(level.sectors.GetItem(CurSC), c.x, c.y, c.z);
+    const int added = SCSel.AddSC(CurSC);
+    {
+      TUndoScope undo("Flip Sectors");
+      FlipSectors(level, SCSel, axis, c);
+    }
+    SCSel.DeleteN(added);
+  } else if (MapMode == mmThing) {
+    const TThing* t = level.Things.GetItem(CurTH);
+    const TVector c{t->X, t->Y, t->Z};
+    const int added = THSel.AddTH(CurTH);
+    {
+      TUndoScope undo("Flip thing(s)");
+      FlipThings(level, THSel, axis, c);
+    }
+    THSel.DeleteN(added);
+  }
+  View().Invalidate();
+}
+
+} // namespace mox

@@ -1,0 +1,488 @@
+#include "editor/files/GameTest.h"
+#include "editor/main/MoxMain.h"
+
+#include "../../level/FileFixtures.h"
+#include "../../level/MessageFixtures.h"
+#include "../EditorFixtures.h"
+#include "FakeMainView.h"
+#include "editor/undo/Undo.h"
+#include "level/base/Exceptions.h"
+#include "level/base/Messages.h"
+#include "level/files/ContainerCache.h"
+#include "level/files/GobContainer.h"
+#include "level/formats/Model3DO.h"
+#include "level/geometry/SectorQueries.h"
+#include "level/model/Level.h"
+#include "level/model/LevelHooks.h"
+#include "level/model/Templates.h"
+#include "level/resources/GameMode.h"
+#include "level/resources/ModelCache.h"
+#include "level/resources/ResourceSearch.h"
+#include "level/resources/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace mox {
+namespace {
+
+namespace fs = std::filesystem;
+using moxtest::ReadBytes;
+using moxtest::WriteBytes;
+
+// The save dialogs: each records its settings and preset and takes the next prepared answer (an
+// empty answer cancels; none prepared fails the test).
+class TFakeExportView : public IFileCommandsView {
+public:
+  std::deque<std::string> answers;
+  std::vector<TSaveDialogSpec> specs;
+  std::vector<std::string> presets;
+
+  bool OpenDialog(const std::string&, std::string&) override {
+    ADD_FAILURE() << "unexpected open dialog";
+    return false;
+  }
+  bool SaveDialog(const std::string&, const std::string&, const std::string&,
+                  std::string&) override {
+    ADD_FAILURE() << "the plain save dialog";
+    return false;
+  }
+  bool SaveFileDialog(const TSaveDialogSpec& spec, std::string& fileName) override {
+    specs.push_back(spec);
+    presets.push_back(fileName);
+    if (answers.empty()) {
+      ADD_FAILURE() << "unexpected save dialog";
+      return false;
+    }
+    fileName = answers.front();
+    answers.pop_front();
+    return !fileName.empty();
+  }
+  void ClearMessages() override {}
+  void SetSaveTimer(bool, int) override {}
+};
+
+class TFakeLaunch : public IGameLaunch {
+public:
+  std::vector<std::pair<std::string, std::vector<std::string>>> started;
+  std::string error;
+  std::string StartGame(const std::string& program, const std::vector<std::string>& args) override {
+    started.emplace_back(program, args);
+    return error;
+  }
+};
+
+// Runs a program with the arguments and waits for it; its exit status.
+int RunAndWait(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& a : args)
+    argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class ExportCommandsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    oldCwd = fs::current_path();
+    test::ResetEditorGlobals();
+    BaseDir = dir / "prog/";
+    WriteBytes(dir / "prog/MoxData/master.tpl", "jktpl none\n");
+    WriteBytes(dir / "prog/MoxData/mots.tpl", "motstpl none\n");
+    main = std::make_unique<TMoxMain>(view);
+    main->FormCreate();
+    main->InstallFileCommands(&files);
+    main->InstallExportCommands();
+    main->GameLaunch = &launch;
+    main->NewLevel();
+    main->ResetEditor(true);
+  }
+  void TearDown() override {
+    main.reset();
+    fs::current_path(oldCwd);
+    test::ReleaseEditorGlobals();
+  }
+  // The default level saved as a project file: the level's file and ProjectDir follow it.
+  void SaveProject(const std::string& path) {
+    fs::create_directories(fs::path(path).parent_path());
+    main->SaveProjectTo(path);
+  }
+  static bool IsJkl(const std::string& path) {
+    return ReadBytes(path).rfind("#This file is created by Mox", 0) == 0;
+  }
+
+  moxtest::TempDir dir;
+  fs::path oldCwd;
+  TFakeMainView view;
+  TFakeExportView files;
+  TFakeLaunch launch;
+  std::unique_ptr<TMoxMain> main;
+};
+
+TEST_F(ExportCommandsTest, TheFileMenuItemsRunTheCommands) {
+  for (const char* name :
+       {"miExport3DO", "miSaveJKL", "miSaveJKLTo", "miGobProject", "miSaveJKLGOB", "miSaveJKLTest"})
+    EXPECT_TRUE(main->MenuItem(name)->Enabled) << name;
+  SaveProject(dir / "proj/lev.mox");
+  files.answers = {""};
+  EXPECT_TRUE(main->KeyPress(VK_F2, 0)); // Save JKL And GOB
+  EXPECT_TRUE(IsJkl(dir / "proj/jkl/lev.jkl"));
+  ASSERT_EQ(files.specs.size(), 1u); // then the packing dialog, cancelled
+  EXPECT_EQ(files.specs[0].Title, "Select a GOB to create");
+}
+
+TEST_F(ExportCommandsTest, SaveJklWritesIntoTheJklFolderAndDropsAStrayCopy) {
+  SaveProject(dir / "proj/lev.mox");
+  fs::create_directories(dir / "proj/JKL"); // the folder in another case is the same folder
+  WriteBytes(dir / "proj/lev.jkl", "stray");
+  EXPECT_TRUE(main->SaveJKL());
+  EXPECT_TRUE(IsJkl(dir / "proj/JKL/lev.jkl"));
+  EXPECT_FALSE(fs::exists(dir / "proj/jkl"));
+  EXPECT_FALSE(fs::exists(dir / "proj/lev.jkl"));
+  EXPECT_EQ(moxtest::RecordedLines("Info: "),
+            std::vector<std::string>{"Saved " + dir / "proj/JKL/lev.jkl"});
+}
+
+TEST_F(ExportCommandsTest, SaveJklRewritesAJklLevelFileInPlaceAndNeverDeletesIt) {
+  const std::string path = dir / "proj/lev.jkl";
+  fs::create_directories(dir / "proj");
+  Level->SaveToJKL(path);
+  main->OpenLevel(path);
+  ASSERT_EQ(ProjectDir, dir / "proj/");
+  Level->sectors[0]->Ambient = 2.75; // visible in the rewritten file
+  EXPECT_TRUE(main->SaveJKL());
+  EXPECT_TRUE(IsJkl(path));
+  EXPECT_NE(ReadBytes(path).find("2.75"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "proj/jkl"));
+}
+
+TEST_F(ExportCommandsTest, AFailedJklWriteIsNoSuccessAndKeepsTheOldFile) {
+  SaveProject(dir / "proj/lev.mox");
+  moxtest::TUnwritableFolder jkl(dir / "proj", "jkl");
+  if (jkl.ReadOnly()) WriteBytes(jkl.Path() + "/lev.jkl", "old");
+  jkl.Lock();
+  WriteBytes(dir / "proj/lev.jkl", "stray, kept while no new JKL was written");
+  EXPECT_THROW(main->SaveJKL(), EInOutError);
+  if (jkl.ReadOnly()) {
+    EXPECT_EQ(ReadBytes(jkl.Path() + "/lev.jkl"), "old");
+  }
+  EXPECT_TRUE(fs::exists(dir / "proj/lev.jkl"));
+  EXPECT_TRUE(moxtest::RecordedLines("Info: ").empty());
+  // Save JKL And GOB stops before the packing dialog.
+  EXPECT_THROW(main->SaveJKLGob1Click(), EInOutError);
+  EXPECT_TRUE(files.specs.empty());
+}
+
+TEST_F(ExportCommandsTest, ChecksRefuseWithTheirErrorsInTheirOrder) {
+  struct TCase {
+    const char* levelFile;
+    bool neverSaved;
+    const char* saveJkl;
+    const char* gob;
+  };
+  const TCase cases[] = {
+      {"/x/res.gob>jkl\\a.jkl", true, "File is in container - try \"SaveJKL to\"",
+       "Project was never saved"},
+      {"/x/res.gob>jkl\\a.jkl", false, "File is in container - try \"SaveJKL to\"",
+       "Level is in container - can't gob"},
+      {"Untitled.mox", true, "Project was never saved", "Project was never saved"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.levelFile);
+    ResetMessages();
+    main->LevelFile = c.levelFile;
+    main->NeverSaved = c.neverSaved;
+    main->NeedSaveAs = true;
+    main->UpdateCaption();
+    EXPECT_FALSE(main->SaveJKL());
+    EXPECT_FALSE(main->GobProject(dir / "x.gob"));
+    EXPECT_EQ(moxtest::RecordedLines("Error: "), (std::vector<std::string>{c.saveJkl, c.gob}));
+    EXPECT_EQ(RecordedMessages().boxCaptions, (std::vector<std::string>{"Error", "Error"}));
+    EXPECT_FALSE(fs::exists(dir / "x.gob"));
+  }
+}
+
+TEST_F(ExportCommandsTest, SaveJklToWritesAnywhereEvenForALevelInAContainer) {
+  main->LevelFile = "/x/res.gob>jkl\\Cave.jkl";
+  main->NeverSaved = false;
+  files.answers = {dir / "out/cave.jkl", ""};
+  fs::create_directories(dir / "out");
+  main->MenuItem("miSaveJKLTo")->Click();
+  ASSERT_EQ(files.specs.size(), 1u);
+  EXPECT_EQ(files.presets[0], "Cave.jkl");
+  EXPECT_EQ(files.specs[0].Filter, "JKL|*.JKL");
+  EXPECT_EQ(files.specs[0].DefaultExt, "jkl");
+  EXPECT_TRUE(IsJkl(dir / "out/cave.jkl"));
+  main->Export1Click(); // cancelled: nothing more
+  EXPECT_EQ(moxtest::RecordedLines("Info: "),
+            std::vector<std::string>{"Saved " + dir / "out/cave.jkl"});
+}
+
+TEST_F(ExportCommandsTest, JklNameOfTheLevelFile) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"/home/a/lev.mox", "lev.jkl"},     {"C:\\jk\\Lev.MOX", "Lev.jkl"},
+      {"/g/res.gob>jkl\\a.jkl", "a.jkl"}, {"/g/res.gob>a.jkl", "a.jkl"},
+      {"c:level.mox", "level.jkl"},       {"Untitled.mox", "Untitled.jkl"},
+  };
+  for (const auto& [file, name] : cases) {
+    main->LevelFile = file;
+    EXPECT_EQ(main->GetJKLName(), name) << file;
+  }
+}
+
+TEST_F(ExportCommandsTest, PackingDialogProposesTheGamesContainer) {
+  SaveProject(dir / "proj/lev.mox");
+  GameDir = dir / "game/";
+  files.answers = {"", ""};
+  main->GobProject1Click();
+  IsMOTS = 1;
+  main->GobProject1Click();
+  ASSERT_EQ(files.specs.size(), 2u);
+  EXPECT_EQ(files.presets[0], dir / "game/lev.gob");
+  EXPECT_EQ(files.specs[0].Filter, "GOB Files|*.gob|GOO Files|*.goo");
+  EXPECT_EQ(files.specs[0].FilterIndex, 1);
+  EXPECT_EQ(files.specs[0].DefaultExt, "gob");
+  EXPECT_TRUE(files.specs[0].PathMustExist);
+  EXPECT_EQ(files.presets[1], dir / "game/lev.goo");
+  EXPECT_EQ(files.specs[1].FilterIndex, 2);
+  EXPECT_EQ(files.specs[1].DefaultExt, "goo");
+
+  // A container chosen once: the next dialog opens in its folder.
+  IsMOTS = 0;
+  fs::create_directories(dir / "out");
+  files.answers = {dir / "out/mine.gob", ""};
+  main->GobProject1Click();
+  EXPECT_TRUE(fs::exists(dir / "out/mine.gob"));
+  main->GobProject1Click();
+  EXPECT_EQ(files.presets.back(), dir / "out/lev.gob");
+}
+
+TEST_F(ExportCommandsTest, GobProjectPacksTheSavedProject) {
+  SaveProject(dir / "proj/lev.mox");
+  ASSERT_TRUE(main->SaveJKL());
+  ResetMessages();
+  WriteBytes(dir / "proj/Cog/door.cog", "door");
+  WriteBytes(dir / "proj/door.cog", "root door");
+  WriteBytes(dir / "proj/episode.jk", "episode");
+  ASSERT_TRUE(main->GobProject(dir / "lev.gob"));
+  TGOB2Directory back(dir / "lev.gob");
+  EXPECT_EQ(moxtest::Names(back.Files),
+            (std::vector<std::string>{"cog\\door.cog", "episode.jk", "jkl\\lev.jkl"}));
+  EXPECT_EQ(
+      moxtest::RecordedLines("Warning: "),
+      std::vector<std::string>{"Duplicate files in project directory: door.cog and Cog\\door.cog"});
+  EXPECT_EQ(moxtest::RecordedLines("Info: ").back(), "Packed 3 files into " + dir / "lev.gob");
+  // Into a folder that cannot be written: an error, never the success message.
+  moxtest::TUnwritableFolder ro(dir.Path(), "ro");
+  ro.Lock();
+  ResetMessages();
+  EXPECT_THROW(main->GobProject(ro.Path() + "/lev.gob"), EInOutError);
+  EXPECT_TRUE(moxtest::RecordedLines("Info: ").empty());
+}
+
+// ---- game test ----
+
+class GameTestCommandTest : public ExportCommandsTest {
+protected:
+  void SetUp() override {
+    ExportCommandsTest::SetUp();
+    fs::create_directories(dir / "game");
+    GameDir = dir / "game/";
+    RecordedMessages().boxAnswer = IDYES;
+  }
+  std::string Script(const std::string& projectDir) const {
+    return "#!/bin/sh\n"
+           "# Starts the game on the project for a test. Mox writes this file only when it is "
+           "missing,\n"
+           "# so it may be edited.\n"
+           "cd '" +
+           dir / "game/" +
+           "' || exit 1\n"
+           "exec 'wine' 'jk.exe' -devmode -dispstats -debug log -displayconfig -path 'Z:" +
+           projectDir + "'\n";
+  }
+  static std::string Backslashed(std::string s) {
+    std::replace(s.begin(), s.end(), '/', '\\');
+    return s;
+  }
+};
+
+TEST_F(GameTestCommandTest, AsksSavesWritesTheScriptOnceAndStartsIt) {
+  SaveProject(dir / "proj/lev.mox");
+  RecordedMessages().boxAnswer = IDNO;
+  main->MenuItem("miSaveJKLTest")->Click();
+  EXPECT_EQ(RecordedMessages().boxes,
+            std::vector<std::string>{"You're about to test your level. Proceed?"});
+  EXPECT_EQ(RecordedMessages().boxCaptions, std::vector<std::string>{"Warning"});
+  EXPECT_FALSE(fs::exists(dir / "proj/jkl"));
+  EXPECT_TRUE(launch.started.empty());
+
+  RecordedMessages().boxAnswer = IDYES;
+  main->SaveJKLGOBandTest1Click();
+  EXPECT_TRUE(IsJkl(dir / "proj/jkl/lev.jkl"));
+  const std::string script = dir / "proj/Test_lev.sh";
+  EXPECT_EQ(ReadBytes(script), Script(Backslashed(dir / "proj/")));
+  ASSERT_EQ(launch.started.size(), 1u);
+  EXPECT_EQ(launch.started[0].first, "/bin/sh");
+  EXPECT_EQ(launch.started[0].second, std::vector<std::string>{script});
+  EXPECT_FALSE(fs::exists(dir / "lev.gob")); // no packing
+
+  // The user's own script is never rewritten.
+  WriteBytes(script, "#!/bin/sh\necho mine\n");
+  main->SaveJKLGOBandTest1Click();
+  EXPECT_EQ(ReadBytes(script), "#!/bin/sh\necho mine\n");
+  EXPECT_EQ(launch.started.size(), 2u);
+  EXPECT_TRUE(moxtest::RecordedLines("Error: ").empty());
+
+  launch.error = "no shell";
+  main->SaveJKLGOBandTest1Click();
+  EXPECT_EQ(moxtest::RecordedLines("Error: "), std::vector<std::string>{"Couldn't start JK/MOTS"});
+}
+
+TEST_F(GameTestCommandTest, MotsRunsJkmAndAnEmptyLauncherRunsTheGameItself) {
+  SaveProject(dir / "proj/lev.mox");
+  IsMOTS = 1;
+  main->SaveJKLGOBandTest1Click();
+  EXPECT_NE(ReadBytes(dir / "proj/Test_lev.sh").find("exec 'wine' 'jkm.exe' -devmode"),
+            std::string::npos);
+  IsMOTS = 0;
+  Launcher = "";
+  fs::remove(dir / "proj/Test_lev.sh");
+  main->SaveJKLGOBandTest1Click();
+  EXPECT_NE(ReadBytes(dir / "proj/Test_lev.sh").find("\nexec './jk.exe' -devmode"),
+            std::string::npos);
+}
+
+TEST_F(GameTestCommandTest, ThePathsReachTheGameUnchangedWhateverTheyHold) {
+  // A project folder whose name the shell would otherwise take apart or run.
+  const std::string odd = "it's $(touch pwned) `x` & \"q\" ;b";
+  SaveProject(dir / (odd + "/lev.mox"));
+  // The launcher is the shell and the game a script that logs its folder and arguments.
+  const std::string log = dir / "args.txt";
+  WriteBytes(dir / "game/jk.exe", "pwd > '" + log +
+                                      "'\nfor a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\" >> '" +
+                                      log + "'; done\n");
+  Launcher = "/bin/sh";
+  main->SaveJKLGOBandTest1Click();
+  ASSERT_EQ(launch.started.size(), 1u);
+  // The script, run as the editor starts it.
+  ASSERT_EQ(RunAndWait(launch.started[0].first, launch.started[0].second), 0);
+  const std::string expected = dir / "game" + "\njk.exe\n-devmode\n-dispstats\n-debug\nlog\n" +
+                               "-displayconfig\n-path\nZ:" + Backslashed(dir / (odd + "/")) + "\n";
+  EXPECT_EQ(ReadBytes(log), expected);
+  EXPECT_FALSE(fs::exists(dir / (odd + "/pwned")));
+  EXPECT_FALSE(fs::exists(dir / "game/pwned"));
+}
+
+TEST_F(GameTestCommandTest, AProjectFolderTooLongForTheGameIsRefusedNeverCut) {
+  std::string deep = dir.Path();
+  while (deep.size() < 260)
+    deep += "/" + std::string(60, 'd');
+  SaveProject(deep + "/lev.mox");
+  main->SaveJKLGOBandTest1Click();
+  const std::vector<std::string> errors = moxtest::RecordedLines("Error: ");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("The project folder is too long for the game (more than 255 "
+                            "characters): Z:",
+                            0),
+            0u);
+  EXPECT_FALSE(fs::exists(deep + "/Test_lev.sh"));
+  EXPECT_TRUE(launch.started.empty());
+
+  // Without a game folder there is nothing to start either.
+  SaveProject(dir / "short/lev.mox");
+  GameDir.clear();
+  ResetMessages();
+  RecordedMessages().boxAnswer = IDYES;
+  main->SaveJKLGOBandTest1Click();
+  EXPECT_EQ(moxtest::RecordedLines("Error: "),
+            std::vector<std::string>{"Couldn't start JK/MOTS: the game folder is not set"});
+  EXPECT_TRUE(launch.started.empty());
+}
+
+// ---- 3DO export ----
+
+TEST_F(ExportCommandsTest, ExportsTheSelectedSectorsAsOneModel) {
+  Level->Clear();
+  test::BuildTwoRooms(*Level);
+  TJKSector* a = Level->sectors[0];
+  TJKSector* b = Level->sectors[1];
+  b->surfaces[1]->Material = "WALL0.MAT"; // the material of a's first surface, in another case
+  b->surfaces[2]->FaceFlags |= 0x2;
+  main->SetMapMode(0);
+  main->SCSel.AddSC(0);
+  main->CurSC = 1;
+  const std::string path = dir / "box.3do";
+  files.answers = {path};
+  main->MenuItem("miExport3DO")->Click();
+  ASSERT_EQ(files.specs.size(), 1u);
+  EXPECT_EQ(files.specs[0].Title, "Save 3DO");
+  EXPECT_EQ(files.specs[0].Filter, "3DO Files (*.3DO)|*.3DO");
+  EXPECT_EQ(files.specs[0].DefaultExt, "3do");
+  EXPECT_TRUE(files.specs[0].PathMustExist);
+  // The current sector stays selected.
+  EXPECT_EQ(main->SCSel.Count(), 2);
+  EXPECT_GE(main->SCSel.FindSC(1), 0);
+
+  const auto model = T3DO::CreateFromFile(path, 0);
+  double ox = 0, oy = 0, oz = 0;
+  CalcSectorCenter(b, ox, oy, oz);
+  ASSERT_EQ(model->Meshes.Count(), 2);
+  EXPECT_EQ(model->Meshes[0]->Name, "BOX0");
+  EXPECT_EQ(model->Meshes[1]->Name, "BOX1");
+  EXPECT_EQ(model->Mats.Count(), 11);
+  int m = 0;
+  for (TJKSector* s : {a, b}) {
+    const T3DOMesh& mesh = *model->Meshes[m++];
+    ASSERT_EQ(mesh.GetVXs()->Count(), s->vertices.Count());
+    for (int i = 0; i < s->vertices.Count(); ++i) {
+      EXPECT_NEAR(mesh.GetVXs()->GetItem(i)->x, s->vertices[i]->x - ox, 1e-6);
+      EXPECT_NEAR(mesh.GetVXs()->GetItem(i)->y, s->vertices[i]->y - oy, 1e-6);
+      EXPECT_NEAR(mesh.GetVXs()->GetItem(i)->z, s->vertices[i]->z - oz, 1e-6);
+    }
+    ASSERT_EQ(mesh.faces.Count(), s->surfaces.Count());
+    for (int f = 0; f < s->surfaces.Count(); ++f) {
+      const TJKSurface& sf = *s->surfaces[f];
+      const T3DOFace& face = *mesh.faces[f];
+      EXPECT_TRUE(SameText(model->GetMat(face.Mat), sf.Material));
+      EXPECT_EQ(face.FaceType, (sf.FaceFlags & 2) ? 2 : 0);
+      EXPECT_EQ(face.Geo, sf.Geo);
+      EXPECT_EQ(face.Light, sf.Light);
+      EXPECT_EQ(face.Tex, sf.Tex);
+      EXPECT_NEAR(face.ExtraLight, sf.ExtraLight, 1e-4);
+      const int n = sf.VertexCount();
+      ASSERT_EQ(face.VertexCount(), n);
+      for (int c = 0; c < n; ++c) { // corners last to first
+        EXPECT_EQ(mesh.GetVXs()->IndexOf(face.Vertices->GetItem(c)),
+                  s->vertices.IndexOf(sf.Vertices->GetItem(n - 1 - c)));
+        EXPECT_NEAR(face.TXVertices->GetItem(c)->u, sf.TXVertices->GetItem(n - 1 - c)->u, 0.005);
+        EXPECT_NEAR(face.TXVertices->GetItem(c)->v, sf.TXVertices->GetItem(n - 1 - c)->v, 0.005);
+      }
+    }
+  }
+  EXPECT_EQ(model->Meshes[1]->faces[1]->Mat, 0);
+  EXPECT_EQ(model->Meshes[1]->faces[2]->FaceType, 2);
+
+  // Only in sector mode.
+  main->SetMapMode(1);
+  main->ExportSectoras3DO1Click();
+  EXPECT_EQ(files.specs.size(), 1u);
+}
+
+} // namespace
+} // namespace mox

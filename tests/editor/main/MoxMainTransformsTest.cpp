@@ -1,0 +1,163 @@
+// The main window's transform commands: the operation and undo record of each edit mode, the
+// raise and lower step along the grid normal, the frames of moved things, and the current-item
+// convention of the flips.
+
+#include "editor/main/MoxMain.h"
+
+#include "FakeMainView.h"
+#include "LevelCommandTable.h"
+#include "RendererFakes.h"
+#include "editor/selection/Selection.h"
+#include "editor/undo/Undo.h"
+#include "level/base/Messages.h"
+#include "level/resources/Settings.h"
+
+#include <gtest/gtest.h>
+
+namespace mox {
+namespace {
+
+class MoxMainTransformsTest : public test::TLevelCommandTest {
+protected:
+  void SetUp() override {
+    ResetSettings();
+    TLevelCommandTest::SetUp();
+    main = std::make_unique<TMoxMain>(view);
+    LevelHooks().Notify = &notify; // the window's notifications are not under test here
+    renderer.renderer->SetGridNormal(0, 1, 0);
+    main->Renderer = TRendererPtr(renderer.renderer.release(), [](TRenderer* r) { delete r; });
+    test::BuildTwoRoomsWithItems(L());
+    PerpStep = 0.5;
+  }
+  void TearDown() override {
+    main.reset();
+    TLevelCommandTest::TearDown();
+    ResetSettings();
+  }
+  const TJKVertex* V(int sc, int vx) { return L().sectors.GetItem(sc)->vertices.GetItem(vx); }
+  const TThing* Thing() { return L().Things.GetItem(0); }
+
+  TFakeMainView view;
+  test::TSFTFixture renderer{320, 200};
+  std::unique_ptr<TMoxMain> main;
+};
+
+TEST_F(MoxMainTransformsTest, RaiseAndLowerStepAlongTheGridNormalInEachMode) {
+  struct Case {
+    int mode;
+    const char* undo;
+  } cases[] = {
+      {mmSector, "Translate Sector(s)"}, {mmSurface, "Translate surface(s)"},
+      {mmVertex, "Translate vertices"},  {mmThing, "Translate thing(s)"},
+      {mmEdge, "Translate Edge(s)"},     {mmLight, "Translate light(s)"},
+      {mmFrame, "Translate frame(s)"},
+  };
+  const std::string start = test::DumpLevel(L());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.undo);
+    main->MapMode = c.mode;
+    main->CurSC = 0;
+    main->CurSF = 0;
+    main->CurVX = 0;
+    main->CurED = 0;
+    main->CurTH = 0;
+    main->CurLT = 0;
+    main->CurFR = 1;
+    const int paints = view.invalidates;
+    main->RaiseLowerSelection(0);
+    EXPECT_EQ(GetUndoName(), c.undo);
+    EXPECT_GT(view.invalidates, paints);
+    EXPECT_NE(test::DumpLevel(L()), start);
+    ApplyUndo();
+    EXPECT_EQ(test::DumpLevel(L()), start);
+  }
+  // Raise then lower comes back to the start, by PerpStep along +y.
+  main->MapMode = mmVertex;
+  const double y = V(0, 0)->y;
+  main->RaiseLowerSelection(0);
+  EXPECT_DOUBLE_EQ(V(0, 0)->y, y + 0.5);
+  main->RaiseLowerSelection(1);
+  EXPECT_DOUBLE_EQ(V(0, 0)->y, y);
+}
+
+TEST_F(MoxMainTransformsTest, RaisedThingsTakeTheirFramesOnlyWhenAsked) {
+  main->MapMode = mmThing;
+  main->CurTH = 0;
+  MoveFrames = true;
+  main->RaiseLowerSelection(0);
+  EXPECT_EQ(Thing()->vals.GetItem(1)->AsString(), "(.5/1/.25:0/90/0)");
+  MoveFrames = false;
+  main->RaiseLowerSelection(0);
+  EXPECT_DOUBLE_EQ(Thing()->Y, 1.5);
+  EXPECT_EQ(Thing()->vals.GetItem(1)->AsString(), "(.5/1/.25:0/90/0)");
+  // In frame mode on the thing itself the frames stay, whatever MoveFrames says.
+  MoveFrames = true;
+  main->MapMode = mmFrame;
+  main->CurFR = -1;
+  main->RaiseLowerSelection(1);
+  EXPECT_DOUBLE_EQ(Thing()->Y, 1.0);
+  EXPECT_EQ(Thing()->vals.GetItem(1)->AsString(), "(.5/1/.25:0/90/0)");
+}
+
+TEST_F(MoxMainTransformsTest, ToolCommandsActOnlyInTheirModes) {
+  const std::string start = test::DumpLevel(L());
+  main->MapMode = mmVertex;
+  main->TranslateSelection(1, 0, 0);
+  main->RotateSelection(2, 90);
+  main->ScaleSelection(false, 2);
+  main->FlipSelection(0);
+  EXPECT_EQ(test::DumpLevel(L()), start);
+  EXPECT_EQ(GetUndoName(), "");
+
+  main->MapMode = mmSurface;
+  main->CurSC = 0;
+  main->CurSF = 0;
+  main->TranslateSelection(0, 0, 1);
+  EXPECT_EQ(GetUndoName(), "Translate surfaces");
+  main->MapMode = mmSector;
+  main->TranslateSelection(0, 0, 1);
+  EXPECT_EQ(GetUndoName(), "Translate sectors");
+  main->RotateSelection(2, 90);
+  EXPECT_EQ(GetUndoName(), "Rotate sector(s)");
+  main->ScaleSelection(true, 0.5);
+  EXPECT_EQ(GetUndoName(), "Scale sector(s)");
+  for (int i = 0; i < 4; ++i)
+    ApplyUndo();
+  EXPECT_EQ(test::DumpLevel(L()), start);
+}
+
+TEST_F(MoxMainTransformsTest, ABadScaleFactorOpensNoRecord) {
+  main->MapMode = mmSector;
+  const std::string start = test::DumpLevel(L());
+  for (double f : {0.0, -2.0, std::nan("")}) {
+    main->ScaleSelection(true, f);
+    EXPECT_EQ(test::DumpLevel(L()), start);
+    EXPECT_EQ(GetUndoName(), "");
+  }
+  ASSERT_EQ(RecordedMessages().boxes.size(), 3u);
+  EXPECT_EQ(RecordedMessages().boxCaptions.back(), "Error");
+}
+
+TEST_F(MoxMainTransformsTest, FlipsTakeTheCurrentItemForTheCallOnly) {
+  main->MapMode = mmSector;
+  main->CurSC = 1;
+  main->SCSel.AddSC(0);
+  main->FlipSelection(0);
+  EXPECT_EQ(GetUndoName(), "Flip Sectors");
+  // Both rooms were mirrored about room 1's centre (x = 1.5): the portal between them stays.
+  EXPECT_EQ(main->SCSel.Count(), 1);
+  const TJKSurface* portal = L().sectors.GetItem(0)->surfaces.GetItem(5);
+  ASSERT_NE(portal->Adjoin, nullptr);
+  EXPECT_DOUBLE_EQ(V(1, 0)->x, 2.0);
+  EXPECT_DOUBLE_EQ(V(0, 0)->x, 3.0);
+
+  main->MapMode = mmThing;
+  main->CurTH = 0;
+  main->FlipSelection(2);
+  EXPECT_EQ(GetUndoName(), "Flip thing(s)");
+  EXPECT_EQ(main->THSel.Count(), 0);
+  EXPECT_DOUBLE_EQ(Thing()->Z, 0.25); // mirrored about its own position
+}
+
+} // namespace
+} // namespace mox

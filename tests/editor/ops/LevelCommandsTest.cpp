@@ -1,0 +1,221 @@
+// Every editing command over the fixtures: the level stays consistent and Undo restores it.
+
+#include "LevelCommandTable.h"
+
+#include "../level/SectorBuilder.h"
+#include "editor/ops/AdjoinMerge.h"
+#include "editor/ops/Delete.h"
+#include "editor/ops/Transforms.h"
+#include "level/base/Messages.h"
+#include "level/geometry/SectorBuild.h"
+
+namespace mox::test {
+namespace {
+
+TJKSector* Sc(TJKLevel& lev, int i) {
+  return lev.sectors.GetItem(i);
+}
+TJKSurface* Sf(TJKLevel& lev, int sc, int sf) {
+  return lev.sectors.GetItem(sc)->surfaces.GetItem(sf);
+}
+
+TSCMultiSel Sectors(std::initializer_list<int> scs) {
+  TSCMultiSel sel;
+  for (int sc : scs)
+    sel.AddSC(sc);
+  return sel;
+}
+
+void ExpectPortalCloses(TJKLevel& lev) {
+  EXPECT_TRUE(SurfacesMatch(Sf(lev, 0, 5), Sf(lev, 1, 4)));
+}
+
+void ExpectError(const std::string& text) {
+  ASSERT_FALSE(RecordedMessages().boxes.empty());
+  EXPECT_EQ(RecordedMessages().boxes.back(), text);
+}
+
+const std::vector<TLevelCommand>& Commands() {
+  static const std::vector<TLevelCommand> table = {
+      // ---- transforms ----
+      {"Translate sector with its portal", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) {
+         TranslateSectors(l, Sectors({0}), 0, {0, 0, 0.5});
+       },
+       true, ExpectPortalCloses},
+      {"Translate surfaces", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) {
+         TSFMultiSel sel;
+         sel.AddSF(0, 0);
+         TranslateSurfaces(l, sel, 0, 5, {0.25, 0, 0});
+       },
+       true, ExpectPortalCloses},
+      {"Translate edges", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) {
+         TEDMultiSel sel;
+         sel.AddED(1, 1, 2);
+         TranslateEdges(l, sel, 0, 5, 0, {0, 0, 0.25});
+       }},
+      {"Translate vertices", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) {
+         TVXMultiSel sel;
+         sel.AddVX(1, 6);
+         TranslateVertices(l, sel, 0, 0, {0, 0, -0.25});
+       }},
+      {"Translate things with frames", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) {
+         TranslateThings(l, TTHMultiSel{}, 0, {1, 0, 0}, true);
+       },
+       true,
+       [](TJKLevel& l) {
+         EXPECT_EQ(l.Things.GetItem(0)->Sec, Sc(l, 1));
+         EXPECT_EQ(l.Things.GetItem(0)->vals.GetItem(1)->AsString(), "(1.5/.5/.25:0/90/0)");
+       }},
+      {"Translate frames", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) {
+         TFRMultiSel sel;
+         TranslateFrames(l, sel, 0, 2, {0, 0.5, 0});
+         EXPECT_EQ(sel.Count(), 0);
+       },
+       true,
+       [](TJKLevel& l) {
+         EXPECT_EQ(l.Things.GetItem(0)->vals.GetItem(2)->AsString(), "(.75/1/.5:0/0/0)");
+       }},
+      {"Translate lights", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) {
+         TranslateLights(l, TLTMultiSel{}, 0, {0, 0, 1});
+       }},
+      {"Rotate sector with its portal", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) { RotateSectors(l, TSCMultiSel{}, 0, 2, 30); }, true, ExpectPortalCloses},
+      {"Scale both rooms with textures", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) {
+         ScaleSectors(l, Sectors({0, 1}), 0, true, 2);
+       },
+       true,
+       [](TJKLevel& l) {
+         // Every surface, the portal pair included, is divided once.
+         for (TJKSector* s : l.sectors)
+           for (TJKSurface* f : s->surfaces)
+             EXPECT_FLOAT_EQ(f->UScale, 1.0f);
+         ExpectPortalCloses(l);
+       }},
+      {"Scale by zero is refused", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) { EXPECT_FALSE(ScaleSectors(l, TSCMultiSel{}, 0, true, 0)); }, false,
+       [](TJKLevel&) { ExpectError("Can't scale - the factor must be a number greater than 0"); }},
+      {"Flip one adjoined sector", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) {
+         FlipSectors(l, Sectors({0}), 0, {0.5, 0.5, 0.5});
+       },
+       true,
+       [](TJKLevel& l) {
+         EXPECT_EQ(Sf(l, 0, 5)->Adjoin, nullptr);
+         EXPECT_EQ(Sf(l, 1, 4)->Adjoin, nullptr);
+       }},
+      {"Flip both adjoined sectors", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) {
+         FlipSectors(l, Sectors({0, 1}), 0, {1, 0.5, 0.5});
+       },
+       true,
+       [](TJKLevel& l) {
+         EXPECT_EQ(Sf(l, 0, 5)->Adjoin, Sf(l, 1, 4));
+         ExpectPortalCloses(l);
+       }},
+      {"Flip things", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) {
+         TTHMultiSel sel;
+         sel.AddTH(0);
+         FlipThings(l, sel, 1, {0, 1, 0});
+       }},
+      {"Flip surfaces", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) {
+         TSFMultiSel sel;
+         sel.AddSF(0, 0);
+         sel.AddSF(1, 2);
+         FlipSurfaces(l, sel);
+       }},
+      // ---- adjoin ----
+      {"Adjoin surface", BuildUnlinkedRooms,
+       [](TJKLevel& l) { EXPECT_TRUE(AdjoinSurface(Sf(l, 1, 4))); }, true,
+       [](TJKLevel& l) { EXPECT_EQ(Sf(l, 1, 4)->Adjoin, Sf(l, 0, 5)); }},
+      {"Adjoin an adjoined surface is refused", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) { EXPECT_FALSE(AdjoinSurface(Sf(l, 0, 5))); }, false},
+      {"Unadjoin surface", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) { EXPECT_TRUE(UnadjoinSurface(Sf(l, 0, 5))); }},
+      {"Adjoin sectors", BuildUnlinkedRooms,
+       [](TJKLevel& l) { EXPECT_TRUE(AdjoinSectors(Sc(l, 0), Sc(l, 1))); }},
+      {"Unadjoin sectors", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) { EXPECT_TRUE(UnadjoinSectors(Sc(l, 1), Sc(l, 0))); }},
+      // ---- merge ----
+      {"Merge surfaces", BuildSplitFloorBox,
+       [](TJKLevel& l) { EXPECT_NE(MergeSurfaces(Sf(l, 0, 0), Sf(l, 0, 1)), nullptr); }, true,
+       [](TJKLevel& l) {
+         EXPECT_EQ(Sc(l, 0)->surfaces.Count(), 6);
+         EXPECT_EQ(Sf(l, 0, 0)->VertexCount(), 6);
+       }},
+      {"Merge adjoined surfaces with their partners", BuildSplitFloorOverSplitCeiling,
+       [](TJKLevel& l) { EXPECT_NE(MergeSurfaces(Sf(l, 0, 0), Sf(l, 0, 1)), nullptr); }, true,
+       [](TJKLevel& l) {
+         TJKSurface* floor = Sf(l, 0, 0);
+         ASSERT_NE(floor->Adjoin, nullptr);
+         EXPECT_EQ(floor->Adjoin->Adjoin, floor);
+         EXPECT_EQ(Sc(l, 1)->surfaces.Count(), 6);
+         EXPECT_TRUE(SurfacesMatch(floor, floor->Adjoin));
+       }},
+      {"Merge at edge", BuildSplitFloorBox,
+       [](TJKLevel& l) {
+         int ia = 0, ib = 0;
+         ASSERT_TRUE(FindCommonEdge(Sf(l, 0, 0), Sf(l, 0, 1), ia, ib));
+         EXPECT_TRUE(MergeAtEdge(Sf(l, 0, 0), ia));
+       }},
+      {"Merge stacked sectors", BuildStackedCubes,
+       [](TJKLevel& l) { EXPECT_EQ(MergeSectors(Sc(l, 0), Sc(l, 1)), Sc(l, 0)); }, true,
+       [](TJKLevel& l) {
+         ASSERT_EQ(l.sectors.Count(), 2);
+         EXPECT_EQ(Sc(l, 0)->surfaces.Count(), 10);
+         // The wall to the third cube moved over with its adjoin.
+         EXPECT_EQ(Sf(l, 1, 4)->Adjoin->sector, Sc(l, 0));
+         EXPECT_EQ(Sc(l, 0)->vertices.Count(), 12);
+         EXPECT_EQ(l.Things.GetItem(0)->Sec, Sc(l, 0));
+       }},
+      {"Merge unadjoined sectors is refused", BuildUnlinkedRooms,
+       [](TJKLevel& l) { EXPECT_EQ(MergeSectors(Sc(l, 0), Sc(l, 1)), nullptr); }, false},
+      // ---- delete ----
+      {"Delete sector", BuildTwoRoomsWithItems, [](TJKLevel& l) { DeleteSector(l, 0); }, true,
+       [](TJKLevel& l) {
+         ASSERT_EQ(l.sectors.Count(), 1);
+         EXPECT_EQ(Sf(l, 0, 4)->Adjoin, nullptr);
+         EXPECT_EQ(Sf(l, 0, 4)->Geo, 4);
+         EXPECT_EQ(l.Things.GetItem(0)->Sec, nullptr);
+         EXPECT_EQ(l.Cogs.GetItem(0)->vals.GetItem(1)->obj, nullptr);
+       }},
+      {"Delete surface", BuildTwoRoomsWithItems, [](TJKLevel& l) { DeleteSurface(l, 0, 5); }, true,
+       [](TJKLevel& l) {
+         EXPECT_EQ(Sc(l, 0)->surfaces.Count(), 5);
+         EXPECT_EQ(Sf(l, 1, 4)->Adjoin, nullptr);
+       }},
+      {"Delete thing", BuildTwoRoomsWithItems, [](TJKLevel& l) { DeleteThing(l, 0); }, true,
+       [](TJKLevel& l) { EXPECT_EQ(l.Cogs.GetItem(0)->vals.GetItem(2)->obj, nullptr); }},
+      {"Delete light", BuildTwoRoomsWithItems, [](TJKLevel& l) { DeleteLight(l, 0); }},
+      {"Delete vertex on a straight edge", BuildBoxWithEdgeVertex,
+       [](TJKLevel& l) { EXPECT_TRUE(DeleteVertex(Sc(l, 0), 8)); }, true,
+       [](TJKLevel& l) {
+         EXPECT_EQ(Sc(l, 0)->vertices.Count(), 8);
+         for (TJKSurface* f : Sc(l, 0)->surfaces)
+           EXPECT_EQ(f->VertexCount(), 4);
+       }},
+      {"Delete a cube corner is refused", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) { EXPECT_FALSE(DeleteVertex(Sc(l, 0), 0)); }, false,
+       [](TJKLevel&) { ExpectError("More than two surfaces use this vertex"); }},
+  };
+  return table;
+}
+
+TEST_P(TLevelCommandTableTest, KeepsTheLevelConsistentAndUndoes) {
+  RunCommand(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ops, TLevelCommandTableTest, ::testing::ValuesIn(Commands()),
+                         CommandTestName);
+
+} // namespace
+} // namespace mox::test

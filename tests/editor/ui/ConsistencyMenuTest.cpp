@@ -1,0 +1,101 @@
+#include "QtApp.h"
+
+#include "../../windows/consistency/ConsistencyFixture.h"
+#include "editor/main/MoxMain.h"
+#include "editor/ui/MainWindow.h"
+#include "editor/ui/MapWidget.h"
+#include "level/base/Messages.h"
+#include "level/model/Level.h"
+#include "level/model/LevelHooks.h"
+#include "level/resources/Settings.h"
+#include "windows/consistency/ConsistencyWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <filesystem>
+
+namespace mox {
+namespace {
+
+// The user opens a level with two problems, presses F10, reads the list and goes to each item.
+TEST(ConsistencyMenu, ChecksTheOpenedLevelAndGoesToItsProblems) {
+  TestApp();
+  ResetMessages();
+  ResetSettings();
+  ResetLevelHooks();
+  const auto dir = std::filesystem::temp_directory_path() / "mox-consistency-menu";
+  std::filesystem::create_directories(dir / "jkl");
+  const std::string file = (dir / "jkl" / "lev.jkl").string();
+  ResetLevel();
+  Level->SetDefaultHeader();
+  test::BuildCleanLevel(*Level);
+  Level->Cogs.Clear();
+  Level->sectors[1]->surfaces[2]->FaceFlags = 2;
+  Level->Things[0]->X = 1.5; // in room 1, though its sector is room 0
+  Level->SaveToJKL(file);
+  ResetLevel();
+
+  {
+    TMoxMainWindow window;
+    TConsistencyForm consistency;
+    consistency.Attach(window.Main());
+    window.SetWindow(TMoxWindow::ConsistencyCheck, &consistency);
+    window.show();
+    QCoreApplication::processEvents();
+    window.Main().OpenLevel(file);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Level->sectors.Count(), 2);
+    RecordedMessages().boxes.clear(); // the templates' folder is not there in the tests
+
+    ASSERT_NE(window.ActionOf("miConsistency"), nullptr);
+    EXPECT_TRUE(window.ActionOf("miConsistency")->isEnabled());
+    EXPECT_TRUE(window.ActionOf("miCheckResources")->isEnabled());
+    QKeyEvent f10(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.MapArea(), &f10);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(consistency.isVisible());
+    ASSERT_EQ(consistency.Errors->count(), 2);
+    EXPECT_EQ(consistency.Errors->item(0)->text(), "Incorrect flags on solid surface; surface 1,2");
+    EXPECT_EQ(consistency.Errors->item(1)->text(), "Thing is not in specified sector; thing 0");
+
+    consistency.BNGoto->click();
+    EXPECT_EQ(window.Main().MapMode, 1);
+    EXPECT_EQ(window.Main().CurSC, 1);
+    EXPECT_EQ(window.Main().CurSF, 2);
+    // A double click on the thing's line.
+    const QPoint at = consistency.Errors->visualItemRect(consistency.Errors->item(1)).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+      const Qt::MouseButtons held =
+          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+      QMouseEvent event(type, QPointF(at), consistency.Errors->viewport()->mapToGlobal(QPointF(at)),
+                        Qt::LeftButton, held, Qt::NoModifier);
+      QCoreApplication::sendEvent(consistency.Errors->viewport(), &event);
+    }
+    EXPECT_EQ(consistency.Errors->currentRow(), 1);
+    EXPECT_EQ(window.Main().MapMode, 3);
+    EXPECT_EQ(window.Main().CurTH, 0);
+    EXPECT_TRUE(RecordedMessages().boxes.empty());
+
+    // The thing deleted meanwhile: its line is reported gone.
+    Level->Things.Delete(0);
+    consistency.BNGoto->click();
+    EXPECT_EQ(RecordedMessages().boxes, std::vector<std::string>{"Thing not found"});
+    window.Main().Changed = false;
+  }
+  ResetLevel();
+  ResetLevelHooks();
+  ResetSettings();
+  ResetMessages();
+  std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace mox

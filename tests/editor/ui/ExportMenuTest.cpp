@@ -1,0 +1,174 @@
+#include "QtApp.h"
+
+#include "editor/main/MoxMain.h"
+#include "editor/ui/MainWindow.h"
+#include "level/base/Messages.h"
+#include "level/files/ContainerCache.h"
+#include "level/files/GobContainer.h"
+#include "level/formats/Model3DO.h"
+#include "level/model/Level.h"
+#include "level/model/LevelHooks.h"
+#include "level/resources/GameMode.h"
+#include "level/resources/ModelCache.h"
+#include "level/resources/ResourceSearch.h"
+#include "level/resources/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace mox {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs `act` on the modal dialog once it is shown (from inside its own event loop).
+void WhenModal(std::function<void(QWidget*)> act) {
+  QTimer::singleShot(0, [act = std::move(act)] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) {
+      WhenModal(act);
+      return;
+    }
+    act(modal);
+  });
+}
+
+// The File menu's entries as the menu bar shows them, with their states.
+QStringList FileMenuEntries(TMoxMainWindow& window) {
+  QStringList entries;
+  for (QAction* a : window.ActionOf("miFile")->menu()->actions())
+    if (!a->isSeparator()) entries << a->text() + (a->isEnabled() ? "" : " (off)");
+  return entries;
+}
+
+class ExportMenuTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    TestApp();
+    cwd = fs::current_path();
+    ResetMessages();
+    ResetSettings();
+    ResetLevelHooks();
+    ResetGameMode();
+    ResetLevel();
+    InitModelCache();
+    window = std::make_unique<TMoxMainWindow>();
+    window->show();
+    QCoreApplication::processEvents();
+    project = dir.filePath("proj").toStdString() + "/";
+    fs::create_directories(project);
+    window->Main().SaveProjectTo(project + "lev.mox");
+    RecordedMessages().boxAnswer = IDYES;
+  }
+  void TearDown() override {
+    window.reset();
+    fs::current_path(cwd);
+    SetProjectDir("");
+    FreeModelCache();
+    FreeContainerCache();
+    ResetLevel();
+    ResetLevelHooks();
+    ResetGameMode();
+    ResetSettings();
+    ResetMessages();
+  }
+  QTemporaryDir dir;
+  fs::path cwd;
+  std::string project;
+  std::unique_ptr<TMoxMainWindow> window;
+};
+
+TEST_F(ExportMenuTest, TheFileMenuOffersTheCommandsAndSavesTheJkl) {
+  const QStringList entries = FileMenuEntries(*window);
+  for (const char* e : {"Export Sector(s) as &3DO...", "Save &JKL", "Save JKL &to...",
+                        "&Gob Project", "Save JKL And GOB\tF2", "Save JKL and &Test"})
+    EXPECT_TRUE(entries.contains(e)) << e << " in " << entries.join(", ").toStdString();
+  window->ActionOf("miSaveJKL")->trigger();
+  EXPECT_TRUE(fs::exists(project + "jkl/lev.jkl"));
+}
+
+TEST_F(ExportMenuTest, GobProjectAsksForAnExistingFolderAndPacks) {
+  const std::string gob = dir.filePath("out/lev.gob").toStdString();
+  fs::create_directories(dir.filePath("out").toStdString());
+  GameDir = dir.filePath("out").toStdString() + "/";
+  QString title, preset, filter;
+  bool warned = false;
+  WhenModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    title = dialog->windowTitle();
+    filter = dialog->selectedNameFilter();
+    preset = dialog->selectedFiles().value(0);
+    // A folder that does not exist is refused with a warning; the dialog stays.
+    WhenModal([&, dialog](QWidget* box) {
+      warned = qobject_cast<QMessageBox*>(box) != nullptr;
+      box->close();
+      QTimer::singleShot(0, [&, dialog] {
+        dialog->selectFile(QString::fromStdString(gob));
+        static_cast<QDialog*>(dialog)->accept();
+      });
+    });
+    dialog->selectFile(dir.filePath("missing/lev.gob"));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  window->ActionOf("miGobProject")->trigger();
+  EXPECT_EQ(title, "Select a GOB to create");
+  EXPECT_TRUE(filter.startsWith("GOB Files")) << filter.toStdString();
+  EXPECT_EQ(preset.toStdString(), gob);
+  EXPECT_TRUE(warned);
+  ASSERT_TRUE(fs::exists(gob));
+  TGOB2Directory back(gob);
+  EXPECT_EQ(back.Files.Count(), 0); // the project holds only its project file
+}
+
+TEST_F(ExportMenuTest, SaveJklAndTestStartsTheScript) {
+  // The launcher is the shell and the game a script that leaves a mark in the project folder.
+  const std::string game = dir.filePath("game").toStdString() + "/";
+  fs::create_directories(game);
+  std::ofstream(game + "jk.exe") << "echo started > '" << project << "started'\n";
+  GameDir = game;
+  Launcher = "/bin/sh";
+  window->ActionOf("miSaveJKLTest")->trigger();
+  EXPECT_TRUE(fs::exists(project + "Test_lev.sh"));
+  QElapsedTimer clock;
+  clock.start();
+  while (!fs::exists(project + "started") && clock.elapsed() < 10000)
+    QThread::msleep(20);
+  EXPECT_TRUE(fs::exists(project + "started"));
+  ASSERT_FALSE(RecordedMessages().boxes.empty());
+  EXPECT_EQ(RecordedMessages().boxes.back(), "You're about to test your level. Proceed?");
+}
+
+TEST_F(ExportMenuTest, ExportSectorAs3DOWritesTheModel) {
+  const std::string path = dir.filePath("box.3do").toStdString();
+  WhenModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Save 3DO");
+    dialog->selectFile(QString::fromStdString(path));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  window->ActionOf("miExport3DO")->trigger();
+  ASSERT_TRUE(fs::exists(path));
+  const auto model = T3DO::CreateFromFile(path, 0);
+  ASSERT_EQ(model->Meshes.Count(), 1);
+  EXPECT_EQ(model->Meshes[0]->Name, "BOX0");
+  EXPECT_EQ(model->Meshes[0]->faces.Count(), 6);
+}
+
+} // namespace
+} // namespace mox

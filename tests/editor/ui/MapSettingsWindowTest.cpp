@@ -1,0 +1,156 @@
+// The Map Settings window on the real main window, wired as the program block wires it: its
+// menu item and key bring it up, the defaults reach it and the map when the editor starts,
+// hiding a layer takes its sectors out of the map, and renaming a layer makes closing ask to
+// save.
+
+#include "QtApp.h"
+
+#include "../../level/CubeSector.h"
+#include "editor/main/MoxMain.h"
+#include "editor/render/Renderer.h"
+#include "editor/ui/MainWindow.h"
+#include "editor/ui/MapWidget.h"
+#include "level/base/Messages.h"
+#include "level/model/Level.h"
+#include "level/model/LevelHooks.h"
+#include "level/model/Shapes.h"
+#include "level/model/Templates.h"
+#include "level/resources/Settings.h"
+#include "windows/mapsettings/ToolbarForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace mox {
+namespace {
+
+// Questions get the prepared answer; Error boxes (a template file missing where the test runs)
+// are confirmed.
+class TAnsweringBoxes : public IMessageBox {
+public:
+  int answer = IDCANCEL;
+  std::vector<std::string> texts;
+  int Show(const std::string& text, const std::string& caption, int) override {
+    if (caption == "Error") return IDOK;
+    texts.push_back(text);
+    return answer;
+  }
+};
+
+class MapSettingsWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    TestApp();
+    ResetMessages();
+    ResetSettings();
+    ResetLevelHooks();
+    ResetLevel();
+    InitTemplateLib();
+    InitShapes();
+    SetMessageBox(&boxes);
+    DefGridSize = 4;
+    DefTxStep = 8;
+    window = std::make_unique<TMoxMainWindow>();
+    toolbar = std::make_unique<TToolbar>(window->Main());
+    form = std::make_unique<TToolbarForm>(*toolbar, window.get());
+    window->SetWindow(TMoxWindow::MapSettings, form.get());
+    window->resize(640, 480);
+    window->show();
+    QCoreApplication::processEvents();
+  }
+  void TearDown() override {
+    window->Main().Changed = false;
+    window->SetWindow(TMoxWindow::MapSettings, nullptr);
+    form.reset();
+    toolbar.reset();
+    window.reset();
+    SetMessageBox(nullptr);
+    FreeShapes();
+    DoneTemplateLib();
+    ResetLevel();
+    ResetLevelHooks();
+    ResetSettings();
+    ResetMessages();
+  }
+  // Pixels of the sectors' colours in the map's right half, where the layer B cube lies.
+  int RightHalfGeometry() {
+    QCoreApplication::processEvents();
+    const QImage shot = window->MapArea()->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = shot.width() / 2 + 24; x < shot.width(); ++x) {
+        const QRgb p = shot.pixel(x, y);
+        n += p == qRgb(255, 255, 255) || p == qRgb(0x7F, 0x7F, 0x7F);
+      }
+    return n;
+  }
+  TAnsweringBoxes boxes;
+  std::unique_ptr<TMoxMainWindow> window;
+  std::unique_ptr<TToolbar> toolbar;
+  std::unique_ptr<TToolbarForm> form;
+};
+
+TEST_F(MapSettingsWindowTest, OpensFromItsMenuAndTakesTheDefaultsAtStart) {
+  // The first showing applied the defaults to the boxes and the working values.
+  EXPECT_DOUBLE_EQ(TxStep, 8);
+  EXPECT_EQ(form->StepCombo(TStepBox::TxStep)->currentText(), "8");
+  EXPECT_DOUBLE_EQ(GridSize, 4);
+  ASSERT_TRUE(window->Main().Renderer);
+  EXPECT_DOUBLE_EQ(window->Main().Renderer->GridStep, DefGridStep);
+
+  form->hide();
+  QAction* item = window->ActionOf("miMapSettings");
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->isEnabled());
+  item->trigger();
+  EXPECT_TRUE(form->isVisible());
+  form->hide();
+  QTest::keyClick(window->MapArea(), Qt::Key_F4);
+  EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(MapSettingsWindowTest, HidingALayerHidesItsItemsInTheMap) {
+  Level->Clear();
+  Level->Layers.Add("A");
+  Level->Layers.Add("B");
+  test::AddCubeSector(*Level, -6, -1, 0, 2);
+  test::AddCubeSector(*Level, 3, -1, 0, 2)->Layer = 1;
+  window->Main().SetCurSC(0);
+  toolbar->ResetLayers();
+  ASSERT_EQ(form->LVLayers->topLevelItemCount(), 2);
+  EXPECT_GT(RightHalfGeometry(), 20);
+
+  form->LVLayers->topLevelItem(1)->setSelected(true);
+  QTest::mouseClick(form->BNHide, Qt::LeftButton);
+  EXPECT_EQ(form->LVLayers->topLevelItem(1)->text(1), "");
+  EXPECT_EQ(RightHalfGeometry(), 0);
+  // Hiding is a view setting: the project is not marked changed.
+  EXPECT_FALSE(window->Main().Changed);
+  QTest::mouseClick(form->BNShow, Qt::LeftButton);
+  EXPECT_GT(RightHalfGeometry(), 20);
+}
+
+TEST_F(MapSettingsWindowTest, RenamingALayerAsksToSaveOnClose) {
+  Level->Layers.Add("Walls");
+  toolbar->RefreshLayers(false);
+  window->Main().Changed = false;
+  const int row = form->LVLayers->topLevelItemCount() - 1;
+  form->LVLayers->topLevelItem(row)->setText(0, "Outer walls");
+  EXPECT_EQ(Level->Layers[row], "Outer walls");
+  EXPECT_TRUE(window->Main().Changed);
+  boxes.answer = IDCANCEL;
+  window->close();
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  EXPECT_EQ(boxes.texts[0], "The project was changed. Save?");
+  EXPECT_TRUE(window->isVisible());
+}
+
+} // namespace
+} // namespace mox
