@@ -58,7 +58,9 @@ std::string GetWord(std::string_view s, int n) {
     pos = GetWordFrom(s, pos, word);
     if (word.empty()) return std::string();
   }
-  return UpperCase(word);
+  for (char& c : word)
+    c = UpCaseChar(c);
+  return word;
 }
 
 void StripComment(std::string& s) {

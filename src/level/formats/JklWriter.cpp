@@ -153,8 +153,7 @@ private:
       TPoolOrder<TJKVertex> order;
       for (TJKSector* sec : lev_.sectors)
         for (TJKVertex* v : sec->vertices)
-          PoolItem(v, vxPool, order,
-                   [](const TJKVertex& a, const TJKVertex& b) { return ComparePoolVertex(a, b); });
+          PoolItem(v, vxPool, order);
     }
     Stage("Writing vertices");
     Fmt("World vertices %d", static_cast<int>(vxPool.size()));
@@ -176,9 +175,7 @@ private:
       for (TJKSector* sec : lev_.sectors)
         for (TJKSurface* surf : sec->surfaces)
           for (TTXVertex* tv : *surf->TXVertices)
-            PoolItem(tv, txPool, order, [](const TTXVertex& a, const TTXVertex& b) {
-              return ComparePoolTXVertex(a, b);
-            });
+            PoolItem(tv, txPool, order);
     }
     Stage("Writing texture vertices");
     Fmt("World texture vertices %d", static_cast<int>(txPool.size()));
