@@ -101,36 +101,37 @@ void TJKLevel::SaveToMox(const std::string& path) {
 
   RenumberAll(*this);
   w.WriteLine("SEC: GEO");
-  w.WriteLine(SPrintF("SECS %d", sectors.Count()));
+  w.WriteLineF("SECS %d", sectors.Count());
   std::string line;
+  // The geometry is formatted straight into the writer's buffer, line by line.
   for (const TJKSector* s : sectors) {
-    w.WriteLine(SPrintF("%s %.6f %x %.6f %.6f %.6f %.6f %.6f %d",
-                        Dash(s->ColorMap) + " " + Dash(s->Sound), s->Volume, s->Flags, s->Ambient,
-                        s->ExtraLight, s->Tint.R, s->Tint.G, s->Tint.B, s->Layer));
-    w.WriteLine(SPrintF("VXS %d", s->vertices.Count()));
+    w.WriteLineF("%s %s %.6f %x %.6f %.6f %.6f %.6f %.6f %d", Dash(s->ColorMap), Dash(s->Sound),
+                 s->Volume, s->Flags, s->Ambient, s->ExtraLight, s->Tint.R, s->Tint.G, s->Tint.B,
+                 s->Layer);
+    w.WriteLineF("VXS %d", s->vertices.Count());
     for (const TJKVertex* v : s->vertices)
-      w.WriteLine(SPrintF("%.6f %.6f %.6f", v->x, v->y, v->z));
-    w.WriteLine(SPrintF("SURFS %d", s->surfaces.Count()));
+      w.WriteLineF("%.6f %.6f %.6f", v->x, v->y, v->z);
+    w.WriteLineF("SURFS %d", s->surfaces.Count());
     for (const TJKSurface* sf : s->surfaces) {
       const int adjSector = sf->Adjoin && sf->Adjoin->sector ? sf->Adjoin->sector->num : -1;
       const int adjSurface = adjSector == -1 ? -1 : sf->Adjoin->num;
       // The scales keep six decimals: two would turn a scale of 0.125 into 0.13.
-      w.WriteLine(SPrintF("%s %x %x %d %d %d %.6f %d %d %d %x %.6f %.6f", Dash(sf->Material),
-                          sf->SurfFlags, sf->FaceFlags, sf->Geo, sf->Light, sf->Tex, sf->ExtraLight,
-                          sf->VertexCount(), adjSector, adjSurface, sf->AdjoinFlags, sf->UScale,
-                          sf->VScale));
-      line.clear();
+      w.WriteLineF("%s %x %x %d %d %d %.6f %d %d %d %x %.6f %.6f", Dash(sf->Material),
+                   sf->SurfFlags, sf->FaceFlags, sf->Geo, sf->Light, sf->Tex, sf->ExtraLight,
+                   sf->VertexCount(), adjSector, adjSurface, sf->AdjoinFlags, sf->UScale,
+                   sf->VScale);
+      std::string& corners = w.Pending();
       const int n = sf->VertexCount();
       for (int i = 0; i < n; ++i) {
         const TTXVertex* tx = sf->TXVertices->GetItem(i);
-        line += SPrintF(" %d %.2f %.2f %.4f", sf->Vertices->GetItem(i)->num, tx->u, tx->v,
-                        tx->Intensity);
+        SPrintFTo(corners, " %d %.2f %.2f %.4f", sf->Vertices->GetItem(i)->num, tx->u, tx->v,
+                  tx->Intensity);
       }
       for (int i = 0; i < n; ++i) {
         const TTXVertex* tx = sf->TXVertices->GetItem(i);
-        line += SPrintF(" %.4f %.4f %.4f", tx->R, tx->G, tx->B);
+        SPrintFTo(corners, " %.4f %.4f %.4f", tx->R, tx->G, tx->B);
       }
-      w.WriteLine(line);
+      w.EndLine();
     }
   }
   w.WriteLine("END");
