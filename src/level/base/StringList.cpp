@@ -6,13 +6,6 @@
 
 namespace mox {
 
-char UpCaseChar(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-char LowCaseChar(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
-
 std::string UpperCase(std::string_view s) {
   std::string r(s);
   for (char& c : r)

@@ -127,7 +127,9 @@ bool SScanFStr(const std::string& input, std::string_view format, V&... vars) {
 }
 
 // Word helpers. Positions are 1-based; blanks are the space and the tab character.
-bool IsBlank(char c);
+inline bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 // s without its leading and trailing blanks.
 std::string_view TrimBlanks(std::string_view s);
 // s padded with spaces on the right to width characters; a longer s is unchanged.

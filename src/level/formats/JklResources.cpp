@@ -161,9 +161,14 @@ void TJKLResourceCompiler::Seed() {
     AddName(tplsToScan_, t);
   Progress.Step();
 
+  // Neighbouring surfaces mostly share their material, which is then listed already.
+  const std::string* last = nullptr;
   for (const TJKSector* sec : level_.sectors)
-    for (const TJKSurface* surf : sec->surfaces)
+    for (const TJKSurface* surf : sec->surfaces) {
+      if (last && *last == surf->Material) continue;
       AddName(l_.materials, surf->Material);
+      last = &surf->Material;
+    }
   if (!level_.MasterCMP.empty()) l_.colormaps.Add(level_.MasterCMP);
   for (const TJKSector* sec : level_.sectors) {
     if (l_.colormaps.IndexOf(sec->ColorMap) < 0) l_.colormaps.Add(sec->ColorMap);
