@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace mox {
@@ -143,7 +144,7 @@ constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 
 // Writes the rounded value r / 10^D (r the value scaled by 10^D) as AppendFixed does.
 template <int D>
-void EmitScaled(std::string& out, uint64_t r, bool negative, bool trimZeros, bool leadingZero) {
+char* EmitScaled(char* w, uint64_t r, bool negative, bool trimZeros, bool leadingZero) {
   constexpr uint64_t kScale = [] {
     uint64_t p = 1;
     for (int k = 0; k < D; ++k)
@@ -160,11 +161,9 @@ void EmitScaled(std::string& out, uint64_t r, bool negative, bool trimZeros, boo
       frac /= 10;
       --fd;
     }
-  char buf[48];
-  char* w = buf;
   if (negative && r != 0) *w++ = '-';
   if (whole != 0)
-    w = std::to_chars(w, buf + sizeof buf, whole).ptr;
+    w = std::to_chars(w, w + 24, whole).ptr;
   else if (leadingZero || fd == 0)
     *w++ = '0';
   if (fd > 0) {
@@ -176,37 +175,36 @@ void EmitScaled(std::string& out, uint64_t r, bool negative, bool trimZeros, boo
     }
     w = end;
   }
-  out.append(buf, static_cast<size_t>(w - buf));
+  return w;
 }
 
 // The fast road of AppendFixed: |x| scaled by 10^decimals is below 2^32, so the product is
 // within 2^-21 of the exact scaled value, and its rounding is decided by the product alone
 // unless its fraction lies within 1e-5 of one half. Then the result is the same as the one of
-// the exact decimal expansion. False (and nothing appended) where the road does not apply.
-bool AppendFixedFast(std::string& out, double x, int decimals, bool trimZeros, bool leadingZero) {
-  if (decimals > 9) return false;
+// the exact decimal expansion. Null (and nothing written) where the road does not apply.
+char* WriteFixedFast(char* w, double x, int decimals, bool trimZeros, bool leadingZero) {
+  if (decimals > 9) return nullptr;
   const double m = std::fabs(x) * kPow10[decimals];
-  if (!(m < 4294967296.0)) return false;
+  if (!(m < 4294967296.0)) return nullptr;
   uint64_t r = static_cast<uint64_t>(m); // m >= 0: the conversion takes the floor
   const double frac = m - static_cast<double>(r); // exact: m and its floor are close
   if (frac != 0.0) {
-    if (std::fabs(frac - 0.5) <= 1e-5) return false;
+    if (std::fabs(frac - 0.5) <= 1e-5) return nullptr;
     if (frac > 0.5) ++r;
   }
   const bool negative = x < 0;
   switch (decimals) {
-  case 0: EmitScaled<0>(out, r, negative, trimZeros, leadingZero); break;
-  case 1: EmitScaled<1>(out, r, negative, trimZeros, leadingZero); break;
-  case 2: EmitScaled<2>(out, r, negative, trimZeros, leadingZero); break;
-  case 3: EmitScaled<3>(out, r, negative, trimZeros, leadingZero); break;
-  case 4: EmitScaled<4>(out, r, negative, trimZeros, leadingZero); break;
-  case 5: EmitScaled<5>(out, r, negative, trimZeros, leadingZero); break;
-  case 6: EmitScaled<6>(out, r, negative, trimZeros, leadingZero); break;
-  case 7: EmitScaled<7>(out, r, negative, trimZeros, leadingZero); break;
-  case 8: EmitScaled<8>(out, r, negative, trimZeros, leadingZero); break;
-  default: EmitScaled<9>(out, r, negative, trimZeros, leadingZero); break;
+  case 0: return EmitScaled<0>(w, r, negative, trimZeros, leadingZero);
+  case 1: return EmitScaled<1>(w, r, negative, trimZeros, leadingZero);
+  case 2: return EmitScaled<2>(w, r, negative, trimZeros, leadingZero);
+  case 3: return EmitScaled<3>(w, r, negative, trimZeros, leadingZero);
+  case 4: return EmitScaled<4>(w, r, negative, trimZeros, leadingZero);
+  case 5: return EmitScaled<5>(w, r, negative, trimZeros, leadingZero);
+  case 6: return EmitScaled<6>(w, r, negative, trimZeros, leadingZero);
+  case 7: return EmitScaled<7>(w, r, negative, trimZeros, leadingZero);
+  case 8: return EmitScaled<8>(w, r, negative, trimZeros, leadingZero);
+  default: return EmitScaled<9>(w, r, negative, trimZeros, leadingZero);
   }
-  return true;
 }
 
 } // namespace
@@ -221,8 +219,25 @@ void AppendFixed(std::string& out, double x, int decimals, bool trimZeros, bool 
     return;
   }
   if (decimals < 0) decimals = 0;
-  if (AppendFixedFast(out, x, decimals, trimZeros, leadingZero)) return;
+  char buf[48];
+  if (char* end = WriteFixedFast(buf, x, decimals, trimZeros, leadingZero)) {
+    out.append(buf, static_cast<size_t>(end - buf));
+    return;
+  }
   out += FixedTextExact(x, decimals, trimZeros, leadingZero);
+}
+
+char* WriteFixed(char* p, double x, int decimals, bool trimZeros, bool leadingZero) {
+  if (std::isfinite(x) && std::fabs(x) < 1e18 && decimals >= 0)
+    if (char* end = WriteFixedFast(p, x, decimals, trimZeros, leadingZero)) return end;
+  std::string s;
+  AppendFixed(s, x, decimals, trimZeros, leadingZero);
+  std::memcpy(p, s.data(), s.size());
+  return p + s.size();
+}
+
+char* WriteInt(char* p, long long v) {
+  return std::to_chars(p, p + 24, v).ptr;
 }
 
 std::string FixedText(double x, int decimals, bool trimZeros, bool leadingZero) {

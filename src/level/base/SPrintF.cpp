@@ -5,6 +5,7 @@
 #include "level/base/TextUtils.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace mox {
 
@@ -15,19 +16,26 @@ const char kHexDigits[] = "0123456789ABCDEF";
 } // namespace
 
 // Upper-case hexadecimal; negatives in the 32-bit range as their two's complement.
-void AppendHex(std::string& out, long long v) {
+char* WriteHex(char* p, long long v) {
   unsigned long long u;
   if (v < 0 && v >= INT32_MIN)
     u = static_cast<uint32_t>(static_cast<int32_t>(v));
   else
     u = static_cast<unsigned long long>(v);
   char buf[16];
-  char* p = buf + sizeof buf;
+  char* d = buf + sizeof buf;
   do {
-    *--p = kHexDigits[u & 0xF];
+    *--d = kHexDigits[u & 0xF];
     u >>= 4;
   } while (u != 0);
-  out.append(p, static_cast<size_t>(buf + sizeof buf - p));
+  const size_t n = static_cast<size_t>(buf + sizeof buf - d);
+  std::memcpy(p, d, n);
+  return p + n;
+}
+
+void AppendHex(std::string& out, long long v) {
+  char buf[24];
+  out.append(buf, static_cast<size_t>(WriteHex(buf, v) - buf));
 }
 
 std::string HexText(long long v) {
@@ -43,6 +51,25 @@ std::string SPrintFArgs(std::string_view format, std::span<const TFmtArg> args) 
 }
 
 void SPrintFAppend(std::string& out, std::string_view format, std::span<const TFmtArg> args) {
+  // The text is built in a buffer on the stack and appended in one piece (or a few, for a long
+  // text): every conversion writes at most 48 characters.
+  constexpr size_t kRoom = 48;
+  char buf[512];
+  char* p = buf;
+  char* const limit = buf + sizeof buf - kRoom;
+  auto flush = [&] {
+    out.append(buf, static_cast<size_t>(p - buf));
+    p = buf;
+  };
+  auto text = [&](std::string_view t) {
+    if (p + t.size() > limit) {
+      flush();
+      out.append(t);
+      return;
+    }
+    std::memcpy(p, t.data(), t.size());
+    p += t.size();
+  };
   size_t next = 0;
   auto take = [&](TFmtArg::Kind kind, bool anyKind) -> const TFmtArg& {
     if (next >= args.size()) throw EConvertError("Not enough parameters");
@@ -58,30 +85,31 @@ void SPrintFAppend(std::string& out, std::string_view format, std::span<const TF
       size_t end = i + 1;
       while (end < n && format[end] != '%')
         ++end;
-      out.append(format.data() + i, end - i);
+      text(format.substr(i, end - i));
       i = end;
       continue;
     }
     ++i;
     // A '%' that ends the format converts nothing.
     if (i >= n) break;
+    if (p > limit) flush();
     char letter = format[i++];
     switch (letter) {
     case 'd':
     case 'D':
-      AppendInt(out, take(TFmtArg::Kind::Int, false).AsInt());
+      p = WriteInt(p, take(TFmtArg::Kind::Int, false).AsInt());
       break;
     case 'x':
     case 'X':
-      AppendHex(out, take(TFmtArg::Kind::Int, false).AsInt());
+      p = WriteHex(p, take(TFmtArg::Kind::Int, false).AsInt());
       break;
     case 's':
     case 'S':
-      out += take(TFmtArg::Kind::Str, false).AsStr();
+      text(take(TFmtArg::Kind::Str, false).AsStr());
       break;
     case 'f':
     case 'F':
-      AppendFixed(out, take(TFmtArg::Kind::Float, false).AsFloat(), 2, true, false);
+      p = WriteFixed(p, take(TFmtArg::Kind::Float, false).AsFloat(), 2, true, false);
       break;
     case '.':
       if (i < n && format[i] >= '0' && format[i] <= '9') {
@@ -89,7 +117,7 @@ void SPrintFAppend(std::string& out, std::string_view format, std::span<const TF
         // The character after the digit is the conversion letter; it is not looked at.
         if (i < n) ++i;
         int decimals = (digits >= 1 && digits <= 6) ? digits : 2;
-        AppendFixed(out, take(TFmtArg::Kind::Float, false).AsFloat(), decimals, true, false);
+        p = WriteFixed(p, take(TFmtArg::Kind::Float, false).AsFloat(), decimals, true, false);
       } else {
         take(TFmtArg::Kind::Int, true);
       }
@@ -100,6 +128,7 @@ void SPrintFAppend(std::string& out, std::string_view format, std::span<const TF
       break;
     }
   }
+  flush();
 }
 
 } // namespace mox

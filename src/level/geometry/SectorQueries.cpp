@@ -130,9 +130,18 @@ bool CalcCollideBox(const TJKSector* sector, const TSectorBox& bbox, double cx, 
   // its four values follows from the least term of each free axis; only where that bound lies
   // within rounding distance of the limit (or is not a number) are the corners tested one by
   // one, exactly as `inside` tests them.
+  // A plane whose normal has no component along an axis gives the corners of a face moved along
+  // it the values of the corners it had before the move, which lay inside: every corner of the
+  // box is inside every plane, from the first test of the eight corners on. Such planes are left
+  // out of that axis's face tests, which gives the same answers.
+  std::vector<const TPlane*> across[3];
+  for (const TPlane& q : planes)
+    for (int a = 0; a < 3; ++a)
+      if (q.n[a] != 0.0) across[a].push_back(&q);
   auto cornersInside = [&](int axis, double at, double lo1, double hi1, double lo2, double hi2) {
     const int o1 = (axis + 1) % 3, o2 = (axis + 2) % 3;
-    for (const TPlane& q : planes) {
+    for (const TPlane* qp : across[axis]) {
+      const TPlane& q = *qp;
       const double least = q.n[axis] * at + std::min(q.n[o1] * lo1, q.n[o1] * hi1) +
                            std::min(q.n[o2] * lo2, q.n[o2] * hi2) - q.d;
       if (least > 0.001 + 1e-9 * q.m) continue;
