@@ -14,6 +14,7 @@
 #include "level/geometry/TextureMapping.h"
 #include "level/model/Templates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -32,6 +33,27 @@ float ToSingle(double d) {
   if (d > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
   if (d < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
   return static_cast<float>(d);
+}
+
+// A corner word "vertex,texture vertex", read as SScanF reads "%d %d" from the word with its
+// commas turned into blanks: the first two pieces between commas, each as ValInt reads it (0
+// when it is no number); a missing piece leaves its value.
+void ScanCorner(std::string_view word, int32_t& vx, int32_t& tx) {
+  constexpr size_t kMaxToken = 98; // SScanF's cut of a token
+  int32_t* const out[2] = {&vx, &tx};
+  int taken = 0;
+  size_t i = 0;
+  while (taken < 2 && i < word.size()) {
+    while (i < word.size() && word[i] == ',')
+      ++i;
+    const size_t start = i;
+    while (i < word.size() && word[i] != ',')
+      ++i;
+    if (i == start) break;
+    int32_t v = 0;
+    ValInt(word.substr(start, std::min(i - start, kMaxToken)), v);
+    *out[taken++] = v;
+  }
 }
 
 // The number of a list entry: the text of its first word before ':' (or ';').
@@ -283,20 +305,17 @@ void TJKLReader::ReadSurfaceLine(const std::string& line, int index) {
 
   s.vxs.resize(static_cast<size_t>(corners));
   s.txs.resize(static_cast<size_t>(corners));
-  std::string corner;
   for (int k = 0; k < corners; ++k) {
-    corner.assign(words_[10 + static_cast<size_t>(k)]);
-    for (char& c : corner)
-      if (c == ',') c = ' ';
     int32_t vx = -1, tx = 0;
-    SScanF(corner, "%d %d", vx, tx);
+    ScanCorner(words_[10 + static_cast<size_t>(k)], vx, tx);
     s.vxs[static_cast<size_t>(k)] = vx;
     s.txs[static_cast<size_t>(k)] = tx;
   }
 
   const size_t firstLight = 10 + static_cast<size_t>(corners);
   const size_t nvalues = words_.size() - firstLight;
-  std::vector<float> values(nvalues);
+  std::vector<float>& values = values_;
+  values.assign(nvalues, 0.0f);
   for (size_t k = 0; k < nvalues; ++k)
     if (!ValSingle(words_[firstLight + k], values[k]))
       Fail(Format("the light value \"%s\" of surface %d is not a number",

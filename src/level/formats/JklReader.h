@@ -104,6 +104,7 @@ private:
   std::vector<int> vxOwner_;
   std::vector<TJKVertex*> vxMap_;
   std::vector<std::string_view> words_; // the words of the line being read
+  std::vector<float> values_;           // the light values of the surface line being read
 };
 
 } // namespace mox
