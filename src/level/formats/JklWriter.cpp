@@ -240,10 +240,16 @@ private:
     Line("#num:   mat:     surfflags:\tfaceflags:\tgeo:\tlight:\ttex:\tadjoin:\textralight:\t"
          "nverts:\tvertices:\t\t\tintensities:");
     const bool mots = lev_.MotsFormat;
+    // Neighbouring surfaces mostly share their material: its index is looked up once for them.
+    const std::string* lastMaterial = nullptr;
+    int mat = -1;
     for (TJKSector* sec : lev_.sectors)
       for (TJKSurface* surf : sec->surfaces) {
-        int mat = -1;
-        if (!surf->Material.empty() && !lists_.materials.Find(surf->Material, mat)) mat = -1;
+        if (!lastMaterial || *lastMaterial != surf->Material) {
+          mat = -1;
+          if (!surf->Material.empty() && !lists_.materials.Find(surf->Material, mat)) mat = -1;
+          lastMaterial = &surf->Material;
+        }
         const int n = surf->VertexCount();
         std::string& line = out_.Pending();
         SPrintFTo(line, "%d:\t%d\t0x%x\t0x%x\t%d\t%d\t%d\t%d\t%.6f\t%d", surf->num, mat,
