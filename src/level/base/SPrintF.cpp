@@ -67,8 +67,9 @@ void SPrintFAppend(std::string& out, std::string_view format, std::span<const TF
       out.append(t);
       return;
     }
-    std::memcpy(p, t.data(), t.size());
-    p += t.size();
+    // Most literals are a blank or a tab: a loop beats a call for them.
+    for (char c : t)
+      *p++ = c;
   };
   size_t next = 0;
   auto take = [&](TFmtArg::Kind kind, bool anyKind) -> const TFmtArg& {
