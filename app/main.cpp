@@ -1,6 +1,8 @@
 // The program block: starts the editor's globals and windows in order, runs the message loop,
 // and stops in the reverse order, writing the settings of the exit group last.
 
+#include "automation/AutomationStartup.h"
+#include "editor/main/MoxMain.h"
 #include "editor/undo/Undo.h"
 #include "editor/ui/FileCommandsUI.h"
 #include "editor/ui/MainWindow.h"
@@ -17,11 +19,13 @@
 #include "level/model/Templates.h"
 #include "platform/GuiThreadQueue.h"
 #include "platform/MessageBoxes.h"
+#include "preview/PreviewWindow.h"
 #include "windows/MessagesWindow.h"
 #include "windows/ProgressWindow.h"
 #include "windows/consistency/ConsistencyWindow.h"
 #include "windows/mapsettings/Toolbar.h"
 #include "windows/mapsettings/ToolbarForm.h"
+#include "windows/pickers/PickerDialogs.h"
 
 #include <QTimer>
 
@@ -38,6 +42,13 @@ int main(int argc, char** argv) {
   TMoxApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   TMoxApplication::setApplicationName("Mox");
+
+  // ---- automation: the registration switches write or delete the service file and end ----
+  const std::vector<std::string> args(argv, argv + argc);
+  const std::string program = TMoxApplication::applicationFilePath().toStdString();
+  if (int code = 0; RunRegistrationSwitch(args, program, code)) return code;
+  // ---- end of the registration switches ----
+
   // Closing the main window ends the program, however many tool windows stay open.
   TMoxApplication::setQuitOnLastWindowClosed(false);
   InstallGuiThreadQueue();
@@ -81,6 +92,11 @@ int main(int argc, char** argv) {
     consistency->Attach(mainWindow->Main());
     mainWindow->SetWindow(TMoxWindow::ConsistencyCheck, consistency.get());
 
+    // The flag editor, the mode picker and the resource picker: created once, centred on the
+    // main window, and opened by the item editor, the find dialogs and the automation service.
+    auto pickers = std::make_unique<TPickerDialogs>(mainWindow.get());
+    SetPickers(pickers.get());
+
     // The game mode at start, Jedi Knight, with its folders and containers located (the game
     // folder the packing dialog and the game test start from), until the Options window applies
     // the options at its creation.
@@ -91,17 +107,38 @@ int main(int argc, char** argv) {
     mainWindow->SetWindow(TMoxWindow::MapSettings, toolbarForm.get());
     // ---- end of the Map Settings window ----
 
+    // ---- 3D preview ----
+    // Hidden until its menu item shows it; the main window reaches it through its preview link.
+    auto preview = std::make_unique<TPreviewWindow>(mainWindow->Main());
+    mainWindow->Main().SetPreview(&preview->Preview());
+    // ---- end of the 3D preview ----
+
     // The message loop, showing the main window first.
     mainWindow->show();
     // The Map Settings window is visible from the start, floating over the main window.
     toolbarForm->show();
     // The Messages window, visible from the start, stays in front of the main window.
     QTimer::singleShot(0, messages.get(), [w = messages.get()] { w->raise(); });
+
+    // ---- automation: the service, once the windows exist; a start by the bus ends by itself,
+    // through the close request, when its last automation object is freed ----
+    auto automation = std::make_unique<TAutomationService>(AutomationStartMode(args), program,
+                                                           [w = mainWindow.get()] { w->close(); });
+    // ---- end of the automation service start ----
+
     result = TMoxApplication::exec();
 
+    // ---- automation: what the clients hold goes before the windows and the level ----
+    automation.reset();
+    // ---- end of the automation service stop ----
+
     // Stop: the windows go first, the main window storing its placement while it still has it.
+    mainWindow->Main().SetPreview(nullptr);
+    preview.reset();
     mainWindow->DestroyForm();
     toolbarForm->FormDestroy();
+    SetPickers(nullptr);
+    pickers.reset();
     Progress.Install(nullptr);
     SetMessageLines(nullptr);
     SetMessageBox(nullptr);

@@ -41,14 +41,18 @@ endfunction()
 
 # A GoogleTest executable from every .cpp of a test folder, registered with CTest.
 # Extra arguments are the libraries to link; Qt tests run on the offscreen platform.
-# Subfolders named after EXCLUDE are test folders of their own.
+# Subfolders named after EXCLUDE are test folders of their own. LAUNCHER is a command line that
+# runs the executable, for listing and for every test (a private session bus, for example).
 function(mox_add_test_folder name dir)
-  cmake_parse_arguments(_arg "" "" "EXCLUDE" ${ARGN})
+  cmake_parse_arguments(_arg "" "" "EXCLUDE;LAUNCHER" ${ARGN})
   mox_glob_sources(_srcs ${dir} EXCLUDE ${_arg_EXCLUDE})
   if(NOT _srcs)
     return()
   endif()
   add_executable(${name} ${_srcs})
+  if(_arg_LAUNCHER)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${_arg_LAUNCHER}")
+  endif()
   target_include_directories(${name} PRIVATE ${dir})
   target_link_libraries(${name} PRIVATE ${_arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main)
   # The shared data of the project lies beside the checkout (in CI and for the main checkout).

@@ -1,6 +1,7 @@
 #include "platform/Help.h"
 
 #include "level/base/Messages.h"
+#include "level/resources/Settings.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -20,6 +21,14 @@ bool OpenHelp(const std::string& file, int /*context*/) {
     return false;
   }
   return true;
+}
+
+} // namespace mox
+
+namespace mox {
+
+bool ShowHelpTopic(const std::string& /*topic*/) {
+  return OpenHelp(BaseDir + "Moxhelp.hlp", 0);
 }
 
 } // namespace mox

@@ -10,3 +10,12 @@ namespace mox {
 bool OpenHelp(const std::string& file, int context);
 
 } // namespace mox
+
+namespace mox {
+
+// Opens the editor's help file ("Moxhelp.hlp" in the program folder) for a dialog's help topic
+// ("Hlp_Resource_Picker"); the topic is kept for viewers that know one. Reports failures as
+// OpenHelp does.
+bool ShowHelpTopic(const std::string& topic);
+
+} // namespace mox

@@ -107,9 +107,10 @@ TShiftState QtToShift(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
   return s;
 }
 
-bool TranslateKeyEvent(const QKeyEvent& event, uint16_t& key, TShiftState& shift) {
+bool TranslateKeyEvent(const QKeyEvent& event, uint16_t& key, TShiftState& shift,
+                       Qt::MouseButtons buttons) {
   key = QtKeyToVK(event.key(), event.modifiers() & Qt::KeypadModifier);
-  shift = QtToShift(event.modifiers());
+  shift = QtToShift(event.modifiers(), buttons);
   return key != 0;
 }
 

@@ -16,8 +16,9 @@ namespace mox {
 uint16_t QtKeyToVK(int qtKey, bool keypad);
 // Shift, Ctrl and Alt of the modifiers, and the mouse buttons held.
 TShiftState QtToShift(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton);
-// The key code and shift state of a key event; false when the key has no code (a lone
-// modifier gives its own code, as on the platform the codes come from).
-bool TranslateKeyEvent(const QKeyEvent& event, uint16_t& key, TShiftState& shift);
+// The key code and shift state of a key event, with the mouse buttons held; false when the key
+// has no code (a lone modifier gives its own code, as on the platform the codes come from).
+bool TranslateKeyEvent(const QKeyEvent& event, uint16_t& key, TShiftState& shift,
+                       Qt::MouseButtons buttons = Qt::NoButton);
 
 } // namespace mox

@@ -30,29 +30,34 @@ void SetStayOnTop(QWidget& form, bool on) {
   if (visible) form.show();
 }
 
-void SetPreviewWindow(QWidget& window, int left, int top, int size) {
-  if (left != 0 && top != 0) window.move(left, top);
+bool PreviewPresetSize(int size, int& width, int& height) {
   static const int sizes[6][2] = {{320, 240}, {400, 300}, {512, 384},
                                   {640, 480}, {800, 600}, {1024, 768}};
-  if (size >= 0 && size < 6) window.resize(sizes[size][0], sizes[size][1]);
+  if (size < 0 || size >= 6) return false;
+  width = sizes[size][0];
+  height = sizes[size][1];
+  return true;
+}
+
+int PreviewPresetOf(int clientWidth) {
+  if (clientWidth < 360) return 0;
+  if (clientWidth < 458) return 1;
+  if (clientWidth < 576) return 2;
+  if (clientWidth < 720) return 3;
+  if (clientWidth < 912) return 4;
+  return 5;
+}
+
+void SetPreviewWindow(QWidget& window, int left, int top, int size) {
+  if (left != 0 && top != 0) window.move(left, top);
+  int w = 0, h = 0;
+  if (PreviewPresetSize(size, w, h)) window.resize(w, h);
 }
 
 void GetPreviewWindow(const QWidget& window, int& left, int& top, int& size) {
   left = window.x();
   top = window.y();
-  const int w = window.width();
-  if (w < 360)
-    size = 0;
-  else if (w < 458)
-    size = 1;
-  else if (w < 576)
-    size = 2;
-  else if (w < 720)
-    size = 3;
-  else if (w < 912)
-    size = 4;
-  else
-    size = 5;
+  size = PreviewPresetOf(window.width());
 }
 
 } // namespace mox

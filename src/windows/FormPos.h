@@ -20,6 +20,13 @@ bool IsStayOnTop(const QWidget& form);
 // hides it.
 void SetStayOnTop(QWidget& form, bool on);
 
+// The client size of a 3D preview size preset: 0 320x240, 1 400x300, 2 512x384, 3 640x480,
+// 4 800x600, 5 1024x768; false for another preset.
+bool PreviewPresetSize(int size, int& width, int& height);
+// The preset a client width is nearest below: under 360 0, under 458 1, under 576 2, under 720
+// 3, under 912 4, else 5.
+int PreviewPresetOf(int clientWidth);
+
 // Moves the 3D preview to (left, top) when both are non-zero, then sizes its client area by the
 // preset: 0 320x240, 1 400x300, 2 512x384, 3 640x480, 4 800x600, 5 1024x768; another preset
 // keeps the size.

@@ -109,8 +109,12 @@ public:
   void SetCamera(double x, double y, double z, double pch, double yaw) override {
     camera = {x, y, z, pch, yaw};
   }
+  void GetCamera(double& x, double& y, double& z, double& pch, double& yaw) override {
+    x = y = z = pch = yaw = 0;
+  }
   void ShowPreview() override { ++shows; }
   bool IsVisible() override { return shows > 0; }
+  bool IsActive() override { return shows > 0; }
 
 private:
   void Log(const std::string& s) {

@@ -212,6 +212,13 @@ void BuildBoxWithEdgeVertex(TJKLevel& lev) {
   Decorate(s, k);
 }
 
+void BuildBoxWithRaisedFloorCorner(TJKLevel& lev) {
+  TJKSector* s = moxtest::AddBox(lev, 0, 0, 0, 1, 1, 1);
+  int k = 0;
+  Decorate(s, k);
+  s->vertices.GetItem(2)->z = 0.5;
+}
+
 std::string CommandTestName(const ::testing::TestParamInfo<TLevelCommand>& info) {
   std::string name = info.param.name;
   for (char& c : name)

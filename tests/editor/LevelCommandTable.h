@@ -44,6 +44,9 @@ void BuildSplitFloorOverSplitCeiling(TJKLevel& lev);
 // A unit box whose edge between floor and the y = 0 wall has a ninth vertex (8) in its middle,
 // a corner of both surfaces.
 void BuildBoxWithEdgeVertex(TJKLevel& lev);
+// A unit box whose floor (surface 0, stored normal (0, 0, 1) through its corner 0 at z = 0) has
+// corner 2, vertex (1, 1), raised to z = 0.5 without the normals being recalculated.
+void BuildBoxWithRaisedFloorCorner(TJKLevel& lev);
 
 // One command of the table: it is built on a fixture, runs inside an open undo record, and then
 // its own check (when there is one) looks at the result.

@@ -71,6 +71,10 @@ struct TMainParts {
   std::function<void(const std::string& className, const std::string& message,
                      const std::string& where)>
       ShowError;
+  // ---- Placed Cogs window, as the automation server reaches it ----
+  // Rewrites the row of COG i (its caption and values) from the level.
+  std::function<void(int cog)> UpdateCog;
+  // ---- end of the Placed Cogs window ----
 };
 
 class TMoxMain : public ILevelNotify, public IPreviewHooks {

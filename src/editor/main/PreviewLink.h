@@ -18,9 +18,14 @@ public:
   virtual void ThingAdded(TThing* thing) = 0;
   virtual void ThingDeleted(TThing* thing) = 0;
   virtual void ReloadLevel() = 0;
+  // The camera in game angles (pitch and yaw in degrees); nothing without a live back-end.
   virtual void SetCamera(double x, double y, double z, double pch, double yaw) = 0;
+  // The camera in game angles; all five 0 without a live back-end.
+  virtual void GetCamera(double& x, double& y, double& z, double& pch, double& yaw) = 0;
   virtual void ShowPreview() = 0;
   virtual bool IsVisible() = 0;
+  // The window is shown with a live back-end (the texture commands act only then).
+  virtual bool IsActive() = 0;
 };
 
 } // namespace mox

@@ -33,6 +33,14 @@ bool SamePosition(const TVertex* a, const TVertex* b) {
   return IsCloseVector(a->AsVector(), b->AsVector());
 }
 
+TJKVertex* NewVertexAt(TJKSector* sector, double x, double y, double z) {
+  TJKVertex* v = sector->NewVertex();
+  v->x = x;
+  v->y = y;
+  v->z = z;
+  return v;
+}
+
 bool SurfacesMatchExact(const TJKSurface* a, const TJKSurface* b) {
   if (!a || !b) return false;
   const int n = a->VertexCount();
@@ -60,20 +68,12 @@ void CreateCubeSector(TJKSector* sector, const TVector& N, const TVector& E, dou
   Normalize(C);
   const double L = VectorLength(E);
 
-  auto newVertex = [sector](double x, double y, double z) {
-    TJKVertex* v = sector->NewVertex();
-    v->x = x;
-    v->y = y;
-    v->z = z;
-    return v;
-  };
-
   TJKSurface* F = sector->surfaces.Add(sector->NewSurface());
   std::vector<TJKVertex*> fv = {
-      newVertex(ox, oy, oz),
-      newVertex(ox + E.x, oy + E.y, oz + E.z),
-      newVertex(ox + E.x + L * C.x, oy + E.y + L * C.y, oz + E.z + L * C.z),
-      newVertex(ox + L * C.x, oy + L * C.y, oz + L * C.z),
+      NewVertexAt(sector, ox, oy, oz),
+      NewVertexAt(sector, ox + E.x, oy + E.y, oz + E.z),
+      NewVertexAt(sector, ox + E.x + L * C.x, oy + E.y + L * C.y, oz + E.z + L * C.z),
+      NewVertexAt(sector, ox + L * C.x, oy + L * C.y, oz + L * C.z),
   };
   for (TJKVertex* v : fv)
     F->AddVertex(v);
@@ -84,7 +84,8 @@ void CreateCubeSector(TJKSector* sector, const TVector& N, const TVector& E, dou
   std::vector<TJKVertex*> tv;
   for (int i = 3; i >= 0; --i) {
     const TJKVertex* v = fv[static_cast<size_t>(i)];
-    tv.push_back(newVertex(v->x + F->normal.x * L, v->y + F->normal.y * L, v->z + F->normal.z * L));
+    tv.push_back(NewVertexAt(sector, v->x + F->normal.x * L, v->y + F->normal.y * L,
+                             v->z + F->normal.z * L));
   }
   for (TJKVertex* v : tv)
     T->AddVertex(v);
@@ -104,6 +105,31 @@ void CreateCubeSector(TJKSector* sector, const TVector& N, const TVector& E, dou
   for (int i = 1; i < sector->surfaces.Count(); ++i)
     sector->surfaces.GetItem(i)->NewRecalcAll();
   sector->Renumber();
+}
+
+void CopySectorTransformed(TJKSector* source, TJKSector* target, const TVector& C, const TVector& X,
+                           const TVector& Y, const TVector& Z, const TVector& offset) {
+  target->Assign(*source);
+  for (const TJKVertex* v : source->vertices) {
+    const double dx = v->x - C.x, dy = v->y - C.y, dz = v->z - C.z;
+    NewVertexAt(target, dx * X.x + dy * Y.x + dz * Z.x + offset.x + C.x,
+                dx * X.y + dy * Y.y + dz * Z.y + offset.y + C.y,
+                dx * X.z + dy * Y.z + dz * Z.z + offset.z + C.z);
+  }
+  source->Renumber();
+  for (const TJKSurface* s : source->surfaces) {
+    auto copy = target->NewSurface();
+    copy->Assign(*s);
+    if (s->Adjoin) copy->nadj = 1;
+    TJKSurface* t = target->surfaces.Add(std::move(copy));
+    for (int i = 0; i < s->VertexCount(); ++i) {
+      t->AddVertex(target->vertices.GetItem(s->GetVertex(i)->num));
+      t->TXVertices->GetItem(i)->Assign(*s->TXVertices->GetItem(i));
+    }
+  }
+  for (TJKSurface* t : target->surfaces)
+    t->RecalcAll();
+  target->Renumber();
 }
 
 } // namespace mox

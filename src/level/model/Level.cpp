@@ -1,6 +1,7 @@
 #include "level/model/Level.h"
 
 #include "level/base/Exceptions.h"
+#include "level/model/LevelHooks.h"
 
 #include <climits>
 
@@ -149,6 +150,7 @@ void TJKLevel::SetDefaultHeader() {
 }
 
 void TJKLevel::Clear() {
+  hooks::LevelClearing(this);
   // Every adjoin is dropped first: a one-sided adjoin would otherwise be looked at after the
   // surface it names was freed.
   for (TJKSector* s : sectors)

@@ -70,5 +70,9 @@ bool IsLayerVisible(int layer) {
   return g_hooks.Layers ? g_hooks.Layers->IsLayerVisible(layer) : true;
 }
 
+void LevelClearing(TJKLevel* level) {
+  if (g_hooks.ClearWatch) g_hooks.ClearWatch->LevelClearing(level);
+}
+
 } // namespace hooks
 } // namespace mox

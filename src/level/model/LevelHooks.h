@@ -8,6 +8,7 @@
 
 namespace mox {
 
+class TJKLevel;
 class TJKSector;
 class TThing;
 class TMoxLight;
@@ -62,6 +63,15 @@ public:
   virtual bool IsLayerVisible(int layer) = 0;
 };
 
+// Told when a level is about to be emptied (New, Open and Import refill the global level this
+// way, and a level is emptied before it is freed), while its objects still exist, so that holders
+// of references into it (the automation server's item wrappers) can drop them.
+class ILevelClearWatch {
+public:
+  virtual ~ILevelClearWatch() = default;
+  virtual void LevelClearing(TJKLevel* level) = 0;
+};
+
 // The installed interfaces; none is owned here.
 struct TLevelHooks {
   ILevelNotify* Notify = nullptr;
@@ -69,6 +79,7 @@ struct TLevelHooks {
   IPreviewHooks* Preview = nullptr;
   IModelCache* Models = nullptr;
   ILayerVisibility* Layers = nullptr;
+  ILevelClearWatch* ClearWatch = nullptr;
 };
 
 // The one set of installed interfaces.
@@ -101,6 +112,8 @@ void Free3DO(T3DO*& model);
 
 // True when no test is installed: items on layers nobody hides are shown.
 bool IsLayerVisible(int layer);
+
+void LevelClearing(TJKLevel* level);
 } // namespace hooks
 
 } // namespace mox

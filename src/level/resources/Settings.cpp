@@ -209,18 +209,18 @@ void SaveRow(TSettingsStore& store, const TSettingRow& row) {
   }
 }
 
-std::string HomeDir() {
-  if (const char* h = std::getenv("HOME"); h && *h) return h;
-  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-  return ".";
-}
-
 std::string WithSlash(std::string dir) {
   if (dir.empty() || dir.back() != '/') dir += '/';
   return dir;
 }
 
 } // namespace
+
+std::string HomeDir() {
+  if (const char* h = std::getenv("HOME"); h && *h) return h;
+  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return ".";
+}
 
 const std::vector<TSettingRow>& SettingsTable() {
   static const std::vector<TSettingRow> table = BuildTable();

@@ -83,6 +83,9 @@ extern bool SaveOnExit;     // cleared when the first-run Options dialog is canc
 extern double TxStep, TXRotStep, TXScaleStep, PerpStep, P3DStep; // working steps
 extern double GridSize;                                          // working grid size
 
+// The user's home folder: $HOME, else the one of the user's account entry, else ".".
+std::string HomeDir();
+
 // The settings file: $MOX_CONFIG_DIR/Mox.conf when that variable is set, else
 // $XDG_CONFIG_HOME/Tarnwell/Mox.conf (~/.config when XDG_CONFIG_HOME is unset).
 std::string SettingsFilePath();

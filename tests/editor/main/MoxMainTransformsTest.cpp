@@ -1,6 +1,6 @@
-// The main window's transform commands: the operation and undo record of each edit mode, the
-// raise and lower step along the grid normal, the frames of moved things, and the current-item
-// convention of the flips.
+// The main window's transform and cleave commands: the operation and undo record of each edit
+// mode, the raise and lower step along the grid normal, the frames of moved things, and the
+// current-item convention of the flips.
 
 #include "editor/main/MoxMain.h"
 
@@ -157,6 +157,41 @@ TEST_F(MoxMainTransformsTest, FlipsTakeTheCurrentItemForTheCallOnly) {
   EXPECT_EQ(GetUndoName(), "Flip thing(s)");
   EXPECT_EQ(main->THSel.Count(), 0);
   EXPECT_DOUBLE_EQ(Thing()->Z, 0.25); // mirrored about its own position
+}
+
+TEST_F(MoxMainTransformsTest, CleaveByPlaneCutsWhatTheModeSelects) {
+  const TVector up{0, 0, 1}, middle{0, 0, 0.5};
+  main->MapMode = mmSector;
+  main->CurSC = 0;
+  main->SCSel.AddSC(1);
+  main->CleaveByPlane(up, middle);
+  EXPECT_EQ(GetUndoName(), "Cleave sector(s)");
+  EXPECT_EQ(L().sectors.Count(), 4);
+  EXPECT_EQ(main->SCSel.Count(), 0);
+  EXPECT_EQ(view.invalidates, 0); // its callers repaint
+  ApplyUndo();
+  EXPECT_EQ(L().sectors.Count(), 2);
+
+  main->MapMode = mmSurface;
+  main->CurSF = 2;
+  main->CleaveByPlane(up, middle);
+  EXPECT_EQ(GetUndoName(), "Cleave surface(s)");
+  EXPECT_EQ(L().sectors[0]->surfaces.Count(), 7);
+  EXPECT_EQ(main->SFSel.Count(), 0);
+
+  main->MapMode = mmEdge;
+  main->CurSF = 4; // the x = 0 wall, its edge 1 up the corner (0, 1)
+  main->CurED = 1;
+  const int corners = L().sectors[0]->surfaces[4]->VertexCount();
+  main->CleaveByPlane(up, {0, 0, 0.25});
+  EXPECT_EQ(GetUndoName(), "Cleave Edge");
+  EXPECT_EQ(L().sectors[0]->surfaces[4]->VertexCount(), corners + 1);
+
+  main->MapMode = mmThing;
+  const std::string before = test::DumpLevel(L());
+  main->CleaveByPlane(up, middle);
+  EXPECT_EQ(test::DumpLevel(L()), before);
+  EXPECT_EQ(GetUndoName(), "Cleave Edge");
 }
 
 } // namespace

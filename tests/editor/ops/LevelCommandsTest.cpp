@@ -4,10 +4,14 @@
 
 #include "../level/SectorBuilder.h"
 #include "editor/ops/AdjoinMerge.h"
+#include "editor/ops/BuildExtrude.h"
+#include "editor/ops/Cleave.h"
 #include "editor/ops/Delete.h"
+#include "editor/ops/Flatten.h"
 #include "editor/ops/Transforms.h"
 #include "level/base/Messages.h"
 #include "level/geometry/SectorBuild.h"
+#include "level/geometry/SectorQueries.h"
 
 namespace mox::test {
 namespace {
@@ -28,6 +32,28 @@ TSCMultiSel Sectors(std::initializer_list<int> scs) {
 
 void ExpectPortalCloses(TJKLevel& lev) {
   EXPECT_TRUE(SurfacesMatch(Sf(lev, 0, 5), Sf(lev, 1, 4)));
+}
+
+TSFMultiSel Surfaces(int sc, std::initializer_list<int> sfs) {
+  TSFMultiSel sel;
+  for (int sf : sfs)
+    sel.AddSF(sc, sf);
+  return sel;
+}
+
+// Every sector convex, every adjoined pair a mirror, every thing in a sector that holds it.
+void ExpectSoundGeometry(TJKLevel& lev) {
+  for (TJKSector* s : lev.sectors) {
+    EXPECT_TRUE(IsSectorConvex(s)) << "sector " << s->num;
+    for (TJKSurface* f : s->surfaces) {
+      if (!f->Adjoin) continue;
+      EXPECT_TRUE(SurfacesMatch(f, f->Adjoin)) << "sector " << s->num << " surface " << f->num;
+    }
+  }
+  for (TThing* t : lev.Things) {
+    if (!t->Sec) continue;
+    EXPECT_TRUE(IsInSector(t->Sec, t->X, t->Y, t->Z)) << "thing " << t->num;
+  }
 }
 
 void ExpectError(const std::string& text) {
@@ -206,6 +232,150 @@ const std::vector<TLevelCommand>& Commands() {
       {"Delete a cube corner is refused", BuildTwoRoomsWithItems,
        [](TJKLevel& l) { EXPECT_FALSE(DeleteVertex(Sc(l, 0), 0)); }, false,
        [](TJKLevel&) { ExpectError("More than two surfaces use this vertex"); }},
+      // ---- build, extrude, flatten ----
+      {"Extrude a floor", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) { ExtrudeSurface(Sf(l, 0, 0), 1); }, true,
+       [](TJKLevel& l) {
+         ASSERT_EQ(l.sectors.Count(), 3);
+         TJKSector* x = Sc(l, 2);
+         EXPECT_EQ(x->surfaces.Count(), 6);
+         EXPECT_EQ(x->vertices.Count(), 8);
+         EXPECT_EQ(Sf(l, 0, 0)->Adjoin, x->surfaces[0]);
+         EXPECT_EQ(Sf(l, 0, 0)->Geo, 0);
+         EXPECT_EQ(x->surfaces[1]->GetVertex(0)->z, -1.0);
+         ExpectSoundGeometry(l);
+       }},
+      {"Extrude an adjoined surface does nothing", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) { ExtrudeSurface(Sf(l, 0, 5), 1); }, false},
+      {"Build a sector of all a room's surfaces", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) {
+         EXPECT_NE(SurfacesToSector(l, Surfaces(0, {0, 1, 2, 3, 4, 5})), nullptr);
+       },
+       true,
+       [](TJKLevel& l) {
+         ASSERT_EQ(l.sectors.Count(), 2);
+         EXPECT_EQ(Sc(l, 1)->surfaces.Count(), 6);
+         EXPECT_EQ(Sf(l, 0, 4)->Adjoin->sector, Sc(l, 1));
+         EXPECT_EQ(l.Things.GetItem(0)->Sec, Sc(l, 1));
+         ExpectSoundGeometry(l);
+       }},
+      {"Build a sector of some surfaces", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) {
+         EXPECT_NE(SurfacesToSector(l, Surfaces(0, {5, 0, 1, 2})), nullptr);
+       },
+       true,
+       [](TJKLevel& l) {
+         ASSERT_EQ(l.sectors.Count(), 3);
+         EXPECT_EQ(Sc(l, 0)->surfaces.Count(), 2);
+         EXPECT_EQ(Sc(l, 0)->vertices.Count(), 6);
+         EXPECT_EQ(Sc(l, 2)->surfaces.Count(), 4);
+         EXPECT_EQ(Sc(l, 2)->surfaces[0]->Adjoin, Sf(l, 1, 4));
+       }},
+      {"Build a sector of three surfaces is refused", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) {
+         EXPECT_EQ(SurfacesToSector(l, Surfaces(0, {0, 1, 2})), nullptr);
+       },
+       false},
+      {"Build a sector of two sectors' surfaces is refused", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) {
+         TSFMultiSel sel = Surfaces(0, {0, 1, 2});
+         sel.AddSF(1, 0);
+         EXPECT_EQ(SurfacesToSector(l, sel), nullptr);
+       },
+       false},
+      {"Build a surface of vertices", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) {
+         TVXMultiSel sel;
+         for (int vx : {0, 2, 1})
+           sel.AddVX(0, vx);
+         TJKSurface* f = VerticesToSurface(l, sel);
+         ASSERT_NE(f, nullptr);
+         EXPECT_EQ(f->GetVertex(1), Sc(l, 0)->vertices[2]);
+         EXPECT_DOUBLE_EQ(f->normal.z, -1.0); // picked clockwise seen from above
+       }},
+      {"Flatten a floor",
+       [](TJKLevel& l) {
+         BuildBoxWithRaisedFloorCorner(l);
+         for (TJKSurface* f : Sc(l, 0)->surfaces)
+           f->ReCalc();
+       },
+       [](TJKLevel& l) { EXPECT_TRUE(FlattenSurface(Sf(l, 0, 0))); }, true,
+       [](TJKLevel& l) {
+         const TJKSurface* floor = Sf(l, 0, 0);
+         for (int i = 0; i < floor->VertexCount(); ++i)
+           EXPECT_NEAR(DotProduct(floor->normal, floor->GetVertex(i)->AsVector()), floor->CalcD(),
+                       0.001);
+       }},
+      // ---- cleave ----
+      {"Cleave a cube through its middle", BuildCube,
+       [](TJKLevel& l) {
+         CleaveSector(Sc(l, 0), {0, 0, 1}, {1, 1, 1});
+       },
+       true,
+       [](TJKLevel& l) {
+         ASSERT_EQ(l.sectors.Count(), 2);
+         EXPECT_EQ(Sc(l, 0)->surfaces.Count(), 6);
+         EXPECT_EQ(Sc(l, 1)->surfaces.Count(), 6);
+         ExpectSoundGeometry(l);
+       }},
+      {"Cleave through a cube's edge changes nothing", BuildCube,
+       [](TJKLevel& l) {
+         CleaveSector(Sc(l, 0), {1, 1, 0}, {0, 0, 0});
+       },
+       false},
+      {"Cleave a room across its portal", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) {
+         CleaveSector(Sc(l, 0), {0, 0, 1}, {0, 0, 0.5});
+       },
+       true,
+       [](TJKLevel& l) {
+         ASSERT_EQ(l.sectors.Count(), 3);
+         // Room 1's portal is in two halves, each linked to a half of room 0's wall.
+         int portals = 0;
+         for (TJKSurface* f : Sc(l, 1)->surfaces)
+           if (f->Adjoin) ++portals;
+         EXPECT_EQ(portals, 2);
+         ExpectSoundGeometry(l);
+       }},
+      {"Cleave a room with its thing behind the plane", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) {
+         CleaveSector(Sc(l, 0), {1, 0, 0}, {0.75, 0, 0});
+       },
+       true,
+       [](TJKLevel& l) {
+         // The part in front (x > 0.75) stays, with the whole portal wall.
+         EXPECT_EQ(Sf(l, 1, 4)->Adjoin->sector, Sc(l, 0));
+         EXPECT_EQ(l.Things.GetItem(0)->Sec, Sc(l, 2));
+         ExpectSoundGeometry(l);
+       }},
+      {"Cleave a portal surface", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) {
+         EXPECT_TRUE(CleaveSurface(Sf(l, 0, 5), {0, 1, 0}, {0, 0.5, 0}));
+       },
+       true,
+       [](TJKLevel& l) {
+         EXPECT_EQ(Sc(l, 0)->surfaces.Count(), 7);
+         EXPECT_EQ(Sc(l, 1)->surfaces.Count(), 7);
+         // The floor and ceiling of both rooms took the cut points: no corner on an edge.
+         EXPECT_EQ(Sf(l, 0, 0)->VertexCount(), 5);
+         EXPECT_EQ(Sf(l, 1, 1)->VertexCount(), 5);
+         ExpectSoundGeometry(l);
+       }},
+      {"Cleave an edge", BuildCube,
+       [](TJKLevel& l) {
+         CleaveEdge(Sf(l, 0, 0), 0, {1, 0, 0}, {1, 0, 0});
+       },
+       true,
+       [](TJKLevel& l) {
+         EXPECT_EQ(Sf(l, 0, 0)->VertexCount(), 5);
+         EXPECT_EQ(Sf(l, 0, 2)->VertexCount(), 5);
+         EXPECT_EQ(Sc(l, 0)->vertices.Count(), 9);
+       }},
+      {"Cleave an edge that the plane misses does nothing", BuildCube,
+       [](TJKLevel& l) {
+         CleaveEdge(Sf(l, 0, 0), 0, {0, 0, 1}, {0, 0, 1});
+       },
+       false},
   };
   return table;
 }

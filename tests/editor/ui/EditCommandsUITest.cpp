@@ -91,5 +91,20 @@ TEST_F(EditCommandsUITest, ToolCommandsChangeTheShownLevel) {
   EXPECT_EQ(RecordedMessages().boxes.size(), boxes);
 }
 
+TEST_F(EditCommandsUITest, CleavedSectorIsDrawnAndUndoneFromTheEditMenu) {
+  Main().SetMapMode(0);
+  const int paints = window->MapArea()->PaintCount();
+  Main().CleaveByPlane({0, 0, 1}, {0, 0, 0.5});
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Level->sectors.Count(), 2);
+  EXPECT_EQ(Level->sectors[0]->surfaces.Last()->Adjoin, Level->sectors[1]->surfaces.Last());
+  // The new sector's notifications repaint the map.
+  EXPECT_GT(window->MapArea()->PaintCount(), paints);
+  window->ActionOf("miUndo")->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Level->sectors.Count(), 1);
+  EXPECT_EQ(Level->sectors[0]->surfaces.Count(), 6);
+}
+
 } // namespace
 } // namespace mox

@@ -1,6 +1,6 @@
 #include "level/geometry/SectorBuild.h"
-#include "level/model/Level.h"
 #include "level/geometry/SectorQueries.h"
+#include "level/model/Level.h"
 
 #include "CubeSector.h"
 
@@ -135,4 +135,41 @@ TEST(SectorBuildTest, ExactMatchNeedsTheMirrorOverEveryCorner) {
   }
   EXPECT_EQ(wb->VertexCount(), 5);
   EXPECT_FALSE(SurfacesMatchExact(wa, wb));
+}
+
+TEST(SectorBuildTest, CopyThroughTheAxesImagesMapsEveryCornerAndKeepsTheSurfaces) {
+  TJKLevel lev;
+  TJKSector* src = test::AddCubeSector(lev, 0, 0, 0);
+  TJKSector* other = test::AddCubeSector(lev, 1, 0, 0);
+  LinkAdjoin(src->surfaces[5], other->surfaces[4]);
+  src->Ambient = 2.5;
+  src->surfaces[1]->Material = "sky.mat";
+  src->surfaces[1]->TXVertices->GetItem(2)->Intensity = 0.75f;
+  struct Case {
+    TVector X, Y, Z, C, offset;
+    TVector corner6; // the image of (1, 1, 1)
+  } cases[] = {
+      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {7, 8, 9}, {1, 0, 0}, {2, 1, 1}},
+      // A quarter turn about z through (0.5, 0.5, 0): x goes to y, y to −x.
+      {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {0.5, 0.5, 0}, {0, 0, 0}, {0, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    TJKSector copy(&lev);
+    CopySectorTransformed(src, &copy, c.C, c.X, c.Y, c.Z, c.offset);
+    ASSERT_EQ(copy.vertices.Count(), 8);
+    ASSERT_EQ(copy.surfaces.Count(), 6);
+    ExpectAt(copy.vertices[6]->AsVector(), c.corner6.x, c.corner6.y, c.corner6.z);
+    EXPECT_EQ(copy.Ambient, 2.5);
+    for (int i = 0; i < 6; ++i) {
+      const TJKSurface* s = copy.surfaces[i];
+      EXPECT_EQ(s->nadj, i == 5 ? 1 : 0);
+      EXPECT_EQ(s->Adjoin, nullptr);
+      for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(s->GetVertex(k), copy.vertices[src->surfaces[i]->GetVertex(k)->num]);
+    }
+    EXPECT_EQ(copy.surfaces[1]->Material, "sky.mat");
+    EXPECT_EQ(copy.surfaces[1]->TXVertices->GetItem(2)->Intensity, 0.75f);
+    EXPECT_TRUE(IsSectorConvex(&copy));
+    EXPECT_EQ(copy.surfaces[5]->num, 5);
+  }
 }

@@ -132,3 +132,24 @@ TEST_F(LevelHooksTest, InstalledInterfacesReceiveTheCalls) {
   hooks::LevelChanged();
   EXPECT_EQ(rec.calls.size(), expected.size());
 }
+
+// The clear watch hears of a level being emptied while its objects are still there: on Clear and
+// on the level's end.
+TEST_F(LevelHooksTest, ClearWatchHearsBeforeTheObjectsGo) {
+  auto lev = std::make_unique<TJKLevel>();
+  struct TWatch : ILevelClearWatch {
+    const TJKLevel* watched = nullptr;
+    std::vector<int> heard; // the sector count at each call, −1 for another level
+    void LevelClearing(TJKLevel* level) override {
+      heard.push_back(level == watched ? level->sectors.Count() : -1);
+    }
+  } watch;
+  watch.watched = lev.get();
+  LevelHooks().ClearWatch = &watch;
+  lev->sectors.Add(lev->NewSector());
+  lev->Clear();
+  lev->sectors.Add(lev->NewSector());
+  lev.reset();
+  ResetLevelHooks();
+  EXPECT_EQ(watch.heard, (std::vector<int>{1, 1}));
+}

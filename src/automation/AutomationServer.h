@@ -1,0 +1,69 @@
+#pragma once
+// The automation service "MOX.App" on the session bus. A client creates its application object
+// by the root object's CreateApp and reaches every other automation object by the object paths
+// the members answer. Every reference handed to a client is recorded, so a client gives back
+// only what it holds (by the objects' Release members, or MOX.Object.Release for the reference
+// its variant would hold), and whatever it holds when it leaves the bus is given back then. An
+// object answers only the client that created its application object. The calls run on the GUI
+// thread; no exception leaves them.
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusServiceWatcher>
+#include <QObject>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace mox {
+
+class TAutoClient;
+class TAutoObject;
+class TAutomationBusObject;
+
+class TAutomationServer : public QObject {
+  Q_OBJECT
+public:
+  explicit TAutomationServer(const QDBusConnection& bus, QObject* parent = nullptr);
+  // A session bus connection of the service's own, so that its objects never meet those other
+  // parts of the program register on the shared one; and its end.
+  static QDBusConnection ServiceConnection();
+  static void CloseServiceConnection();
+  // Stop.
+  ~TAutomationServer() override;
+
+  // Registers the root object and takes the name "MOX.App". False, with the reason and nothing
+  // registered, when there is no bus or another program owns the name.
+  bool Start(std::string& error);
+  // Gives back everything every client holds and leaves the bus.
+  void Stop();
+  bool Started() const { return started_; }
+  // How many clients hold references now.
+  int ClientCount() const { return static_cast<int>(clients_.size()); }
+
+  // The service's answer to one method call, sent on the bus.
+  void HandleMessage(const QDBusMessage& msg);
+  // The introspection data of a path: the root's interface, or an object's interface and the
+  // reference interface.
+  QString Introspection(const QString& path) const;
+
+private slots:
+  void ClientVanished(const QString& name);
+
+private:
+  void Dispatch(const QDBusMessage& msg, QVariantList& out);
+  void CreateApp(const QDBusMessage& msg, QVariantList& out);
+  void CallProperties(TAutoObject& obj, TAutoClient& client, const QDBusMessage& msg,
+                      QVariantList& out);
+  TAutoClient& ClientOf(const QString& name);
+  void DropClientIfEmpty(const QString& name);
+
+  QDBusConnection bus_;
+  std::unique_ptr<TAutomationBusObject> object_;
+  QDBusServiceWatcher watcher_;
+  std::map<QString, std::unique_ptr<TAutoClient>> clients_;
+  bool started_ = false;
+};
+
+} // namespace mox

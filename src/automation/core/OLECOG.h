@@ -1,0 +1,51 @@
+#pragma once
+// The automation wrapper of a placed COG script: its file name and its symbol values.
+
+#include "automation/core/OLEItem.h"
+
+#include <string>
+
+namespace mox {
+
+class TCOG;
+class TCOGValue;
+
+class TOLECOG : public TOLEItem {
+public:
+  TOLECOG(TOLELevel& level, TCOG* cog);
+  TAutoKind Kind() const override { return TAutoKind::COG; }
+
+  // Refreshes the COG's row of the Placed Cogs window.
+  void Update();
+  // Value i as the level file writes it.
+  std::string GetValue(int i);
+  // Value i read from the editor's text; false when the text does not parse.
+  bool SetValue(int i, const std::string& text);
+  std::string GetValueName(int i);
+  // The keyword of value i's COG type, "unknown" without one.
+  std::string GetValueType(int i);
+  // Value i's COG type := the keyword's code (0 when unknown); its value type stays.
+  void SetValueType(int i, const std::string& keyword);
+  void SetValueName(int i, const std::string& name);
+  // A new value of that name, type keyword and text, appended without resolving; its index.
+  int AddValue(const std::string& name, const std::string& value, const std::string& type);
+  void InsertValue(int i, const std::string& name, const std::string& value,
+                   const std::string& type);
+  void DeleteValue(int i);
+
+  int Get_NValues();
+  std::string Get_FileName();
+  void Set_FileName(const std::string& value);
+
+  // The COG, checked: still in the level; else EObjectGone.
+  TCOG& Cog();
+  bool Matches(const TCOG*) const { return true; }
+
+private:
+  TCOGValue& Value(int i);
+
+  TCOG* cog_;
+  int hint_;
+};
+
+} // namespace mox

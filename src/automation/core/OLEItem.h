@@ -1,0 +1,65 @@
+#pragma once
+// What every item wrapper shares: its level object (held by a counted reference, so a wrapper a
+// client keeps never outlives it), the check that its item is still in the global level, and the
+// Release member that gives back the reference a Get handed out.
+
+#include "automation/core/AutoObject.h"
+
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+namespace mox {
+
+class TOLELevel;
+class TOleObjList;
+
+class TOLEItem : public TAutoObject {
+public:
+  // Gives back the reference that the level object's Get handed out for this wrapper: through
+  // the cache while the wrapper is cached, directly once it was dropped.
+  void Release();
+  TOLELevel& LevelObject() const { return *level_; }
+
+protected:
+  TOLEItem(TOLELevel& level, const void* item);
+  ~TOLEItem() override;
+
+  // The item this wrapper stands for, as the cache knows it.
+  const void* ItemKey() const { return key_; }
+  // Marks this wrapper dead, drops it from its cache and raises EObjectGone.
+  [[noreturn]] void Gone();
+
+private:
+  TOleObjList& Cache() const;
+
+  TOLELevel* level_;
+  const void* key_;
+};
+
+// A client's number stored as a single: values beyond the single range become the largest
+// single of their sign, so no conversion overflows.
+inline float ToSingle(double value) {
+  if (std::isnan(value)) return static_cast<float>(value);
+  if (value > FLT_MAX) return FLT_MAX;
+  if (value < -FLT_MAX) return -FLT_MAX;
+  return static_cast<float>(value);
+}
+
+// The index of item in items, trying hint first; the hint is updated. −1 when item is not there.
+// The item is compared as an address only, so it may have been freed.
+template <class T> int FindItem(const std::vector<T*>& items, const void* item, int& hint) {
+  const int n = static_cast<int>(items.size());
+  if (hint >= 0 && hint < n && items[static_cast<std::size_t>(hint)] == item) return hint;
+  for (int i = 0; i < n; ++i)
+    if (items[static_cast<std::size_t>(i)] == item) return hint = i;
+  return hint = -1;
+}
+
+// The index of a live item that carries its own position number, checked against the list.
+template <class T> int PositionOf(const std::vector<T*>& items, const void* item, int num) {
+  int hint = num;
+  return FindItem(items, item, hint);
+}
+
+} // namespace mox

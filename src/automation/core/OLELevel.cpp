@@ -1,0 +1,288 @@
+#include "automation/core/OLELevel.h"
+
+#include "automation/core/OLECOG.h"
+#include "automation/core/OLELight.h"
+#include "automation/core/OLESector.h"
+#include "automation/core/OLESurface.h"
+#include "automation/core/OLEThing.h"
+#include "editor/main/MoxMain.h"
+#include "editor/ops/Delete.h"
+#include "level/base/Messages.h"
+#include "level/formats/GameTextReaders.h"
+#include "level/model/Level.h"
+#include "level/model/LevelHooks.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace mox {
+
+namespace {
+
+std::vector<TOLELevel*>& LevelObjects() {
+  static std::vector<TOLELevel*> objects;
+  return objects;
+}
+
+// The cached wrapper of a live item, or a new one taken into the cache; one reference added.
+template <class W, class Item> W* GetWrapper(TOLELevel& level, TOleObjList& cache, Item* item) {
+  if (auto* cached = static_cast<W*>(cache.Find(item))) {
+    if (cached->Matches(item)) {
+      cached->AddRef();
+      return cached;
+    }
+    // The wrapper of an item that the editor freed, whose address the new item took.
+    cache.DeleteObj(item);
+  }
+  auto* wrapper = new W(level, item);
+  cache.AddObj(item, wrapper);
+  wrapper->AddRef();
+  return wrapper;
+}
+
+// Every level object, each held while the callback runs: dropping wrappers may free level
+// objects that only their wrappers kept.
+template <class F> void ForEachLevelObject(F f) {
+  std::vector<TAutoVar<TOLELevel>> held;
+  for (TOLELevel* level : LevelObjects())
+    held.emplace_back(level);
+  for (auto& level : held)
+    f(*level);
+}
+
+void RefreshCogList() {
+  if (MoxMain && MoxMain->FileParts.RefreshCogList) MoxMain->FileParts.RefreshCogList();
+}
+
+class TLevelClearWatch : public ILevelClearWatch {
+public:
+  void LevelClearing(TJKLevel* level) override {
+    if (level == Level.get()) TOLELevel::ClearAllLevelObjects();
+  }
+};
+
+TLevelClearWatch g_clearWatch;
+
+} // namespace
+
+TOLELevel::TOLELevel() {
+  LevelObjects().push_back(this);
+}
+
+TOLELevel::~TOLELevel() {
+  auto& objects = LevelObjects();
+  objects.erase(std::remove(objects.begin(), objects.end(), this), objects.end());
+}
+
+void TOLELevel::MarkDead() {
+  TAutoObject::MarkDead();
+  ClearOLEObjs();
+}
+
+TJKLevel& TOLELevel::Lev() {
+  CheckAlive();
+  if (!Level) throw EMoxError("There is no level");
+  return *Level;
+}
+
+TOleObjList& TOLELevel::Cache(TAutoKind kind) {
+  switch (kind) {
+  case TAutoKind::Sector:
+    return scs;
+  case TAutoKind::Surface:
+    return surfs;
+  case TAutoKind::Thing:
+    return ths;
+  case TAutoKind::Light:
+    return lts;
+  case TAutoKind::COG:
+    return cogs;
+  default:
+    throw EMoxError("No wrapper cache for this kind of object");
+  }
+}
+
+void TOLELevel::ClearOLEObjs() {
+  scs.DeleteAll();
+  surfs.DeleteAll();
+  ths.DeleteAll();
+  lts.DeleteAll();
+  cogs.DeleteAll();
+}
+
+void TOLELevel::ItemDeleted(TAutoKind kind, const void* item) {
+  ForEachLevelObject([&](TOLELevel& level) { level.Cache(kind).DeleteObj(item); });
+}
+
+void TOLELevel::ClearAllLevelObjects() {
+  ForEachLevelObject([](TOLELevel& level) { level.ClearOLEObjs(); });
+}
+
+// ---- wrappers ----
+
+TOLESector* TOLELevel::GetSector(int i) {
+  TJKSector* sector = Lev().sectors[i];
+  return GetWrapper<TOLESector>(*this, scs, sector);
+}
+
+TOLESurface* TOLELevel::GetSurface(int sc, int sf) {
+  TJKSurface* surface = Lev().sectors[sc]->surfaces[sf];
+  return GetWrapper<TOLESurface>(*this, surfs, surface);
+}
+
+TOLEThing* TOLELevel::GetThing(int i) {
+  TThing* thing = Lev().Things[i];
+  return GetWrapper<TOLEThing>(*this, ths, thing);
+}
+
+TOLELight* TOLELevel::GetLight(int i) {
+  TMoxLight* light = Lev().Lights[i];
+  return GetWrapper<TOLELight>(*this, lts, light);
+}
+
+TOLECOG* TOLELevel::GetCOG(int i) {
+  TCOG* cog = Lev().Cogs[i];
+  return GetWrapper<TOLECOG>(*this, cogs, cog);
+}
+
+// ---- deletes ----
+
+void TOLELevel::DeleteSector(int i) {
+  TJKLevel& lev = Lev();
+  TJKSector* sector = lev.sectors[i];
+  for (TJKSurface* surface : sector->surfaces)
+    ItemDeleted(TAutoKind::Surface, surface);
+  ItemDeleted(TAutoKind::Sector, sector);
+  mox::DeleteSector(lev, i);
+}
+
+void TOLELevel::DeleteThing(int i) {
+  TJKLevel& lev = Lev();
+  TThing* thing = lev.Things[i];
+  ItemDeleted(TAutoKind::Thing, thing);
+  // The thing's share of its model goes first, as the editor's own delete does it.
+  hooks::Free3DO(thing->a3DO);
+  mox::DeleteThing(lev, i);
+}
+
+void TOLELevel::DeleteLight(int i) {
+  TJKLevel& lev = Lev();
+  TMoxLight* light = lev.Lights[i];
+  ItemDeleted(TAutoKind::Light, light);
+  mox::DeleteLight(lev, i);
+}
+
+void TOLELevel::DeleteCOG(int i) {
+  TJKLevel& lev = Lev();
+  ItemDeleted(TAutoKind::COG, lev.Cogs[i]);
+  lev.Cogs.Delete(i);
+  RefreshCogList();
+  hooks::LevelChanged();
+}
+
+// ---- adds ----
+
+int TOLELevel::AddSector() {
+  TJKLevel& lev = Lev();
+  TJKSector* sector = lev.sectors.Add(lev.NewSector());
+  lev.RenumSecs();
+  hooks::SectorAdded(sector);
+  return lev.sectors.Count() - 1;
+}
+
+int TOLELevel::AddThing() {
+  TJKLevel& lev = Lev();
+  TThing* thing = lev.Things.Add(lev.NewThing());
+  lev.RenumThings();
+  hooks::ThingAdded(thing);
+  return lev.Things.Count() - 1;
+}
+
+int TOLELevel::AddLight() {
+  TJKLevel& lev = Lev();
+  lev.Lights.Add(lev.NewLight());
+  hooks::LevelChanged();
+  return lev.Lights.Count() - 1;
+}
+
+int TOLELevel::AddCOG(const std::string& fileName) {
+  TJKLevel& lev = Lev();
+  auto cog = std::make_unique<TCOG>();
+  cog->FileName = fileName;
+  TCOGFile script;
+  try {
+    script.LoadNoLocals(fileName);
+  } catch (const std::exception& e) {
+    // The search has already warned about a script it cannot find; the COG gets no values.
+    script.Vals.Clear();
+    const std::string msg = e.what();
+    if (!msg.starts_with("Can't find file anywhere"))
+      PanMessage(mkWarning, "COG script " + fileName + ": " + msg);
+  }
+  for (const TCOGValue* symbol : script.Vals) {
+    auto value = std::make_unique<TCOGValue>();
+    value->Assign(*symbol);
+    value->Val(symbol->AsString());
+    cog->vals.Add(std::move(value));
+  }
+  lev.Cogs.Add(std::move(cog));
+  RefreshCogList();
+  hooks::LevelChanged();
+  return lev.Cogs.Count() - 1;
+}
+
+// ---- layers, counts, master colormap ----
+
+std::string TOLELevel::GetLayerName(int i) {
+  return Lev().GetLayerName(i);
+}
+
+int TOLELevel::AddLayer(const std::string& name) {
+  TJKLevel& lev = Lev();
+  const int before = lev.Layers.Count();
+  const int layer = lev.AddLayer(name);
+  if (lev.Layers.Count() != before) {
+    if (MoxMain && MoxMain->FileParts.RefreshLayers) MoxMain->FileParts.RefreshLayers(false);
+    hooks::LevelChanged();
+  }
+  return layer;
+}
+
+int TOLELevel::Get_NLayers() {
+  return Lev().Layers.Count();
+}
+
+int TOLELevel::Get_NSectors() {
+  return Lev().sectors.Count();
+}
+
+int TOLELevel::Get_NThings() {
+  return Lev().Things.Count();
+}
+
+int TOLELevel::Get_NLights() {
+  return Lev().Lights.Count();
+}
+
+std::string TOLELevel::Get_MasterCMP() {
+  return Lev().MasterCMP;
+}
+
+void TOLELevel::Set_MasterCMP(const std::string& name) {
+  TJKLevel& lev = Lev();
+  if (lev.MasterCMP == name) return;
+  lev.MasterCMP = name;
+  hooks::LevelChanged();
+}
+
+// ---- the level watch ----
+
+void InstallAutomationLevelWatch() {
+  LevelHooks().ClearWatch = &g_clearWatch;
+}
+
+void RemoveAutomationLevelWatch() {
+  if (LevelHooks().ClearWatch == &g_clearWatch) LevelHooks().ClearWatch = nullptr;
+}
+
+} // namespace mox

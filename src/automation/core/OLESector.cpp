@@ -1,0 +1,174 @@
+#include "automation/core/OLESector.h"
+
+#include "automation/core/OLELevel.h"
+#include "automation/core/OLESurface.h"
+#include "editor/ops/Delete.h"
+#include "level/model/Level.h"
+#include "level/model/LevelHooks.h"
+
+namespace mox {
+
+TOLESector::TOLESector(TOLELevel& level, TJKSector* sector)
+    : TOLEItem(level, sector), sector_(sector), id_(sector->ID), hint_(sector->num) {}
+
+bool TOLESector::Matches(const TJKSector* sector) const {
+  return sector == sector_ && sector->ID == id_;
+}
+
+TJKSector& TOLESector::Sector() {
+  CheckAlive();
+  // The address is compared before the sector is looked at: it may have been freed.
+  if (!Level || FindItem(Level->sectors.Items(), sector_, hint_) < 0 || sector_->ID != id_) Gone();
+  return *sector_;
+}
+
+// ---- surfaces ----
+
+int TOLESector::AddSurface() {
+  TJKSector& s = Sector();
+  std::unique_ptr<TJKSurface> surface = s.NewSurface();
+  surface->num = s.surfaces.Count();
+  s.surfaces.Add(std::move(surface));
+  return s.surfaces.Count() - 1;
+}
+
+int TOLESector::InsertSurface(int i) {
+  TJKSector& s = Sector();
+  s.surfaces.Insert(i, s.NewSurface());
+  s.Renumber();
+  return i;
+}
+
+void TOLESector::DeleteSurface(int i) {
+  Sector();
+  TJKSurface* surface = sector_->surfaces[i];
+  TOLELevel::ItemDeleted(TAutoKind::Surface, surface);
+  mox::DeleteSurface(*Level, hint_, i);
+}
+
+TOLESurface* TOLESector::GetSurface(int i) {
+  Sector();
+  return LevelObject().GetSurface(hint_, i);
+}
+
+// ---- vertices ----
+
+int TOLESector::AddVertex(double x, double y, double z) {
+  TJKVertex* v = Sector().NewVertex();
+  v->x = x;
+  v->y = y;
+  v->z = z;
+  return sector_->vertices.Count() - 1;
+}
+
+int TOLESector::FindVertex(double x, double y, double z) {
+  return Sector().FindVX(x, y, z);
+}
+
+void TOLESector::DeleteVertex(int i) {
+  TJKSector& s = Sector();
+  TJKVertex* v = s.vertices[i];
+  for (TJKSurface* surface : s.surfaces)
+    for (int c = surface->VertexCount() - 1; c >= 0; --c)
+      if (surface->Vertices->GetItem(c) == v) surface->DeleteVertex(c);
+  s.vertices.Delete(i);
+  s.Renumber();
+}
+
+void TOLESector::GetVertex(int i, double& x, double& y, double& z) {
+  const TJKVertex* v = Sector().vertices[i];
+  x = v->x;
+  y = v->y;
+  z = v->z;
+}
+
+void TOLESector::SetVertex(int i, double x, double y, double z) {
+  TJKVertex* v = Sector().vertices[i];
+  v->x = x;
+  v->y = y;
+  v->z = z;
+}
+
+// ---- notification, tint ----
+
+void TOLESector::Update() {
+  TJKSector& s = Sector();
+  s.Renumber();
+  hooks::SectorChanged(&s);
+}
+
+void TOLESector::GetTint(double& r, double& g, double& b) {
+  const TTint& tint = Sector().Tint;
+  r = tint.R;
+  g = tint.G;
+  b = tint.B;
+}
+
+void TOLESector::SetTint(double r, double g, double b) {
+  TTint& tint = Sector().Tint;
+  tint.R = r;
+  tint.G = g;
+  tint.B = b;
+}
+
+// ---- properties ----
+
+int TOLESector::Get_NVertices() {
+  return Sector().vertices.Count();
+}
+int TOLESector::Get_NSurfaces() {
+  return Sector().surfaces.Count();
+}
+double TOLESector::Get_Tinx_R() {
+  return Sector().Tint.R;
+}
+double TOLESector::Get_Tinx_G() {
+  return Sector().Tint.G;
+}
+double TOLESector::Get_Tinx_B() {
+  return Sector().Tint.B;
+}
+int TOLESector::Get_Flags() {
+  return Sector().Flags;
+}
+void TOLESector::Set_Flags(int value) {
+  Sector().Flags = value;
+}
+double TOLESector::Get_Ambient() {
+  return Sector().Ambient;
+}
+void TOLESector::Set_Ambient(double value) {
+  Sector().Ambient = value;
+}
+double TOLESector::Get_ExtraLight() {
+  return Sector().ExtraLight;
+}
+void TOLESector::Set_ExtraLight(double value) {
+  Sector().ExtraLight = value;
+}
+std::string TOLESector::Get_ColorMap() {
+  return Sector().ColorMap;
+}
+void TOLESector::Set_ColorMap(const std::string& value) {
+  Sector().ColorMap = value;
+}
+std::string TOLESector::Get_Sound() {
+  return Sector().Sound;
+}
+void TOLESector::Set_Sound(const std::string& value) {
+  Sector().Sound = value;
+}
+double TOLESector::Get_Volume() {
+  return Sector().Volume;
+}
+void TOLESector::Set_Volume(double value) {
+  Sector().Volume = value;
+}
+int TOLESector::Get_Layer() {
+  return Sector().Layer;
+}
+void TOLESector::Set_Layer(int value) {
+  Sector().Layer = value;
+}
+
+} // namespace mox

@@ -1,0 +1,256 @@
+#include "automation/core/OLESurface.h"
+
+#include "level/model/Level.h"
+#include "level/model/LevelHooks.h"
+
+namespace mox {
+
+TOLESurface::TOLESurface(TOLELevel& level, TJKSurface* surface)
+    : TOLEItem(level, surface), sector_(surface->sector), sectorId_(surface->sector->ID),
+      sectorHint_(surface->sector->num), surface_(surface), hint_(surface->num) {}
+
+bool TOLESurface::Matches(const TJKSurface* surface) const {
+  return surface == surface_ && surface->sector == sector_ && sector_->ID == sectorId_;
+}
+
+TJKSurface& TOLESurface::Surface() {
+  CheckAlive();
+  // Addresses are compared before anything is looked at: the sector or surface may be freed.
+  if (!Level || FindItem(Level->sectors.Items(), sector_, sectorHint_) < 0 ||
+      sector_->ID != sectorId_ || FindItem(sector_->surfaces.Items(), surface_, hint_) < 0)
+    Gone();
+  return *surface_;
+}
+
+TTXVertex& TOLESurface::Corner(int i) {
+  return *Surface().TXVertices->GetItem(i);
+}
+
+// ---- notification ----
+
+void TOLESurface::Update() {
+  Surface().RecalcAll();
+}
+
+void TOLESurface::UpdateSector() {
+  hooks::SectorChanged(Surface().sector);
+}
+
+void TOLESurface::GetNormal(double& x, double& y, double& z) {
+  const TVector& n = Surface().normal;
+  x = n.x;
+  y = n.y;
+  z = n.z;
+}
+
+// ---- adjoin ----
+
+void TOLESurface::GetAdjoin(int& sc, int& sf) {
+  const TJKSurface* adjoin = Surface().Adjoin;
+  sc = sf = -1;
+  if (!adjoin) return;
+  // An adjoin always names a live surface; its numbers are checked against the lists.
+  sc = PositionOf(Level->sectors.Items(), adjoin->sector, adjoin->sector->num);
+  if (sc >= 0) sf = PositionOf(adjoin->sector->surfaces.Items(), adjoin, adjoin->num);
+  if (sf < 0) sc = -1;
+}
+
+void TOLESurface::SetAdjoin(int sc, int sf) {
+  TJKSurface& s = Surface();
+  if (sc < 0 || sf < 0) {
+    s.Adjoin = nullptr;
+    return;
+  }
+  s.Adjoin = Level->sectors[sc]->surfaces[sf];
+}
+
+int TOLESurface::GetAdjoinSC() {
+  int sc = -1, sf = -1;
+  GetAdjoin(sc, sf);
+  return sc;
+}
+
+int TOLESurface::GetAdjoinSF() {
+  int sc = -1, sf = -1;
+  GetAdjoin(sc, sf);
+  return sf;
+}
+
+// ---- flags and modes ----
+
+void TOLESurface::GetFlags(int& adjoinFlags, int& surfFlags, int& faceFlags) {
+  const TJKSurface& s = Surface();
+  adjoinFlags = s.AdjoinFlags;
+  surfFlags = s.SurfFlags;
+  faceFlags = s.FaceFlags;
+}
+
+void TOLESurface::SetFlags(int adjoinFlags, int surfFlags, int faceFlags) {
+  TJKSurface& s = Surface();
+  s.AdjoinFlags = adjoinFlags;
+  s.SurfFlags = surfFlags;
+  s.FaceFlags = faceFlags;
+}
+
+void TOLESurface::GetGeoLightTex(int& geo, int& light, int& tex) {
+  const TJKSurface& s = Surface();
+  geo = s.Geo;
+  light = s.Light;
+  tex = s.Tex;
+}
+
+void TOLESurface::SetGeoLightTex(int geo, int light, int tex) {
+  TJKSurface& s = Surface();
+  s.Geo = geo;
+  s.Light = light;
+  s.Tex = tex;
+}
+
+// ---- corners ----
+
+void TOLESurface::InsertVertex(int i, int v) {
+  TJKSurface& s = Surface();
+  s.InsertVertex(i, s.sector->vertices[v]);
+}
+
+void TOLESurface::DeleteVertex(int i) {
+  Surface().DeleteVertex(i);
+}
+
+int TOLESurface::GetVertex(int i) {
+  TJKSurface& s = Surface();
+  const TVertex* v = s.Vertices->GetItem(i);
+  return PositionOf(s.sector->vertices.Items(), v, v->num);
+}
+
+void TOLESurface::SetVertex(int i, int v) {
+  TJKSurface& s = Surface();
+  TJKVertex* vertex = s.sector->vertices[v];
+  s.Vertices->SetItem(i, vertex);
+}
+
+void TOLESurface::GetVertexUV(int i, double& u, double& v) {
+  const TTXVertex& t = Corner(i);
+  u = t.u;
+  v = t.v;
+}
+
+void TOLESurface::SetVertexUV(int i, double u, double v) {
+  TTXVertex& t = Corner(i);
+  t.u = ToSingle(u);
+  t.v = ToSingle(v);
+}
+
+double TOLESurface::GetVertexLight(int i) {
+  return Corner(i).Intensity;
+}
+
+void TOLESurface::SetVertexLight(int i, double intensity) {
+  Corner(i).Intensity = ToSingle(intensity);
+}
+
+void TOLESurface::GetVertexRGB(int i, double& r, double& g, double& b) {
+  const TTXVertex& t = Corner(i);
+  r = t.R;
+  g = t.G;
+  b = t.B;
+}
+
+void TOLESurface::SetVertexRGB(int i, double r, double g, double b) {
+  TTXVertex& t = Corner(i);
+  t.R = ToSingle(r);
+  t.G = ToSingle(g);
+  t.B = ToSingle(b);
+}
+
+double TOLESurface::GetVertexU(int i) {
+  return Corner(i).u;
+}
+double TOLESurface::GetVertexV(int i) {
+  return Corner(i).v;
+}
+double TOLESurface::GetVertexR(int i) {
+  return Corner(i).R;
+}
+double TOLESurface::GetVertexG(int i) {
+  return Corner(i).G;
+}
+double TOLESurface::GetVertexB(int i) {
+  return Corner(i).B;
+}
+
+// ---- properties ----
+
+int TOLESurface::Get_AdjoinFlags() {
+  return Surface().AdjoinFlags;
+}
+void TOLESurface::Set_AdjoinFlags(int value) {
+  Surface().AdjoinFlags = value;
+}
+int TOLESurface::Get_SurfFlags() {
+  return Surface().SurfFlags;
+}
+void TOLESurface::Set_SurfFlags(int value) {
+  Surface().SurfFlags = value;
+}
+int TOLESurface::Get_FaceFlags() {
+  return Surface().FaceFlags;
+}
+void TOLESurface::Set_FaceFlags(int value) {
+  Surface().FaceFlags = value;
+}
+int TOLESurface::Get_Geo() {
+  return Surface().Geo;
+}
+int TOLESurface::Get_Light() {
+  return Surface().Light;
+}
+int TOLESurface::Get_Tex() {
+  return Surface().Tex;
+}
+std::string TOLESurface::Get_Material() {
+  return Surface().Material;
+}
+void TOLESurface::Set_Material(const std::string& value) {
+  Surface().Material = value;
+}
+double TOLESurface::Get_ExtraLight() {
+  return Surface().ExtraLight;
+}
+void TOLESurface::Set_ExtraLight(double value) {
+  Surface().ExtraLight = value;
+}
+double TOLESurface::Get_TXScale() {
+  return Surface().UScale;
+}
+void TOLESurface::Set_TXScale(double value) {
+  TJKSurface& s = Surface();
+  s.UScale = ToSingle(value);
+  s.VScale = ToSingle(value);
+}
+double TOLESurface::Get_UScale() {
+  return Surface().UScale;
+}
+void TOLESurface::Set_UScale(double value) {
+  Surface().UScale = ToSingle(value);
+}
+double TOLESurface::Get_VScale() {
+  return Surface().VScale;
+}
+void TOLESurface::Set_VScale(double value) {
+  Surface().VScale = ToSingle(value);
+}
+double TOLESurface::Get_NormalX() {
+  return Surface().normal.x;
+}
+double TOLESurface::Get_NormalY() {
+  return Surface().normal.y;
+}
+double TOLESurface::Get_NormalZ() {
+  return Surface().normal.z;
+}
+int TOLESurface::Get_Nvertices() {
+  return Surface().VertexCount();
+}
+
+} // namespace mox

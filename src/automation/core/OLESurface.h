@@ -1,0 +1,97 @@
+#pragma once
+// The automation wrapper of a surface: its values, its adjoin and its corners with their texture
+// vertices. Writes change the level without undo and without notification until Update and
+// UpdateSector.
+
+#include "automation/core/OLEItem.h"
+
+#include <string>
+
+namespace mox {
+
+class TJKSector;
+class TJKSurface;
+class TTXVertex;
+
+class TOLESurface : public TOLEItem {
+public:
+  TOLESurface(TOLELevel& level, TJKSurface* surface);
+  TAutoKind Kind() const override { return TAutoKind::Surface; }
+
+  // Recomputes the normal and plane, keeping the texture orientation.
+  void Update();
+  // Notifies the change of the surface's sector.
+  void UpdateSector();
+  void GetNormal(double& x, double& y, double& z);
+  // The adjoined surface's sector position and its own position there; −1 both without adjoin.
+  void GetAdjoin(int& sc, int& sf);
+  // Either negative: no adjoin; else surface sf of sector sc. Only this side changes.
+  void SetAdjoin(int sc, int sf);
+  void GetFlags(int& adjoinFlags, int& surfFlags, int& faceFlags);
+  void SetFlags(int adjoinFlags, int surfFlags, int faceFlags);
+  void GetGeoLightTex(int& geo, int& light, int& tex);
+  void SetGeoLightTex(int geo, int light, int tex);
+  // A corner inserted at i referring to the sector's vertex v, with a new texture vertex.
+  void InsertVertex(int i, int v);
+  // Corner i and its texture vertex are removed.
+  void DeleteVertex(int i);
+  // The position in the sector of corner i's vertex.
+  int GetVertex(int i);
+  // Corner i refers to the sector's vertex v.
+  void SetVertex(int i, int v);
+  void GetVertexUV(int i, double& u, double& v);
+  void SetVertexUV(int i, double u, double v);
+  double GetVertexLight(int i);
+  void SetVertexLight(int i, double intensity);
+  void GetVertexRGB(int i, double& r, double& g, double& b);
+  void SetVertexRGB(int i, double r, double g, double b);
+  int GetAdjoinSC();
+  int GetAdjoinSF();
+  double GetVertexU(int i);
+  double GetVertexV(int i);
+  double GetVertexR(int i);
+  double GetVertexG(int i);
+  double GetVertexB(int i);
+
+  int Get_AdjoinFlags();
+  void Set_AdjoinFlags(int value);
+  int Get_SurfFlags();
+  void Set_SurfFlags(int value);
+  int Get_FaceFlags();
+  void Set_FaceFlags(int value);
+  int Get_Geo();
+  int Get_Light();
+  int Get_Tex();
+  std::string Get_Material();
+  void Set_Material(const std::string& value);
+  double Get_ExtraLight();
+  void Set_ExtraLight(double value);
+  // Reads the U scale; writing sets the U and the V scale.
+  double Get_TXScale();
+  void Set_TXScale(double value);
+  double Get_UScale();
+  void Set_UScale(double value);
+  double Get_VScale();
+  void Set_VScale(double value);
+  double Get_NormalX();
+  double Get_NormalY();
+  double Get_NormalZ();
+  int Get_Nvertices();
+
+  // The surface, checked: its sector still in the level with the same ID and the surface still
+  // in that sector; else EObjectGone.
+  TJKSurface& Surface();
+  // Whether this wrapper was made for that (live) surface in its present sector.
+  bool Matches(const TJKSurface* surface) const;
+
+private:
+  TTXVertex& Corner(int i);
+
+  TJKSector* sector_;
+  int sectorId_;
+  int sectorHint_;
+  TJKSurface* surface_;
+  int hint_;
+};
+
+} // namespace mox

@@ -1,0 +1,32 @@
+#pragma once
+// A preview control whose canvas is an image: the preview window's client area draws through it,
+// and tests draw into it without a window.
+
+#include "editor/ui/SoftwareRenderer.h"
+#include "preview/core/PreviewRender.h"
+
+#include <functional>
+
+namespace mox {
+
+class TPreviewImageControl : public IPreviewControl {
+public:
+  // `present` receives each finished picture (may be empty).
+  explicit TPreviewImageControl(int width, int height,
+                                std::function<void(const QImage&)> present = {});
+
+  int ClientWidth() const override { return width_; }
+  int ClientHeight() const override { return height_; }
+  TSFTCanvas& Canvas() override { return canvas_; }
+
+  // A new client size; the picture is black until the next drawing.
+  void Resize(int width, int height);
+  // The picture as drawn last.
+  const QImage& Image() const { return canvas_.Image(); }
+
+private:
+  int width_, height_;
+  TImageCanvas canvas_;
+};
+
+} // namespace mox

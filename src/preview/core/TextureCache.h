@@ -1,0 +1,61 @@
+#pragma once
+// The texture and colormap caches of a 3D preview back-end. A texture is looked up by the
+// material name and the colormap name joined with nothing between them, without regard to case;
+// a texture that could not be built is cached as none, so it is not tried (nor reported) again
+// until the cache is cleared. Each colormap's palette is made once: the level palette remapped
+// through the colormap's brightest light row.
+
+#include "level/formats/Colormap.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace mox {
+
+// A texture as the caches hold it; each back-end derives its own.
+class TPreviewTexture {
+public:
+  virtual ~TPreviewTexture() = default;
+  int Width = 0;
+  int Height = 0;
+  // The colormap it was built with.
+  std::string ColorMap;
+};
+
+// Orders names without regard to ASCII case.
+struct TNameLess {
+  bool operator()(std::string_view a, std::string_view b) const;
+  using is_transparent = void;
+};
+
+class TTextureCache {
+public:
+  // Builds a back-end's texture from a material and its palette (gamma applied); raises when the
+  // material cannot be read.
+  using TBuild = std::function<std::unique_ptr<TPreviewTexture>(const std::string& material,
+                                                                const TPalette& palette)>;
+
+  // The texture of the material under the colormap. On a miss the colormap's palette (cached),
+  // with gamma applied to a copy, goes to build; the result is cached whether the build succeeded
+  // or raised, and a raised exception then goes on to the caller. A texture cached as none gives
+  // none without a build.
+  TPreviewTexture* GetTexture(const std::string& material, const std::string& colormap,
+                              double gamma, const TBuild& build);
+  // The colormap's palette: cached, or made from the level palette remapped through the
+  // colormap's light level 63 and stored; when the colormap cannot be read the Warning
+  // "Cannot load %s" names it and the plain level palette is stored.
+  const TPalette& ColormapPalette(const std::string& colormap);
+
+  // Frees every texture (TXList emptied).
+  void ClearTextures() { TXList.clear(); }
+  // Frees every palette (CmpList emptied).
+  void ClearColormaps() { CmpList.clear(); }
+
+  std::map<std::string, std::unique_ptr<TPreviewTexture>, TNameLess> TXList;
+  std::map<std::string, TPalette, TNameLess> CmpList;
+};
+
+} // namespace mox

@@ -1,0 +1,36 @@
+#include "windows/pickers/ModeTables.h"
+
+namespace mox {
+
+namespace {
+
+constexpr const char* kGeoItems[] = {"Not rendered",     "Draw vertices", "Draw wireframe",
+                                     "Draw solid color", "Draw textured", "Draw textured"};
+constexpr const char* kLightItems[] = {"Fully lit", "Not lit", "Diffuse",
+                                       "Gouraud",   "Gouraud", "Gouraud"};
+constexpr const char* kTexItems[] = {"Affine", "Perspective", "Perspective", "Perspective"};
+
+const TModeTable kGeo{"GEO mode", kGeoItems};
+const TModeTable kLight{"Lighting mode", kLightItems};
+const TModeTable kTex{"Texturing mode", kTexItems};
+
+} // namespace
+
+const TModeTable& ModeTable(TSurfaceMode kind) {
+  switch (kind) {
+  case TSurfaceMode::Light:
+    return kLight;
+  case TSurfaceMode::Tex:
+    return kTex;
+  case TSurfaceMode::Geo:
+    break;
+  }
+  return kGeo;
+}
+
+int LimitMode(TSurfaceMode kind, int mode) {
+  const int last = static_cast<int>(ModeTable(kind).Items.size()) - 1;
+  return mode > last ? last : mode;
+}
+
+} // namespace mox

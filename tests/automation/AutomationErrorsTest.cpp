@@ -1,0 +1,127 @@
+// Bad calls get a clear error and change nothing; the editor stays up.
+
+#include "AutomationBusFixture.h"
+
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+
+namespace mox::test {
+namespace {
+
+using AutomationErrorsTest = AutomationBusTest;
+
+TEST_F(AutomationErrorsTest, BadCallsAreErrors) {
+  QString app, level, sector;
+  TBusClient owner("owner");
+  RunClient(owner, [&](TBusClient& c) {
+    app = c.CreateApp();
+    level = c.Get(app, "Level").toString();
+    sector = c.Object(level, "GetSector", {0});
+    struct Case {
+      QString path, member;
+      QVariantList args;
+      QString iface, error, text;
+    };
+    const QString props = "org.freedesktop.DBus.Properties";
+    const Case cases[] = {
+        {level, "GetSector", {5}, "", "MOX.Error", "Sector Index is out of bounds: 5"},
+        {level, "GetSurface", {0, -1}, "", "MOX.Error", "Surface Index is out of bounds: -1"},
+        {sector, "GetVertex", {8}, "", "MOX.Error", "Vertex Index is out of bounds: 8"},
+        {level,
+         "GetSector",
+         {"0"},
+         "",
+         "org.freedesktop.DBus.Error.InvalidArgs",
+         "Wrong arguments: (i) expected, (s) given"},
+        {level,
+         "GetSector",
+         {},
+         "",
+         "org.freedesktop.DBus.Error.InvalidArgs",
+         "Wrong arguments: (i) expected, () given"},
+        {level,
+         "Frobnicate",
+         {},
+         "",
+         "org.freedesktop.DBus.Error.UnknownMethod",
+         "MOX.Level has no method Frobnicate"},
+        {level,
+         "NSectors",
+         {},
+         "",
+         "org.freedesktop.DBus.Error.UnknownMethod",
+         "MOX.Level has no method NSectors"},
+        {sector,
+         "GetXYZ",
+         {},
+         "MOX.Thing",
+         "org.freedesktop.DBus.Error.UnknownInterface",
+         "This object has no interface MOX.Thing"},
+        {sector,
+         "Set",
+         {"MOX.Sector", "NVertices", QVariant::fromValue(QDBusVariant(3))},
+         props,
+         "org.freedesktop.DBus.Error.PropertyReadOnly",
+         "MOX.Sector.NVertices is read-only"},
+        {sector,
+         "Set",
+         {"MOX.Sector", "Flags", QVariant::fromValue(QDBusVariant("x"))},
+         props,
+         "org.freedesktop.DBus.Error.InvalidArgs",
+         "MOX.Sector.Flags takes the type i"},
+        {sector,
+         "Get",
+         {"MOX.Sector", "Colour"},
+         props,
+         "org.freedesktop.DBus.Error.UnknownProperty",
+         "MOX.Sector has no property Colour"},
+        {"/Sector/99999",
+         "Update",
+         {},
+         "",
+         "org.freedesktop.DBus.Error.UnknownObject",
+         "No such object path '/Sector/99999'"},
+        {"/Sector/x1",
+         "Update",
+         {},
+         "",
+         "org.freedesktop.DBus.Error.UnknownObject",
+         "No such object path '/Sector/x1'"},
+        {"/",
+         "Shutdown",
+         {},
+         "MOX.Server",
+         "org.freedesktop.DBus.Error.UnknownMethod",
+         "The root object knows only MOX.Server.CreateApp"},
+    };
+    for (const Case& k : cases) {
+      QString text;
+      EXPECT_EQ(c.Fails(k.path, k.member, k.args, &text, k.iface), k.error)
+          << k.member.toStdString();
+      EXPECT_EQ(text, k.text) << k.member.toStdString();
+    }
+    // Integers where doubles are taken are converted; singles take large numbers as their
+    // largest.
+    c.Ok(sector, "SetVertex", {0, 1, 2, 3});
+    EXPECT_EQ(c.Ok(sector, "GetVertex", {0}), (QVariantList{1.0, 2.0, 3.0}));
+    const QString f = c.Object(sector, "GetSurface", {0});
+    c.Set(f, "UScale", 1e300);
+  });
+  // Another client reaches none of these objects.
+  RunClient(
+      [&](TBusClient& c) {
+        for (const QString& p : {app, level, sector}) {
+          QString text;
+          EXPECT_EQ(c.Fails(p, "Release", {}, &text), "org.freedesktop.DBus.Error.AccessDenied");
+          EXPECT_EQ(text, "This object belongs to another client");
+        }
+      },
+      "stranger");
+  EXPECT_EQ(Level->sectors.Count(), 2);
+  EXPECT_EQ(Level->sectors[0]->vertices[0]->y, 2.0);
+  EXPECT_FALSE(Main().Changed);
+  EXPECT_TRUE(window->isVisible());
+}
+
+} // namespace
+} // namespace mox::test

@@ -1,0 +1,2 @@
+// The automation objects' test level, compiled into the automation service tests too.
+#include "core/AutomationLevel.cpp"

@@ -1,0 +1,76 @@
+#include "automation/core/AutomationRegistration.h"
+
+#include "level/base/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace mox {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(AutomationRegistrationTest, StartSwitches) {
+  struct Case {
+    std::vector<std::string> args;
+    TAutomationStart mode;
+  };
+  const Case cases[] = {
+      {{"mox"}, TAutomationStart::Normal},
+      {{"mox", "level.jkl"}, TAutomationStart::Normal},
+      {{"mox", "/Automation"}, TAutomationStart::Automation},
+      {{"mox", "-EMBEDDING"}, TAutomationStart::Automation},
+      {{"mox", "/regserver"}, TAutomationStart::RegServer},
+      {{"mox", "level.jkl", "-RegServer"}, TAutomationStart::RegServer},
+      {{"mox", "/REGSERVER", "/UnRegServer"}, TAutomationStart::UnregServer},
+      {{"mox", "REGSERVER"}, TAutomationStart::Normal},
+      {{"mox", "/REGSERVERS"}, TAutomationStart::Normal},
+      {{"/AUTOMATION"}, TAutomationStart::Normal}, // the program's name is no switch
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AutomationStartMode(c.args), c.mode) << c.args.back();
+}
+
+TEST(AutomationRegistrationTest, ServiceFileText) {
+  EXPECT_EQ(AutomationServiceText("/opt/mox/bin/mox"),
+            "[D-BUS Service]\nName=MOX.App\nExec='/opt/mox/bin/mox' /AUTOMATION\n");
+  // Blanks and quotes in the path reach the bus's command-line reading as they are.
+  EXPECT_EQ(AutomationServiceText("/home/a b/it's/mox"),
+            "[D-BUS Service]\nName=MOX.App\nExec='/home/a b/it'\\''s/mox' /AUTOMATION\n");
+  EXPECT_THROW(AutomationServiceText("/tmp/x\nExec=/bin/evil"), EInOutError);
+}
+
+TEST(AutomationRegistrationTest, RegisterWritesAndUnregisterDeletes) {
+  const fs::path root =
+      fs::temp_directory_path() /
+      ("mox_autoreg_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::remove_all(root);
+  ::setenv("XDG_DATA_HOME", root.c_str(), 1);
+  const fs::path file = root / "dbus-1" / "services" / "MOX.App.service";
+  EXPECT_EQ(AutomationServiceFile(), file.string());
+  UnregisterAutomationServer(); // nothing there: no error
+  RegisterAutomationServer("/usr/bin/mox");
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), AutomationServiceText("/usr/bin/mox"));
+  RegisterAutomationServer("/usr/local/bin/mox");
+  EXPECT_EQ(fs::file_size(file), AutomationServiceText("/usr/local/bin/mox").size());
+  UnregisterAutomationServer();
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 0);
+  ::unsetenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  if (home && *home) {
+    EXPECT_EQ(AutomationServiceFile(),
+              std::string(home) + "/.local/share/dbus-1/services/MOX.App.service");
+  }
+  fs::remove_all(root);
+}
+
+} // namespace
+} // namespace mox

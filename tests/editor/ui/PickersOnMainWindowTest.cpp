@@ -1,0 +1,96 @@
+// The pickers as the running editor has them: created once on the main window and opened through
+// the call API, as the item editor opens them from its rows.
+
+#include "QtApp.h"
+
+#include "../../windows/pickers/PickerFixtures.h"
+#include "editor/main/MoxMain.h"
+#include "editor/ui/MainWindow.h"
+#include "level/model/LevelHooks.h"
+#include "platform/QtText.h"
+#include "windows/pickers/FlagEdit.h"
+#include "windows/pickers/PickerDialogs.h"
+#include "windows/pickers/ResPicker.h"
+#include "windows/pickers/SCFieldPicker.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+namespace mox {
+namespace {
+
+class PickersOnMainWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    TestApp();
+    world = std::make_unique<moxtest::TPickerWorld>();
+    ResetLevelHooks();
+    window = std::make_unique<TMoxMainWindow>();
+    window->Main().Parts.KeyDown = [this](uint16_t& key, TShiftState) {
+      keys.push_back(key);
+      key = 0;
+    };
+    window->show();
+    QApplication::processEvents();
+    dialogs = std::make_unique<TPickerDialogs>(window.get());
+    SetPickers(dialogs.get());
+  }
+  void TearDown() override {
+    SetPickers(nullptr);
+    dialogs.reset();
+    window.reset();
+    ResetLevelHooks();
+    world.reset();
+  }
+
+  std::unique_ptr<moxtest::TPickerWorld> world;
+  std::unique_ptr<TMoxMainWindow> window;
+  std::unique_ptr<TPickerDialogs> dialogs;
+  std::vector<uint16_t> keys;
+};
+
+TEST_F(PickersOnMainWindowTest, TheDialogsOpenModallyOverTheMainWindowAndAnswerTheCaller) {
+  TFlagEdit& flags = dialogs->FlagEdit();
+  bool overMain = false;
+  moxtest::WhenShown(flags, [&] {
+    overMain = flags.parentWidget() == window.get() && flags.isModal() &&
+               QApplication::activeModalWidget() == &flags;
+    moxtest::Click(flags.Bits[4], QPoint(6, flags.Bits[4]->height() / 2));
+    moxtest::Click(flags.BNOK);
+  });
+  const TPicked<int32_t> sector = Pickers().EditFlags(TFlagKind::Sector, 0x100);
+  EXPECT_TRUE(overMain);
+  EXPECT_TRUE(sector.Accepted);
+  EXPECT_EQ(sector.Value, 0x110);
+
+  TSCFieldPicker& modes = dialogs->FieldPicker();
+  moxtest::WhenShown(modes, [&] { moxtest::KeyClick(&modes, Qt::Key_Escape); });
+  EXPECT_EQ(Pickers().PickMode(TSurfaceMode::Geo, 9).Value, 5);
+
+  // Typing in the resource picker stays in the picker: the main window's keys are not run.
+  world->MakeGame();
+  world->MakeProject();
+  TResPicker& res = dialogs->ResPicker();
+  std::string group;
+  moxtest::WhenShown(res, [&] {
+    group = FromQString(res.TVGroups->currentItem()->text(0));
+    res.EBResName->setFocus();
+    res.EBResName->clear();
+    moxtest::TypeText(res.EBResName, "wall.mat");
+    moxtest::KeyClick(res.EBResName, Qt::Key_Return);
+  });
+  const TPicked<std::string> mat = Pickers().PickResource(TResKind::MAT, "dflt.mat");
+  EXPECT_EQ(group, "res2.gob>mat");
+  EXPECT_TRUE(mat.Accepted);
+  EXPECT_EQ(mat.Value, "wall.mat");
+  EXPECT_TRUE(keys.empty());
+}
+
+} // namespace
+} // namespace mox
