@@ -108,10 +108,12 @@ void Quiet() {
   Progress.ResetRecord();
 }
 
-void Load(benchmark::State& state, const std::string& path,
-          void (TJKLevel::*load)(const std::string&)) {
+using TLevelFileOp = void (TJKLevel::*)(const std::string&);
+
+// Runs a load or a save of the global level on path repeatedly.
+void Repeat(benchmark::State& state, const std::string& path, TLevelFileOp op) {
   for (auto _ : state) {
-    (Level.get()->*load)(path);
+    (Level.get()->*op)(path);
     state.PauseTiming();
     Quiet();
     state.ResumeTiming();
@@ -119,49 +121,36 @@ void Load(benchmark::State& state, const std::string& path,
   Report(state, *Level, path);
 }
 
-void Save(benchmark::State& state, const std::string& path,
-          void (TJKLevel::*save)(const std::string&)) {
-  for (auto _ : state) {
-    (Level.get()->*save)(path);
-    state.PauseTiming();
-    Quiet();
-    state.ResumeTiming();
-  }
-  Report(state, *Level, path);
+// Load of a generated level written by `save`.
+void LoadGenerated(benchmark::State& state, const char* name, TLevelFileOp save,
+                   TLevelFileOp load) {
+  TBenchWorld world;
+  BuildLevel(*Level, static_cast<int>(state.range(0)));
+  const std::string path = BenchPath(name);
+  (Level.get()->*save)(path);
+  Quiet();
+  Repeat(state, path, load);
+  fs::remove(path);
+}
+
+void SaveGenerated(benchmark::State& state, const char* name, TLevelFileOp save) {
+  TBenchWorld world;
+  BuildLevel(*Level, static_cast<int>(state.range(0)));
+  Repeat(state, BenchPath(name), save);
+  fs::remove(BenchPath(name));
 }
 
 void BM_LoadJKL(benchmark::State& state) {
-  TBenchWorld world;
-  BuildLevel(*Level, static_cast<int>(state.range(0)));
-  const std::string path = BenchPath("load.jkl");
-  Level->SaveToJKL(path);
-  Quiet();
-  Load(state, path, &TJKLevel::LoadFromJKL);
-  fs::remove(path);
+  LoadGenerated(state, "load.jkl", &TJKLevel::SaveToJKL, &TJKLevel::LoadFromJKL);
 }
-
 void BM_SaveJKL(benchmark::State& state) {
-  TBenchWorld world;
-  BuildLevel(*Level, static_cast<int>(state.range(0)));
-  Save(state, BenchPath("save.jkl"), &TJKLevel::SaveToJKL);
-  fs::remove(BenchPath("save.jkl"));
+  SaveGenerated(state, "save.jkl", &TJKLevel::SaveToJKL);
 }
-
 void BM_LoadProject(benchmark::State& state) {
-  TBenchWorld world;
-  BuildLevel(*Level, static_cast<int>(state.range(0)));
-  const std::string path = BenchPath("load.mox");
-  Level->SaveToMox(path);
-  Quiet();
-  Load(state, path, &TJKLevel::LoadFromMox);
-  fs::remove(path);
+  LoadGenerated(state, "load.mox", &TJKLevel::SaveToMox, &TJKLevel::LoadFromMox);
 }
-
 void BM_SaveProject(benchmark::State& state) {
-  TBenchWorld world;
-  BuildLevel(*Level, static_cast<int>(state.range(0)));
-  Save(state, BenchPath("save.mox"), &TJKLevel::SaveToMox);
-  fs::remove(BenchPath("save.mox"));
+  SaveGenerated(state, "save.mox", &TJKLevel::SaveToMox);
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -189,7 +178,7 @@ void BM_LoadJKL_File(benchmark::State& state) {
   const char* path = BenchFile(state);
   if (!path) return;
   TBenchWorld world;
-  Load(state, path, &TJKLevel::LoadFromJKL);
+  Repeat(state, path, &TJKLevel::LoadFromJKL);
 }
 
 void BM_SaveJKL_File(benchmark::State& state) {
@@ -198,7 +187,7 @@ void BM_SaveJKL_File(benchmark::State& state) {
   TBenchWorld world;
   Level->LoadFromJKL(path);
   Quiet();
-  Save(state, BenchPath("file.jkl"), &TJKLevel::SaveToJKL);
+  Repeat(state, BenchPath("file.jkl"), &TJKLevel::SaveToJKL);
   fs::remove(BenchPath("file.jkl"));
 }
 
@@ -210,7 +199,7 @@ void BM_LoadProject_File(benchmark::State& state) {
   const std::string mox = BenchPath("file.mox");
   Level->SaveToMox(mox);
   Quiet();
-  Load(state, mox, &TJKLevel::LoadFromMox);
+  Repeat(state, mox, &TJKLevel::LoadFromMox);
   fs::remove(mox);
 }
 
@@ -220,7 +209,7 @@ void BM_SaveProject_File(benchmark::State& state) {
   TBenchWorld world;
   Level->LoadFromJKL(path);
   Quiet();
-  Save(state, BenchPath("file.mox"), &TJKLevel::SaveToMox);
+  Repeat(state, BenchPath("file.mox"), &TJKLevel::SaveToMox);
   fs::remove(BenchPath("file.mox"));
 }
 
