@@ -22,6 +22,7 @@
 #include "preview/PreviewWindow.h"
 #include "windows/MessagesWindow.h"
 #include "windows/ProgressWindow.h"
+#include "windows/cogs/CogForm.h"
 #include "windows/consistency/ConsistencyWindow.h"
 #include "windows/mapsettings/Toolbar.h"
 #include "windows/mapsettings/ToolbarForm.h"
@@ -87,6 +88,12 @@ int main(int argc, char** argv) {
     mainWindow->SetWindow(TMoxWindow::Progress, progress.get());
     messages->show();
 
+    // ---- Placed Cogs window ----
+    // Its list follows every level the file commands open; Go to on a COG selects it.
+    auto cogForm = std::make_unique<TCogForm>(mainWindow->Main(), mainWindow.get());
+    mainWindow->SetWindow(TMoxWindow::PlacedCogs, cogForm.get());
+    // ---- end of the Placed Cogs window ----
+
     // The Consistency Checker: the Tools menu's level and resource checks, with Go to.
     auto consistency = std::make_unique<TConsistencyForm>();
     consistency->Attach(mainWindow->Main());
@@ -143,6 +150,10 @@ int main(int argc, char** argv) {
     SetMessageLines(nullptr);
     SetMessageBox(nullptr);
     consistency.reset();
+    // ---- Placed Cogs window ----
+    mainWindow->SetWindow(TMoxWindow::PlacedCogs, nullptr);
+    cogForm.reset();
+    // ---- end of the Placed Cogs window ----
     mainWindow->SetWindow(TMoxWindow::MapSettings, nullptr);
     toolbarForm.reset();
     toolbar.reset();

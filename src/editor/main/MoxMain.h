@@ -421,6 +421,14 @@ public:
   // Points snap to the grid's step points; the window's "Snap to Grid" sets it.
   bool GridSnap = true;
   // ---- end of the Map Settings window ----
+  // ---- Placed COGs window: the current item for a COG value (CogItems.cpp) ----
+  // The map's current item that a COG value of that type (ctSector, ctSurface, ctThing) may
+  // refer to, as TCOGValue::obj holds it: a sector value takes the current sector in sector and
+  // surface mode, a surface value the current surface in surface mode, a thing value the current
+  // thing in thing mode. Any other combination shows "Mox map is not in the appropriate mode"
+  // and gives none; a current item that is not in the level gives none.
+  void* GetItemForCog(int cogType);
+  // ---- end of the Placed COGs window ----
 
 private:
   void BuildMainMenu();

@@ -3,43 +3,13 @@
 
 #include "windows/common/FieldEdit.h"
 
+#include "FakeFieldGrid.h"
 #include "level/base/Exceptions.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <utility>
-
 namespace mox {
 namespace {
-
-class TFakeGrid : public IFieldGrid {
-public:
-  std::map<std::pair<int, int>, std::string> cells;
-  int rows = 0, row = 0, col = 1, refreshes = 0;
-  IFieldGridEvents* events = nullptr;
-
-  std::string Cell(int c, int r) const override {
-    auto it = cells.find({c, r});
-    return it == cells.end() ? std::string() : it->second;
-  }
-  void SetCell(int c, int r, const std::string& text) override { cells[{c, r}] = text; }
-  int RowCount() const override { return rows; }
-  void SetRowCount(int n) override { rows = n; }
-  int Row() const override { return row; }
-  int Col() const override { return col; }
-  void Refresh() override { ++refreshes; }
-  void SetEvents(IFieldGridEvents* e) override { events = e; }
-
-  // The user moves to a cell: the grid follows when the rules allow it.
-  bool Move(int c, int r) {
-    if (!events->GridSelectCell(c, r)) return false;
-    col = c;
-    row = r;
-    return true;
-  }
-  void Type(const std::string& text) { cells[{1, row}] = text; }
-};
 
 class FieldEditTest : public ::testing::Test {
 protected:
@@ -59,7 +29,7 @@ protected:
     };
     fields.OnDblClick = [this](TFieldInfo& f) { picked.push_back(f.id); };
   }
-  TFakeGrid grid;
+  test::TFakeGrid grid;
   TFieldEdit fields{grid};
   std::vector<int> applied, picked;
 };
@@ -187,7 +157,7 @@ TEST_F(FieldEditTest, OwnerMayRefillTheGridWhileApplying) {
 }
 
 TEST(FieldEdit, DestructionUnhooksTheGrid) {
-  TFakeGrid grid;
+  test::TFakeGrid grid;
   {
     TFieldEdit fields(grid);
     fields.AddFieldStr("A", 1, "a");

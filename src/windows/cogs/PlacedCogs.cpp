@@ -1,0 +1,356 @@
+#include "windows/cogs/PlacedCogs.h"
+
+#include "editor/main/MoxMain.h"
+#include "level/base/Messages.h"
+#include "level/base/TextUtils.h"
+#include "level/files/Files.h"
+#include "level/formats/GameTextReaders.h"
+#include "level/model/Cog.h"
+#include "level/model/Level.h"
+#include "level/resources/ResourceSearch.h"
+#include "windows/pickers/Pickers.h"
+
+#include <filesystem>
+#include <memory>
+#include <utility>
+
+namespace mox {
+
+namespace {
+
+constexpr char kBoxCaption[] = "MOX";
+constexpr char kCaption[] = "Placed Cogs";
+
+// What a COG stores in the level files: its values' names, COG types and file texts.
+std::string StoredText(const TCOG& cog) {
+  std::string text;
+  for (const TCOGValue* v : cog.vals)
+    text += v->Name + ':' + std::to_string(v->cogtype) + '=' + v->AsString() + '\n';
+  return text;
+}
+
+// A new value of the script's symbol, its value read from text (the symbol's own text when
+// text is none or does not convert).
+std::unique_ptr<TCOGValue> ValueOf(const TCOGValue& symbol, const std::string* text) {
+  auto v = std::make_unique<TCOGValue>();
+  v->Assign(symbol);
+  if (!text || !v->Val(*text)) v->Val(symbol.AsString());
+  return v;
+}
+
+// The resource picker's kind for the values of each COG type it picks.
+constexpr std::pair<uint8_t, TResKind> kPickerKinds[] = {
+    {ctAI, TResKind::AI},          {ctKeyframe, TResKind::KEY}, {ctMaterial, TResKind::MAT},
+    {ctModel, TResKind::Model3DO}, {ctSound, TResKind::Wav},    {ctTemplate, TResKind::Template}};
+
+// The picker's kind for a value of that COG type; false for the types it does not pick.
+bool PickerKind(int cogType, TResKind& kind) {
+  for (const auto& [type, k] : kPickerKinds)
+    if (type == cogType) {
+      kind = k;
+      return true;
+    }
+  return false;
+}
+
+// Sets a flag for the lifetime of the guard.
+class TFlagGuard {
+public:
+  explicit TFlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
+  ~TFlagGuard() { flag_ = false; }
+  TFlagGuard(const TFlagGuard&) = delete;
+  TFlagGuard& operator=(const TFlagGuard&) = delete;
+
+private:
+  bool& flag_;
+};
+
+} // namespace
+
+TCogRow CogRow(const TCOG& cog) {
+  TCogRow row{cog.FileName, {}};
+  for (const TCOGValue* v : cog.vals)
+    row.Parameters += ' ' + v->Name + '=' + v->AsString();
+  return row;
+}
+
+bool IsPlainCogFileName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (const char c : name)
+    if (c == '\\' || c == '/' || static_cast<unsigned char>(c) < 0x20) return false;
+  return true;
+}
+
+TPlacedCogs::TPlacedCogs(TMoxMain& main, IFieldGrid& grid) : Fields(grid), main_(main) {
+  Fields.OnDoneEdit = [this](TFieldInfo& row) { return ValueChanged(row); };
+  Fields.OnDblClick = [this](TFieldInfo& row) { ValueDblClick(row); };
+  main_.Parts.GotoCog = [this](int i) { GotoCog(i); };
+  main_.Parts.UpdateCog = [this](int i) { UpdateCog(i); };
+  main_.FileParts.RefreshCogList = [this] { RefreshList(); };
+  main_.UpdateMenuStates();
+}
+
+TPlacedCogs::~TPlacedCogs() {
+  main_.Parts.GotoCog = nullptr;
+  main_.Parts.UpdateCog = nullptr;
+  main_.FileParts.RefreshCogList = nullptr;
+  main_.UpdateMenuStates();
+}
+
+TCOG* TPlacedCogs::ShownCog() const {
+  if (!Level || shown_ < 0 || shown_ >= Level->Cogs.Count()) return nullptr;
+  return Level->Cogs.GetItem(shown_);
+}
+
+void TPlacedCogs::ClearGrid() {
+  Fields.Reset();
+  Fields.grid.SetRowCount(0);
+  shown_ = -1;
+}
+
+// ---- the list ----
+
+void TPlacedCogs::RefreshList() {
+  ClearGrid();
+  if (!view_) {
+    Fields.DoneAdding();
+    return;
+  }
+  std::vector<TCogRow> rows;
+  if (Level)
+    for (const TCOG* cog : Level->Cogs)
+      rows.push_back(CogRow(*cog));
+  view_->ShowRows(rows);
+  if (!rows.empty()) view_->SelectRow(0);
+  LVCOGsChange();
+}
+
+void TPlacedCogs::UpdateCog(int i) {
+  if (!view_ || !Level || i < 0 || i >= Level->Cogs.Count()) return;
+  view_->SetRow(i, CogRow(*Level->Cogs.GetItem(i)));
+}
+
+void TPlacedCogs::GotoCog(int i) {
+  if (!view_ || !Level || i < 0 || i >= Level->Cogs.Count()) return;
+  if (view_->SelectedRow() != i) {
+    view_->SelectRow(i);
+    LVCOGsChange();
+  }
+  view_->ShowAndFocusList();
+}
+
+void TPlacedCogs::LVCOGsChange() {
+  // What is typed belongs to the COG shown so far.
+  SGValsExit();
+  ClearGrid();
+  const int i = view_ ? view_->SelectedRow() : -1;
+  if (Level && i >= 0 && i < Level->Cogs.Count()) {
+    const TCOG* cog = Level->Cogs.GetItem(i);
+    view_->SetCaption(Format("Placed Cogs - COG %d: %s", i, cog->FileName));
+    for (int j = 0; j < cog->vals.Count(); ++j) {
+      const TCOGValue* v = cog->vals.GetItem(j);
+      Fields.AddFieldStr(v->Name + " (" + GetCOGTypeName(v->cogtype) + ")", j, v->AsMoxString());
+    }
+    shown_ = i;
+  } else if (view_) {
+    view_->SetCaption(kCaption);
+  }
+  Fields.DoneAdding();
+}
+
+void TPlacedCogs::SGValsExit() {
+  // A message box of the value being applied takes the focus; that is no new exit.
+  if (applying_ || !ShownCog()) return;
+  Fields.DoneEdit();
+}
+
+// ---- the buttons ----
+
+void TPlacedCogs::BNAddClick() {
+  if (!Level) return;
+  SGValsExit();
+  const std::string name = Pickers().PickResource(TResKind::COG, "").Value;
+  if (name.empty()) return;
+  TCOGFile script;
+  script.LoadNoLocals(name);
+  auto cog = std::make_unique<TCOG>();
+  cog->FileName = name;
+  for (int k = 0; k < script.GetCount(); ++k)
+    cog->vals.Add(ValueOf(*script.GetItem(k), nullptr));
+  Level->Cogs.Add(std::move(cog));
+  main_.LevelChanged();
+  RefreshList();
+  if (view_) {
+    view_->SelectRow(Level->Cogs.Count() - 1);
+    LVCOGsChange();
+  }
+}
+
+void TPlacedCogs::BNDeleteClick() {
+  if (!Level || !view_) return;
+  const int i = view_->SelectedRow();
+  if (i < 0 || i >= Level->Cogs.Count()) return;
+  // What is typed for the COG that goes goes with it.
+  ClearGrid();
+  Level->Cogs.Delete(i);
+  main_.LevelChanged();
+  RefreshList();
+}
+
+void TPlacedCogs::BNRefreshClick() {
+  if (!Level) return;
+  SGValsExit();
+  bool changed = false;
+  // The list is rebuilt also when a script cannot be read; that script's COG and those after it
+  // keep their values.
+  try {
+    for (TCOG* cog : Level->Cogs) {
+      TCOGFile script;
+      script.LoadNoLocals(cog->FileName);
+      // The old texts by name, from the last value to the first: of values with the same name
+      // the last one counts.
+      std::vector<std::pair<std::string, std::string>> old;
+      for (int j = cog->vals.Count() - 1; j >= 0; --j) {
+        const TCOGValue* v = cog->vals.GetItem(j);
+        old.emplace_back(v->Name, v->AsString());
+      }
+      const std::string before = StoredText(*cog);
+      cog->vals.Clear();
+      for (int k = 0; k < script.GetCount(); ++k) {
+        const TCOGValue& symbol = *script.GetItem(k);
+        const std::string* text = nullptr;
+        for (const auto& [name, value] : old)
+          if (SameText(name, symbol.Name)) {
+            text = &value;
+            break;
+          }
+        TCOGValue* v = cog->vals.Add(ValueOf(symbol, text));
+        v->Resolve(*Level);
+      }
+      changed = changed || StoredText(*cog) != before;
+    }
+  } catch (...) {
+    if (changed) main_.LevelChanged();
+    RefreshList();
+    throw;
+  }
+  if (changed) main_.LevelChanged();
+  RefreshList();
+}
+
+void TPlacedCogs::BNEditClick() {
+  if (!Level || !view_) return;
+  const int i = view_->SelectedRow();
+  if (i < 0 || i >= Level->Cogs.Count()) return;
+  const std::string name = Level->Cogs.GetItem(i)->FileName;
+  // The name comes from the level file: only a file of the project folder is ever opened.
+  if (!IsPlainCogFileName(name)) {
+    PanMessage(mkError, "The COG's file name is not a plain file name - can't edit: " + name);
+    return;
+  }
+  std::string path;
+  if (!ProjectDir.empty()) {
+    if (GameDiskFileExists(ProjectDir + name))
+      path = ProjectDir + name;
+    else if (GameDiskFileExists(ProjectDir + "cog\\" + name))
+      path = ProjectDir + "cog\\" + name;
+  }
+  if (path.empty()) {
+    PanMessage(mkError, "The file is not in the project directory - can't edit");
+    return;
+  }
+  // An absolute path, so that the opener never reads it as one of its options.
+  std::error_code ec;
+  std::filesystem::path disk = std::filesystem::absolute(ResolveDiskPath(path), ec);
+  if (ec) disk = ResolveDiskPath(path);
+  if (!main_.View().StartProgram("xdg-open", {disk.string()}).empty())
+    PanMessage(mkError, "No programm is associated with COGs!");
+}
+
+void TPlacedCogs::BNGetSelClick() {
+  if (!Level) return;
+  const int i = view_ ? view_->SelectedRow() : -1;
+  if (i < 0 || i >= Level->Cogs.Count()) {
+    MsgBox("No COG selected", kBoxCaption, MB_OK);
+    return;
+  }
+  SGValsExit();
+  TCOG* cog = ShownCog();
+  const int r = Fields.grid.Row();
+  if (!cog || shown_ != i || r < 0 || r >= Fields.Count() ||
+      Fields.GetField(r).id >= cog->vals.Count()) {
+    MsgBox("No COG value selected", kBoxCaption, MB_OK);
+    return;
+  }
+  TFieldInfo& field = Fields.GetField(r);
+  TCOGValue* v = cog->vals.GetItem(field.id);
+  if (v->cogtype != ctSector && v->cogtype != ctSurface && v->cogtype != ctThing) {
+    MsgBox("It only works for sector/surface and thing entries", kBoxCaption, MB_OK);
+    return;
+  }
+  void* item = main_.GetItemForCog(v->cogtype);
+  if (!item) return;
+  if (v->obj != item) {
+    v->obj = item;
+    main_.LevelChanged();
+  }
+  field.s = v->AsMoxString();
+  field.SetS(field.s);
+  UpdateCog(i);
+}
+
+// ---- the grid ----
+
+bool TPlacedCogs::ValueChanged(TFieldInfo& row) {
+  TCOG* cog = ShownCog();
+  if (!cog || row.id < 0 || row.id >= cog->vals.Count()) return false;
+  TFlagGuard applying(applying_);
+  TCOGValue* v = cog->vals.GetItem(row.id);
+  const std::string text = row.GetS();
+  const std::string before = v->AsString();
+  const void* beforeObj = v->obj;
+  if (!v->MoxVal(text, *Level)) {
+    PanMessage(mkError, Format("Invalid value for %s: %s", GetCOGTypeName(v->cogtype), text));
+    return false;
+  }
+  if (v->AsString() != before || v->obj != beforeObj) {
+    main_.LevelChanged();
+    UpdateCog(shown_);
+  }
+  return true;
+}
+
+void TPlacedCogs::ValueDblClick(TFieldInfo& row) {
+  TCOG* cog = ShownCog();
+  if (!cog || row.id < 0 || row.id >= cog->vals.Count()) return;
+  const TCOGValue* v = cog->vals.GetItem(row.id);
+  const std::string text = row.GetS();
+  TResKind kind{};
+  if (PickerKind(v->cogtype, kind)) {
+    // The picked name waits in the cell until the row's edit is accepted.
+    row.SetS(Pickers().PickResource(kind, text).Value);
+    return;
+  }
+  int32_t n = 0;
+  switch (v->cogtype) {
+  case ctCog:
+    // The grid is refilled when another COG is selected: row is not used after this.
+    if (!TrimBlanks(text).empty() && ValInt(text, n)) GotoCog(n);
+    break;
+  case ctSector:
+    if (ValInt(text, n) && n >= 0) main_.GotoSector(n);
+    break;
+  case ctThing:
+    if (ValInt(text, n) && n >= 0) main_.GotoThing(n);
+    break;
+  case ctSurface: {
+    int32_t sc = -1, sf = -1;
+    if (SScanF(text, "%d %d", sc, sf) && sc >= 0) main_.GotoSurface(sc, sf);
+    break;
+  }
+  default:
+    break;
+  }
+}
+
+} // namespace mox
