@@ -27,16 +27,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path& BenchFolder() {
-  static const fs::path dir = [] {
+// The benchmarks' own folder, removed when the program ends.
+class TBenchFolder {
+public:
+  TBenchFolder() {
     std::error_code ec;
     const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
                                                            : fs::temp_directory_path();
-    const fs::path d = base / ("mox-bench-" + std::to_string(::getpid()));
-    fs::create_directories(d);
-    return d;
-  }();
-  return dir;
+    dir_ = base / ("mox-bench-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  ~TBenchFolder() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  const fs::path& Path() const { return dir_; }
+
+private:
+  fs::path dir_;
+};
+
+const fs::path& BenchFolder() {
+  static const TBenchFolder folder;
+  return folder.Path();
 }
 
 std::string BenchPath(const std::string& name) {
