@@ -32,8 +32,8 @@ class TBenchFolder {
 public:
   TBenchFolder() {
     std::error_code ec;
-    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
-                                                           : fs::temp_directory_path();
+    const fs::path base =
+        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
     dir_ = base / ("mox-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
   }

@@ -4,14 +4,14 @@
 #include "editor/files/FileCommandHelpers.h"
 
 #include "level/base/Exceptions.h"
+#include "level/base/StringList.h"
 #include "level/files/ContainerCache.h"
 #include "level/files/Files.h"
-#include "level/resources/GameMode.h"
-#include "level/resources/ResourceSearch.h"
-#include "level/base/StringList.h"
+#include "level/files/TextWriter.h"
 #include "level/model/Level.h"
 #include "level/model/Templates.h"
-#include "level/files/TextWriter.h"
+#include "level/resources/GameMode.h"
+#include "level/resources/ResourceSearch.h"
 
 #include <array>
 #include <filesystem>

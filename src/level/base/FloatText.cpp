@@ -1,8 +1,8 @@
 #include "level/base/FloatText.h"
 
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -139,7 +139,6 @@ std::string FixedTextExact(double x, int decimals, bool trimZeros, bool leadingZ
   return out;
 }
 
-
 constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 
 // Writes the rounded value r / 10^D (r the value scaled by 10^D) as AppendFixed does.
@@ -186,7 +185,7 @@ char* WriteFixedFast(char* w, double x, int decimals, bool trimZeros, bool leadi
   if (decimals > 9) return nullptr;
   const double m = std::fabs(x) * kPow10[decimals];
   if (!(m < 4294967296.0)) return nullptr;
-  uint64_t r = static_cast<uint64_t>(m); // m >= 0: the conversion takes the floor
+  uint64_t r = static_cast<uint64_t>(m);          // m >= 0: the conversion takes the floor
   const double frac = m - static_cast<double>(r); // exact: m and its floor are close
   if (frac != 0.0) {
     if (std::fabs(frac - 0.5) <= 1e-5) return nullptr;
@@ -194,16 +193,26 @@ char* WriteFixedFast(char* w, double x, int decimals, bool trimZeros, bool leadi
   }
   const bool negative = x < 0;
   switch (decimals) {
-  case 0: return EmitScaled<0>(w, r, negative, trimZeros, leadingZero);
-  case 1: return EmitScaled<1>(w, r, negative, trimZeros, leadingZero);
-  case 2: return EmitScaled<2>(w, r, negative, trimZeros, leadingZero);
-  case 3: return EmitScaled<3>(w, r, negative, trimZeros, leadingZero);
-  case 4: return EmitScaled<4>(w, r, negative, trimZeros, leadingZero);
-  case 5: return EmitScaled<5>(w, r, negative, trimZeros, leadingZero);
-  case 6: return EmitScaled<6>(w, r, negative, trimZeros, leadingZero);
-  case 7: return EmitScaled<7>(w, r, negative, trimZeros, leadingZero);
-  case 8: return EmitScaled<8>(w, r, negative, trimZeros, leadingZero);
-  default: return EmitScaled<9>(w, r, negative, trimZeros, leadingZero);
+  case 0:
+    return EmitScaled<0>(w, r, negative, trimZeros, leadingZero);
+  case 1:
+    return EmitScaled<1>(w, r, negative, trimZeros, leadingZero);
+  case 2:
+    return EmitScaled<2>(w, r, negative, trimZeros, leadingZero);
+  case 3:
+    return EmitScaled<3>(w, r, negative, trimZeros, leadingZero);
+  case 4:
+    return EmitScaled<4>(w, r, negative, trimZeros, leadingZero);
+  case 5:
+    return EmitScaled<5>(w, r, negative, trimZeros, leadingZero);
+  case 6:
+    return EmitScaled<6>(w, r, negative, trimZeros, leadingZero);
+  case 7:
+    return EmitScaled<7>(w, r, negative, trimZeros, leadingZero);
+  case 8:
+    return EmitScaled<8>(w, r, negative, trimZeros, leadingZero);
+  default:
+    return EmitScaled<9>(w, r, negative, trimZeros, leadingZero);
   }
 }
 

@@ -16,7 +16,6 @@ namespace mox {
 
 enum class ListOwnership { Refers, Owns };
 
-
 template <class T> class TObjList {
 public:
   using value_type = T*;

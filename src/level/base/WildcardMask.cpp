@@ -6,8 +6,9 @@ namespace mox {
 
 // '*' matches any run of characters, trying longer runs when the rest of the mask fails (so
 // '*.MAT' also matches 'X.MAT.MAT'); a '*' directly followed by '?' does nothing, so '*?' is
-// '?' (and so does a run of stars before a '?'). '?' matches one character, or nothing once the name is used up. Only the last '*' needs
-// to be retried: a later one covers every longer run of an earlier.
+// '?' (and so does a run of stars before a '?'). '?' matches one character, or nothing once the
+// name is used up. Only the last '*' needs to be retried: a later one covers every longer run of an
+// earlier.
 bool WildcardMatch(std::string_view mask, std::string_view name) {
   size_t m = 0, n = 0;
   size_t starMask = std::string_view::npos, starName = 0;

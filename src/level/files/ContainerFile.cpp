@@ -165,8 +165,7 @@ std::string TContainerFile::GetShortName() const {
 
 // ---- TContainerCreator
 
-TContainerCreator::TContainerCreator(const std::string& path)
-    : out_(ResolveDiskPath(path)) {
+TContainerCreator::TContainerCreator(const std::string& path) : out_(ResolveDiskPath(path)) {
   cf = TDiskFile::CreateWrite(out_.TempPath());
 }
 

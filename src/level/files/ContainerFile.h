@@ -3,9 +3,9 @@
 // folders, current folder and listing columns; a container writer (TContainerCreator); and the
 // watch that notices when a container file changed on disk (TFileChangeControl).
 
+#include "level/base/StringList.h"
 #include "level/files/Files.h"
 #include "level/files/ReplacingFile.h"
-#include "level/base/StringList.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,18 +1,18 @@
 #include "level/formats/JklReader.h"
 
-#include "level/files/ContainerCache.h"
 #include "level/base/Exceptions.h"
-#include "level/resources/GameMode.h"
-#include "level/formats/GameTextReaders.h"
-#include "level/model/Level.h"
-#include "level/formats/LevelLineReader.h"
 #include "level/base/MathUtils.h"
 #include "level/base/Messages.h"
 #include "level/base/Progress.h"
-#include "level/files/TextFile.h"
 #include "level/base/TextUtils.h"
+#include "level/files/ContainerCache.h"
+#include "level/files/TextFile.h"
+#include "level/formats/GameTextReaders.h"
+#include "level/formats/LevelLineReader.h"
 #include "level/geometry/TextureMapping.h"
+#include "level/model/Level.h"
 #include "level/model/Templates.h"
+#include "level/resources/GameMode.h"
 
 #include <algorithm>
 #include <cmath>

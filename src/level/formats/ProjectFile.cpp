@@ -1,16 +1,16 @@
 // The editor's own level file (.mox): TJKLevel::SaveToMox and TJKLevel::LoadFromMox.
 
-#include "level/files/ContainerCache.h"
 #include "level/base/Exceptions.h"
-#include "level/model/Level.h"
 #include "level/base/Messages.h"
-#include "level/formats/MoxSectorReader.h"
-#include "level/formats/Adjoin.h"
 #include "level/base/Progress.h"
-#include "level/files/TextFile.h"
 #include "level/base/TextUtils.h"
+#include "level/files/ContainerCache.h"
+#include "level/files/TextFile.h"
 #include "level/files/TextWriter.h"
+#include "level/formats/Adjoin.h"
+#include "level/formats/MoxSectorReader.h"
 #include "level/geometry/TextureMapping.h"
+#include "level/model/Level.h"
 
 #include <exception>
 #include <string_view>

@@ -64,7 +64,8 @@ public:
   // The header values Version to GouraudDistance take their defaults.
   void SetDefaultHeader();
   // Frees every sector, thing, COG and light (in that order), empties Layers and
-  // LevelTemplates, and resets MotsFormat, MasterCMP, LVIS, PPU (320) and NextID (0). The header values are kept.
+  // LevelTemplates, and resets MotsFormat, MasterCMP, LVIS, PPU (320) and NextID (0). The header
+  // values are kept.
   void Clear();
 
   // The file operations, defined with their formats.

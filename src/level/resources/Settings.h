@@ -93,8 +93,8 @@ std::string SettingsFilePath();
 // Reads every setting from the settings file (or from `path`). A missing file sets FirstRun and
 // keeps every default; a value that is missing or of another kind keeps its default, except
 // that a missing string becomes empty; an empty D3DDevice becomes "RGB Emulation". A number
-// outside its row's range (or a double that is not finite) keeps its default with a Warning. A damaged
-// file is reported (a Warning) and its unreadable entries keep their defaults.
+// outside its row's range (or a double that is not finite) keeps its default with a Warning. A
+// damaged file is reported (a Warning) and its unreadable entries keep their defaults.
 void LoadRegSettings();
 void LoadRegSettings(const std::string& path);
 // Writes every setting of the group into the settings file (or `path`), keeping the others,

@@ -4,8 +4,8 @@
 #include "FakeMainView.h"
 #include "editor/main/MenuTree.h"
 #include "editor/main/MoxMain.h"
-#include "level/model/LevelHooks.h"
 #include "level/base/Messages.h"
+#include "level/model/LevelHooks.h"
 #include "level/resources/Settings.h"
 
 #include <gtest/gtest.h>

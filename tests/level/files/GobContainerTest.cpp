@@ -1,8 +1,8 @@
 #include "level/files/GobContainer.h"
 #include "FileFixtures.h"
 #include "FuzzSeeds.h"
-#include "level/files/ContainerCache.h"
 #include "level/base/Exceptions.h"
+#include "level/files/ContainerCache.h"
 #include "level/files/TextFile.h"
 
 #include <functional>

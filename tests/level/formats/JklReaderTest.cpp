@@ -765,11 +765,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 "SURFACES 1 1\n" +
                                     std::string(kThings)),
                      "sector 1 names surfaces 1 to 1", 2},
-        TBadFileCase{"SurfaceRangeAtTheLargestNumber",
-                     SmallLevel("World adjoins 0\n", kOkSurface, 1,
-                                "World sectors 1\nSECTOR 0\nSURFACES 2147483647 2\n" +
-                                    std::string(kThings)),
-                     "sector 0 names surfaces 2147483647 to 2147483648, beyond the 1 surfaces", 1},
+        TBadFileCase{
+            "SurfaceRangeAtTheLargestNumber",
+            SmallLevel("World adjoins 0\n", kOkSurface, 1,
+                       "World sectors 1\nSECTOR 0\nSURFACES 2147483647 2\n" + std::string(kThings)),
+            "sector 0 names surfaces 2147483647 to 2147483648, beyond the 1 surfaces", 1},
         TBadFileCase{"WorldVertexBeyondTheList",
                      SmallLevel("World adjoins 0\n", "0: 0 0x4 0x4 4 3 1 -1 0 3 0,0 1,0 7,0\n", 1,
                                 "World sectors 1\nSECTOR 0\nSURFACES 0 1\n" + std::string(kThings)),

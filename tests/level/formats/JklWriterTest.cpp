@@ -24,7 +24,6 @@ using testing::AddBoxSector;
 using testing::LinkSurfaces;
 using testing::ReadWholeFile;
 
-
 // The golden text of the small level, in three parts around its surfaces block; "\t" stands
 // for a tab and "<notice block>" for the 34 rows of the notice.
 constexpr const char* kGoldenHead = R"(#This file is created by Mox version 0.85 beta
@@ -563,7 +562,8 @@ TEST(JklNoticeBlockTest, MatchesTheSharedCopyByteForByte) {
   const std::filesystem::path shared = std::filesystem::path(MOX_SHARED_DATA).lexically_normal();
   const std::filesystem::path candidates[] = {
       shared / "jkl-copyright-block.txt",
-      (shared / ".." / ".." / ".." / "shared" / "data" / "jkl-copyright-block.txt").lexically_normal()};
+      (shared / ".." / ".." / ".." / "shared" / "data" / "jkl-copyright-block.txt")
+          .lexically_normal()};
   std::string file;
   bool found = false;
   for (const std::filesystem::path& p : candidates)

@@ -1,9 +1,9 @@
 #include "level/geometry/TextureMapping.h"
 
 #include "SectorBuilder.h"
+#include "level/geometry/SectorBuild.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
-#include "level/geometry/SectorBuild.h"
 #include "level/model/Sector.h"
 
 #include <gtest/gtest.h>

@@ -260,9 +260,9 @@ TEST_F(ResourceSearch, NamesThatLeaveTheSearchFoldersAreRefused) {
   ASSERT_TRUE(SetMotsMode(0));
   Put("secret.mat", "secret");
   Put("proj/mat/x..y.mat", "dots in a name");
-  for (const char* name : {"..\\secret.mat", "../secret.mat", "mat\\..\\..\\secret.mat",
-                           "/etc/passwd.mat", "\\secret.mat", "c:\\secret.mat",
-                           "Z:secret.mat", "res2.gob>..\\mat\\ok.mat"}) {
+  for (const char* name :
+       {"..\\secret.mat", "../secret.mat", "mat\\..\\..\\secret.mat", "/etc/passwd.mat",
+        "\\secret.mat", "c:\\secret.mat", "Z:secret.mat", "res2.gob>..\\mat\\ok.mat"}) {
     ResetMessages();
     const std::string text =
         std::string("Refused file name outside the project and game folders: ") + name;
