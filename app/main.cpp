@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include <clocale>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +125,17 @@ int main(int argc, char** argv) {
     mainWindow->show();
     // The Map Settings window is visible from the start, floating over the main window.
     toolbarForm->show();
+    // ---- operations still missing ----
+    // What no part of the program provides yet is listed once at start-up, so a command that
+    // looks wired but is not shows at once to whoever starts the program from a terminal.
+    if (const std::vector<std::string> missing = mainWindow->Main().MissingOperations();
+        !missing.empty()) {
+      std::string list;
+      for (const std::string& name : missing)
+        list += (list.empty() ? "" : ", ") + name;
+      std::fprintf(stderr, "Mox: operations not part of this program yet: %s\n", list.c_str());
+    }
+    // ---- end of the operations still missing ----
     // The Messages window, visible from the start, stays in front of the main window.
     QTimer::singleShot(0, messages.get(), [w = messages.get()] { w->raise(); });
 

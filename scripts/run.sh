@@ -4,9 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOX_BENCH=OFF
-cmake --build build
-if [ -x build/app/mox ]; then
-  exec build/app/mox "$@"
-else
-  echo "Built everything that exists; the editor program is not part of this build yet."
-fi
+# Only the editor and what it links: the tests and benchmarks are not built.
+cmake --build build --target mox
+exec build/app/mox "$@"

@@ -1,5 +1,6 @@
 #pragma once
-// The lines of the Messages window: newest first, at most 500.
+// The lines of the Messages window: newest message first, at most 500 lines. A message of
+// several lines ('\n' between them) is that many lines, in its own order.
 
 #include <deque>
 #include <string>
@@ -10,9 +11,10 @@ class TMessageLog {
 public:
   static constexpr int kMaxLines = 500;
 
-  // Deletes the last line when 500 or more are held, then inserts text as line 0. Returns
-  // whether a line was deleted.
-  bool AddMessage(const std::string& text);
+  // Inserts the lines of text at the top, deleting as many lines from the bottom as make room
+  // for them (a text of more than 500 lines keeps its first 500). Returns how many lines held
+  // before were deleted.
+  int AddMessage(const std::string& text);
   void Clear() { lines_.clear(); }
   int Count() const { return static_cast<int>(lines_.size()); }
   const std::string& Line(int i) const { return lines_.at(static_cast<size_t>(i)); }

@@ -37,18 +37,25 @@ TMsgForm::TMsgForm(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void TMsgForm::AddMessage(const std::string& text) {
-  const bool wasEmpty = log_.Count() == 0;
-  const bool dropped = log_.AddMessage(text);
+  const int before = log_.Count();
+  const int dropped = log_.AddMessage(text);
+  const int added = log_.Count() - (before - dropped);
   QTextDocument* doc = msgs->document();
-  if (dropped) {
+  for (int i = 0; i < dropped; ++i) {
     // Remove the bottom line together with the line break before it.
     QTextCursor last(doc->lastBlock());
     last.select(QTextCursor::BlockUnderCursor);
     last.removeSelectedText();
   }
+  // The lines the log took, as it holds them.
+  QString shown;
+  for (int i = 0; i < added; ++i) {
+    if (i > 0) shown += QChar('\n');
+    shown += ToQString(log_.Line(i));
+  }
   QTextCursor top(doc);
   top.movePosition(QTextCursor::Start);
-  top.insertText(wasEmpty ? ToQString(text) : ToQString(text) + QChar('\n'));
+  top.insertText(before - dropped == 0 ? shown : shown + QChar('\n'));
 }
 
 void TMsgForm::BringUp() {

@@ -17,7 +17,7 @@ class TMsgForm : public QWidget, public IMessageLines {
 public:
   explicit TMsgForm(QWidget* parent = nullptr);
 
-  // Adds a line at the top; the oldest goes when 500 are held. Called by PanMessage.
+  // Adds the message's lines at the top; the oldest lines go beyond 500. Called by PanMessage.
   void AddMessage(const std::string& text) override;
   // Shows the window and brings it up.
   void BringUp() override;

@@ -41,6 +41,25 @@ TEST(MessageLogTest, NewestFirstAndBounded) {
   EXPECT_EQ(log.Text(), "");
 }
 
+TEST(MessageLogTest, AMessageOfSeveralLinesCountsThemAll) {
+  TMessageLog log;
+  for (int k = 1; k <= 499; ++k)
+    log.AddMessage("m" + std::to_string(k));
+  EXPECT_EQ(log.AddMessage("first\r\nsecond\nthird"), 2);
+  EXPECT_EQ(log.Count(), 500);
+  EXPECT_EQ(log.Line(0), "first");
+  EXPECT_EQ(log.Line(2), "third");
+  EXPECT_EQ(log.Line(499), "m3");
+  // A message longer than the log keeps its first 500 lines.
+  std::string lots;
+  for (int k = 0; k < 600; ++k)
+    lots += "l" + std::to_string(k) + "\n";
+  EXPECT_EQ(log.AddMessage(lots), 500);
+  EXPECT_EQ(log.Count(), 500);
+  EXPECT_EQ(log.Line(0), "l0");
+  EXPECT_EQ(log.Line(499), "l499");
+}
+
 TEST_F(MessagesWindowTest, FormLayoutAndMenu) {
   TMsgForm form;
   EXPECT_EQ(form.windowTitle(), "Messages");
@@ -62,6 +81,12 @@ TEST_F(MessagesWindowTest, LinesShowNewestFirstAndStayBounded) {
   EXPECT_EQ(Shown(form), form.Log().Text());
   EXPECT_EQ(form.msgs->document()->firstBlock().text(), "line 501");
   EXPECT_EQ(form.msgs->document()->lastBlock().text(), "line 2");
+  // A message of three lines pushes out three.
+  form.AddMessage("a\nb\nc");
+  EXPECT_EQ(form.msgs->document()->blockCount(), 500);
+  EXPECT_EQ(Shown(form), form.Log().Text());
+  EXPECT_EQ(form.msgs->document()->firstBlock().text(), "a");
+  EXPECT_EQ(form.msgs->document()->lastBlock().text(), "line 5");
   form.Clear1->trigger();
   EXPECT_EQ(form.Log().Count(), 0);
   EXPECT_EQ(Shown(form), "");

@@ -19,7 +19,7 @@ TCOGValue& TOLECOG::Value(int i) {
 
 void TOLECOG::Update() {
   Cog();
-  if (MoxMain && MoxMain->Parts.UpdateCog) MoxMain->Parts.UpdateCog(hint_);
+  if (MoxMain) MoxMain->Parts.UpdateCog(hint_);
 }
 
 std::string TOLECOG::GetValue(int i) {

@@ -51,7 +51,7 @@ template <class F> void ForEachLevelObject(F f) {
 }
 
 void RefreshCogList() {
-  if (MoxMain && MoxMain->FileParts.RefreshCogList) MoxMain->FileParts.RefreshCogList();
+  if (MoxMain) MoxMain->FileParts.RefreshCogList();
 }
 
 class TLevelClearWatch : public ILevelClearWatch {
@@ -242,7 +242,7 @@ int TOLELevel::AddLayer(const std::string& name) {
   const int before = lev.Layers.Count();
   const int layer = lev.AddLayer(name);
   if (lev.Layers.Count() != before) {
-    if (MoxMain && MoxMain->FileParts.RefreshLayers) MoxMain->FileParts.RefreshLayers(false);
+    if (MoxMain) MoxMain->FileParts.RefreshLayers(false);
     hooks::LevelChanged();
   }
   return layer;

@@ -7,10 +7,14 @@
 
 namespace mox {
 
-// The filters of the open and import dialogs and the save dialog's settings.
+// The filters of the open and import dialogs and the save dialog's settings. The open dialog
+// offers containers only when it can choose a level inside one; a plain file dialog offers the
+// level files alone.
 inline constexpr char kOpenFilter[] =
     "All acceptable files|*.JKL;*.MOX;*.GOB;*.GOO|Mox files(*.MOX)|*.MOX|JK Files "
     "(*goo;*.gob;*.jkl)|*.GOO;*.GOB;*.JKL";
+inline constexpr char kOpenFilterFiles[] =
+    "All acceptable files|*.JKL;*.MOX|Mox files(*.MOX)|*.MOX|JK Files (*.jkl)|*.JKL";
 inline constexpr char kImport3DOFilter[] = "JK 3DOs|*.3do;*.gob";
 inline constexpr char kSaveTitle[] = "Select a file to save to";
 inline constexpr char kSaveFilter[] = "MOX Files (*.MOX)|*.MOX";

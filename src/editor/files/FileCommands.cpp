@@ -62,15 +62,56 @@ void ReleaseThingModels() {
     Free3DO(Level->Things[i]->a3DO);
 }
 
-// The first sector in list order that holds the point, or none.
-TJKSector* SectorAt(double x, double y, double z) {
-  for (int i = 0; i < Level->sectors.Count(); ++i)
-    if (IsInSector(Level->sectors[i], x, y, z)) return Level->sectors[i];
-  return nullptr;
-}
-
 std::string LastFour(const std::string& s) {
   return s.size() >= 4 ? s.substr(s.size() - 4) : s;
+}
+
+// The disk file a level file path stands for: the container for a path inside one.
+fs::path DiskFileOf(const std::string& levelFile) {
+  const size_t join = levelFile.find('>');
+  return ResolveDiskPath(join == std::string::npos ? levelFile : levelFile.substr(0, join));
+}
+
+bool SameDiskFile(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec)) return true;
+  std::error_code eca, ecb;
+  const fs::path ca = fs::weakly_canonical(a, eca);
+  const fs::path cb = fs::weakly_canonical(b, ecb);
+  return eca || ecb ? a == b : ca == cb;
+}
+
+// A level read only in part is never written over the file it came from, nor its backup.
+void RefuseDamagedTarget(const std::string& damaged, const std::string& path) {
+  if (damaged.empty()) return;
+  const fs::path target = ResolveDiskPath(path);
+  const fs::path original = DiskFileOf(damaged);
+  if (SameDiskFile(target, original) ||
+      SameDiskFile(target, ResolveDiskPath(BackupFileName(original.string()))))
+    throw EInOutError(damaged + " was read only in part, so it is not saved over that file or "
+                                "its backup: choose another name");
+}
+
+// Writes the project over an existing file, which becomes its backup only once the new file is
+// whole: a failed write leaves both the file and its older backup as they were.
+void SaveMoxWithBackup(const std::string& path) {
+  if (!DiskExists(path)) {
+    Level->SaveToMox(path);
+    return;
+  }
+  const std::string fresh = path + ".new~";
+  Level->SaveToMox(fresh);
+  const std::string backup = BackupFile(path);
+  std::error_code ec;
+  fs::rename(ResolveDiskPath(fresh), ResolveDiskPath(path), ec);
+  if (ec) {
+    // The file moved aside goes back, so the project keeps its file.
+    std::error_code ignored;
+    if (!backup.empty() && !DiskExists(path))
+      fs::rename(ResolveDiskPath(backup), ResolveDiskPath(path), ignored);
+    fs::remove(ResolveDiskPath(fresh), ignored);
+    throw EInOutError("Can't replace " + path + ": " + ec.message());
+  }
 }
 
 } // namespace
@@ -80,7 +121,6 @@ void TMoxMain::InstallFileCommands(IFileCommandsView* view) {
   Parts.NewLevel = [this] { NewLevel(); };
   Parts.OpenLevel = [this](const std::string& path) { OpenLevel(path, 0); };
   Parts.ResetEditor = [this] { ResetEditor(true); };
-  Parts.ConfirmSave = [this] { return ConfirmSave(); };
   SetCommand("miNewJK", [this] { New1Click(); });
   SetCommand("miNewMOTS", [this] { NewMOTSProject1Click(); });
   SetCommand("miOpen", [this] { Open1Click(); });
@@ -140,6 +180,7 @@ void TMoxMain::NewLevel() {
   NeedSaveAs = true;
   NeverSaved = true;
   LevelFile = kUntitled;
+  DamagedFile.clear();
   Level->AddMissingLayers();
   Level->MasterCMP.clear();
   Level->MotsFormat = IsMOTS != 0;
@@ -168,40 +209,58 @@ void TMoxMain::NewMOTSProject1Click() {
 void TMoxMain::Open1Click() {
   if (!ConfirmSave()) return;
   std::string name;
-  if (FileView && FileView->OpenDialog(kOpenFilter, name) && !name.empty()) OpenLevel(name, 0);
+  if (!FileView) return;
+  // Open takes only level files; containers are offered when the dialog can look inside them.
+  const char* filter = FileView->OpensContainers() ? kOpenFilter : kOpenFilterFiles;
+  if (FileView->OpenDialog(filter, name) && !name.empty()) OpenLevel(name, 0);
 }
 
-void TMoxMain::OpenLevel(const std::string& path, int mode) {
+bool TMoxMain::OpenLevel(const std::string& path, int mode) {
   const std::string ext = UpperCase(ExtractFileExtEx(path));
   if (ext != ".JKL" && ext != ".MOX") {
     // Nothing is read, so nothing of the present level or the editor's state may change.
     PanMessage(mkError, "Can't open " + path + ": only .jkl and .mox files are levels");
-    return;
+    return false;
   }
   ReleaseThingModels();
   if (FileView) FileView->ClearMessages();
   View().SetPanelText(TMainPanel::PMsg, "");
+  TReadResult read;
   try {
-    if (ext == ".JKL")
-      Level->LoadFromJKL(path);
-    else
-      Level->LoadFromMox(path);
-  } catch (...) {
-    // The things that stay get their models back before the error goes on.
-    if (Parts.UpdateThingModel)
-      for (int i = 0; i < Level->Things.Count(); ++i)
-        Parts.UpdateThingModel(Level->Things[i]);
-    throw;
+    read = ext == ".JKL" ? Level->LoadFromJKL(path) : Level->LoadFromMox(path);
+  } catch (const std::exception& e) {
+    // The file could not be opened: the level stays, with its file, and its things get their
+    // models back.
+    for (int i = 0; i < Level->Things.Count(); ++i)
+      Parts.UpdateThingModel(Level->Things[i]);
+    PanMessage(mkError, "Can't open " + path + ": " + e.what());
+    return false;
   }
-  NeverSaved = false;
-  LevelFile = path;
-  NeedSaveAs = IsInContainer(path);
+  if (read.Complete) {
+    LevelFile = path;
+    NeverSaved = false;
+    NeedSaveAs = IsInContainer(path);
+    DamagedFile.clear();
+  } else {
+    // The level holds only what could be read: the file does not become the level's, and the
+    // level is a never saved one, so Save asks for a name that is neither the file nor its
+    // backup.
+    LevelFile = kUntitled;
+    NeverSaved = true;
+    NeedSaveAs = true;
+    DamagedFile = path;
+  }
   UpdateCaption();
   SetMotsMode(Level->MotsFormat ? 1 : 0);
   Level->JKLPostLoad();
   AddRecent(path);
   ResetEditor(mode != 1);
+  if (!read.Complete)
+    PanMessage(mkWarning, path + " was read only in part (" + read.FirstProblem +
+                              "). Save asks for a new name, so that the file and its backup stay "
+                              "as they are.");
   View().Invalidate();
+  return true;
 }
 
 void TMoxMain::Reverttosaved1Click() {
@@ -220,11 +279,19 @@ void TMoxMain::RecentFileClick(const std::string& path) {
 // ---- save ----
 
 void TMoxMain::Save1Click() {
-  SaveLevel();
+  try {
+    SaveLevel();
+  } catch (const std::exception& e) {
+    PanMessage(mkError, std::string("The project was not saved: ") + e.what());
+  }
 }
 
 void TMoxMain::SaveAs1Click() {
-  SaveProject(true);
+  try {
+    SaveProject(true);
+  } catch (const std::exception& e) {
+    PanMessage(mkError, std::string("The project was not saved: ") + e.what());
+  }
 }
 
 bool TMoxMain::SaveLevel() {
@@ -241,30 +308,26 @@ bool TMoxMain::SaveProject(bool askName) {
   } else {
     path = ChangeFileExtEx(LevelFile, ".mox");
   }
+  RefuseDamagedTarget(DamagedFile, path);
   // The episode file comes first: when it cannot be written, the project file stays as it was.
   WriteDefaultEpisode(ExtractFilePath(path), ChangeFileExt(ExtractFileName(path), ".jkl"));
-  std::string backup;
-  if (!askName) backup = BackupFile(path);
-  try {
-    SaveProjectTo(path);
-  } catch (...) {
-    // A failed write leaves no project file; the one just renamed to its backup name goes back.
-    if (!backup.empty() && !DiskExists(path) && DiskExists(backup)) {
-      std::error_code ec;
-      fs::rename(ResolveDiskPath(backup), ResolveDiskPath(path), ec);
-    }
-    throw;
-  }
+  SaveProjectTo(path, !askName);
   return true;
 }
 
-void TMoxMain::SaveProjectTo(const std::string& path) {
-  if (FileParts.GetLayerVisibility) Level->LVIS = FileParts.GetLayerVisibility();
-  Level->SaveToMox(path);
+void TMoxMain::SaveProjectTo(const std::string& path, bool backup) {
+  RefuseDamagedTarget(DamagedFile, path);
+  // Without a layer list the level keeps the visibility line it has.
+  Level->LVIS = FileParts.GetLayerVisibility.Or(Level->LVIS);
+  if (backup)
+    SaveMoxWithBackup(path);
+  else
+    Level->SaveToMox(path);
   NeedSaveAs = false;
   NeverSaved = false;
   Changed = false;
   LevelFile = path;
+  DamagedFile.clear();
   AddRecent(path);
   UpdateCaption();
 }
@@ -273,7 +336,13 @@ bool TMoxMain::ConfirmSave() {
   if (!Changed) return true;
   switch (MsgBox("The project was changed. Save?", kBoxCaption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
   case IDYES:
-    return SaveLevel();
+    // A save that fails keeps the level: the error is shown and the caller stops.
+    try {
+      return SaveLevel();
+    } catch (const std::exception& e) {
+      PanMessage(mkError, std::string("The project was not saved: ") + e.what());
+      return false;
+    }
   case IDNO:
     return true;
   default:
@@ -289,7 +358,7 @@ void TMoxMain::Import1Click() {
   // program yet.
   std::string name;
   if (!FileView || !FileView->OpenDialog(kImport3DOFilter, name) || name.empty()) {
-    if (FileParts.ResetLayers) FileParts.ResetLayers();
+    FileParts.ResetLayers();
     return;
   }
   const std::string ext = LowerCase(ExtractFileExt(name));
@@ -304,13 +373,15 @@ void TMoxMain::Import1Click() {
   LevelFile = kUntitled;
   NeverSaved = true;
   NeedSaveAs = true;
+  DamagedFile.clear();
   ResetEditor(true);
   Level->MotsFormat = IsMOTS != 0;
 
   for (int i = 0; i < Level->Things.Count(); ++i) {
     TThing* thing = Level->Things[i];
     thing->Z -= thing->BBox.z1;
-    if (TJKSector* sector = SectorAt(thing->X, thing->Y, thing->Z)) thing->Sec = sector;
+    const int sector = FindSectorAt(Level.get(), thing->X, thing->Y, thing->Z);
+    if (sector >= 0) thing->Sec = Level->sectors[sector];
     if (!thing->Sec) {
       thing->layer = Level->AddLayer("Orphan things");
     } else {
@@ -318,7 +389,7 @@ void TMoxMain::Import1Click() {
       thing->layer = Level->AddLayer("Things" + (layer.size() > 5 ? layer.substr(5) : ""));
     }
   }
-  if (FileParts.ResetLayers) FileParts.ResetLayers();
+  FileParts.ResetLayers();
 }
 
 bool TMoxMain::Import3DO(const std::string& path) {
@@ -379,6 +450,8 @@ bool TMoxMain::Import3DO(const std::string& path) {
 
 void TMoxMain::ResetEditor(bool resetView) {
   ClearUndoBuffer();
+  // Models that could not be loaded for the level before are tried again for this one.
+  ClearFailedModels();
   if (resetView) {
     if (Renderer) {
       Renderer->CamX = 0.0;
@@ -393,16 +466,16 @@ void TMoxMain::ResetEditor(bool resetView) {
       Renderer->SetGridXAxis(1, 0, 0);
       Renderer->Scale = 1.0;
     }
-    if (FileParts.ResetViewAngles) FileParts.ResetViewAngles();
+    ViewPitch = ViewRoll = ViewYaw = 0.0;
     CurSC = 0;
     CurSF = 0;
     CurVX = 0;
     CurTH = 0;
     CurLT = 0;
-    if (FileParts.ResetGridBoxes) FileParts.ResetGridBoxes();
+    FileParts.ResetGridBoxes();
     SetMapMode(0);
-    if (FileParts.SetLayerVisibility) FileParts.SetLayerVisibility(Level->LVIS);
-    if (FileParts.SetThingView) FileParts.SetThingView(DefThingView);
+    FileParts.SetLayerVisibility(Level->LVIS);
+    SetThingView(DefThingView);
     SetMselMode(DefMselMode);
     SCSel.Clear();
     SFSel.Clear();
@@ -412,21 +485,20 @@ void TMoxMain::ResetEditor(bool resetView) {
     EDSel.Clear();
     FRSel.Clear();
   } else {
-    if (FileParts.RefreshLayers) FileParts.RefreshLayers(false);
+    FileParts.RefreshLayers(false);
     SetMapMode(MapMode);
     PurgeMultiselection();
   }
   UpdateCaption();
-  if (FileParts.RefreshCogList) FileParts.RefreshCogList();
+  FileParts.RefreshCogList();
   LoadTemplates();
   RebuildPluginsMenu();
   Changed = false;
   ReloadLevel();
   RebuildRecentMenu();
   UpdateProjectTypePanel();
-  if (Parts.UpdateThingModel)
-    for (int i = 0; i < Level->Things.Count(); ++i)
-      Parts.UpdateThingModel(Level->Things[i]);
+  for (int i = 0; i < Level->Things.Count(); ++i)
+    Parts.UpdateThingModel(Level->Things[i]);
   if (FileView) {
     // An interval of 0 minutes or less means no autosave.
     const int64_t ms = static_cast<int64_t>(SaveInterval) * 60 * 1000;

@@ -5,7 +5,8 @@
 // go through MsgBox of the message log. The Qt main window implements the view; tests use a
 // recording fake.
 
-#include <functional>
+#include "editor/main/Slots.h"
+
 #include <string>
 
 namespace mox {
@@ -27,6 +28,8 @@ public:
   // success fileName holds a disk path or a container path (container and inner path joined by
   // '>').
   virtual bool OpenDialog(const std::string& filter, std::string& fileName) = 0;
+  // Whether the open dialog can choose a file inside a GOB/GOO container.
+  virtual bool OpensContainers() const { return false; }
   // The save dialog with its title, filter, default extension (without dot) and an overwrite
   // prompt; fileName holds the preset name and receives the chosen path. False when cancelled.
   virtual bool SaveDialog(const std::string& title, const std::string& filter,
@@ -43,24 +46,20 @@ public:
   virtual void SetSaveTimer(bool enabled, int intervalMs) = 0;
 };
 
-// Operations of other parts (map drawing, Map Settings window, layer list, Placed Cogs window)
-// that the file commands call; each does nothing until it is installed.
-struct TFileCommandParts {
-  // The three view angles of the map back to 0 (the renderer's camera and grid are reset by the
-  // file commands themselves).
-  std::function<void()> ResetViewAngles;
+// Operations of other parts (Map Settings window, layer list, Placed Cogs window) that the file
+// commands call; each does nothing until it is installed, and its first call before then reports
+// a Warning naming it (Slots.h).
+struct TFileCommandParts : TSlotList {
   // The Map Settings window's grid boxes show the default grid settings, the grid checked.
-  std::function<void()> ResetGridBoxes;
-  // The thing view (boxes, dots, wireframe models).
-  std::function<void(int view)> SetThingView;
+  MOX_SLOT(ResetGridBoxes, void());
   // The layer list: the visibility line of the layers, setting it, refreshing the list (keeping
   // the visibility unless reset is true), and its reset after an import.
-  std::function<std::string()> GetLayerVisibility;
-  std::function<void(const std::string& lvis)> SetLayerVisibility;
-  std::function<void(bool reset)> RefreshLayers;
-  std::function<void()> ResetLayers;
+  MOX_SLOT(GetLayerVisibility, std::string());
+  MOX_SLOT(SetLayerVisibility, void(const std::string& lvis));
+  MOX_SLOT(RefreshLayers, void(bool reset));
+  MOX_SLOT(ResetLayers, void());
   // The Placed Cogs window's list.
-  std::function<void()> RefreshCogList;
+  MOX_SLOT(RefreshCogList, void());
 };
 
 } // namespace mox

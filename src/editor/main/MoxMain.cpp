@@ -49,13 +49,13 @@ void TMoxMain::SectorDeleted(TJKSector* sector) {
 }
 
 void TMoxMain::ThingChanged(TThing* thing) {
-  if (Parts.UpdateThingModel) Parts.UpdateThingModel(thing);
+  Parts.UpdateThingModel(thing);
   if (preview_) preview_->ThingChanged(thing);
   LevelChanged();
 }
 
 void TMoxMain::ThingAdded(TThing* thing) {
-  if (Parts.UpdateThingModel) Parts.UpdateThingModel(thing);
+  Parts.UpdateThingModel(thing);
   if (preview_) preview_->ThingAdded(thing);
   LevelChanged();
 }
@@ -99,36 +99,42 @@ void TMoxMain::FormCreate() {
 }
 
 void TMoxMain::FormShow(const std::vector<std::string>& args) {
-  if (Parts.CreateRenderer) Parts.CreateRenderer();
-  if (Parts.NewLevel) {
-    Parts.NewLevel();
-  } else {
+  Parts.CreateRenderer();
+  Parts.NewLevel();
+  if (!Parts.NewLevel) {
     // Without the file commands the new level's own steps that this window can do.
     RebuildPluginsMenu();
     view_.SetPanelText(TMainPanel::PNProjType, IsMOTS ? "MOTS" : "JK");
   }
   const std::string file = StartupFileArg(args);
-  if (!file.empty() && Parts.OpenLevel) Parts.OpenLevel(file);
-  if (Parts.ResetEditor) Parts.ResetEditor();
-  if (Parts.SetDefaults) Parts.SetDefaults();
+  // Whatever happens to the file, the editor is reset and usable after the first showing.
+  if (!file.empty()) {
+    try {
+      Parts.OpenLevel(file);
+    } catch (const std::exception& e) {
+      PanMessage(mkError, "Can't open " + file + ": " + e.what());
+    }
+  }
+  Parts.ResetEditor();
+  Parts.SetDefaults();
 }
 
 void TMoxMain::FormPaint() {
-  if (Parts.EnsureValidCurrent) Parts.EnsureValidCurrent();
-  if (Parts.PurgeMultiselection) Parts.PurgeMultiselection();
-  if (Parts.DrawMap) Parts.DrawMap();
+  Parts.EnsureValidCurrent();
+  Parts.PurgeMultiselection();
+  Parts.DrawMap();
   if (ItemEditorDirty) {
-    if (Parts.UpdateItemEditor) Parts.UpdateItemEditor();
+    Parts.UpdateItemEditor();
     ItemEditorDirty = false;
   }
 }
 
 void TMoxMain::FormResize(int clientWidth, int clientHeight) {
-  if (Renderer && Parts.SetViewPort) Parts.SetViewPort(0, 0, clientWidth, clientHeight);
+  if (Renderer) Parts.SetViewPort(0, 0, clientWidth, clientHeight);
 }
 
 bool TMoxMain::FormCloseQuery() {
-  return Parts.ConfirmSave ? Parts.ConfirmSave() : true;
+  return ConfirmSave();
 }
 
 void TMoxMain::FormDestroy() {
@@ -155,7 +161,7 @@ void TMoxMain::BuildThingBox() {
 // ---- keys ----
 
 void TMoxMain::FormKeyDown(uint16_t& key, TShiftState shift) {
-  if (Parts.KeyDown) Parts.KeyDown(key, shift);
+  Parts.KeyDown(key, shift);
 }
 
 bool TMoxMain::KeyPress(uint16_t key, TShiftState shift) {
@@ -347,6 +353,13 @@ void TMoxMain::UpdateMenuStates() {
   }
 }
 
+std::vector<std::string> TMoxMain::MissingOperations() const {
+  std::vector<std::string> names = Parts.Missing();
+  for (std::string& name : FileParts.Missing())
+    names.push_back(std::move(name));
+  return names;
+}
+
 bool TMoxMain::SetCommand(const std::string& name, std::function<void()> command) {
   TMenuItem* item = MenuItem(name);
   if (!item) return false;
@@ -402,8 +415,8 @@ void TMoxMain::OptionsClick() {
   const bool oldDbuf = WFDBUF;
   // The Options dialog is modal; true when it was confirmed.
   if (!ShowOtherWindow(TMoxWindow::Options)) return;
-  if ((WFAPI != oldApi || WFDBUF != oldDbuf) && Parts.CreateRenderer) Parts.CreateRenderer();
-  if (MapRot == 1 && Parts.ViewAnglesFromAxes) Parts.ViewAnglesFromAxes();
+  if (WFAPI != oldApi || WFDBUF != oldDbuf) Parts.CreateRenderer();
+  if (MapRot == 1) Parts.ViewAnglesFromAxes();
   view_.Invalidate();
 }
 
@@ -419,11 +432,11 @@ void TMoxMain::LevelHeaderClick() {
 }
 
 void TMoxMain::ConsistencyCheckClick() {
-  if (Parts.ConsistencyCheck) Parts.ConsistencyCheck();
+  Parts.ConsistencyCheck();
 }
 
 void TMoxMain::CheckResourcesClick() {
-  if (Parts.CheckResources) Parts.CheckResources();
+  Parts.CheckResources();
 }
 
 void TMoxMain::FindClick() {
@@ -447,7 +460,7 @@ void TMoxMain::FindClick() {
 
 void TMoxMain::FindNextClick() {
   if (MapMode != 0 && MapMode != 1 && MapMode != 3) return;
-  if (Parts.FindNext) Parts.FindNext();
+  Parts.FindNext();
 }
 
 void TMoxMain::PreviewToItemClick() {
@@ -501,6 +514,8 @@ void TMoxMain::TutorClick() {
   view_.OpenHelp(BaseDir + "Moxtutor.hlp", 10);
 }
 void TMoxMain::ExitClick() {
+  // The same question as closing the window: Cancel, or a save that fails, keeps the editor.
+  if (!FormCloseQuery()) return;
   view_.Quit();
 }
 void TMoxMain::PMsgDblClick() {

@@ -12,6 +12,7 @@
 #include "editor/main/VirtualKeys.h"
 #include "level/geometry/Geometry.h"
 #include "level/model/LevelHooks.h"
+#include "editor/main/Slots.h"
 
 #include <functional>
 #include <memory>
@@ -33,47 +34,44 @@ class TTplValue;
 using TRendererPtr = std::unique_ptr<TRenderer, void (*)(TRenderer*)>;
 
 // Operations of the main window that the map drawing, the file commands, the selection model,
-// the key commands and the editor windows provide. Each does nothing until it is installed
-// (ConfirmSave then allows closing).
-struct TMainParts {
+// the key commands and the editor windows provide. Each does nothing until it is installed, and
+// its first call before then reports a Warning naming it (Slots.h).
+struct TMainParts : TSlotList {
   // Selection model: makes the current item valid; drops stale multiselection entries.
-  std::function<void()> EnsureValidCurrent;
-  std::function<void()> PurgeMultiselection;
+  MOX_SLOT(EnsureValidCurrent, void());
+  MOX_SLOT(PurgeMultiselection, void());
   // Map drawing: draws the map through the renderer; refreshes a thing's box or model; creates
   // the renderer chosen by WFAPI into Renderer; sets the renderer's viewport; view angles from
   // the camera axes.
-  std::function<void()> DrawMap;
-  std::function<void(TThing*)> UpdateThingModel;
-  std::function<void()> CreateRenderer;
-  std::function<void(int x, int y, int width, int height)> SetViewPort;
-  std::function<void()> ViewAnglesFromAxes;
+  MOX_SLOT(DrawMap, void());
+  MOX_SLOT(UpdateThingModel, void(TThing*));
+  MOX_SLOT(CreateRenderer, void());
+  MOX_SLOT(SetViewPort, void(int x, int y, int width, int height));
+  MOX_SLOT(ViewAnglesFromAxes, void());
   // Item editor: shows the current item.
-  std::function<void()> UpdateItemEditor;
-  // File commands: the default new project, opening a file, the view reset, the save question
-  // on close (true: may close).
-  std::function<void()> NewLevel;
-  std::function<void(const std::string&)> OpenLevel;
-  std::function<void()> ResetEditor;
-  std::function<bool()> ConfirmSave;
+  MOX_SLOT(UpdateItemEditor, void());
+  // File commands: the default new project, opening a file, the view reset.
+  MOX_SLOT(NewLevel, void());
+  MOX_SLOT(OpenLevel, void(const std::string&));
+  MOX_SLOT(ResetEditor, void());
   // Key commands: the dispatcher of the keyboard command set; sets key to 0 when it handled it.
-  std::function<void(uint16_t& key, TShiftState shift)> KeyDown;
+  MOX_SLOT(KeyDown, void(uint16_t& key, TShiftState shift));
   // Map Settings: applies the defaults.
-  std::function<void()> SetDefaults;
+  MOX_SLOT(SetDefaults, void());
   // Find: the next sector, surface or thing after the current one, by MapMode.
-  std::function<void()> FindNext;
+  MOX_SLOT(FindNext, void());
   // Consistency checks: of the level, of its resources.
-  std::function<void()> ConsistencyCheck;
-  std::function<void()> CheckResources;
+  MOX_SLOT(ConsistencyCheck, void());
+  MOX_SLOT(CheckResources, void());
   // Placed COGs: selects the COG of that index in its list and shows the window; nothing for an
   // index outside the list.
-  std::function<void(int index)> GotoCog;
+  MOX_SLOT(GotoCog, void(int index));
   // Error report window: the exception's class, its message and where it was raised.
-  std::function<void(const std::string& className, const std::string& message,
-                     const std::string& where)>
-      ShowError;
+  MOX_SLOT(ShowError, void(const std::string& className, const std::string& message,
+                           const std::string& where));
   // ---- Placed Cogs window, as the automation server reaches it ----
   // Rewrites the row of COG i (its caption and values) from the level.
-  std::function<void(int cog)> UpdateCog;
+  MOX_SLOT(UpdateCog, void(int cog));
   // ---- end of the Placed Cogs window ----
 };
 
@@ -111,7 +109,7 @@ public:
   void FormPaint();
   // The renderer's viewport becomes the client area, when there is a renderer.
   void FormResize(int clientWidth, int clientHeight);
-  // The close request: true when the window may close.
+  // The close request: true when the window may close (the save question of a changed level).
   bool FormCloseQuery();
   // Stores the placement in the MWin settings (MWMaxed when maximized).
   void FormDestroy();
@@ -166,6 +164,8 @@ public:
   // Enables every built command whose window, preview or part exists, and shows the menus
   // again; called after parts or windows are installed.
   void UpdateMenuStates();
+  // The names of the operation slots (Parts, FileParts) that no part of the program installed.
+  std::vector<std::string> MissingOperations() const;
 
   // ---- Level file commands (FileCommands.cpp) ----
   // Installs the platform side of the file commands (not owned; none: dialogs cancel and the
@@ -175,13 +175,16 @@ public:
   // Replaces Level by the default level; the file state becomes that of a new project.
   void NewLevel();
   // Loads a .jkl or .mox file (disk or container path); mode 1 (revert) keeps the view. Another
-  // extension is refused with an Error and changes nothing.
-  void OpenLevel(const std::string& path, int mode = 0);
+  // extension, or a file that cannot be opened, is refused with an Error and changes nothing
+  // (false). A file read only in part is shown with a Warning and the level counts as never
+  // saved.
+  bool OpenLevel(const std::string& path, int mode = 0);
   // Chooses the project file name (asking when askName) and saves; false when the dialog was
   // cancelled.
   bool SaveProject(bool askName);
-  // Writes the project file and takes it as the level's file.
-  void SaveProjectTo(const std::string& path);
+  // Writes the project file and takes it as the level's file; with backup, an existing file
+  // becomes its backup once the new one is whole. Raises when it cannot (never over DamagedFile).
+  void SaveProjectTo(const std::string& path, bool backup = false);
   bool SaveLevel();
   // True when the caller may drop the current level (asks to save a changed one).
   bool ConfirmSave();
@@ -214,8 +217,10 @@ public:
   std::string LevelFile = "Untitled.mox";
   // There is no project file that Save may write to.
   bool NeedSaveAs = true;
-  // A new or imported level that was never written.
+  // A new or imported level that was never written, or one read only in part.
   bool NeverSaved = true;
+  // The file the level was read from only in part: no save goes over it or its backup.
+  std::string DamagedFile;
   IFileCommandsView* FileView = nullptr;
   TFileCommandParts FileParts;
   // ---- end of the level file commands ----

@@ -4,6 +4,7 @@
 #include "level/base/MathUtils.h"
 #include "level/resources/Settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mox {
@@ -46,6 +47,56 @@ void SetColorRef(TRenderer& r, int32_t c) {
   const auto u = static_cast<uint32_t>(c);
   r.SetColor(0, static_cast<uint8_t>(u & 0xFF), static_cast<uint8_t>((u >> 8) & 0xFF),
              static_cast<uint8_t>((u >> 16) & 0xFF));
+}
+
+// Grid lines or dots closer than this on the screen are not drawn one by one.
+constexpr double kMinGridPixels = 3.0;
+
+// A vector on the screen, in pixels from the viewport's centre.
+struct TScreenVec {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+enum class TGridRows { None, One, Range };
+
+// Which of a family of parallel grid rows to draw: row k (lo <= k <= hi) is anchored on the
+// screen at o + k·a and runs along u. Rows at least kMinGridPixels apart are drawn where they
+// can reach the viewport (half extents hw, hh): lo and hi are narrowed to those (Range, or None
+// when no row reaches it). Closer rows are drawn as the one row nearest 0 when all of them fall
+// within that distance, as a grid seen edge-on does (One), and not at all otherwise (None).
+TGridRows ClipGridRows(TScreenVec o, TScreenVec a, TScreenVec u, double hw, double hh, int& lo,
+                       int& hi) {
+  if (lo > hi) return TGridRows::None;
+  // The unit direction across the rows; rows that appear as points lie along their step.
+  TScreenVec n{-u.y, u.x};
+  double len = std::hypot(n.x, n.y);
+  if (!(len > 1e-9)) {
+    n = a;
+    len = std::hypot(n.x, n.y);
+  }
+  const int nearest = std::clamp(0, lo, hi);
+  if (!(len > 1e-9) || !std::isfinite(len)) {
+    lo = hi = nearest;
+    return TGridRows::One;
+  }
+  n = TScreenVec{n.x / len, n.y / len};
+  const double step = a.x * n.x + a.y * n.y;
+  const double sep = std::abs(step);
+  if (!(sep >= kMinGridPixels)) {
+    if (sep * (static_cast<double>(hi) - lo) >= kMinGridPixels) return TGridRows::None;
+    lo = hi = nearest;
+    return TGridRows::One;
+  }
+  const double centre = o.x * n.x + o.y * n.y;
+  const double reach = std::abs(n.x) * hw + std::abs(n.y) * hh + 1.0;
+  double k1 = (-reach - centre) / step, k2 = (reach - centre) / step;
+  if (k1 > k2) std::swap(k1, k2);
+  // Compared as doubles first: the bounds may lie far outside the integers.
+  if (!(k2 >= lo) || !(k1 <= hi)) return TGridRows::None;
+  lo = std::max(lo, static_cast<int>(std::ceil(std::max(k1, static_cast<double>(lo)))));
+  hi = std::min(hi, static_cast<int>(std::floor(std::min(k2, static_cast<double>(hi)))));
+  return lo <= hi ? TGridRows::Range : TGridRows::None;
 }
 
 } // namespace
@@ -159,28 +210,48 @@ void TRenderer::DrawGrid() {
   const TVector& X = GridXAxis;
   const TVector& Y = GridYAxis;
 
-  // Dots strictly inside the grid square (none for a spacing that is not a positive number,
-  // which would never end).
+  // The map view is orthographic: a world vector v shows as (v·CamXAxis, v·CamYAxis) pixels
+  // times the pixels per unit. The grid is drawn only where its dots and lines stand apart on
+  // the screen, and only what can reach the viewport, so no spacing or zoom makes it endless.
+  const double ppu = 16.0 / Scale;
+  const auto screen = [&](const TVector& v, double k) {
+    return TScreenVec{DotProduct(v, CamXAxis) * k * ppu, DotProduct(v, CamYAxis) * k * ppu};
+  };
+  const TScreenVec o = screen(Add(O, TVector{CamX, CamY, CamZ}), 1.0);
+  const double hw = VPWidth * 0.5, hh = VPHeight * 0.5;
+
+  // Dots strictly inside the grid square (none for a spacing that is not a positive number).
   const int n = GridDot > 0 && std::isfinite(GridDot) ? SafeRound(GridSize / GridDot) : 0;
   const int h = n / 2;
-  for (int i = -(h - 1); i <= h - 1; ++i) {
-    for (int j = -(h - 1); j <= h - 1; ++j) {
-      const TVector p = Add(O, Add(Mul(X, i * GridDot), Mul(Y, j * GridDot)));
-      DrawVertex(p.x, p.y, p.z);
+  int ilo = -(h - 1), ihi = h - 1, jlo = ilo, jhi = ihi;
+  const TScreenVec dx = screen(X, GridDot), dy = screen(Y, GridDot);
+  if (ClipGridRows(o, dx, dy, hw, hh, ilo, ihi) == TGridRows::Range &&
+      ClipGridRows(o, dy, dx, hw, hh, jlo, jhi) == TGridRows::Range) {
+    for (int i = ilo; i <= ihi; ++i) {
+      for (int j = jlo; j <= jhi; ++j) {
+        const TVector p = Add(O, Add(Mul(X, i * GridDot), Mul(Y, j * GridDot)));
+        DrawVertex(p.x, p.y, p.z);
+      }
     }
   }
 
   // Lines across the whole square, both families.
   const int m = GridLine > 0 && std::isfinite(GridLine) ? SafeRound(GridSize / GridLine) : 0;
   const double half = GridSize * 0.5;
-  for (int i = (-m) / 2; i <= m / 2; ++i) {
-    const TVector a = Add(O, Mul(X, i * GridLine));
-    DrawLine(AsVertex(Add(a, Mul(Y, half))), AsVertex(Sub(a, Mul(Y, half))));
-  }
-  for (int i = (-m) / 2; i <= m / 2; ++i) {
-    const TVector a = Add(O, Mul(Y, i * GridLine));
-    DrawLine(AsVertex(Add(a, Mul(X, half))), AsVertex(Sub(a, Mul(X, half))));
-  }
+  const TScreenVec lx = screen(X, GridLine), ly = screen(Y, GridLine);
+  int lo = (-m) / 2, hi = m / 2;
+  if (ClipGridRows(o, lx, ly, hw, hh, lo, hi) != TGridRows::None)
+    for (int i = lo; i <= hi; ++i) {
+      const TVector a = Add(O, Mul(X, i * GridLine));
+      DrawLine(AsVertex(Add(a, Mul(Y, half))), AsVertex(Sub(a, Mul(Y, half))));
+    }
+  lo = (-m) / 2;
+  hi = m / 2;
+  if (ClipGridRows(o, ly, lx, hw, hh, lo, hi) != TGridRows::None)
+    for (int i = lo; i <= hi; ++i) {
+      const TVector a = Add(O, Mul(Y, i * GridLine));
+      DrawLine(AsVertex(Add(a, Mul(X, half))), AsVertex(Sub(a, Mul(X, half))));
+    }
 
   // The two axes; the colour stays at the Y axis's.
   SetColorRef(*this, clGridX);

@@ -5,6 +5,7 @@
 #include "level/base/Messages.h"
 #include "level/resources/ResourceSearch.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -57,16 +58,29 @@ public:
 } // namespace
 
 TFileCommandsUI::TFileCommandsUI(QWidget* parent, TMoxMain& main)
-    : QObject(parent), parent_(parent), main_(main), saveTimer_(new QTimer(this)) {
+    : QObject(parent), parent_(parent), main_(main), saveTimer_(new QTimer(this)),
+      modalWait_(new QTimer(this)) {
   saveTimer_->setInterval(60000);
-  connect(saveTimer_, &QTimer::timeout, this, [this] {
-    // No exception leaves the event loop: the autosave reports its own failures.
-    try {
-      main_.SaveTimerTimer();
-    } catch (const std::exception& e) {
-      PanMessage(mkWarning, std::string("Autosave failed: ") + e.what());
-    }
-  });
+  connect(saveTimer_, &QTimer::timeout, this, [this] { Autosave(); });
+  // While a modal dialog is open, the autosave is tried again twice a second.
+  modalWait_->setInterval(500);
+  connect(modalWait_, &QTimer::timeout, this, [this] { Autosave(); });
+}
+
+void TFileCommandsUI::Autosave() {
+  // A modal dialog (a question, a file dialog) runs the timers in its own event loop while the
+  // command that opened it waits; the autosave waits until the dialog is closed.
+  if (QApplication::activeModalWidget()) {
+    if (!modalWait_->isActive()) modalWait_->start();
+    return;
+  }
+  modalWait_->stop();
+  // No exception leaves the event loop: the autosave reports its own failures.
+  try {
+    main_.SaveTimerTimer();
+  } catch (const std::exception& e) {
+    PanMessage(mkWarning, std::string("Autosave failed: ") + e.what());
+  }
 }
 
 bool TFileCommandsUI::OpenDialog(const std::string& filter, std::string& fileName) {
@@ -111,6 +125,7 @@ void TFileCommandsUI::ClearMessages() {
 
 void TFileCommandsUI::SetSaveTimer(bool enabled, int intervalMs) {
   saveTimer_->stop();
+  modalWait_->stop();
   if (!enabled || intervalMs <= 0) return;
   saveTimer_->setInterval(intervalMs);
   saveTimer_->start();

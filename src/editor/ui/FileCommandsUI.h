@@ -1,7 +1,8 @@
 #pragma once
 // The platform side of the level file commands: Qt's open and save dialogs with filters that
 // match extensions in any case, the Messages window's clearing, and the autosave timer whose
-// ticks run the main window's autosave.
+// ticks run the main window's autosave (a tick while a modal dialog is open waits until it
+// closes).
 
 #include "editor/files/FileCommandsView.h"
 
@@ -33,11 +34,16 @@ public:
   // Empties the Messages window; installed once that window exists.
   std::function<void()> OnClearMessages;
   QTimer* SaveTimer() const { return saveTimer_; }
+  // Ticks while an autosave waits for a modal dialog to close.
+  QTimer* ModalWaitTimer() const { return modalWait_; }
 
 private:
+  void Autosave();
+
   QWidget* parent_;
   TMoxMain& main_;
   QTimer* saveTimer_;
+  QTimer* modalWait_;
 };
 
 } // namespace mox

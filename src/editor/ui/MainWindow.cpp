@@ -7,12 +7,14 @@
 #include "editor/ui/KeyTranslate.h"
 #include "editor/ui/MapCursor.h"
 #include "editor/ui/MapWidget.h"
+#include "editor/ui/ModeButtons.h"
 #include "editor/ui/PanelLabel.h"
 #include "editor/ui/SelectionViewUI.h"
 #include "platform/Help.h"
 #include "platform/QtText.h"
 #include "platform/ShellOpen.h"
 #include "windows/FormPos.h"
+#include "editor/ui/MoxApplication.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +25,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 
 namespace mox {
@@ -73,13 +76,18 @@ TMoxMainWindow::TMoxMainWindow(QWidget* parent) : QMainWindow(parent) {
   map_->SetMain(main_.get());
   connect(PMsg, &TPanelLabel::doubleClicked, this, [this] { main_->PMsgDblClick(); });
   connect(PMsel, &TPanelLabel::doubleClicked, this, [this] { main_->PMselDblClick(); });
+  // A click on the multiselection panel cycles the multiselection mode.
+  connect(PMsel, &TPanelLabel::clicked, this, [this] { main_->PMselClick(); });
   SetStatusPanel(this);
 
   // The key preview: every key pressed in this window reaches the logic before its controls.
   qApp->installEventFilter(this);
   main_->FormCreate();
   main_->InstallMapDrawing(MapDrawingHost(map_->Frame, *map_));
-  selectionView_ = std::make_unique<TSelectionViewUI>(*main_);
+  // The edit-mode buttons on the tool bar.
+  modeButtons_ = new TModeButtons(this, *main_);
+  addToolBar(Qt::TopToolBarArea, modeButtons_);
+  selectionView_ = std::make_unique<TSelectionViewUI>(*main_, modeButtons_);
   main_->InstallSelectionModel(selectionView_.get());
   fileCommands_ = new TFileCommandsUI(this, *main_);
   main_->InstallFileCommands(fileCommands_);
@@ -247,6 +255,10 @@ void TMoxMainWindow::SetMapCursor(int cursor) {
 }
 
 void TMoxMainWindow::SetPlacement(const TFormPos& pos) {
+  // A window never placed before (a new user's first start) takes the screen's free area, so
+  // that the map's centre is not hidden under the tool windows that open over it.
+  if (pos.Width < 32 || pos.Height < 32)
+    if (QScreen* s = screen()) setGeometry(s->availableGeometry());
   SetFormPos(*this, pos);
 }
 
@@ -316,13 +328,33 @@ void TMoxMainWindow::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   std::vector<std::string> args;
-  for (const QString& a : QCoreApplication::arguments())
-    args.push_back(a.toLocal8Bit().toStdString());
+  if (startArgs_) {
+    args = *startArgs_;
+  } else {
+    for (const QString& a : QCoreApplication::arguments())
+      args.push_back(a.toLocal8Bit().toStdString());
+  }
   main_->FormShow(args);
+  // The map is painted anew with the level and the view the first showing set up.
+  map_->update();
+}
+
+void TMoxMainWindow::SetStartupArguments(std::vector<std::string> args) {
+  startArgs_ = std::move(args);
 }
 
 void TMoxMainWindow::closeEvent(QCloseEvent* event) {
-  if (!quitting_ && !main_->FormCloseQuery()) {
+  // The window closes only when the program ends with it: a refused or failed save question
+  // keeps both.
+  bool mayClose = quitting_;
+  if (!mayClose) {
+    try {
+      mayClose = main_->FormCloseQuery();
+    } catch (...) {
+      ReportCurrentException();
+    }
+  }
+  if (!mayClose) {
     event->ignore();
     return;
   }

@@ -13,10 +13,14 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace mox {
 
 class TFileCommandsUI;
+class TModeButtons;
 class TSelectionViewUI;
 class TMoxMain;
 class TMapWidget;
@@ -32,6 +36,8 @@ public:
   // The file commands' dialogs and autosave timer.
   TFileCommandsUI* FileCommands() const { return fileCommands_; }
   TMapWidget* MapArea() const { return map_; }
+  // The edit-mode buttons of the tool bar.
+  TModeButtons* ModeButtons() const { return modeButtons_; }
   // Registers a window of the program that the commands show; referred to, not owned.
   void SetWindow(TMoxWindow id, QWidget* window);
   // The QAction shown for a menu item, or none.
@@ -41,6 +47,8 @@ public:
   // Stores the placement in the settings (once; the destructor does it when this was not
   // called), while the window still has its geometry.
   void DestroyForm();
+  // The command line whose file the first showing opens; the program's own by default.
+  void SetStartupArguments(std::vector<std::string> args);
 
   // IMainView
   void Invalidate() override;
@@ -87,6 +95,7 @@ private:
   std::unique_ptr<TMoxMain> main_;
   TMapWidget* map_;
   TFileCommandsUI* fileCommands_ = nullptr; // a child of this window
+  TModeButtons* modeButtons_ = nullptr;     // a child of this window
   std::unique_ptr<TSelectionViewUI> selectionView_;
   std::map<TMoxWindow, QWidget*> windows_;
   std::map<const TMenuItem*, QPointer<QAction>> actions_;
@@ -95,6 +104,7 @@ private:
   bool quitting_ = false;
   bool destroyed_ = false;
   int keysTaken_ = 0;
+  std::optional<std::vector<std::string>> startArgs_;
 };
 
 } // namespace mox

@@ -1,6 +1,7 @@
 #include "editor/ui/MapWidget.h"
 
 #include "editor/main/MoxMain.h"
+#include "editor/render/Renderer.h"
 #include "level/resources/Settings.h"
 #include "platform/ColorRef.h"
 
@@ -26,6 +27,10 @@ void TMapWidget::paintEvent(QPaintEvent*) {
     if (main_) main_->FormPaint();
     return;
   }
+  // The renderer's viewport is the whole area, also when a resize came before the renderer.
+  const TRenderer& r = *main_->Renderer;
+  if (r.VPX != 0 || r.VPY != 0 || r.VPWidth != width() || r.VPHeight != height())
+    main_->FormResize(width(), height());
   // The map is drawn into the frame image, which is then shown with the overlay over it.
   Frame.BeginPaint();
   main_->FormPaint();

@@ -10,12 +10,17 @@ TPanelLabel::TPanelLabel(QWidget* parent) : QLabel(parent) {
 }
 
 void TPanelLabel::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) emit clicked();
+  // A double click is one click and then the double click, never a second click.
+  if (event->button() == Qt::LeftButton && !doubleClicking_) emit clicked();
+  doubleClicking_ = false;
   QLabel::mouseReleaseEvent(event);
 }
 
 void TPanelLabel::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) emit doubleClicked();
+  if (event->button() == Qt::LeftButton) {
+    doubleClicking_ = true;
+    emit doubleClicked();
+  }
   QLabel::mouseDoubleClickEvent(event);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A status bar panel that reports clicks and double clicks.
+// A status bar panel that reports clicks and double clicks (a double click reports one click
+// first, as its first press and release are one).
 
 #include <QLabel>
 
@@ -17,6 +18,9 @@ signals:
 protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+  bool doubleClicking_ = false; // the release that ends a double click is no click
 };
 
 } // namespace mox

@@ -1,19 +1,21 @@
 #pragma once
-// The window side of the selection model: the map camera follows the current item. The edit-mode
-// buttons and the item editor belong to windows that are not part of the program yet; until they
-// are, their calls change nothing.
+// The window side of the selection model: the edit-mode buttons show the mode and the map camera
+// follows the current item. The item editor belongs to a window that is not part of the program
+// yet; until it is, its calls change nothing.
 
 #include "editor/selection/Selection.h"
 
 namespace mox {
 
+class TModeButtons;
 class TMoxMain;
 
 class TSelectionViewUI : public ISelectionView {
 public:
-  explicit TSelectionViewUI(TMoxMain& main) : main_(main) {}
+  // The buttons are referred to, not owned; none: absent.
+  TSelectionViewUI(TMoxMain& main, TModeButtons* buttons) : main_(main), buttons_(buttons) {}
 
-  void SetModeButtons(int) override {}
+  void SetModeButtons(int mode) override;
   void SetCamera(double camX, double camY, double camZ) override;
   void EditSector(TJKSector*) override {}
   void EditSurface(TJKSurface*) override {}
@@ -26,6 +28,7 @@ public:
 
 private:
   TMoxMain& main_;
+  TModeButtons* buttons_;
 };
 
 } // namespace mox

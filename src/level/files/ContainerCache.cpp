@@ -208,8 +208,7 @@ int32_t CopyFileData(TFile& source, TFile& dest, int32_t n) {
   return written;
 }
 
-std::string BackupFile(const std::string& path) {
-  if (!DiskFileExists(path)) return {};
+std::string BackupFileName(const std::string& path) {
   const std::string ext = ExtractFileExt(path);
   // '~' goes after the dot and the result keeps at most 4 characters ('.jkl' gives '.~jk').
   char backupExt[5] = {'~', 0, 0, 0, 0};
@@ -219,7 +218,12 @@ std::string BackupFile(const std::string& path) {
     for (size_t i = 1; i < 3 && i < ext.size(); ++i)
       backupExt[i + 1] = ext[i];
   }
-  const std::string backup = ChangeFileExt(path, backupExt);
+  return ChangeFileExt(path, backupExt);
+}
+
+std::string BackupFile(const std::string& path) {
+  if (!DiskFileExists(path)) return {};
+  const std::string backup = BackupFileName(path);
   // rename replaces an older backup in one step, so the old one is kept if this fails.
   if (std::rename(ResolveDiskPath(path).c_str(), ResolveDiskPath(backup).c_str()) != 0) {
     PanMessage(mkWarning, "Cannot make the backup copy " + backup + ": " + ErrnoText(errno));

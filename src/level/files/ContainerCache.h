@@ -71,6 +71,8 @@ int32_t CopyFileData(TFile& source, TFile& dest, int32_t n);
 // extension gives '~'), replacing an older backup, and returns that name. A missing file gives
 // the empty string; a failed rename gives the empty string and a Warning.
 std::string BackupFile(const std::string& path);
+// The backup name BackupFile gives a path.
+std::string BackupFileName(const std::string& path);
 
 // The process's current directory, and changing it (a failure raises EInOutError).
 std::string GetCurDir();

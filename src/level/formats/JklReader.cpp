@@ -10,6 +10,7 @@
 #include "level/formats/GameTextReaders.h"
 #include "level/formats/LevelLineReader.h"
 #include "level/geometry/TextureMapping.h"
+#include "level/formats/BrokenSurfaces.h"
 #include "level/model/Level.h"
 #include "level/model/Templates.h"
 #include "level/resources/GameMode.h"
@@ -94,14 +95,28 @@ void TJKLReader::Fail(const std::string& what) const {
   throw EMoxError(Format("Line %d: %s", lines_ ? lines_->LineNo : 0, what));
 }
 
-void TJKLReader::Load(const std::string& name) {
+void TJKLReader::Problem(const std::string& what) {
+  PanMessage(mkWarning, what);
+  result_.Problem(what);
+}
+
+void TJKLReader::CheckSectionEnd(const std::string& section) {
+  // The end of the file gives an empty line; END and SECTION: lines are never empty.
+  if (lines_->SectionEnded && lines_->Line.empty())
+    Problem(Format("Line %d: the file ends inside the %s section, before its END line",
+                   lines_->LineNo, section));
+}
+
+TReadResult TJKLReader::Load(const std::string& name) {
+  // A file that cannot be opened raises here, before anything of the level changes.
+  file_ = std::make_unique<TTextFile>(OpenFileByName(name));
   level_.Clear();
   level_.SetDefaultHeader();
   Progress.Reset(100);
+  result_ = TReadResult();
   std::string error;
   bool failed = false;
   try {
-    file_ = std::make_unique<TTextFile>(OpenFileByName(name));
     lines_ = std::make_unique<TJKLLineReader>(*file_);
     std::string section;
     while (lines_->NextSection(section)) {
@@ -123,6 +138,7 @@ void TJKLReader::Load(const std::string& name) {
         ReadTemplates();
       else
         lines_->SkipSection();
+      CheckSectionEnd(section);
     }
   } catch (const std::exception& e) {
     failed = true;
@@ -141,7 +157,11 @@ void TJKLReader::Load(const std::string& name) {
     file_.reset();
   }
   PostProcess();
-  if (failed) PanMessage(mkWarning, error);
+  if (failed) {
+    PanMessage(mkWarning, error);
+    result_.Problem(error);
+  }
+  return result_;
 }
 
 // ---- Sections ----
@@ -305,12 +325,17 @@ void TJKLReader::ReadSurfaceLine(const std::string& line, int index) {
 
   s.vxs.resize(static_cast<size_t>(corners));
   s.txs.resize(static_cast<size_t>(corners));
+  const int nvertices = static_cast<int>(vertices_.size());
   for (int k = 0; k < corners; ++k) {
     int32_t vx = -1, tx = 0;
     ScanCorner(words_[10 + static_cast<size_t>(k)], vx, tx);
     s.vxs[static_cast<size_t>(k)] = vx;
     s.txs[static_cast<size_t>(k)] = tx;
+    if ((vx < 0 || vx >= nvertices) && s.fault.empty())
+      s.fault = Format("(world surface %d) names world vertex %d, beyond the %d world vertices",
+                       index, vx, nvertices);
   }
+  if (corners < 3) s.fault = Format("(world surface %d) has only %d corners", index, corners);
 
   const size_t firstLight = 10 + static_cast<size_t>(corners);
   const size_t nvalues = words_.size() - firstLight;
@@ -348,6 +373,7 @@ void TJKLReader::ReadSectors() {
     Fail(Format("the sector count \"%s\" is not a number", GetWord(first, 3)));
   vxOwner_.assign(vertices_.size(), -1);
   vxMap_.assign(vertices_.size(), nullptr);
+  byNumber_.assign(surfaces_.size(), nullptr);
   for (int i = 0; i < count; ++i)
     ReadSector(i, count);
 }
@@ -399,7 +425,13 @@ void TJKLReader::ReadSector(int index, int count) {
 
   for (int k = first; k < first + n; ++k) {
     const TTempSurf& ts = surfaces_[static_cast<size_t>(k)];
+    // A surface the game cannot take is left out, so no partial surface reaches the model.
+    if (!ts.fault.empty()) {
+      Problem(DroppedSurfaceText(Format("Sector %d", index), k - first, ts.fault));
+      continue;
+    }
     TJKSurface* s = sec->surfaces.Add(sec->NewSurface());
+    byNumber_[static_cast<size_t>(k)] = s;
     s->Material = ts.nmat >= 0 && ts.nmat < static_cast<int>(materials_.size())
                       ? materials_[static_cast<size_t>(ts.nmat)]
                       : std::string();
@@ -421,11 +453,7 @@ void TJKLReader::ReadSector(int index, int count) {
     s->VScale = scale;
 
     for (size_t c = 0; c < ts.vxs.size(); ++c) {
-      const int w = ts.vxs[c];
-      if (w < 0 || w >= static_cast<int>(vertices_.size()))
-        Fail(Format("surface %d names world vertex %d, beyond the %d vertices", k, w,
-                    static_cast<int>(vertices_.size())));
-      const size_t wi = static_cast<size_t>(w);
+      const size_t wi = static_cast<size_t>(ts.vxs[c]); // in range: checked with the surface line
       TJKVertex* v = vxOwner_[wi] == stamp ? vxMap_[wi] : nullptr;
       if (!v) {
         v = sec->NewVertex();
@@ -548,7 +576,7 @@ void TJKLReader::ReadLights() {
 // ---- Post-processing ----
 
 void TJKLReader::LinkAdjoins() {
-  std::vector<TJKSurface*> all; // every surface by its global number
+  std::vector<TJKSurface*> all; // every surface built
   for (TJKSector* sec : level_.sectors)
     for (TJKSurface* s : sec->surfaces)
       all.push_back(s);
@@ -561,8 +589,10 @@ void TJKLReader::LinkAdjoins() {
     s->AdjoinFlags = r.flags;
     // A mirror outside the records (the writer's -1 for a one-sided adjoin) links nothing.
     if (r.mirror < 0 || r.mirror >= records) continue;
+    // Surfaces are found by their number in the file, which a dropped surface leaves unused.
     const int g = adjoins_[static_cast<size_t>(r.mirror)].surface;
-    if (g >= 0 && g < static_cast<int>(all.size())) s->Adjoin = all[static_cast<size_t>(g)];
+    if (g >= 0 && g < static_cast<int>(byNumber_.size()))
+      s->Adjoin = byNumber_[static_cast<size_t>(g)];
   }
   WarnOneSidedAdjoins(level_);
 }
@@ -579,6 +609,7 @@ void TJKLReader::PostProcess() {
   surfaces_.clear();
   vxOwner_.clear();
   vxMap_.clear();
+  byNumber_.clear();
 
   level_.RenumSecs();
   level_.RenumThings();
@@ -600,9 +631,9 @@ void TJKLReader::PostProcess() {
 
 // ---- The level's file operations ----
 
-void TJKLevel::LoadFromJKL(const std::string& name) {
+TReadResult TJKLevel::LoadFromJKL(const std::string& name) {
   TJKLReader reader(*this);
-  reader.Load(name);
+  return reader.Load(name);
 }
 
 void TJKLevel::JKLPostLoad() {}

@@ -4,6 +4,7 @@
 // adjoins, renumbers and recalculates what was read.
 
 #include "level/formats/Adjoin.h"
+#include "level/formats/ReadResult.h"
 
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@ namespace mox {
 
 class TJKLevel;
 class TJKLLineReader;
+class TJKSurface;
 class TJKVertex;
 class TTextFile;
 
@@ -51,11 +53,13 @@ struct TTempSurf {
   std::vector<int> vxs; // world vertex number of each corner
   std::vector<int> txs; // world texture vertex number of each corner
   std::vector<TVXIntensity> lights;
+  std::string fault; // why the game cannot take the surface; empty when it can
 };
 
 // Reads one level file into a level. Every failure while reading raises inside and ends the
 // reading; Load then runs the post-processing on what was read and reports the failure as a
-// Warning.
+// Warning. Problems that do not end the reading (a surface the game cannot take, a file that
+// ends inside a section) are warned where they are met; any of them makes the read incomplete.
 class TJKLReader {
 public:
   explicit TJKLReader(TJKLevel& level);
@@ -63,8 +67,9 @@ public:
   TJKLReader(const TJKLReader&) = delete;
   TJKLReader& operator=(const TJKLReader&) = delete;
 
-  // Clears the level, reads the file (a disk path or a container path) and post-processes.
-  void Load(const std::string& name);
+  // Opens the file (a disk path or a container path; raises, leaving the level as it was, when
+  // it cannot be opened), clears the level, reads and post-processes.
+  TReadResult Load(const std::string& name);
 
 private:
   // The next line by the level file's line rules, stepping the progress bar.
@@ -73,6 +78,11 @@ private:
   const std::string& NextEntry(std::string_view list, int index, int count);
   // Raises the reading error `what`, with the current line number.
   [[noreturn]] void Fail(const std::string& what) const;
+  // A problem that does not end the reading: warned, and the read is incomplete.
+  void Problem(const std::string& what);
+  // After a section's reader: a section that the end of the file closed, instead of its END line
+  // or the next section, means the file was cut short there.
+  void CheckSectionEnd(const std::string& section);
 
   void ReadHeader();
   void ReadMaterials();
@@ -92,6 +102,7 @@ private:
   std::unique_ptr<TTextFile> file_;
   std::unique_ptr<TJKLLineReader> lines_;
   int stepped_ = 0; // progress steps taken so far
+  TReadResult result_;
 
   std::vector<std::string> materials_;
   std::vector<std::string> colormaps_;
@@ -103,6 +114,8 @@ private:
   // The sector vertex made for each world vertex, valid where vxOwner_ holds that sector's stamp.
   std::vector<int> vxOwner_;
   std::vector<TJKVertex*> vxMap_;
+  // The surface built for each world surface number, none for one not built.
+  std::vector<TJKSurface*> byNumber_;
   std::vector<std::string_view> words_; // the words of the line being read
   std::vector<float> values_;           // the light values of the surface line being read
 };

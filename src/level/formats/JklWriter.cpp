@@ -14,6 +14,8 @@
 #include "level/model/Templates.h"
 #include "level/base/TextUtils.h"
 #include "level/files/TextWriter.h"
+#include "level/base/Exceptions.h"
+#include "level/formats/BrokenSurfaces.h"
 
 #include <cstdint>
 #include <string>
@@ -487,6 +489,16 @@ private:
 } // namespace
 
 void TJKLevel::SaveToJKL(const std::string& path) {
+  // The game refuses a whole level for one surface it cannot read, so such a level is not
+  // written at all, and the target stays as it was.
+  for (int i = 0; i < sectors.Count(); ++i) {
+    const TJKSector& sec = *sectors.GetItem(i);
+    for (int j = 0; j < sec.surfaces.Count(); ++j) {
+      const std::string fault = SurfaceFault(sec, *sec.surfaces.GetItem(j));
+      if (!fault.empty())
+        throw EMoxError(Format("Sector %d surface %d %s: the JKL was not written", i, j, fault));
+    }
+  }
   // The output goes to a temporary file beside the target, renamed over it only when the whole
   // file was written; a failure removes it and leaves the target as it was.
   TTextWriter out(path);

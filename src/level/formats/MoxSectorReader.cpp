@@ -4,9 +4,11 @@
 #include "level/model/Sector.h"
 #include "level/files/TextFile.h"
 #include "level/base/TextUtils.h"
+#include "level/base/StringList.h"
 
 #include <string_view>
 #include <vector>
+#include <algorithm>
 
 namespace mox {
 
@@ -38,8 +40,16 @@ std::string ReadMoxLine(TTextFile& f) {
   return f.Readln();
 }
 
-void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& options) {
+std::string ReadMoxRecord(TTextFile& f) {
   std::string line = ReadMoxLine(f);
+  if (SameText(TrimBlanks(line), "END"))
+    throw EMoxError("Unexpected END: the list holds fewer entries than its count");
+  return line;
+}
+
+void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& options,
+                       const std::string& owner, TBrokenSurfaces& broken) {
+  std::string line = ReadMoxRecord(f);
   std::string cmp = sec.ColorMap;
   std::string snd = sec.Sound;
   SScanF(line, "%s %s %f %x %f %f %f %f %f %d", cmp, snd, sec.Volume, sec.Flags, sec.Ambient,
@@ -50,7 +60,7 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
   int32_t nvx = 0;
   SScanF(ReadMoxLine(f), "VXS %d", nvx);
   for (int i = 0; i < nvx; ++i) {
-    line = ReadMoxLine(f);
+    line = ReadMoxRecord(f);
     TJKVertex* v = sec.NewVertex();
     SScanF(line, "%f %f %f", v->x, v->y, v->z);
   }
@@ -59,7 +69,7 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
   SScanF(ReadMoxLine(f), "SURFS %d", nsf);
   for (int i = 0; i < nsf; ++i) {
     TJKSurface* sf = sec.surfaces.Add(sec.NewSurface());
-    line = ReadMoxLine(f);
+    line = ReadMoxRecord(f);
     std::string mat = sf->Material;
     int32_t n = 0, adjSector = -1, adjSurface = -1;
     if (options.scales)
@@ -81,20 +91,39 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
       throw EConvertError("The corner line has too few values for " + std::to_string(n) +
                           " corners");
     size_t k = 0;
+    std::string fault;
+    std::vector<TTXVertex*> corners(static_cast<size_t>(std::max(n, 0)), nullptr);
     for (int c = 0; c < n; ++c, k += 4) {
-      TJKVertex* v = sec.vertices.GetItem(WordToInt(w[k]));
-      const int at = sf->AddVertex(v);
-      TTXVertex* tx = sf->TXVertices->GetItem(at);
-      tx->u = WordToSingle(w[k + 1]);
-      tx->v = WordToSingle(w[k + 2]);
-      tx->Intensity = WordToSingle(w[k + 3]);
+      const int32_t vx = WordToInt(w[k]);
+      const float u = WordToSingle(w[k + 1]);
+      const float v = WordToSingle(w[k + 2]);
+      const float intensity = WordToSingle(w[k + 3]);
+      // A corner on a vertex the sector does not have is left out, and the surface with it.
+      if (vx < 0 || vx >= sec.vertices.Count()) {
+        if (fault.empty())
+          fault =
+              Format("names vertex %d, beyond the sector's %d vertices", vx, sec.vertices.Count());
+        continue;
+      }
+      TTXVertex* tx = sf->TXVertices->GetItem(sf->AddVertex(sec.vertices.GetItem(vx)));
+      tx->u = u;
+      tx->v = v;
+      tx->Intensity = intensity;
+      corners[static_cast<size_t>(c)] = tx;
     }
     for (int c = 0; c < n && k + 3 <= w.size(); ++c, k += 3) {
-      TTXVertex* tx = sf->TXVertices->GetItem(c);
-      tx->R = WordToSingle(w[k]);
-      tx->G = WordToSingle(w[k + 1]);
-      tx->B = WordToSingle(w[k + 2]);
+      const float r = WordToSingle(w[k]);
+      const float g = WordToSingle(w[k + 1]);
+      const float b = WordToSingle(w[k + 2]);
+      if (TTXVertex* tx = corners[static_cast<size_t>(c)]) {
+        tx->R = r;
+        tx->G = g;
+        tx->B = b;
+      }
     }
+    if (fault.empty() && sf->VertexCount() < 3)
+      fault = Format("has only %d corners", sf->VertexCount());
+    if (!fault.empty()) broken.push_back({sf, DroppedSurfaceText(owner, i, fault)});
   }
 }
 

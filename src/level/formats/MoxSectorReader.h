@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "level/formats/BrokenSurfaces.h"
+
 namespace mox {
 
 class TTextFile;
@@ -28,11 +30,19 @@ struct TMoxSectorOptions {
 
 // Reads one sector's lines into `sec` (which has no vertices or surfaces yet). Pattern lines are
 // scanned as they are; corner lines lose their '#' comment. The end of the file inside the block,
-// a corner line with too few words or a bad number, or a vertex number outside the sector raise
-// an exception with a readable message; what was read stays in the sector.
-void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& options);
+// an END line where a record should be, or a corner line with too few words or a bad number raise
+// an exception with a readable message; what was read stays in the sector. A surface the game
+// cannot take (fewer than 3 corners, or a corner naming a vertex outside the sector, which is
+// left out) is read whole and appended to `broken`, its Warning naming it by `owner` ("Sector 3")
+// and its index, for the caller to drop once adjoins are resolved.
+void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& options,
+                       const std::string& owner, TBrokenSurfaces& broken);
 
 // The next line of a count-driven block; the end of the file raises EMoxError.
 std::string ReadMoxLine(TTextFile& f);
+// The next record of a count-driven list (a sector, vertex, surface, thing or light line). No
+// such record is ever a bare END, so that line, like the end of the file, raises: the list holds
+// fewer entries than its count.
+std::string ReadMoxRecord(TTextFile& f);
 
 } // namespace mox

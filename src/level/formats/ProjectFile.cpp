@@ -37,13 +37,15 @@ void RenumberAll(TJKLevel& lev) {
     s->Renumber();
 }
 
-// Reads lines up to and including one equal to "end" (any case) after its comment is cut.
-void SkipToEnd(TTextFile& f) {
+// Reads lines up to and including one equal to "end" (any case) after its comment is cut. Every
+// section ends with that line, so a file that ends first was cut short: that raises.
+void SkipToEnd(TTextFile& f, const std::string& section) {
   while (!f.Eof()) {
     std::string line = f.Readln();
     StripComment(line);
     if (SameText(line, "end")) return;
   }
+  throw EMoxError("the file ends inside the " + section + " section, before its END line");
 }
 
 // Steps the progress bar up to 200 times the fraction of the file read.
@@ -183,9 +185,10 @@ void TJKLevel::SaveToMox(const std::string& path) {
   w.Commit();
 }
 
-void TJKLevel::LoadFromMox(const std::string& name) {
+TReadResult TJKLevel::LoadFromMox(const std::string& name) {
   TTextFile f(OpenFileByName(name));
   Clear();
+  TBrokenSurfaces broken;
   double version = 0.1;
   TFileProgress progress(f);
   Progress.Reset(200);
@@ -222,7 +225,7 @@ void TJKLevel::LoadFromMox(const std::string& name) {
         const TMoxSectorOptions options{.adjoins = &adjoins};
         for (int i = 0; i < n; ++i) {
           TJKSector* s = sectors.Add(NewSector());
-          ReadMoxSectorBody(f, *s, options);
+          ReadMoxSectorBody(f, *s, options, Format("Sector %d", sectors.Count() - 1), broken);
           progress.Update();
         }
         ResolveAdjoins(*this, adjoins);
@@ -233,7 +236,7 @@ void TJKLevel::LoadFromMox(const std::string& name) {
         for (int i = 0; i < n; ++i) {
           TThing* t = Things.Add(NewThing());
           int32_t sc = -1;
-          SScanF(ReadMoxLine(f), "%s %f %f %f %f %f %f %d %d", t->Template, t->X, t->Y, t->Z,
+          SScanF(ReadMoxRecord(f), "%s %f %f %f %f %f %f %d %d", t->Template, t->X, t->Y, t->Z,
                  t->PCH, t->YAW, t->ROL, sc, t->layer);
           t->Sec = sc < 0 ? nullptr : sectors.GetItem(sc);
           line = ReadMoxLine(f);
@@ -258,8 +261,9 @@ void TJKLevel::LoadFromMox(const std::string& name) {
         SScanF(ReadMoxLine(f), "LTS %d", n);
         for (int i = 0; i < n; ++i) {
           TMoxLight* l = Lights.Add(NewLight());
-          SScanF(ReadMoxLine(f), "%f %f %f %d %f %f %x %f %l %l %l %l", l->X, l->Y, l->Z, l->Layer,
-                 l->Intensity, l->Range, l->Flags, l->RGBRange, l->RGBIntensity, l->R, l->G, l->B);
+          SScanF(ReadMoxRecord(f), "%f %f %f %d %f %f %x %f %l %l %l %l", l->X, l->Y, l->Z,
+                 l->Layer, l->Intensity, l->Range, l->Flags, l->RGBRange, l->RGBIntensity, l->R,
+                 l->G, l->B);
           if (!MotsFormat) {
             l->RGBIntensity = static_cast<float>(l->Intensity);
             l->R = l->G = l->B = 1.0f;
@@ -297,14 +301,18 @@ void TJKLevel::LoadFromMox(const std::string& name) {
         StripComment(line);
         LVIS = line;
       }
-      SkipToEnd(f);
+      SkipToEnd(f, w2);
     }
   } catch (const std::exception& e) {
     failed = true;
     error = e.what();
   }
 
-  // Post-processing runs on whatever was read.
+  // Post-processing runs on whatever was read; surfaces the game cannot take go first, once
+  // every adjoin to them is known.
+  TReadResult result;
+  if (!broken.empty()) result.Problem(broken.front().Message);
+  DropBrokenSurfaces(broken, this);
   RenumThings();
   RenumSecs();
   for (TCOG* c : Cogs)
@@ -331,7 +339,11 @@ void TJKLevel::LoadFromMox(const std::string& name) {
       error = e.what();
     }
   }
-  if (failed) PanMessage(mkError, SPrintF(" Error at line %d: %s", lineNo, error));
+  if (failed) {
+    PanMessage(mkError, SPrintF(" Error at line %d: %s", lineNo, error));
+    result.Problem(SPrintF("Line %d: %s", lineNo, error));
+  }
+  return result;
 }
 
 } // namespace mox

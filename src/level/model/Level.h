@@ -7,6 +7,7 @@
 #include "level/model/Sector.h"
 #include "level/base/StringList.h"
 #include "level/model/Thing.h"
+#include "level/formats/ReadResult.h"
 
 #include <array>
 #include <memory>
@@ -68,11 +69,12 @@ public:
   // values are kept.
   void Clear();
 
-  // The file operations, defined with their formats.
-  void LoadFromJKL(const std::string& name);
+  // The file operations, defined with their formats. The readers raise, leaving the level as it
+  // was, when the file cannot be opened; otherwise they tell whether all of it was read.
+  TReadResult LoadFromJKL(const std::string& name);
   void JKLPostLoad();
   void SaveToJKL(const std::string& path);
-  void LoadFromMox(const std::string& name);
+  TReadResult LoadFromMox(const std::string& name);
   void SaveToMox(const std::string& path);
   void ImportLEV(const std::string& path, int textureMode, double scale);
   void ImportAsc(const std::string& path);

@@ -69,7 +69,9 @@ void LoadShapes(const std::string& path) {
     // a level that may be replaced while the shapes live on.
     auto sector = Level ? Level->NewSector() : std::make_unique<TJKSector>(nullptr);
     sector->level = nullptr;
-    ReadMoxSectorBody(f, *sector, options);
+    TBrokenSurfaces broken;
+    ReadMoxSectorBody(f, *sector, options, "Shape " + name, broken);
+    DropBrokenSurfaces(broken, nullptr);
     sector->Renumber();
     ShapeList->Add(name, std::move(sector));
   }

@@ -68,7 +68,7 @@ void TConsistencyForm::Attach(TMoxMain& main) {
   target.GotoSurface = [&main](int sc, int sf) { main.GotoSurface(sc, sf); };
   target.GotoThing = [&main](int th) { main.GotoThing(th); };
   target.GotoCog = [&main](int cog) {
-    if (main.Parts.GotoCog) main.Parts.GotoCog(cog);
+    main.Parts.GotoCog(cog);
   };
   SetGotoTarget(std::move(target));
   main.Parts.ConsistencyCheck = [this] { Check(); };

@@ -15,6 +15,8 @@
 #include "level/resources/Settings.h"
 #include "level/base/StringList.h"
 #include "level/model/Templates.h"
+#include "../../level/CubeSector.h"
+#include "../../level/DiskFull.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <functional>
 
 namespace mox {
 namespace {
@@ -40,6 +43,7 @@ public:
   std::vector<std::string> openFilters;
   std::vector<std::string> savePresets;
   int clears = 0;
+  bool containers = false;
   bool timerEnabled = false;
   int timerInterval = -1;
 
@@ -67,6 +71,7 @@ public:
     saveAnswers.pop_front();
     return !fileName.empty();
   }
+  bool OpensContainers() const override { return containers; }
   void ClearMessages() override { ++clears; }
   void SetSaveTimer(bool enabled, int intervalMs) override {
     timerEnabled = enabled;
@@ -309,6 +314,12 @@ TEST_F(FileCommandsTest, OpenJklInJklFolderThenSaveBesideIt) {
   main->Changed = false;
   files.openAnswers = {jkl};
   main->MenuItem("miOpen")->Click();
+  // A plain file dialog offers only what Open takes; one that opens containers offers them too.
+  EXPECT_EQ(files.openFilters.back(),
+            "All acceptable files|*.JKL;*.MOX|Mox files(*.MOX)|*.MOX|JK Files (*.jkl)|*.JKL");
+  files.containers = true;
+  files.openAnswers = {""};
+  main->Open1Click();
   EXPECT_EQ(files.openFilters.back(),
             "All acceptable files|*.JKL;*.MOX;*.GOB;*.GOO|Mox files(*.MOX)|*.MOX|JK Files "
             "(*goo;*.gob;*.jkl)|*.GOO;*.GOB;*.JKL");
@@ -353,6 +364,255 @@ TEST_F(FileCommandsTest, LevelInsideAContainerAsksForANameWhenSaved) {
   files.saveAnswers = {""};
   EXPECT_FALSE(main->SaveLevel());
   EXPECT_EQ(files.savePresets, (std::vector<std::string>{"lev.mox"}));
+}
+
+// A level of four box sectors, two things and a light, for the damaged copies.
+void BuildFourRooms() {
+  Level->Clear();
+  Level->SetDefaultHeader();
+  for (int i = 0; i < 4; ++i)
+    test::AddBoxSector(*Level, i * 2.0, 0, 0, 2, 2, 1);
+  for (int i = 0; i < 2; ++i) {
+    TThing* t = Level->Things.Add(Level->NewThing());
+    t->Template = "walkplayer";
+    t->X = 1 + i * 2;
+    t->Y = 1;
+    t->Z = 0.5;
+    t->Sec = Level->sectors[i];
+  }
+  Level->Lights.Add(Level->NewLight());
+  Level->RenumSecs();
+  Level->RenumThings();
+  Level->AddMissingLayers();
+}
+
+// The first world surface's first corner names world vertex 99999.
+std::string WithVertex99999(std::string jkl) {
+  const size_t line = jkl.find("\n0:\t", jkl.find("World surfaces"));
+  const size_t corner = jkl.find(' ', line + 1) + 1;
+  jkl.replace(corner, jkl.find(',', corner) - corner, "99999");
+  return jkl;
+}
+
+std::string WithSectorCount(std::string jkl, const std::string& count) {
+  const std::string title = "World sectors ";
+  const size_t at = jkl.find(title) + title.size();
+  jkl.replace(at, jkl.find('\r', at) - at, count);
+  return jkl;
+}
+
+TEST_F(FileCommandsTest, DamagedFilesAreShownButNeverWrittenOver) {
+  BuildFourRooms();
+  fs::create_directories(dir / "whole");
+  Level->SaveToJKL(dir / "whole/lev.jkl");
+  Level->SaveToMox(dir / "whole/lev.mox");
+  const std::string jkl = ReadBytes(dir / "whole/lev.jkl");
+  const std::string mox = ReadBytes(dir / "whole/lev.mox");
+  struct Case {
+    const char* name;
+    const char* file;    // the damaged file, in its own folder
+    std::string bytes;   // its content; empty: there is no such file
+    const char* problem; // part of the Warning
+    int sectors;         // sectors read
+  };
+  const Case cases[] = {
+      {"JKL cut in half", "lev.jkl", jkl.substr(0, jkl.size() / 2), "lev.jkl was read only in part",
+       0},
+      {"surface naming vertex 99999", "lev.jkl", WithVertex99999(jkl), "names world vertex 99999",
+       4},
+      {"sector count of 100000000", "lev.jkl", WithSectorCount(jkl, "100000000"),
+       "the sectors list ends after 4 of its 100000000 entries", 4},
+      {"project file cut short", "lev.mox", mox.substr(0, mox.size() * 2 / 3),
+       "lev.mox was read only in part (Line ", 2},
+      {"missing file", "lev.jkl", "", nullptr, 1},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = dir / ("case" + std::to_string(n++));
+    fs::create_directories(folder);
+    const std::string path = folder + "/" + c.file;
+    const std::string backup =
+        folder + "/" + (std::string(c.file) == "lev.mox" ? "lev.~mo" : "lev.~jk");
+    if (!c.bytes.empty()) WriteBytes(path, c.bytes);
+    WriteBytes(backup, "the backup\r\n");
+    if (std::string(c.file) == "lev.jkl") WriteBytes(folder + "/lev.mox", "the project\r\n");
+    const std::string before = c.bytes;
+
+    // The level before: a new one with a marker.
+    StartNew();
+    Level->Things.Add(Level->NewThing())->Template = "marker";
+    ResetMessages();
+    SetMessageBox(&boxes);
+    boxes.errors.clear();
+    const bool opened = main->OpenLevel(path);
+    EXPECT_EQ(opened, c.problem != nullptr);
+    if (c.problem) {
+      // What could be read is shown with a Warning naming the file and the first problem.
+      const std::vector<std::string> warnings = Lines("Warning: ");
+      ASSERT_FALSE(warnings.empty());
+      EXPECT_EQ(warnings.back().rfind(path + " was read only in part (", 0), 0u) << warnings.back();
+      EXPECT_NE(warnings.back().find(c.problem), std::string::npos) << warnings.back();
+      EXPECT_EQ(main->LevelFile, "Untitled.mox");
+      EXPECT_EQ(main->DamagedFile, path);
+      EXPECT_EQ(Recent1, path);
+    } else {
+      // Nothing could be read: the level before stays, with its file.
+      ASSERT_EQ(boxes.errors.size(), 1u);
+      EXPECT_EQ(boxes.errors[0].rfind("Can't open " + path + ": ", 0), 0u) << boxes.errors[0];
+      EXPECT_EQ(Level->Things.Count(), 2);
+      EXPECT_EQ(main->LevelFile, "Untitled.mox");
+    }
+    EXPECT_GE(Level->sectors.Count(), c.sectors);
+    EXPECT_TRUE(main->NeedSaveAs);
+    EXPECT_TRUE(main->NeverSaved);
+    EXPECT_EQ(ProjectDir, "");
+
+    // Save asks for a name, twice; neither the file nor its backup may be chosen.
+    main->LevelChanged();
+    const size_t asked = files.savePresets.size();
+    boxes.errors.clear();
+    files.saveAnswers = {""};
+    main->Save1Click();
+    if (c.problem) {
+      files.saveAnswers = {path};
+      main->Save1Click();
+      files.saveAnswers = {backup};
+      main->Save1Click();
+      EXPECT_EQ(boxes.errors.size(), 2u);
+      for (const std::string& e : boxes.errors)
+        EXPECT_NE(e.find("was read only in part, so it is not saved over that file"),
+                  std::string::npos)
+            << e;
+    }
+    EXPECT_EQ(files.savePresets.size(), asked + (c.problem ? 3 : 1));
+    EXPECT_TRUE(main->Changed);
+    if (before.empty()) {
+      EXPECT_FALSE(fs::exists(path));
+    } else {
+      EXPECT_EQ(ReadBytes(path), before);
+    }
+    EXPECT_EQ(ReadBytes(backup), "the backup\r\n");
+    if (std::string(c.file) == "lev.jkl") {
+      EXPECT_EQ(ReadBytes(folder + "/lev.mox"), "the project\r\n");
+    }
+
+    // Another name takes the level, which is then an ordinary project.
+    files.saveAnswers = {folder + "/mended.mox"};
+    main->Save1Click();
+    EXPECT_TRUE(fs::exists(folder + "/mended.mox"));
+    EXPECT_FALSE(main->NeedSaveAs);
+    EXPECT_EQ(main->DamagedFile, "");
+  }
+}
+
+TEST_F(FileCommandsTest, MissingRecentFileThenTwoSavesKeepTheProjectAndItsBackup) {
+  const std::string jkl = dir / "x/lev.jkl";
+  fs::create_directories(dir / "x");
+  WriteBytes(dir / "x/lev.mox", "the project\r\n");
+  WriteBytes(dir / "x/lev.~mo", "the backup\r\n");
+  StartNew();
+  main->AddRecent(jkl);
+  Level->Things.Add(Level->NewThing());
+  main->LevelChanged();
+  boxes.answers = {IDNO};
+  TMenuItem* bar = main->MenuItem("miRecentSeparator");
+  TMenuItem* recent = bar->Parent()->Items(bar->Parent()->Count() - 1);
+  ASSERT_EQ(recent->Hint, jkl);
+  recent->Click();
+  ASSERT_EQ(boxes.errors.size(), 1u);
+  EXPECT_EQ(Level->Things.Count(), 2);
+  EXPECT_EQ(main->LevelFile, "Untitled.mox");
+  files.saveAnswers = {"", ""};
+  main->Save1Click();
+  main->Save1Click();
+  EXPECT_EQ(files.savePresets.size(), 2u);
+  EXPECT_EQ(ReadBytes(dir / "x/lev.mox"), "the project\r\n");
+  EXPECT_EQ(ReadBytes(dir / "x/lev.~mo"), "the backup\r\n");
+}
+
+TEST_F(FileCommandsTest, FailedSaveKeepsTheFileItsBackupAndTheLevel) {
+  const std::string path = dir / "s/lev.mox";
+  fs::create_directories(dir / "s");
+  StartNew();
+  files.saveAnswers = {path};
+  ASSERT_TRUE(main->SaveLevel());
+  const std::string saved = ReadBytes(path);
+  WriteBytes(dir / "s/lev.~mo", "the older backup\r\n");
+  Level->Things.Add(Level->NewThing());
+  main->LevelChanged();
+  {
+    moxtest::TDiskFull full;
+    main->Save1Click();
+    // The save question of New: Yes, and the save fails, so the level stays.
+    boxes.answers = {IDYES};
+    main->New1Click();
+  }
+  ASSERT_EQ(boxes.errors.size(), 2u);
+  for (const std::string& e : boxes.errors)
+    EXPECT_EQ(e.rfind("The project was not saved: ", 0), 0u) << e;
+  EXPECT_EQ(Level->Things.Count(), 2);
+  EXPECT_TRUE(main->Changed);
+  EXPECT_EQ(ReadBytes(path), saved);
+  EXPECT_EQ(ReadBytes(dir / "s/lev.~mo"), "the older backup\r\n");
+  int entries = 0;
+  for (const auto& e : fs::directory_iterator(dir / "s"))
+    entries += e.path().filename() != "episode.jk" ? 1 : 0;
+  EXPECT_EQ(entries, 2) << "a temporary file was left behind";
+
+  // With room on the disk the old file becomes the backup.
+  main->Save1Click();
+  EXPECT_EQ(ReadBytes(dir / "s/lev.~mo"), saved);
+  EXPECT_NE(ReadBytes(path), saved);
+  EXPECT_FALSE(main->Changed);
+}
+
+TEST_F(FileCommandsTest, StartWithAFileThatCannotBeOpenedStillResetsTheEditor) {
+  AutoSave = true;
+  SaveInterval = 3;
+  view.caption.clear();
+  main->FormShow({"mox", dir / "nowhere/lev.mox"});
+  ASSERT_EQ(boxes.errors.size(), 1u);
+  EXPECT_EQ(boxes.errors[0].rfind("Can't open " + dir / "nowhere/lev.mox: ", 0), 0u);
+  EXPECT_EQ(view.caption, "Mox - Untitled.mox");
+  EXPECT_EQ(view.PanelText(TMainPanel::PNProjType), "JK");
+  ASSERT_NE(TemplateLib, nullptr);
+  EXPECT_EQ(TemplateLib->GetItem(0)->Name, "jktpl");
+  EXPECT_TRUE(files.timerEnabled);
+  EXPECT_EQ(files.timerInterval, 3 * 60 * 1000);
+  EXPECT_EQ(Level->sectors.Count(), 1);
+}
+
+TEST_F(FileCommandsTest, ResetTurnsTheViewBackShowsThingsAsSetAndRetriesModels) {
+  StartNew();
+  for (int view : {0, 2}) {
+    SCOPED_TRACE(view);
+    DefThingView = view;
+    main->ViewPitch = 10;
+    main->ViewRoll = 20;
+    main->ViewYaw = 30;
+    main->SetThingView(1);
+    main->FailedModels = {"GONE.3DO"};
+    main->New1Click();
+    EXPECT_EQ(main->ViewPitch, 0.0);
+    EXPECT_EQ(main->ViewRoll, 0.0);
+    EXPECT_EQ(main->ViewYaw, 0.0);
+    EXPECT_EQ(main->ThingView, view);
+    EXPECT_EQ(main->MenuItem("miThingsDots")->Checked, view == 0);
+    EXPECT_FALSE(main->MenuItem("miThingsBoxes")->Checked);
+    EXPECT_EQ(main->MenuItem("miThingsWireframes")->Checked, view == 2);
+    EXPECT_TRUE(main->FailedModels.empty());
+  }
+  // Revert keeps the view.
+  const std::string path = dir / "v/lev.mox";
+  fs::create_directories(dir / "v");
+  files.saveAnswers = {path};
+  ASSERT_TRUE(main->SaveLevel());
+  main->ViewYaw = 45;
+  main->SetThingView(1);
+  main->Reverttosaved1Click();
+  EXPECT_EQ(main->ViewYaw, 45.0);
+  EXPECT_EQ(main->ThingView, 1);
 }
 
 TEST_F(FileCommandsTest, OpenOfAnotherExtensionChangesNothing) {

@@ -103,9 +103,10 @@ TEST_F(MoxMainTest, ManyNotificationsInOneCommandGiveOneRedraw) {
 
 TEST_F(MoxMainTest, WorksWithoutPreviewOrParts) {
   main->SetPreview(nullptr);
-  main->Parts = TMainParts{};
+  main->Parts.Clear();
   TJKSector* sector = AddSector({{0, 0, 0}});
   TThing* thing = Level->Things.Add(Level->NewThing());
+  ResetMessages();
   main->SectorAdded(sector);
   main->ThingChanged(thing);
   main->ThingDeleted(thing);
@@ -116,6 +117,18 @@ TEST_F(MoxMainTest, WorksWithoutPreviewOrParts) {
   EXPECT_TRUE(main->Changed);
   EXPECT_FALSE(main->ItemEditorDirty);
   EXPECT_EQ(log, (std::vector<std::string>{"Invalidate", "Invalidate", "Invalidate"}));
+  // Each operation that was called but is missing said so, once, by its name.
+  main->ThingChanged(thing);
+  main->MarkItemEditorDirty();
+  main->FormPaint();
+  const std::string tail = " is not part of this program yet: it did nothing";
+  EXPECT_EQ(RecordedMessages().lines,
+            (std::vector<std::string>{"Warning: The editor's operation UpdateThingModel" + tail,
+                                      "Warning: The editor's operation EnsureValidCurrent" + tail,
+                                      "Warning: The editor's operation PurgeMultiselection" + tail,
+                                      "Warning: The editor's operation DrawMap" + tail,
+                                      "Warning: The editor's operation UpdateItemEditor" + tail}));
+  EXPECT_EQ(static_cast<int>(main->Parts.Missing().size()), main->Parts.Count());
 }
 
 TEST_F(MoxMainTest, PaintRunsItsStepsInOrderAndRefillsTheItemEditorOnce) {
@@ -361,6 +374,12 @@ TEST_F(MoxMainTest, WindowCommands) {
   main->TutorClick();
   EXPECT_EQ(view.helps, (std::vector<std::pair<std::string, int>>{{"/opt/mox/Moxhelp.hlp", 10},
                                                                   {"/opt/mox/Moxtutor.hlp", 10}}));
+  // Exit asks the save question of a changed level first; unanswered, the editor stays.
+  main->ExitClick();
+  EXPECT_EQ(view.quits, 0);
+  ASSERT_FALSE(RecordedMessages().boxes.empty());
+  EXPECT_EQ(RecordedMessages().boxes.back(), "The project was changed. Save?");
+  main->Changed = false;
   main->ExitClick();
   EXPECT_EQ(view.quits, 1);
   view.panels[TMainPanel::PMsg] = "Info";

@@ -119,12 +119,20 @@ TEST(Renderer, SnapToGridDropsTheNormalPart) {
   EXPECT_NEAR(z, 0.5, 1e-12);
 }
 
-TEST(Renderer, DrawGridDrawsDotsLinesAndAxesInTheirColours) {
-  ResetSettings();
-  TFakeViewer viewer(10, 10);
-  TRecordingRenderer r(&viewer);
+// The top view centred on (x, 0, 0).
+void TopViewAt(TRenderer& r, double x) {
+  r.SetCamZAxis(0, 0, 1);
+  r.SetCamXAxis(1, 0, 0);
+  r.CamX = -x;
   r.SetGridNormal(0, 0, 1);
   r.SetGridXAxis(1, 0, 0);
+}
+
+TEST(Renderer, DrawGridDrawsDotsLinesAndAxesInTheirColours) {
+  ResetSettings();
+  TFakeViewer viewer(400, 400);
+  TRecordingRenderer r(&viewer);
+  TopViewAt(r, 100);
   r.GridX = 100;
   r.log.clear();
   r.DrawGrid();
@@ -162,6 +170,41 @@ TEST(Renderer, DrawGridDrawsDotsLinesAndAxesInTheirColours) {
   EXPECT_EQ(r.log.back(), colour(clGridY));
   EXPECT_EQ(r.log.size(), 3u);
   ResetSettings();
+}
+
+TEST(Renderer, DrawGridOnlyWhereItsLinesStandApartAndCanBeSeen) {
+  struct Case {
+    const char* name;
+    double dot, line, scale;
+    bool front; // seen edge-on from the front
+    size_t dots, lines; // the lines without the two axes
+  };
+  const Case cases[] = {
+      {"the defaults", 0.2, 1.0, 1.0, false, 49 * 49, 22},
+      {"dots a pixel apart", 0.05, 1.0, 1.0, false, 0, 22},
+      {"a millionth of a unit", 1e-6, 1e-6, 1.0, false, 0, 0},
+      // Zoomed in on a tiny spacing: only the rows that reach the 400-pixel view.
+      {"zoomed in", 1e-6, 1e-5, 1e-6, false, 25 * 25, 2 * 3},
+      // Edge-on the lines along X fall onto one line; the others show as points.
+      {"edge-on", 0.2, 1.0, 1.0, true, 0, 11 + 1},
+      {"zoomed out", 0.2, 1.0, 1e6, false, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFakeViewer viewer(400, 400);
+    TRecordingRenderer r(&viewer);
+    TopViewAt(r, 0);
+    if (c.front) {
+      r.SetCamZAxis(0, -1, 0);
+      r.SetCamXAxis(1, 0, 0);
+    }
+    r.GridDot = c.dot;
+    r.GridLine = c.line;
+    r.Scale = c.scale;
+    r.DrawGrid();
+    EXPECT_EQ(r.vertices.size(), c.dots);
+    EXPECT_EQ(r.lines.size(), c.lines + 2);
+  }
 }
 
 TEST(Renderer, DrawGridWithAZeroSpacingEnds) {

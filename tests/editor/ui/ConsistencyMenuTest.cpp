@@ -7,6 +7,7 @@
 #include "level/base/Messages.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
+#include "level/resources/ResourceSearch.h"
 #include "level/resources/Settings.h"
 #include "windows/consistency/ConsistencyWindow.h"
 
@@ -30,6 +31,8 @@ TEST(ConsistencyMenu, ChecksTheOpenedLevelAndGoesToItsProblems) {
   ResetMessages();
   ResetSettings();
   ResetLevelHooks();
+  // Opening a level makes its project folder the current one; the test puts it back.
+  const auto cwd = std::filesystem::current_path();
   const auto dir = std::filesystem::temp_directory_path() / "mox-consistency-menu";
   std::filesystem::create_directories(dir / "jkl");
   const std::string file = (dir / "jkl" / "lev.jkl").string();
@@ -94,6 +97,8 @@ TEST(ConsistencyMenu, ChecksTheOpenedLevelAndGoesToItsProblems) {
   ResetLevelHooks();
   ResetSettings();
   ResetMessages();
+  SetProjectDir("");
+  std::filesystem::current_path(cwd);
   std::filesystem::remove_all(dir);
 }
 

@@ -10,7 +10,9 @@
 #include "level/resources/ResourceSearch.h"
 #include "level/resources/Settings.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -46,6 +48,12 @@ TEST(FileCommandsUI, FiltersMatchFileNamesInAnyCase) {
   EXPECT_FALSE(Matches(open[0], "notes.txt"));
   EXPECT_TRUE(Matches(open[1], "level.mox"));
   EXPECT_FALSE(Matches(open[1], "level.jkl"));
+  const QStringList files = QString::fromLatin1(DialogFilter(kOpenFilterFiles)).split(";;");
+  ASSERT_EQ(files.size(), 3);
+  EXPECT_TRUE(Matches(files[0], "Lev.Jkl"));
+  EXPECT_TRUE(Matches(files[0], "LEVEL.MOX"));
+  EXPECT_FALSE(Matches(files[0], "res2.gob"));
+  EXPECT_FALSE(Matches(files[2], "JKM.GOO"));
   const QString save = QString::fromLatin1(DialogFilter(kSaveFilter));
   EXPECT_TRUE(Matches(save, "level.mox"));
   EXPECT_TRUE(Matches(save, "LEVEL.MoX"));
@@ -82,6 +90,20 @@ TEST(FileCommandsUI, TimerFollowsTheSettingsAndTicksIntoTheAutosave) {
     main.LevelFile = dir.filePath("lev.mox").toStdString();
     main.NeedSaveAs = false;
     main.UpdateCaption();
+    // While a modal dialog is open the tick waits, and the autosave comes once it is closed.
+    QDialog question(&parent);
+    question.setWindowModality(Qt::ApplicationModal);
+    question.show();
+    QMetaObject::invokeMethod(ui.SaveTimer(), "timeout", Qt::DirectConnection);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("autosave/lev.mox")));
+    EXPECT_TRUE(ui.ModalWaitTimer()->isActive());
+    QMetaObject::invokeMethod(ui.ModalWaitTimer(), "timeout", Qt::DirectConnection);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("autosave/lev.mox")));
+    question.hide();
+    QMetaObject::invokeMethod(ui.ModalWaitTimer(), "timeout", Qt::DirectConnection);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("autosave/lev.mox")));
+    EXPECT_FALSE(ui.ModalWaitTimer()->isActive());
+    QFile::remove(dir.filePath("autosave/lev.mox"));
     QMetaObject::invokeMethod(ui.SaveTimer(), "timeout", Qt::DirectConnection);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("autosave/lev.mox")));
     QDir::setCurrent(cwd);

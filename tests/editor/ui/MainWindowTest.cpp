@@ -3,13 +3,18 @@
 #include "editor/main/MoxMain.h"
 #include "editor/ui/KeyTranslate.h"
 #include "editor/ui/MainWindow.h"
+
 #include "editor/ui/MapCursor.h"
 #include "editor/ui/MapWidget.h"
+#include "editor/ui/ModeButtons.h"
 #include "editor/ui/PanelLabel.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 #include "level/base/Messages.h"
 #include "level/resources/Settings.h"
+#include "../../level/DiskFull.h"
+#include "../../level/FileFixtures.h"
+#include "editor/ui/FileCommandsUI.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +26,15 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPixmap>
-
 #include <filesystem>
+
 #include <fstream>
 #include <stdexcept>
+#include <QTimer>
+#include <QToolBar>
+#include <algorithm>
+#include <deque>
+#include <iostream>
 
 namespace mox {
 namespace {
@@ -33,6 +43,9 @@ class MainWindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
     TestApp();
+    baseDir = BaseDir;
+    // The program's data folder: the repository's, two levels above the test data.
+    BaseDir = std::filesystem::path(MOX_TEST_DATA).parent_path().parent_path().string() + "/";
     ResetMessages();
     ResetSettings();
     ResetLevelHooks();
@@ -50,11 +63,13 @@ protected:
     ResetLevelHooks();
     ResetSettings();
     ResetMessages();
+    BaseDir = baseDir;
   }
   void Press(QWidget* target, int qtKey, Qt::KeyboardModifiers mods) {
     QKeyEvent event(QEvent::KeyPress, qtKey, mods);
     QCoreApplication::sendEvent(target, &event);
   }
+  std::string baseDir;
   std::unique_ptr<TMoxMainWindow> window;
   std::vector<std::pair<uint16_t, TShiftState>> keys;
 };
@@ -181,6 +196,196 @@ TEST_F(MainWindowTest, ExceptionsInEventsReachAppException) {
   QEvent again(QEvent::User);
   QCoreApplication::sendEvent(&thrower, &again);
   EXPECT_EQ(RecordedMessages().lines.size(), 2u);
+}
+
+TEST_F(MainWindowTest, StartUpNamesEachOperationStillMissingOnce) {
+  window->Main().Parts.KeyDown = nullptr;
+  window->show();
+  QCoreApplication::processEvents();
+  const std::vector<std::string> missing = window->Main().MissingOperations();
+  std::string list;
+  for (const std::string& name : missing)
+    list += " " + name;
+  std::cout << "Operations not installed at start-up:" << list << "\n";
+  // What the main window does itself is always there.
+  for (const char* own : {"EnsureValidCurrent", "PurgeMultiselection", "DrawMap",
+                          "UpdateThingModel", "CreateRenderer", "SetViewPort", "ViewAnglesFromAxes",
+                          "UpdateItemEditor", "NewLevel", "OpenLevel", "ResetEditor"})
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), own), 0) << own;
+  // Every missing one that start-up called was reported once, by its name; a key pressed twice
+  // in the map without the key commands is reported once.
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier);
+  QCoreApplication::sendEvent(window->MapArea(), &key);
+  QCoreApplication::sendEvent(window->MapArea(), &key);
+  const std::string prefix = "Warning: The editor's operation ";
+  std::vector<std::string> reported;
+  for (const std::string& line : RecordedMessages().lines)
+    if (line.rfind(prefix, 0) == 0)
+      reported.push_back(line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size()));
+  EXPECT_EQ(std::count(reported.begin(), reported.end(), "KeyDown"), 1);
+  for (const std::string& name : reported) {
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), name), 1) << name;
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), name), 1) << name;
+  }
+  window->hide();
+}
+
+// A left click of the real mouse in the middle of the widget: press and release.
+void Click(QWidget* w) {
+  const QPointF at(w->width() / 2.0, w->height() / 2.0);
+  const QPointF global = w->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &release);
+}
+
+TEST_F(MainWindowTest, ModeButtonsChangeTheModeAndFollowIt) {
+  window->show();
+  QCoreApplication::processEvents();
+  TModeButtons* bar = window->ModeButtons();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
+  const char* names[7] = {"BNSC", "BNSF", "BNVX", "BNTH", "BNED", "BNLT", "BNFR"};
+  for (int mode : {3, 1, 6, 2, 4, 5, 0}) {
+    SCOPED_TRACE(mode);
+    QAction* button = bar->Button(mode);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->objectName(), names[mode]);
+    Click(bar->widgetForAction(button));
+    EXPECT_EQ(window->Main().MapMode, mode);
+    for (int other = 0; other < 7; ++other)
+      EXPECT_EQ(bar->Button(other)->isChecked(), other == mode) << other;
+  }
+  // A mode set elsewhere (a key, another window) puts its button down.
+  window->Main().SetMapMode(3);
+  EXPECT_TRUE(bar->Button(3)->isChecked());
+  EXPECT_FALSE(bar->Button(0)->isChecked());
+  // The buttons leave the keys to the map.
+  EXPECT_EQ(bar->widgetForAction(bar->Button(0))->focusPolicy(), Qt::NoFocus);
+  window->hide();
+}
+
+TEST_F(MainWindowTest, AClickOnTheMultiselectionPanelCyclesItsMode) {
+  window->Main().SetMselMode(0);
+  EXPECT_EQ(window->PMsel->text(), "*");
+  const char* cycle[4] = {"+", "-", "*", "+"};
+  for (const char* caption : cycle) {
+    Click(window->PMsel);
+    EXPECT_EQ(window->PMsel->text(), caption);
+  }
+  EXPECT_EQ(window->Main().MselMode, 1);
+  EXPECT_TRUE(window->Main().MenuItem("miMselAdd")->Checked);
+  EXPECT_TRUE(window->ActionOf("miMselAdd")->isChecked());
+  EXPECT_EQ(window->PMsel->toolTip(), "Current multiselction mode is Add Click to change");
+  // A double click is one click and then the panel's own double click, which clears it.
+  Click(window->PMsel);
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window->PMsel, &dbl);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window->PMsel, &release);
+  EXPECT_EQ(window->Main().MselMode, 2);
+  EXPECT_EQ(window->PMsel->text(), "");
+}
+
+// Message boxes answered by the test: each box takes the next prepared answer (none: IDOK) and
+// is recorded with its caption.
+class TAnsweringBoxes : public IMessageBox {
+public:
+  std::deque<int> answers;
+  std::vector<std::string> shown; // "caption: text"
+  int Show(const std::string& text, const std::string& caption, int) override {
+    shown.push_back(caption + ": " + text);
+    if (answers.empty()) return IDOK;
+    const int a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+};
+
+// The window with the file commands on a project saved in a folder of its own.
+class MainWindowFileTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    SetMessageBox(&boxes);
+    window->show();
+    QCoreApplication::processEvents();
+    path = folder / "lev.mox";
+    std::filesystem::create_directories(folder.Path());
+    window->Main().SaveProjectTo(path);
+    saved = moxtest::ReadBytes(path);
+    Level->Things.Add(Level->NewThing());
+    window->Main().LevelChanged();
+  }
+  void TearDown() override {
+    window.reset();
+    MainWindowTest::TearDown();
+    std::filesystem::current_path(cwd);
+  }
+  std::filesystem::path cwd = std::filesystem::current_path();
+  moxtest::TempDir folder;
+  std::string path;
+  std::string saved;
+  TAnsweringBoxes boxes;
+};
+
+TEST_F(MainWindowFileTest, CloseWithAFailingSaveKeepsTheWindow) {
+  boxes.answers = {IDYES};
+  {
+    moxtest::TDiskFull full;
+    EXPECT_FALSE(window->close());
+  }
+  EXPECT_TRUE(window->isVisible());
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0], "MOX: The project was changed. Save?");
+  EXPECT_EQ(boxes.shown[1].rfind("Error: The project was not saved: ", 0), 0u) << boxes.shown[1];
+  EXPECT_EQ(moxtest::ReadBytes(path), saved);
+  EXPECT_TRUE(window->Main().Changed);
+  // With room on the disk the same answer saves and closes.
+  boxes.answers = {IDYES};
+  EXPECT_TRUE(window->close());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_NE(moxtest::ReadBytes(path), saved);
+}
+
+TEST_F(MainWindowFileTest, ExitWithUnsavedChangesAsks) {
+  boxes.answers = {IDCANCEL};
+  window->ActionOf("miExit")->trigger();
+  EXPECT_TRUE(window->isVisible());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0], "MOX: The project was changed. Save?");
+  boxes.answers = {IDNO};
+  window->ActionOf("miExit")->trigger();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(moxtest::ReadBytes(path), saved);
+}
+
+TEST_F(MainWindowTest, StartWithAMissingFileLeavesAWorkingEditor) {
+  TAnsweringBoxes boxes;
+  SetMessageBox(&boxes);
+  AutoSave = true;
+  SaveInterval = 4;
+  const std::string missing = "/nowhere/at/all/lev.jkl";
+  window->SetStartupArguments({"mox", missing});
+  window->show();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].rfind("Error: Can't open " + missing + ": ", 0), 0u) << boxes.shown[0];
+  // The editor reset ran: the new level, its caption, the game panel and the autosave timer.
+  EXPECT_EQ(window->windowTitle(), "Mox - Untitled.mox");
+  EXPECT_EQ(Level->sectors.Count(), 1);
+  EXPECT_EQ(window->PNProjType->text(), "JK");
+  EXPECT_TRUE(window->FileCommands()->SaveTimer()->isActive());
+  EXPECT_EQ(window->FileCommands()->SaveTimer()->interval(), 4 * 60 * 1000);
+  EXPECT_NE(window->ActionOf("miPlugins"), nullptr);
+  EXPECT_TRUE(window->ActionOf("miSave")->isEnabled());
+  window->hide();
 }
 
 TEST(KeyTranslate, QtKeysBecomeKeyCodes) {

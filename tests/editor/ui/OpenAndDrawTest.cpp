@@ -7,6 +7,7 @@
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 #include "level/base/Messages.h"
+#include "level/resources/ResourceSearch.h"
 #include "level/resources/Settings.h"
 #include "level/model/Templates.h"
 
@@ -28,6 +29,8 @@ TEST(OpenAndDraw, OpenedLevelIsDrawnInTheMap) {
   ResetSettings();
   ResetLevelHooks();
   InitTemplateLib();
+  // Opening a level makes its project folder the current one; the test puts it back.
+  const auto cwd = std::filesystem::current_path();
   const auto dir = std::filesystem::temp_directory_path() / "mox-open-and-draw";
   std::filesystem::create_directories(dir / "jkl");
   const std::string file = (dir / "jkl" / "lev.jkl").string();
@@ -64,6 +67,8 @@ TEST(OpenAndDraw, OpenedLevelIsDrawnInTheMap) {
   ResetLevelHooks();
   ResetSettings();
   DoneTemplateLib();
+  SetProjectDir("");
+  std::filesystem::current_path(cwd);
   std::filesystem::remove_all(dir / "jkl");
 }
 

@@ -57,6 +57,8 @@ TEST(PlacedCogsMenu, ListsTheOpenedLevelsCogsAndAddsOneThatMustBeSaved) {
   ResetLevelHooks();
   const std::array<std::string, kResContainerCount> saved = ResContainers;
   ResContainers = {};
+  // Opening a level makes its project folder the current one; the test puts it back.
+  const auto cwd = std::filesystem::current_path();
   moxtest::TempDir dir;
   moxtest::WriteBytes(dir / "cog/door.cog", "symbols\nmaterial mat\nint speed=2\nend\n");
   moxtest::WriteBytes(dir / "cog/lift.cog", "symbols\nint floors=3\nend\n");
@@ -154,6 +156,7 @@ TEST(PlacedCogsMenu, ListsTheOpenedLevelsCogsAndAddsOneThatMustBeSaved) {
   }
   SetMessageBox(nullptr);
   SetProjectDir("");
+  std::filesystem::current_path(cwd);
   ResContainers = saved;
   ResetLevel();
   ResetLevelHooks();

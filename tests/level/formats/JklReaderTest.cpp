@@ -9,6 +9,7 @@
 #include "level/resources/ResourceSearch.h"
 #include "level/model/Templates.h"
 #include "level/geometry/TextureMapping.h"
+#include "level/base/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -80,10 +81,10 @@ protected:
   }
 
   // Writes text to a file of the project folder and reads it into the global level.
-  void Load(const std::string& text, const std::string& file = "test.jkl") {
+  TReadResult Load(const std::string& text, const std::string& file = "test.jkl") {
     proj.Add(file, text);
     ResetMessages();
-    Level->LoadFromJKL(proj.Path(file));
+    return Level->LoadFromJKL(proj.Path(file));
   }
 
   // The Warning lines that the reader itself gave (its errors start with the line number).
@@ -253,7 +254,7 @@ TEST_P(JklReaderRoundTrip, WriteReadWriteGivesTheSameTextAndTheSameLevel) {
   CreateLevel();
 
   ResetMessages();
-  Level->LoadFromJKL(first);
+  EXPECT_TRUE(Level->LoadFromJKL(first).Complete);
   EXPECT_TRUE(ReaderWarnings().empty()) << ReaderWarnings().front();
   // The game mode follows the level read.
   EXPECT_EQ(IsMOTS, GetParam().options.mots ? 1 : 0);
@@ -668,7 +669,7 @@ TEST_F(JklReaderTest, MirrorOutsideTheRecordsLeavesTheSurfaceWithoutAdjoin) {
                   "1: 0 0x4 0x4 4 3 1 1 0 3 0,0 2,0 3,0 1 1 1\n",
                   2,
                   "World sectors 1\nSECTOR 0\nSURFACES 0 2\n"
-                  "Section: Lights\nEditor lights 1\n0: 0 1 2 3 4 5\n"));
+                  "Section: Lights\nEditor lights 1\n0: 0 1 2 3 4 5\nend\n"));
   EXPECT_TRUE(ReaderWarnings().empty());
   ASSERT_EQ(Level->sectors.Count(), 1);
   const TJKSector* s = Level->sectors.GetItem(0);
@@ -724,10 +725,12 @@ class JklReaderBadFile : public JklReaderTest,
                          public ::testing::WithParamInterface<TBadFileCase> {};
 
 TEST_P(JklReaderBadFile, EndsTheReadingWithAWarningAndKeepsWhatWasRead) {
-  Load(GetParam().text);
+  const TReadResult result = Load(GetParam().text);
   const std::vector<std::string> w = ReaderWarnings();
   ASSERT_EQ(w.size(), 1u);
   EXPECT_NE(w[0].find(GetParam().message), std::string::npos) << w[0];
+  EXPECT_FALSE(result.Complete);
+  EXPECT_EQ(result.FirstProblem, w[0]);
   EXPECT_EQ(Level->sectors.Count(), GetParam().sectors);
   EXPECT_EQ(Level->Things.Count(), 0); // nothing after the error
   EXPECT_EQ(Progress.Recorded().hides, 1);
@@ -770,10 +773,6 @@ INSTANTIATE_TEST_SUITE_P(
             SmallLevel("World adjoins 0\n", kOkSurface, 1,
                        "World sectors 1\nSECTOR 0\nSURFACES 2147483647 2\n" + std::string(kThings)),
             "sector 0 names surfaces 2147483647 to 2147483648, beyond the 1 surfaces", 1},
-        TBadFileCase{"WorldVertexBeyondTheList",
-                     SmallLevel("World adjoins 0\n", "0: 0 0x4 0x4 4 3 1 -1 0 3 0,0 1,0 7,0\n", 1,
-                                "World sectors 1\nSECTOR 0\nSURFACES 0 1\n" + std::string(kThings)),
-                     "names world vertex 7", 1},
         TBadFileCase{"ExactListEndsEarly",
                      "SECTION: GEORESOURCE\nWorld Colormaps 0\nWorld vertices 2000000000\n"
                      "0: 0 0 0\nend\n" +
@@ -785,16 +784,68 @@ INSTANTIATE_TEST_SUITE_P(
                      "the sectors list ends after 1 of its 3 entries", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(JklReaderTest, FileThatCannotBeOpenedGivesAWarningAndAnEmptyLevel) {
+TEST_F(JklReaderTest, FileThatCannotBeOpenedRaisesAndLeavesTheLevel) {
   testing::GenerateLevel(*Level);
+  const int sectors = Level->sectors.Count();
   ResetMessages();
-  Level->LoadFromJKL(proj.Path("nothing-here.jkl"));
-  ASSERT_EQ(RecordedMessages().lines.size(), 1u);
-  EXPECT_TRUE(RecordedMessages().lines[0].starts_with("Warning: "));
-  EXPECT_EQ(Level->sectors.Count(), 0);
-  EXPECT_EQ(Level->Things.Count(), 0);
-  EXPECT_EQ(Level->Gravity, 4.0); // the default header
-  EXPECT_FALSE(Level->MotsFormat);
+  EXPECT_THROW(Level->LoadFromJKL(proj.Path("nothing-here.jkl")), EInOutError);
+  EXPECT_EQ(Level->sectors.Count(), sectors);
+  EXPECT_EQ(Level->Gravity, 3.5);
+}
+
+TEST_F(JklReaderTest, SurfacesTheGameCannotTakeAreDroppedAndTheReadingGoesOn) {
+  // Surface 1 names world vertex 99999 and surface 2 has two corners; surfaces 0 and 3 are
+  // adjoined to each other across them.
+  const TReadResult result =
+      Load(SmallLevel("World adjoins 3\n0: 0x7 2 0\n1: 0x7 0 0\n2: 0x7 0 0\n",
+                      "0: 0 0x4 0x4 4 3 1 0 0 3 0,0 1,0 2,0\n"
+                      "1: 0 0x4 0x4 4 3 1 1 0 3 0,0 99999,0 2,0\n"
+                      "2: 0 0x4 0x4 4 3 1 -1 0 2 0,0 1,0\n"
+                      "3: 0 0x4 0x4 4 3 1 2 0 3 0,0 2,0 3,0\n",
+                      4, "World sectors 1\nSECTOR 0\nSURFACES 0 4\n" + std::string(kThings)));
+  const std::string vertex = "Sector 0 surface 1 (world surface 1) names world vertex 99999, "
+                             "beyond the 4 world vertices: the surface was dropped";
+  EXPECT_TRUE(Warned(vertex));
+  EXPECT_TRUE(Warned("Sector 0 surface 2 (world surface 2) has only 2 corners: the surface was "
+                     "dropped"));
+  EXPECT_FALSE(result.Complete);
+  EXPECT_EQ(result.FirstProblem, vertex);
+  ASSERT_EQ(Level->sectors.Count(), 1);
+  const TJKSector* s = Level->sectors.GetItem(0);
+  ASSERT_EQ(s->surfaces.Count(), 2);
+  // World surfaces 0 and 3 stay joined: surfaces are found by their number in the file.
+  EXPECT_EQ(s->surfaces.GetItem(0)->Adjoin, s->surfaces.GetItem(1));
+  EXPECT_EQ(s->surfaces.GetItem(1)->Adjoin, s->surfaces.GetItem(0));
+  EXPECT_EQ(s->surfaces.GetItem(1)->VertexCount(), 3);
+  EXPECT_EQ(s->vertices.Count(), 4); // only the vertices the kept surfaces use
+  EXPECT_EQ(Level->Things.Count(), 1);
+}
+
+TEST_F(JklReaderTest, AFileCutShortAnywhereIsReadOnlyInPart) {
+  testing::GenerateLevel(*Level);
+  Level->SaveToJKL(proj.Path("whole.jkl"));
+  const std::string whole = ReadWholeFile(proj.Path("whole.jkl"));
+  EXPECT_TRUE(Load(whole).Complete);
+  for (int percent = 5; percent < 100; percent += 5) {
+    SCOPED_TRACE(percent);
+    const TReadResult result = Load(whole.substr(0, whole.size() * percent / 100));
+    EXPECT_FALSE(result.Complete);
+    EXPECT_FALSE(result.FirstProblem.empty());
+  }
+  // Cut inside the things, the last lines of the file.
+  const TReadResult things = Load(whole.substr(0, whole.find("Section: Lights") - 40));
+  EXPECT_FALSE(things.Complete);
+  EXPECT_NE(things.FirstProblem.find("the file ends inside the THINGS section"), std::string::npos)
+      << things.FirstProblem;
+  // Counts larger than what follows.
+  std::string counted = whole;
+  counted.replace(counted.find("World sectors 6"), 15, "World sectors 100000000");
+  const TReadResult sectors = Load(counted);
+  EXPECT_FALSE(sectors.Complete);
+  EXPECT_NE(sectors.FirstProblem.find("the sectors list ends after 6 of its 100000000 entries"),
+            std::string::npos)
+      << sectors.FirstProblem;
+  EXPECT_EQ(Level->sectors.Count(), 6);
 }
 
 TEST_F(JklReaderTest, MaterialCountIsRoomAndZeroIgnoresTheList) {

@@ -8,6 +8,7 @@
 #include "level/base/Messages.h"
 #include "level/base/Progress.h"
 #include "level/model/Templates.h"
+#include "level/base/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <functional>
 
 namespace mox {
 namespace {
@@ -532,6 +534,47 @@ TEST_F(JklWriterTest, AFailedSaveLeavesTheTargetAndTheLevelAsTheyWere) {
   EXPECT_EQ(files, 1) << "the temporary file was left behind";
   EXPECT_EQ(lev->sectors.GetItem(1)->num, 1);
   EXPECT_EQ(Progress.Recorded().hides, 1);
+}
+
+TEST_F(JklWriterTest, ASurfaceTheGameCannotReadIsRefusedAndNothingIsWritten) {
+  BuildSmallLevel();
+  const std::string path = proj.Path("out.jkl");
+  proj.Add("out.jkl", "previous level\r\n");
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"two corners",
+       [&] {
+         lev->sectors.GetItem(1)->surfaces.GetItem(3)->DeleteVertex(0);
+         lev->sectors.GetItem(1)->surfaces.GetItem(3)->DeleteVertex(0);
+       },
+       "Sector 1 surface 3 has only 2 corners"},
+      {"a corner of another sector",
+       [&] {
+         lev->sectors.GetItem(0)->surfaces.GetItem(2)->Vertices->SetItem(
+             1, lev->sectors.GetItem(1)->vertices.GetItem(0));
+       },
+       "Sector 0 surface 2 has corner 1 on a vertex that is not one of its sector's"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.damage();
+    try {
+      lev->SaveToJKL(path);
+      ADD_FAILURE() << "the level was written";
+    } catch (const EMoxError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+      EXPECT_NE(std::string(e.what()).find("the JKL was not written"), std::string::npos);
+    }
+    EXPECT_EQ(ReadWholeFile(path), "previous level\r\n");
+  }
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(proj.Dir()))
+    files += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 1);
 }
 
 TEST_F(JklWriterTest, AFileThatCannotBeCreatedChangesNothing) {

@@ -3,10 +3,11 @@
 #include "level/base/Progress.h"
 #include "level/geometry/SectorBuild.h"
 #include "level/geometry/TextureMapping.h"
-
 #include "CubeSector.h"
+
 #include "FileFixtures.h"
 #include "FuzzSeeds.h"
+#include "level/base/TextUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -415,34 +416,82 @@ TEST_F(ProjectFileTest, DamagedInputGivesAnErrorMessageNeverACrash) {
   struct Case {
     const char* name;
     std::string text;
+    int line;
     const char* message;
   };
-  const std::string head = "MOX 0.85\r\nSEC: GEO\r\nSECS 1\r\n- - 0 0 5 0 0 0 0 0\r\nVXS 1\r\n0 0 0"
-                           "\r\nSURFS 1\r\n";
+  // Line 10 is the surface line, line 11 its corner line.
+  const std::string head = "MOX 0.85\r\nSEC: GEO\r\nSECS 1\r\n- - 0 0 5 0 0 0 0 0\r\nVXS 3\r\n0 0 0"
+                           "\r\n1 0 0\r\n0 1 0\r\nSURFS 1\r\n";
+  const std::string corners = " 0 0 0 0 1 0 0 0 2 0 0 0\r\nEND\r\n";
   const Case cases[] = {
-      {"vertex number outside the sector",
-       head + "- 4 4 4 3 1 0 1 -1 -1 7 1 1\r\n 3 0 0 0\r\nEND\r\n",
-       " Error at line 9: Vertex Index is out of bounds: 3"},
-      {"adjoin to a missing sector", head + "- 4 4 4 3 1 0 1 9 0 7 1 1\r\n 0 0 0 0\r\nEND\r\n",
-       " Error at line 9: Sector Index is out of bounds: 9"},
-      {"adjoin to a missing surface", head + "- 4 4 4 3 1 0 1 0 7 7 1 1\r\n 0 0 0 0\r\nEND\r\n",
-       " Error at line 9: Surface Index is out of bounds: 7"},
-      {"corner line too short", head + "- 4 4 4 3 1 0 2 -1 -1 7 1 1\r\n 0 0 0 0\r\nEND\r\n",
-       " Error at line 9: The corner line has too few values for 2 corners"},
-      {"bad number in a corner", head + "- 4 4 4 3 1 0 1 -1 -1 7 1 1\r\n 0 x 0 0\r\nEND\r\n",
-       " Error at line 9: 'x' is not a valid floating point value"},
-      {"file ends inside the counts", "MOX 0.85\r\nSEC: GEO\r\nSECS 1000000000\r\n",
-       " Error at line 3: Unexpected end of file"},
+      {"adjoin to a missing sector", head + "- 4 4 4 3 1 0 3 9 0 7 1 1\r\n" + corners, 11,
+       "Sector Index is out of bounds: 9"},
+      {"adjoin to a missing surface", head + "- 4 4 4 3 1 0 3 0 7 7 1 1\r\n" + corners, 11,
+       "Surface Index is out of bounds: 7"},
+      {"corner line too short", head + "- 4 4 4 3 1 0 4 -1 -1 7 1 1\r\n" + corners, 11,
+       "The corner line has too few values for 4 corners"},
+      {"bad number in a corner",
+       head + "- 4 4 4 3 1 0 3 -1 -1 7 1 1\r\n 0 x 0 0 1 0 0 0 2 0 0 0\r\nEND\r\n", 11,
+       "'x' is not a valid floating point value"},
+      {"file ends inside the counts", "MOX 0.85\r\nSEC: GEO\r\nSECS 1000000000\r\n", 3,
+       "Unexpected end of file"},
+      {"count larger than the list",
+       "MOX 0.85\r\nSEC: GEO\r\nSECS 100000000\r\n- - 0 0 5 0 0 0 0 0\r\nVXS 0\r\nSURFS 0\r\n"
+       "END\r\nSEC: THINGS\r\nTHS 0\r\nEND\r\n",
+       7, "Unexpected END: the list holds fewer entries than its count"},
+      {"file ends inside a section", "MOX 0.85\r\nSEC: LAYERS\r\nLAYERS 1\r\nA\r\n", 4,
+       "the file ends inside the LAYERS section, before its END line"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetMessages();
     TJKLevel lev;
-    lev.LoadFromMox(Write(c.text));
+    const TReadResult result = lev.LoadFromMox(Write(c.text));
     ASSERT_EQ(RecordedMessages().boxes.size(), 1u);
-    EXPECT_EQ(RecordedMessages().boxes[0], c.message);
-    EXPECT_LE(lev.sectors.Count(), 1);
+    EXPECT_EQ(RecordedMessages().boxes[0], SPrintF(" Error at line %d: %s", c.line, c.message));
+    EXPECT_FALSE(result.Complete);
+    EXPECT_EQ(result.FirstProblem, SPrintF("Line %d: %s", c.line, c.message));
+    EXPECT_LE(lev.sectors.Count(), 2); // the one read, and the one appended for the END line
   }
+  // What the writer wrote reads whole.
+  TJKLevel lev;
+  lev.SetDefaultHeader();
+  Save(lev);
+  TJKLevel back;
+  EXPECT_TRUE(back.LoadFromMox(dir / "p.mox").Complete);
+}
+
+TEST_F(ProjectFileTest, SurfacesTheGameCannotTakeAreDroppedAndTheReadingGoesOn) {
+  // Sector 0: surface 0 is fine, surface 1 names vertex 99999, surface 2 has two corners;
+  // sector 1's only surface is adjoined to sector 0's surface 1.
+  const std::string text =
+      "MOX 0.85\r\nSEC: GEO\r\nSECS 2\r\n"
+      "- - 0 0 5 0 0 0 0 0\r\nVXS 3\r\n0 0 0\r\n1 0 0\r\n0 1 0\r\nSURFS 3\r\n"
+      "a.mat 4 4 4 3 1 0 3 -1 -1 7 1 1\r\n 0 0 0 0 1 0 0 0 2 0 0 0\r\n"
+      "b.mat 4 4 4 3 1 0 3 1 0 7 1 1\r\n 0 0 0 0 99999 0 0 0 2 0 0 0 1 1 1 2 2 2 3 3 3\r\n"
+      "c.mat 4 4 4 3 1 0 2 -1 -1 7 1 1\r\n 0 0 0 0 1 0 0 0\r\n"
+      "- - 0 0 5 0 0 0 0 0\r\nVXS 3\r\n0 0 0\r\n1 0 0\r\n0 1 0\r\nSURFS 1\r\n"
+      "d.mat 4 4 4 3 1 0 3 0 1 7 1 1\r\n 0 0 0 0 1 0 0 0 2 0 0 0\r\n"
+      "END\r\n"
+      "SEC: THINGS\r\nTHS 1\r\nwalkplayer 0 0 0 0 0 0 1 0\r\n\r\nEND\r\n";
+  TJKLevel lev;
+  const TReadResult result = lev.LoadFromMox(Write(text));
+  const std::string vertex =
+      "Sector 0 surface 1 names vertex 99999, beyond the sector's 3 vertices: the surface was "
+      "dropped";
+  EXPECT_FALSE(result.Complete);
+  EXPECT_EQ(result.FirstProblem, vertex);
+  EXPECT_EQ(RecordedMessages().lines,
+            (std::vector<std::string>{
+                "Warning: " + vertex,
+                "Warning: Sector 0 surface 2 has only 2 corners: the surface was dropped"}));
+  EXPECT_TRUE(RecordedMessages().boxes.empty());
+  ASSERT_EQ(lev.sectors.Count(), 2);
+  ASSERT_EQ(lev.sectors[0]->surfaces.Count(), 1);
+  EXPECT_EQ(lev.sectors[0]->surfaces[0]->Material, "a.mat");
+  EXPECT_EQ(lev.sectors[1]->surfaces[0]->Adjoin, nullptr);
+  ASSERT_EQ(lev.Things.Count(), 1);
+  EXPECT_EQ(lev.Things[0]->Sec, lev.sectors[1]);
 }
 
 TEST_F(ProjectFileTest, MissingFileRaisesAndSaveFailureLeavesTheTarget) {

@@ -3,9 +3,10 @@
 #include "level/model/Level.h"
 #include "level/geometry/SectorQueries.h"
 #include "level/resources/Settings.h"
-
 #include "FileFixtures.h"
 #include "FuzzSeeds.h"
+
+#include "level/base/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -121,10 +122,21 @@ TEST_F(ShapesTest, FilesWithoutBlocksOrThatCannotBeOpenedLeaveOnlyTheCube) {
   EXPECT_EQ(ShapeList->Strings(0), "Cube");
 }
 
-TEST_F(ShapesTest, BadVertexNumberRaisesAndKeepsEarlierShapes) {
+TEST_F(ShapesTest, SurfaceOnAMissingVertexIsDroppedAndBadBlocksRaise) {
   const std::string bad = "SEC Bad\r\n- - 0 0 5 0 0 0 0 0\r\nVXS 1\r\n0 0 0\r\nSURFS 1\r\n"
                           "- 4 4 4 3 1 0 1 -1 -1 7\r\n 4 0 0 0\r\n";
-  EXPECT_THROW(LoadShapes(Write(std::string("SEC Good\r\n") + kWedge + bad)), EListError);
+  ResetMessages();
+  LoadShapes(Write(std::string("SEC Good\r\n") + kWedge + bad));
+  ASSERT_EQ(ShapeList->Count(), 3);
+  EXPECT_EQ(ShapeList->Strings(1), "Good");
+  EXPECT_EQ(GetShape(2)->surfaces.Count(), 0);
+  ASSERT_EQ(RecordedMessages().lines.size(), 1u);
+  EXPECT_EQ(RecordedMessages().lines[0], "Warning: Shape Bad surface 0 names vertex 4, beyond the "
+                                         "sector's 1 vertices: the surface was dropped");
+  EXPECT_THROW(LoadShapes(Write(std::string("SEC Good\r\n") + kWedge +
+                                "SEC Bad\r\n- - 0 0 5 0 0 0 0 0\r\nVXS 1\r\n0 0 0\r\nSURFS 1\r\n"
+                                "- 4 4 4 3 1 0 1 -1 -1 7\r\n x 0 0 0\r\n")),
+               EConvertError);
   ASSERT_EQ(ShapeList->Count(), 2);
   EXPECT_EQ(ShapeList->Strings(1), "Good");
   // A block cut off by the end of the file raises too.
