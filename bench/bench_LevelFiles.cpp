@@ -121,12 +121,25 @@ void Quiet() {
   Progress.ResetRecord();
 }
 
-using TLevelFileOp = void (TJKLevel::*)(const std::string&);
+// A load or a save of the global level.
+using TLevelFileOp = std::function<void(const std::string&)>;
+void SaveJKL(const std::string& path) {
+  Level->SaveToJKL(path);
+}
+void SaveMox(const std::string& path) {
+  Level->SaveToMox(path);
+}
+void LoadJKL(const std::string& path) {
+  Level->LoadFromJKL(path);
+}
+void LoadMox(const std::string& path) {
+  Level->LoadFromMox(path);
+}
 
-// Runs a load or a save of the global level on path repeatedly.
-void Repeat(benchmark::State& state, const std::string& path, TLevelFileOp op) {
+// Runs a load or a save on path repeatedly.
+void Repeat(benchmark::State& state, const std::string& path, const TLevelFileOp& op) {
   for (auto _ : state) {
-    (Level.get()->*op)(path);
+    op(path);
     state.PauseTiming();
     Quiet();
     state.ResumeTiming();
@@ -135,18 +148,18 @@ void Repeat(benchmark::State& state, const std::string& path, TLevelFileOp op) {
 }
 
 // Load of a generated level written by `save`.
-void LoadGenerated(benchmark::State& state, const char* name, TLevelFileOp save,
-                   TLevelFileOp load) {
+void LoadGenerated(benchmark::State& state, const char* name, const TLevelFileOp& save,
+                   const TLevelFileOp& load) {
   TBenchWorld world;
   BuildLevel(*Level, static_cast<int>(state.range(0)));
   const std::string path = BenchPath(name);
-  (Level.get()->*save)(path);
+  save(path);
   Quiet();
   Repeat(state, path, load);
   fs::remove(path);
 }
 
-void SaveGenerated(benchmark::State& state, const char* name, TLevelFileOp save) {
+void SaveGenerated(benchmark::State& state, const char* name, const TLevelFileOp& save) {
   TBenchWorld world;
   BuildLevel(*Level, static_cast<int>(state.range(0)));
   Repeat(state, BenchPath(name), save);
@@ -154,16 +167,16 @@ void SaveGenerated(benchmark::State& state, const char* name, TLevelFileOp save)
 }
 
 void BM_LoadJKL(benchmark::State& state) {
-  LoadGenerated(state, "load.jkl", &TJKLevel::SaveToJKL, &TJKLevel::LoadFromJKL);
+  LoadGenerated(state, "load.jkl", SaveJKL, LoadJKL);
 }
 void BM_SaveJKL(benchmark::State& state) {
-  SaveGenerated(state, "save.jkl", &TJKLevel::SaveToJKL);
+  SaveGenerated(state, "save.jkl", SaveJKL);
 }
 void BM_LoadProject(benchmark::State& state) {
-  LoadGenerated(state, "load.mox", &TJKLevel::SaveToMox, &TJKLevel::LoadFromMox);
+  LoadGenerated(state, "load.mox", SaveMox, LoadMox);
 }
 void BM_SaveProject(benchmark::State& state) {
-  SaveGenerated(state, "save.mox", &TJKLevel::SaveToMox);
+  SaveGenerated(state, "save.mox", SaveMox);
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -191,7 +204,7 @@ void BM_LoadJKL_File(benchmark::State& state) {
   const char* path = BenchFile(state);
   if (!path) return;
   TBenchWorld world;
-  Repeat(state, path, &TJKLevel::LoadFromJKL);
+  Repeat(state, path, LoadJKL);
 }
 
 void BM_SaveJKL_File(benchmark::State& state) {
@@ -200,7 +213,7 @@ void BM_SaveJKL_File(benchmark::State& state) {
   TBenchWorld world;
   Level->LoadFromJKL(path);
   Quiet();
-  Repeat(state, BenchPath("file.jkl"), &TJKLevel::SaveToJKL);
+  Repeat(state, BenchPath("file.jkl"), SaveJKL);
   fs::remove(BenchPath("file.jkl"));
 }
 
@@ -212,7 +225,7 @@ void BM_LoadProject_File(benchmark::State& state) {
   const std::string mox = BenchPath("file.mox");
   Level->SaveToMox(mox);
   Quiet();
-  Repeat(state, mox, &TJKLevel::LoadFromMox);
+  Repeat(state, mox, LoadMox);
   fs::remove(mox);
 }
 
@@ -222,7 +235,7 @@ void BM_SaveProject_File(benchmark::State& state) {
   TBenchWorld world;
   Level->LoadFromJKL(path);
   Quiet();
-  Repeat(state, BenchPath("file.mox"), &TJKLevel::SaveToMox);
+  Repeat(state, BenchPath("file.mox"), SaveMox);
   fs::remove(BenchPath("file.mox"));
 }
 
