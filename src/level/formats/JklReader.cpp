@@ -231,6 +231,9 @@ void TJKLReader::ReadGeoResource() {
   txvertices_.clear();
   adjoins_.clear();
   surfaces_.clear();
+  cornerVx_.clear();
+  cornerTx_.clear();
+  cornerLight_.clear();
 
   auto countLine = [this](const char* pattern, const char* list) {
     const std::string& l = Next();
@@ -323,14 +326,14 @@ void TJKLReader::ReadSurfaceLine(const std::string& line, int index) {
     adjoins_[static_cast<size_t>(s.nadj)].surface = index;
   }
 
-  s.vxs.resize(static_cast<size_t>(corners));
-  s.txs.resize(static_cast<size_t>(corners));
+  s.firstCorner = static_cast<int>(cornerVx_.size());
+  s.corners = corners;
   const int nvertices = static_cast<int>(vertices_.size());
   for (int k = 0; k < corners; ++k) {
     int32_t vx = -1, tx = 0;
     ScanCorner(words_[10 + static_cast<size_t>(k)], vx, tx);
-    s.vxs[static_cast<size_t>(k)] = vx;
-    s.txs[static_cast<size_t>(k)] = tx;
+    cornerVx_.push_back(vx);
+    cornerTx_.push_back(tx);
     if ((vx < 0 || vx >= nvertices) && s.fault.empty())
       s.fault = Format("(world surface %d) names world vertex %d, beyond the %d world vertices",
                        index, vx, nvertices);
@@ -347,11 +350,10 @@ void TJKLReader::ReadSurfaceLine(const std::string& line, int index) {
                   std::string(words_[firstLight + k]), index));
   auto value = [&values](size_t k) { return k < values.size() ? values[k] : 0.0f; };
 
-  s.lights.resize(static_cast<size_t>(corners));
   const bool coloured = nvalues > static_cast<size_t>(corners);
   if (coloured) level_.MotsFormat = true;
-  for (size_t k = 0; k < s.lights.size(); ++k) {
-    TVXIntensity& li = s.lights[k];
+  for (size_t k = 0; k < static_cast<size_t>(corners); ++k) {
+    TVXIntensity& li = cornerLight_.emplace_back();
     if (coloured) {
       li.Intensity = value(4 * k);
       li.R = value(4 * k + 1);
@@ -452,8 +454,11 @@ void TJKLReader::ReadSector(int index, int count) {
     s->UScale = scale;
     s->VScale = scale;
 
-    for (size_t c = 0; c < ts.vxs.size(); ++c) {
-      const size_t wi = static_cast<size_t>(ts.vxs[c]); // in range: checked with the surface line
+    s->Vertices->Reserve(ts.corners);
+    s->TXVertices->Reserve(ts.corners);
+    for (int c = 0; c < ts.corners; ++c) {
+      const size_t at = static_cast<size_t>(ts.firstCorner + c);
+      const size_t wi = static_cast<size_t>(cornerVx_[at]); // in range: checked with the line
       TJKVertex* v = vxOwner_[wi] == stamp ? vxMap_[wi] : nullptr;
       if (!v) {
         v = sec->NewVertex();
@@ -464,8 +469,8 @@ void TJKLReader::ReadSector(int index, int count) {
         vxMap_[wi] = v;
       }
       s->AddVertex(v);
-      TTXVertex* tx = s->TXVertices->GetItem(static_cast<int>(c));
-      int t = ts.txs[c];
+      TTXVertex* tx = s->TXVertices->GetItem(c);
+      int t = cornerTx_[at];
       if (t < 0 || t >= static_cast<int>(txvertices_.size())) t = 0;
       if (!txvertices_.empty()) {
         tx->u = txvertices_[static_cast<size_t>(t)].u;
@@ -473,10 +478,11 @@ void TJKLReader::ReadSector(int index, int count) {
       } else {
         tx->u = tx->v = 0.0f;
       }
-      tx->Intensity = ts.lights[c].Intensity;
-      tx->R = ts.lights[c].R;
-      tx->G = ts.lights[c].G;
-      tx->B = ts.lights[c].B;
+      const TVXIntensity& li = cornerLight_[at];
+      tx->Intensity = li.Intensity;
+      tx->R = li.R;
+      tx->G = li.G;
+      tx->B = li.B;
     }
   }
 }
@@ -607,6 +613,9 @@ void TJKLReader::PostProcess() {
   txvertices_.clear();
   adjoins_.clear();
   surfaces_.clear();
+  cornerVx_.clear();
+  cornerTx_.clear();
+  cornerLight_.clear();
   vxOwner_.clear();
   vxMap_.clear();
   byNumber_.clear();
