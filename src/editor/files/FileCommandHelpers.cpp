@@ -4,13 +4,14 @@
 #include "editor/files/FileCommandHelpers.h"
 
 #include "level/base/Exceptions.h"
+#include "level/base/StringList.h"
 #include "level/files/ContainerCache.h"
 #include "level/files/Files.h"
+#include "level/files/TextWriter.h"
+#include "level/model/Level.h"
+#include "level/model/Templates.h"
 #include "level/resources/GameMode.h"
 #include "level/resources/ResourceSearch.h"
-#include "level/base/StringList.h"
-#include "level/model/Templates.h"
-#include "level/files/TextWriter.h"
 
 #include <array>
 #include <filesystem>
@@ -150,6 +151,8 @@ void LoadTemplates() {
   const std::string name = IsMOTS ? "mots.tpl" : "master.tpl";
   // A file that cannot be opened is reported by the library, which keeps its templates.
   TemplateLib->LoadFromFile(GetDataFile(name));
+  // The open level's own templates stay available beside the file's.
+  if (Level) TemplateLib->AddLevelTemplates(Level->LevelTemplates);
 }
 
 } // namespace mox

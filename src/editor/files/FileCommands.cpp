@@ -406,7 +406,7 @@ bool TMoxMain::Import3DO(const std::string& path) {
   for (int m = 0; m < model->Meshes.Count(); ++m) {
     T3DOMesh* mesh = model->Meshes[m];
     TJKSector* sector = Level->sectors.Add(Level->NewSector());
-    sector->Flags &= INT32_MIN; // only the editor's own bit 31 is kept
+    sector->Flags &= kEditorFlagBit; // only the editor's own bit is kept
     TVertices* meshVertices = mesh->GetVXs();
     for (int i = 0; i < meshVertices->Count(); ++i) {
       TVertex* mv = meshVertices->GetItem(i);

@@ -5,10 +5,15 @@
 #include "level/model/LevelHooks.h"
 #include "level/model/Thing.h"
 
+#include <algorithm>
+
 namespace mox {
 
-std::string FrameText(double x, double y, double z, double pch, double yaw, double rol) {
-  return SPrintF("(%.6f/%.6f/%.6f:%.6f/%.6f/%.6f)", x, y, z, pch, yaw, rol);
+std::string FrameText(double x, double y, double z, double pch, double yaw, double rol,
+                      int decimals) {
+  const std::string f = "%." + std::to_string(std::clamp(decimals, 1, 6)) + "f";
+  return SPrintF("(" + f + "/" + f + "/" + f + ":" + f + "/" + f + "/" + f + ")", x, y, z, pch,
+                 yaw, rol);
 }
 
 void SetNumFrames(TThing& thing) {

@@ -10,8 +10,11 @@ namespace mox {
 
 class TThing;
 
-// The frame text of a position and three angles: "(x/y/z:pitch/yaw/roll)" with six decimals.
-std::string FrameText(double x, double y, double z, double pch, double yaw, double rol);
+// The frame text of a position and three angles: "(x/y/z:pitch/yaw/roll)" with at most that many
+// decimals (1 to 6) and no trailing zeros. Frame values are written with six; the texts put on
+// the clipboard for pasting as a frame (the item editor's, the 3D preview camera's) with five.
+std::string FrameText(double x, double y, double z, double pch, double yaw, double rol,
+                      int decimals = 6);
 // "numframes" := the thing's frame count, inserted as its first value when it has none; with no
 // frame left it is removed instead.
 void SetNumFrames(TThing& thing);
