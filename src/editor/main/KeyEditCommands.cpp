@@ -25,21 +25,6 @@ namespace {
 // The caption of the plain message boxes of the commands.
 constexpr char kBoxCaption[] = "MOX";
 
-// The current item's entry in a multiselection for the length of a command: removed again at
-// the end (also when the command raises) when the item was not selected before. A command that
-// empties the list leaves nothing to remove; one that reorders it must not use this.
-class TCurrentEntry {
-public:
-  TCurrentEntry(TMultisel& list, int addResult) : list_(list), added_(addResult) {}
-  ~TCurrentEntry() { list_.DeleteN(added_); }
-  TCurrentEntry(const TCurrentEntry&) = delete;
-  TCurrentEntry& operator=(const TCurrentEntry&) = delete;
-
-private:
-  TMultisel& list_;
-  int added_;
-};
-
 TJKSurface* SelectedSurface(const TSFMultiSel& sel, int n) {
   int sc, sf;
   sel.GetSCSF(n, sc, sf);
@@ -56,7 +41,7 @@ void TMoxMain::AdjoinSelection(bool unadjoin) {
   if (!IsCurrentValid()) return;
   TJKLevel& level = *Level;
   if (MapMode == mmSector) {
-    TCurrentEntry entry(SCSel, SCSel.AddSC(CurSC));
+    TAddedEntry entry(SCSel, SCSel.AddSC(CurSC));
     if (SCSel.Count() != 2) {
       MsgBox("You must have 2 sectors selected", kBoxCaption, MB_OK);
       return;
@@ -67,7 +52,7 @@ void TMoxMain::AdjoinSelection(bool unadjoin) {
     if (unadjoin ? UnadjoinSectors(a, b) : AdjoinSectors(a, b))
       PanMessage(mkInfo, unadjoin ? "Sectors unadjoined" : "Sectors adjoined");
   } else if (MapMode == mmSurface) {
-    TCurrentEntry entry(SFSel, SFSel.AddSF(CurSC, CurSF));
+    TAddedEntry entry(SFSel, SFSel.AddSF(CurSC, CurSF));
     int count = 0;
     {
       TUndoScope undo(unadjoin ? "Unadjoin surfaces" : "Adjoin surfaces");
@@ -115,7 +100,7 @@ bool TMoxMain::MergeSelection() {
   case mmSurface: {
     const int added = SFSel.AddSF(CurSC, CurSF);
     if (SFSel.Count() == 1) {
-      TCurrentEntry entry(SFSel, added);
+      TAddedEntry entry(SFSel, added);
       TJKSurface* s = level.sectors.GetItem(CurSC)->surfaces.GetItem(CurSF);
       if (!s->Adjoin || !s->Adjoin->sector) return false;
       TJKSector* merged = nullptr;
@@ -275,7 +260,7 @@ void TMoxMain::BuildFromSelection() {
   if (MapMode == mmSurface) {
     TJKSector* built = nullptr;
     {
-      TCurrentEntry entry(SFSel, SFSel.AddSF(CurSC, CurSF));
+      TAddedEntry entry(SFSel, SFSel.AddSF(CurSC, CurSF));
       TUndoScope undo("Build sector");
       built = SurfacesToSector(*Level, SFSel);
       if (built) SFSel.Clear();
@@ -286,7 +271,7 @@ void TMoxMain::BuildFromSelection() {
   } else if (MapMode == mmVertex) {
     TJKSurface* built = nullptr;
     {
-      TCurrentEntry entry(VXSel, VXSel.AddVX(CurSC, CurVX));
+      TAddedEntry entry(VXSel, VXSel.AddVX(CurSC, CurVX));
       TUndoScope undo("Build surface");
       built = VerticesToSurface(*Level, VXSel);
       if (built) VXSel.Clear();
@@ -314,7 +299,7 @@ void TMoxMain::InvertSurfaces() {
   if (!Level || MapMode != mmSurface) return;
   PurgeMultiselection();
   if (!IsCurrentValid()) return;
-  TCurrentEntry entry(SFSel, SFSel.AddSF(CurSC, CurSF));
+  TAddedEntry entry(SFSel, SFSel.AddSF(CurSC, CurSF));
   TUndoScope undo("Invert surface(s)");
   FlipSurfaces(*Level, SFSel);
 }

@@ -4,6 +4,7 @@
 
 #include "editor/main/MoxMain.h"
 
+#include "FakeClipboard.h"
 #include "FakeMainView.h"
 #include "LevelCommandTable.h"
 #include "RendererFakes.h"
@@ -25,16 +26,11 @@
 namespace mox {
 namespace {
 
-// A view whose cursor a test places and whose input box answers as the test says.
+// A view whose input box answers as the test says.
 class TKeyView : public TFakeMainView {
 public:
-  int cursorX = 100, cursorY = 80;
   std::optional<std::string> answer; // the text typed into the input box; none: cancelled
   std::vector<std::string> queries;  // "caption|prompt|default text" of each input box
-  void GetCursorClientPos(int& x, int& y) const override {
-    x = cursorX;
-    y = cursorY;
-  }
   bool InputQuery(const std::string& caption, const std::string& prompt,
                   std::string& value) override {
     queries.push_back(caption + "|" + prompt + "|" + value);
@@ -49,6 +45,8 @@ protected:
   void SetUp() override {
     ResetSettings();
     TLevelCommandTest::SetUp();
+    view.cursorX = 100;
+    view.cursorY = 80;
     main = std::make_unique<TMoxMain>(view);
     LevelHooks().Notify = &notify; // the window's notifications are not under test here
     main->Renderer = TRendererPtr(renderer.renderer.release(), [](TRenderer* r) { delete r; });
@@ -96,6 +94,7 @@ protected:
   int Sectors() { return L().sectors.Count(); }
 
   TKeyView view;
+  TFakePreview preview;
   test::TSFTFixture renderer{320, 200};
   std::unique_ptr<TMoxMain> main;
   std::string before;
@@ -640,6 +639,111 @@ TEST_F(KeyCommandsTest, InvertAndDeleteSurfaceAreUndone) {
   EXPECT_EQ(L().sectors[1]->surfaces[4]->Adjoin, nullptr);
   ExpectUndone("Delete surface");
   EXPECT_EQ(L().sectors[0]->surfaces[5]->Adjoin, L().sectors[1]->surfaces[4]);
+}
+
+TEST_F(KeyCommandsTest, ItemAndTextureKeysRunTheirCommands) {
+  test::BuildTwoRoomsWithItems(L());
+  preview.shows = 1; // the texture commands act while the preview is live
+  main->SetPreview(&preview);
+  struct Case {
+    const char* name;
+    int mode;
+    uint16_t key;
+    TShiftState shift;
+    TEnd end;
+  } cases[] = {
+      {"Ins copies the sector", mmSector, VK_INSERT, 0, TEnd::Consume},
+      {"Ins copies the thing", mmThing, VK_INSERT, 0, TEnd::Consume},
+      {"Ins copies the light", mmLight, VK_INSERT, 0, TEnd::Consume},
+      {"Ins adds a frame", mmFrame, VK_INSERT, 0, TEnd::Consume},
+      {"Del deletes the frame", mmFrame, VK_DELETE, 0, TEnd::Consume},
+      {"scroll left", mmSurface, VK_OEM_COMMA, 0, TEnd::None},
+      {"scroll right", mmSurface, VK_OEM_PERIOD, 0, TEnd::None},
+      {"scroll up", mmSurface, VK_OEM_COMMA, ssShift, TEnd::None},
+      {"scroll down", mmSurface, VK_OEM_PERIOD, ssShift, TEnd::None},
+      {"rotate texture left", mmSurface, VK_OEM_COMMA, ssCtrl, TEnd::None},
+      {"rotate texture right", mmSurface, VK_OEM_PERIOD, ssCtrl, TEnd::None},
+      {"scale texture down", mmSurface, VK_OEM_COMMA, ssAlt, TEnd::None},
+      {"scale texture up", mmSurface, VK_OEM_PERIOD, ssAlt, TEnd::None},
+      {"straighten", mmSurface, VK_OEM_2, 0, TEnd::None},
+      {"straighten with a quarter turn", mmSurface, VK_OEM_2, ssShift, TEnd::None},
+      {"straighten and zero", mmSurface, VK_OEM_2, ssCtrl, TEnd::None},
+      {"straighten and zero by Home", mmSurface, VK_HOME, ssCtrl, TEnd::None},
+      {"straighten, zero, turn", mmSurface, VK_OEM_2, ssShift | ssCtrl, TEnd::None},
+      {"straighten, zero, turn by Home", mmSurface, VK_HOME, ssShift | ssCtrl, TEnd::None},
+      {"straighten by Alt+Home", mmSurface, VK_HOME, ssAlt, TEnd::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    main->MapMode = c.mode;
+    main->CurSC = main->CurTH = main->CurLT = 0;
+    main->CurSF = 2;
+    main->CurFR = 1;
+    Snapshot();
+    const std::string undoBefore = GetUndoName();
+    const int paints = view.invalidates;
+    EXPECT_EQ(Press(c.key, c.shift), c.end == TEnd::Consume ? 0 : c.key);
+    if (c.end == TEnd::Consume) {
+      EXPECT_GT(view.invalidates, paints);
+    }
+    EXPECT_NE(test::DumpLevel(L()), before);
+    ASSERT_NE(GetUndoName(), undoBefore);
+    ApplyUndo();
+    EXPECT_EQ(test::DumpLevel(L()), before);
+  }
+}
+
+TEST_F(KeyCommandsTest, StitchAssignAndCogKeys) {
+  test::BuildTwoRoomsWithItems(L());
+  // ';' and Ctrl+Ins start a stitch, '\'' and Shift+Ins carry the texture on.
+  for (auto keys : {std::pair<TShiftState, TShiftState>{0, 0}, {ssCtrl, ssShift}}) {
+    Current(mmSurface, 0, 2);
+    const uint16_t start = keys.first ? VK_INSERT : VK_OEM_1;
+    const uint16_t stitch = keys.second ? VK_INSERT : VK_OEM_7;
+    EXPECT_EQ(Press(start, keys.first), start);
+    EXPECT_EQ(main->StitchStartSurface, L().sectors[0]->surfaces[2]);
+    main->CurSF = 4;
+    Snapshot();
+    Press(stitch, keys.second);
+    EXPECT_NE(test::DumpLevel(L()), before);
+    EXPECT_EQ(main->StitchStartSurface, L().sectors[0]->surfaces[4]);
+    ExpectUndone(GetUndoName());
+  }
+  // A and Shift+A put the things into the sectors that hold them.
+  for (TShiftState s : {TShiftState(0), ssShift}) {
+    main->MapMode = mmThing;
+    main->CurTH = 0;
+    L().Things[0]->Sec = nullptr;
+    EXPECT_EQ(Press('A', s), 0);
+    EXPECT_EQ(L().Things[0]->Sec, L().sectors[0]);
+  }
+  // U hands the current item to the COG value the user picks.
+  int picks = 0;
+  main->Parts.PickCOGValue = [&](int& cog, int& value, int type) {
+    ++picks;
+    EXPECT_EQ(type, ctSector);
+    cog = 0;
+    value = 0;
+    return true;
+  };
+  Current(mmSector, 0);
+  EXPECT_EQ(Press('U'), 0);
+  EXPECT_EQ(picks, 1);
+  EXPECT_EQ(L().Cogs[0]->vals[0]->obj, L().sectors[0]);
+}
+
+TEST_F(KeyCommandsTest, CtrlCAndCtrlVCopyAndPasteAtTheCursor) {
+  test::BuildTwoRoomsWithItems(L());
+  test::TFakeClipboard clipboard;
+  main->InstallClipboardCommands(&clipboard);
+  Current(mmSector, 1);
+  EXPECT_EQ(Press('C', ssCtrl), 'C');
+  EXPECT_EQ(clipboard.data.count(kClipSectors), 1u);
+  Snapshot();
+  EXPECT_EQ(Press('V', ssCtrl), 'V');
+  ASSERT_EQ(Sectors(), 3);
+  EXPECT_EQ(main->CurSC, 2);
+  ExpectUndone("Paste sector(s)");
 }
 
 TEST_F(KeyCommandsTest, CleaveByGridKeepsTheGrid) {
