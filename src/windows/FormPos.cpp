@@ -1,8 +1,60 @@
 #include "windows/FormPos.h"
 
+#include <QMainWindow>
+#include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace mox {
+
+namespace {
+
+// The map area of a main window in screen coordinates.
+QRect MapAreaOf(const QWidget& mainWindow) {
+  const auto* main = qobject_cast<const QMainWindow*>(&mainWindow);
+  const QWidget* map = main && main->centralWidget() ? main->centralWidget() : &mainWindow;
+  return QRect(map->mapToGlobal(QPoint(0, 0)), map->size());
+}
+
+QRect FreeAreaOf(const QWidget& mainWindow) {
+  const QScreen* screen = mainWindow.screen();
+  return screen ? screen->availableGeometry() : mainWindow.frameGeometry();
+}
+
+// A top within the free area where the size allows, never above `lowest` (the map's top).
+int KeepTop(int top, int lowest, const QRect& free, int height) {
+  top = std::min(top, free.bottom() + 1 - height);
+  return std::max({top, lowest, free.top()});
+}
+
+} // namespace
+
+QPoint MapCornerPlace(TMapCorner corner, const QRect& map, const QRect& free, const QSize& size) {
+  const QRect room = map.intersected(free).isEmpty() ? free : map.intersected(free);
+  const int left = corner == TMapCorner::BottomLeft ? room.left() : room.right() + 1 - size.width();
+  const int top = corner == TMapCorner::TopRight ? room.top() : room.bottom() + 1 - size.height();
+  return {std::max(left, free.left()), KeepTop(top, room.top(), free, size.height())};
+}
+
+QPoint BesideMainWindowPlace(const QRect& mainFrame, const QRect& map, const QRect& free,
+                             const QSize& size) {
+  const int left = mainFrame.right() + 1;
+  if (left + size.width() > free.right() + 1)
+    return MapCornerPlace(TMapCorner::TopRight, map, free, size);
+  // Beside the main window nothing of it is covered, so only the free area bounds the top.
+  return {left, KeepTop(map.top(), free.top(), free, size.height())};
+}
+
+void PlaceInMapCorner(QWidget& form, const QWidget& mainWindow, TMapCorner corner) {
+  form.move(MapCornerPlace(corner, MapAreaOf(mainWindow), FreeAreaOf(mainWindow),
+                           form.frameGeometry().size()));
+}
+
+void PlaceBesideMainWindow(QWidget& form, const QWidget& mainWindow) {
+  form.move(BesideMainWindowPlace(mainWindow.frameGeometry(), MapAreaOf(mainWindow),
+                                  FreeAreaOf(mainWindow), form.frameGeometry().size()));
+}
 
 void GetFormPos(const QWidget& form, TFormPos& pos) {
   pos.Left = form.x();

@@ -4,6 +4,10 @@
 
 #include "level/resources/Settings.h"
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
 class QWidget;
 
 namespace mox {
@@ -14,6 +18,24 @@ void GetFormPos(const QWidget& form, TFormPos& pos);
 // Does nothing when left or top is 0 (no placement saved yet); otherwise moves the window, and
 // sizes it when width and height are both at least 32.
 void SetFormPos(QWidget& form, const TFormPos& pos);
+
+// Default places of tool windows that have no placement of their own yet. All rectangles are in
+// screen coordinates: the main window's frame, its map area (below its menu bar and tool bar,
+// above its status bar), the free area of the screen (without task bars), and the frame size of
+// the tool window. A tool window so placed starts no higher than the top of the map, so it never
+// covers the menu bar or the edit-mode buttons above it.
+enum class TMapCorner { TopRight, BottomRight, BottomLeft };
+// The window's frame in that corner of the map, kept within the free area as far as its size
+// allows (never above the map's top).
+QPoint MapCornerPlace(TMapCorner corner, const QRect& map, const QRect& free, const QSize& size);
+// Beside the main window's right edge, level with the map's top, when the free area has room
+// there; else in the map's top right corner.
+QPoint BesideMainWindowPlace(const QRect& mainFrame, const QRect& map, const QRect& free,
+                             const QSize& size);
+// The same for a window and the main window it belongs to: the map is the central widget of a
+// main window (its whole client area otherwise), the free area that of the main window's screen.
+void PlaceInMapCorner(QWidget& form, const QWidget& mainWindow, TMapCorner corner);
+void PlaceBesideMainWindow(QWidget& form, const QWidget& mainWindow);
 
 bool IsStayOnTop(const QWidget& form);
 // Sets or clears the stay-on-top style; a visible window is shown again, as changing the style

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
@@ -159,6 +160,7 @@ TToolbarForm::TToolbarForm(TToolbar& toolbar, QWidget* parent)
   pos.Width = std::max(pos.Width, minimumSizeHint().width());
   pos.Height = std::max(pos.Height, 3 * Panel1->sizeHint().height() + Panel2->sizeHint().height());
   SetFormPos(*this, pos);
+  placed_ = pos.Left != 0 && pos.Top != 0;
   {
     const QSignalBlocker block(CBOnTop);
     CBOnTop->setChecked(TbOnTop);
@@ -210,6 +212,14 @@ QComboBox* TToolbarForm::MakeStepCombo(const TStepBoxRow& row) {
   cb->installEventFilter(this);
   steps_[static_cast<size_t>(box)] = cb;
   return cb;
+}
+
+void TToolbarForm::showEvent(QShowEvent* event) {
+  if (!placed_ && !event->spontaneous()) {
+    placed_ = true;
+    if (const QWidget* main = parentWidget()) PlaceBesideMainWindow(*this, *main->window());
+  }
+  QWidget::showEvent(event);
 }
 
 bool TToolbarForm::eventFilter(QObject* watched, QEvent* event) {

@@ -24,8 +24,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 
 namespace mox {
@@ -114,6 +117,40 @@ TEST_F(MapSettingsWindowTest, OpensFromItsMenuAndTakesTheDefaultsAtStart) {
   form->hide();
   QTest::keyClick(window->MapArea(), Qt::Key_F4);
   EXPECT_TRUE(form->isVisible());
+}
+
+// A new user's first start has no stored placement: the window opens on the screen, clear of
+// the main window's menu bar and edit-mode buttons. A stored placement is the user's and is kept.
+TEST_F(MapSettingsWindowTest, FirstShowingLeavesTheMenuBarAndTheModeButtonsFree) {
+  const auto onScreen = [](const QWidget* w) {
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+  };
+  // The main window as a first start places it: over the screen's free area.
+  window->setGeometry(window->screen()->availableGeometry());
+  form->hide();
+  for (int stored : {0, 1}) {
+    SCOPED_TRACE(stored);
+    TBarPos = stored ? TFormPos{300, 200, 260, 450} : TFormPos{};
+    TToolbarForm placed(*toolbar, window.get());
+    window->SetWindow(TMoxWindow::MapSettings, &placed);
+    window->ActionOf("miMapSettings")->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(placed.isVisible());
+    const QRect frame = placed.frameGeometry();
+    if (stored) {
+      EXPECT_EQ(frame.topLeft(), QPoint(300, 200));
+    } else {
+      const auto* modes = window->findChild<QToolBar*>();
+      ASSERT_NE(modes, nullptr);
+      EXPECT_FALSE(frame.intersects(onScreen(window->menuBar()))) << frame.y();
+      EXPECT_FALSE(frame.intersects(onScreen(modes))) << frame.y();
+      EXPECT_TRUE(window->screen()->availableGeometry().contains(frame));
+      EXPECT_GE(frame.top(), onScreen(window->MapArea()).top());
+    }
+    window->SetWindow(TMoxWindow::MapSettings, form.get());
+    placed.hide();
+  }
+  toolbar->SetView(form.get());
 }
 
 TEST_F(MapSettingsWindowTest, HidingALayerHidesItsItemsInTheMap) {
