@@ -19,7 +19,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QToolBar>
 
 #include <cmath>
 
@@ -44,6 +47,7 @@ protected:
     };
     preview = std::make_unique<TPreviewWindow>(Main());
     Main().SetPreview(&preview->Preview());
+    preview->SetMainWindow(mainWindow.get());
     mainWindow->show();
     Settle();
   }
@@ -122,6 +126,26 @@ TEST_F(PreviewWindowTest, OpensFromItsMenuItemAndShowsTheLevelInWireframe) {
   EXPECT_GT(preview->Canvas()->PaintCount(), 0);
   EXPECT_GT(WhitePixels(preview->Picture()), 2 * 320 + 2 * 238 + 200);
   EXPECT_EQ(mainWindow->PXYZ->text(), "0.00000,0.00000,0.10000");
+}
+
+// A new user's first start has no stored placement: the preview opens on the screen, clear of
+// the main window's menu bar and edit-mode buttons. A stored placement is kept.
+TEST_F(PreviewWindowTest, FirstShowingLeavesTheMenuBarAndTheModeButtonsFree) {
+  Open();
+  const QRect frame = preview->frameGeometry();
+  for (const QWidget* bar : {static_cast<const QWidget*>(mainWindow->menuBar()),
+                             static_cast<const QWidget*>(mainWindow->findChild<QToolBar*>())}) {
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(frame.intersects(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())))
+        << bar->metaObject()->className();
+  }
+  EXPECT_TRUE(mainWindow->screen()->availableGeometry().contains(frame));
+  preview->ActionOf("miClose")->trigger();
+  Settle();
+  P3DX = 300;
+  P3DY = 200;
+  Open();
+  EXPECT_EQ(preview->pos(), QPoint(300, 200));
 }
 
 TEST_F(PreviewWindowTest, FollowsASectorMoveWithoutAReload) {

@@ -1,12 +1,14 @@
 #include "windows/cogs/CogForm.h"
 
 #include "platform/QtText.h"
+#include "windows/FormPos.h"
 #include "windows/common/FieldGrid.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -92,6 +94,15 @@ TCogForm::~TCogForm() {
   LVCOGs->blockSignals(true);
   logic_->SetView(nullptr);
   logic_.reset();
+}
+
+void TCogForm::showEvent(QShowEvent* event) {
+  if (!placed_ && !event->spontaneous()) {
+    placed_ = true;
+    if (const QWidget* main = parentWidget())
+      PlaceInMapCorner(*this, *main->window(), TMapCorner::BottomRight);
+  }
+  QWidget::showEvent(event);
 }
 
 void TCogForm::ShowRows(const std::vector<TCogRow>& rows) {

@@ -30,8 +30,11 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <array>
@@ -107,6 +110,15 @@ TEST(PlacedCogsMenu, ListsTheOpenedLevelsCogsAndAddsOneThatMustBeSaved) {
     EXPECT_TRUE(item->isEnabled());
     item->trigger();
     EXPECT_TRUE(cogs.isVisible());
+    // Its first showing leaves the main window's menu bar and edit-mode buttons free.
+    for (const QWidget* bar : {static_cast<const QWidget*>(window.menuBar()),
+                               static_cast<const QWidget*>(window.findChild<QToolBar*>())}) {
+      ASSERT_NE(bar, nullptr);
+      EXPECT_FALSE(
+          cogs.frameGeometry().intersects(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())))
+          << bar->metaObject()->className();
+    }
+    EXPECT_TRUE(window.screen()->availableGeometry().contains(cogs.frameGeometry()));
     cogs.hide();
     const auto pressInMap = [&](Qt::Key key) {
       // The user clicks into the map first: the key goes to the main window.
