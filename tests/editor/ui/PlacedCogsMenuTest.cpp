@@ -95,8 +95,7 @@ TEST(PlacedCogsMenu, ListsTheOpenedLevelsCogsAndAddsOneThatMustBeSaved) {
     window.SetWindow(TMoxWindow::ConsistencyCheck, &consistency);
     window.show();
     QCoreApplication::processEvents();
-    // The reader finds the level's scripts in the project folder in force while it reads.
-    SetProjectDir(dir.Path() + "/");
+    // The reader finds the level's scripts in the level's own project folder.
     window.Main().OpenLevel(file);
     QCoreApplication::processEvents();
 
