@@ -24,6 +24,7 @@
 #include "windows/ProgressWindow.h"
 #include "windows/cogs/CogForm.h"
 #include "windows/consistency/ConsistencyWindow.h"
+#include "windows/itemeditor/ItemEditForm.h"
 #include "windows/mapsettings/Toolbar.h"
 #include "windows/mapsettings/ToolbarForm.h"
 #include "windows/pickers/PickerDialogs.h"
@@ -100,6 +101,13 @@ int main(int argc, char** argv) {
     consistency->Attach(mainWindow->Main());
     mainWindow->SetWindow(TMoxWindow::ConsistencyCheck, consistency.get());
 
+    // ---- Item editor ----
+    // Hidden until the main window hands it the first current item.
+    auto itemEdit = std::make_unique<TItemEditForm>(mainWindow->Main(), mainWindow.get());
+    mainWindow->SetWindow(TMoxWindow::ItemEditor, itemEdit.get());
+    mainWindow->SetItemEditor(&itemEdit->Logic());
+    // ---- end of the item editor ----
+
     // The flag editor, the mode picker and the resource picker: created once, centred on the
     // main window, and opened by the item editor, the find dialogs and the automation service.
     auto pickers = std::make_unique<TPickerDialogs>(mainWindow.get());
@@ -122,6 +130,15 @@ int main(int argc, char** argv) {
     // Without a stored placement it first opens on the main window's map.
     preview->SetMainWindow(mainWindow.get());
     // ---- end of the 3D preview ----
+
+    // ---- Item editor: the 3D preview's double click picks the material or the template ----
+    preview->MainLink().OnPickSurfaceMaterial = [e = itemEdit.get()] {
+      e->Logic().PickSurfaceMaterial();
+    };
+    preview->MainLink().OnPickThingTemplate = [e = itemEdit.get()] {
+      e->Logic().PickThingTemplate();
+    };
+    // ---- end of the item editor's preview picks ----
 
     // The message loop, showing the main window first.
     mainWindow->show();
@@ -156,6 +173,11 @@ int main(int argc, char** argv) {
     // Stop: the windows go first, the main window storing its placement while it still has it.
     mainWindow->Main().SetPreview(nullptr);
     preview.reset();
+    // ---- Item editor: it stores its placement as it goes ----
+    mainWindow->SetItemEditor(nullptr);
+    mainWindow->SetWindow(TMoxWindow::ItemEditor, nullptr);
+    itemEdit.reset();
+    // ---- end of the item editor ----
     mainWindow->DestroyForm();
     toolbarForm->FormDestroy();
     SetPickers(nullptr);

@@ -1,5 +1,6 @@
 #include "automation/AutomationServer.h"
 
+#include "automation/AutomationWindows.h"
 #include "automation/BusInterface.h"
 #include "automation/BusPaths.h"
 #include "automation/core/AutoClient.h"
@@ -8,6 +9,7 @@
 #include "automation/core/OLELevel.h"
 #include "platform/QtText.h"
 
+#include <QApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
@@ -44,7 +46,7 @@ const TBusInterface& InterfaceOf(TAutoKind kind) {
   case TAutoKind::COG:
     return COGInterface();
   case TAutoKind::Templates:
-    break;
+    return TemplatesInterface();
   }
   throw EBusError(kUnknownObject, "This object has no interface");
 }
@@ -97,6 +99,9 @@ TAutomationServer::TAutomationServer(const QDBusConnection& bus, QObject* parent
       watcher_(QString(), bus, QDBusServiceWatcher::WatchForUnregistration) {
   connect(&watcher_, &QDBusServiceWatcher::serviceUnregistered, this,
           &TAutomationServer::ClientVanished);
+  retry_.setSingleShot(true);
+  retry_.setInterval(20);
+  connect(&retry_, &QTimer::timeout, this, &TAutomationServer::ServeWaiting);
 }
 
 TAutomationServer::~TAutomationServer() {
@@ -134,11 +139,16 @@ bool TAutomationServer::Start(std::string& error) {
     return false;
   }
   InstallAutomationLevelWatch();
+  windows_ = std::make_unique<TAutomationWindows>();
+  SetAppWindows(windows_.get());
   started_ = true;
   return true;
 }
 
 void TAutomationServer::Stop() {
+  // Calls not answered yet are dropped with the service; their clients hear that it left.
+  waiting_.clear();
+  retry_.stop();
   // Everything the clients hold goes first, while the level watch is still there.
   std::map<QString, std::unique_ptr<TAutoClient>> clients;
   clients.swap(clients_);
@@ -150,6 +160,8 @@ void TAutomationServer::Stop() {
   bus_.unregisterService(kAutomationServiceName);
   bus_.unregisterObject("/", QDBusConnection::UnregisterTree);
   object_.reset();
+  SetAppWindows(nullptr);
+  windows_.reset();
   RemoveAutomationLevelWatch();
 }
 
@@ -166,6 +178,38 @@ QString TAutomationServer::Introspection(const QString& path) const {
 
 void TAutomationServer::HandleMessage(const QDBusMessage& msg) {
   if (msg.type() != QDBusMessage::MethodCallMessage) return;
+  Enqueue({msg, {}});
+}
+
+void TAutomationServer::Enqueue(TWaiting waiting) {
+  waiting_.push_back(std::move(waiting));
+  // Answered from the event loop, never inside the bus layer's delivery of the message.
+  QMetaObject::invokeMethod(this, &TAutomationServer::ServeWaiting, Qt::QueuedConnection);
+}
+
+void TAutomationServer::ServeWaiting() {
+  if (answering_) return;
+  while (!waiting_.empty()) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+        QApplication::activeModalWidget()) {
+      retry_.start();
+      return;
+    }
+    TWaiting next = std::move(waiting_.front());
+    waiting_.pop_front();
+    struct TAnswering {
+      bool& flag;
+      explicit TAnswering(bool& f) : flag(f) { flag = true; }
+      ~TAnswering() { flag = false; }
+    } answering(answering_);
+    if (next.Vanished.isEmpty())
+      Answer(next.Call);
+    else
+      DropClient(next.Vanished);
+  }
+}
+
+void TAutomationServer::Answer(const QDBusMessage& msg) {
   const QString sender = msg.service();
   QDBusMessage reply;
   try {
@@ -244,7 +288,7 @@ void TAutomationServer::CreateApp(const QDBusMessage& msg, QVariantList& out) {
   if (!known) {
     // A client that left before it was watched is not heard of again: what it holds goes now.
     const QDBusReply<bool> there = bus_.interface()->isServiceRegistered(sender);
-    if (there.isValid() && !there.value()) ClientVanished(sender);
+    if (there.isValid() && !there.value()) DropClient(sender);
   }
 }
 
@@ -316,6 +360,11 @@ void TAutomationServer::DropClientIfEmpty(const QString& name) {
 }
 
 void TAutomationServer::ClientVanished(const QString& name) {
+  // What the client held goes in turn with the calls, so never under a call that runs.
+  Enqueue({{}, name});
+}
+
+void TAutomationServer::DropClient(const QString& name) {
   const auto it = clients_.find(name);
   watcher_.removeWatchedService(name);
   if (it == clients_.end()) return;

@@ -6,12 +6,20 @@
 // its variant would hold), and whatever it holds when it leaves the bus is given back then. An
 // object answers only the client that created its application object. The calls run on the GUI
 // thread; no exception leaves them.
+//
+// Calls are answered one at a time from the event loop, in the order they arrive, and never
+// while a modal dialog runs: a member that opens a dialog (a picker, a message box, a menu
+// command's dialog) answers when the dialog is closed, and calls arriving meanwhile, from any
+// client, wait for it, as do calls arriving while the user has a dialog of the editor open. So
+// no call ever changes the level under a dialog or a command that is still running.
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QObject>
+#include <QTimer>
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +29,7 @@ namespace mox {
 class TAutoClient;
 class TAutoObject;
 class TAutomationBusObject;
+class TAutomationWindows;
 
 class TAutomationServer : public QObject {
   Q_OBJECT
@@ -42,7 +51,7 @@ public:
   // How many clients hold references now.
   int ClientCount() const { return static_cast<int>(clients_.size()); }
 
-  // The service's answer to one method call, sent on the bus.
+  // Takes a method call for its answer, which the event loop sends on the bus.
   void HandleMessage(const QDBusMessage& msg);
   // The introspection data of a path: the root's interface, or an object's interface and the
   // reference interface.
@@ -52,6 +61,16 @@ private slots:
   void ClientVanished(const QString& name);
 
 private:
+  // A method call, or the notice that a client left the bus.
+  struct TWaiting {
+    QDBusMessage Call;
+    QString Vanished;
+  };
+  void Enqueue(TWaiting waiting);
+  // Answers what waits, unless an answer or a modal dialog is running.
+  void ServeWaiting();
+  void Answer(const QDBusMessage& msg);
+  void DropClient(const QString& name);
   void Dispatch(const QDBusMessage& msg, QVariantList& out);
   void CreateApp(const QDBusMessage& msg, QVariantList& out);
   void CallProperties(TAutoObject& obj, TAutoClient& client, const QDBusMessage& msg,
@@ -63,6 +82,10 @@ private:
   std::unique_ptr<TAutomationBusObject> object_;
   QDBusServiceWatcher watcher_;
   std::map<QString, std::unique_ptr<TAutoClient>> clients_;
+  std::unique_ptr<TAutomationWindows> windows_;
+  std::deque<TWaiting> waiting_;
+  bool answering_ = false;
+  QTimer retry_; // while a modal dialog holds the calls back
   bool started_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/QtText.h"
 
 #include <QDBusObjectPath>
+#include <QDBusVariant>
 
 #include <climits>
 #include <cmath>
@@ -18,6 +19,10 @@ std::string TBusCall::Str(int i) const {
 
 void TBusCall::Return(const std::string& value) {
   Out.append(ToQString(value));
+}
+
+void TBusCall::ReturnVariant(const QVariant& value) {
+  Out.append(QVariant::fromValue(QDBusVariant(value)));
 }
 
 void TBusCall::ReturnObject(TAutoObject* obj, int partRefs) {

@@ -2,8 +2,8 @@
 // The members of a D-Bus interface of the automation service as a table: each member's name,
 // kind, argument signatures and the call into the automation object. The table's order is the
 // order of the introspection data, so a member's dispatch id is its position there. Arguments
-// are 32-bit integers ("i"), doubles ("d"), strings ("s"), booleans ("b") and objects as object
-// paths ("o"); the out values of a method follow its result.
+// are 32-bit integers ("i"), doubles ("d"), strings ("s"), booleans ("b"), objects as object
+// paths ("o") and variants ("v"); the out values of a method follow its result.
 
 #include <QString>
 #include <QVariant>
@@ -46,6 +46,8 @@ public:
   void Return(double value) { Out.append(value); }
   void Return(bool value) { Out.append(value); }
   void Return(const std::string& value);
+  // A value of the D-Bus type "v".
+  void ReturnVariant(const QVariant& value);
   // A result and out values, in order.
   template <class... A> void Returns(const A&... values) { (Return(values), ...); }
   // Hands obj to the client as its object path: the object already counts partRefs references
@@ -122,5 +124,6 @@ const TBusInterface& SurfaceInterface();
 const TBusInterface& ThingInterface();
 const TBusInterface& LightInterface();
 const TBusInterface& COGInterface();
+const TBusInterface& TemplatesInterface();
 
 } // namespace mox

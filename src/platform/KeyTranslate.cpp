@@ -107,6 +107,17 @@ TShiftState QtToShift(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
   return s;
 }
 
+TMouseButton QtToMouseButton(Qt::MouseButton button) {
+  switch (button) {
+  case Qt::RightButton:
+    return TMouseButton::mbRight;
+  case Qt::MiddleButton:
+    return TMouseButton::mbMiddle;
+  default:
+    return TMouseButton::mbLeft;
+  }
+}
+
 bool TranslateKeyEvent(const QKeyEvent& event, uint16_t& key, TShiftState& shift,
                        Qt::MouseButtons buttons) {
   key = QtKeyToVK(event.key(), event.modifiers() & Qt::KeypadModifier);

@@ -16,6 +16,8 @@ namespace mox {
 uint16_t QtKeyToVK(int qtKey, bool keypad);
 // Shift, Ctrl and Alt of the modifiers, and the mouse buttons held.
 TShiftState QtToShift(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton);
+// The button of a press or a release; a button without an own code counts as the left one.
+TMouseButton QtToMouseButton(Qt::MouseButton button);
 // The key code and shift state of a key event, with the mouse buttons held; false when the key
 // has no code (a lone modifier gives its own code, as on the platform the codes come from).
 bool TranslateKeyEvent(const QKeyEvent& event, uint16_t& key, TShiftState& shift,

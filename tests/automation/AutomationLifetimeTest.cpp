@@ -22,15 +22,6 @@ namespace fs = std::filesystem;
 
 using AutomationLifetimeTest = AutomationBusTest;
 
-fs::path TempFolder(const std::string& what) {
-  const fs::path p =
-      fs::temp_directory_path() / ("mox_" + what + "_" + std::to_string(::getpid()) + "_" +
-                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
-
 // Two Gets of a sector give one wrapper; after the client gives back both Gets' references the
 // wrapper stays cached and a third Get gives it again. A client gives back no more than it holds.
 TEST_F(AutomationLifetimeTest, ReferenceProtocol) {

@@ -1,13 +1,21 @@
 #include "automation/core/MoxApp.h"
 
+#include "automation/core/AppWindows.h"
 #include "automation/core/OLELevel.h"
+#include "automation/core/OLETemplates.h"
 
 namespace mox {
+
+TMOXApp::TMOXApp() = default;
 
 TMOXApp::~TMOXApp() {
   if (level_) {
     level_->MarkDead();
     level_->DropRef();
+  }
+  if (templates_) {
+    templates_->MarkDead();
+    templates_->DropRef();
   }
 }
 
@@ -22,6 +30,15 @@ TOLELevel* TMOXApp::Get_Level() {
     level_->SetOwner(Owner());
   }
   return level_;
+}
+
+TOLETemplates* TMOXApp::Get_Templates() {
+  CheckAlive();
+  if (!templates_) {
+    templates_ = new TOLETemplates();
+    templates_->SetOwner(Owner());
+  }
+  return templates_;
 }
 
 } // namespace mox

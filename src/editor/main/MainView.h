@@ -36,14 +36,18 @@ enum class TMoxWindow {
   About
 };
 
-// Cursor shapes of the map: the arrow and the drawn saber of the cleave mode.
-enum TMapCursor : int { crMapDefault = 0, crSaber = 1 };
+// Cursor shapes of the map: the arrow, the drawn saber of the cleave mode and the platform's
+// drag cursor of a drag.
+enum TMapCursor : int { crMapDefault = 0, crSaber = 1, crMapDrag = 2 };
 
 class IMainView {
 public:
   virtual ~IMainView() = default;
   // Schedules a paint of the map (FormPaint); any number of calls before it gives one paint.
   virtual void Invalidate() = 0;
+  // Schedules a paint of the markers over the map (MapOverlay) on the map image drawn last; a
+  // view without such an image paints the map again.
+  virtual void InvalidateOverlay() { Invalidate(); }
   virtual void SetCaption(const std::string& caption) = 0;
   virtual void SetPanelText(TMainPanel panel, const std::string& text) = 0;
   virtual std::string PanelText(TMainPanel panel) const = 0;

@@ -2,20 +2,20 @@
 // renderer in a fixed order of layers and colours, the things as dots, boxes or model
 // wireframes, the choice and re-creation of the renderer, and the camera and grid commands.
 
-#include "editor/selection/LevelLookup.h"
 #include "editor/main/MoxMain.h"
 #include "editor/main/PreviewLink.h"
 #include "editor/render/Renderer.h"
+#include "editor/selection/LevelLookup.h"
 #include "editor/selection/Selection.h"
 #include "level/base/Exceptions.h"
+#include "level/base/Messages.h"
+#include "level/base/Progress.h"
+#include "level/base/StringList.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
-#include "level/base/Messages.h"
-#include "level/resources/ModelCache.h"
-#include "level/base/Progress.h"
-#include "level/resources/Settings.h"
-#include "level/base/StringList.h"
 #include "level/model/Templates.h"
+#include "level/resources/ModelCache.h"
+#include "level/resources/Settings.h"
 
 #include <algorithm>
 #include <cmath>

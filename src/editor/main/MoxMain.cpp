@@ -3,12 +3,12 @@
 #include "editor/main/KeyHelp.h"
 #include "editor/main/Plugins.h"
 #include "editor/main/PreviewLink.h"
-#include "level/resources/GameMode.h"
-#include "level/model/Level.h"
 #include "level/base/Messages.h"
-#include "level/geometry/SectorQueries.h"
-#include "level/resources/Settings.h"
 #include "level/base/StringList.h"
+#include "level/geometry/SectorQueries.h"
+#include "level/model/Level.h"
+#include "level/resources/GameMode.h"
+#include "level/resources/Settings.h"
 
 #include <filesystem>
 
@@ -68,6 +68,8 @@ void TMoxMain::ThingDeleted(TThing* thing) {
 
 void TMoxMain::LevelChanged() {
   Changed = true;
+  // The hits of the last pick may name items that moved or are gone: the next click picks anew.
+  LastPickX = LastPickY = -1;
   view_.Invalidate();
 }
 

@@ -8,6 +8,7 @@
 #include "editor/files/FileCommandsView.h"
 #include "editor/main/MainView.h"
 #include "editor/main/MenuTree.h"
+#include "editor/main/MouseState.h"
 #include "editor/selection/Multisel.h"
 #include "editor/main/VirtualKeys.h"
 #include "level/geometry/Geometry.h"
@@ -73,6 +74,10 @@ struct TMainParts : TSlotList {
   // Rewrites the row of COG i (its caption and values) from the level.
   MOX_SLOT(UpdateCog, void(int cog));
   // ---- end of the Placed Cogs window ----
+  // ---- Map Settings window ----
+  // The current prefab shape (none, or a null answer: the built-in first shape).
+  std::function<TJKSector*()> GetCurShape;
+  // ---- end of the Map Settings window ----
 };
 
 class TMoxMain : public ILevelNotify, public IPreviewHooks {
@@ -92,7 +97,8 @@ public:
   void ThingChanged(TThing* thing) override;
   void ThingAdded(TThing* thing) override;
   void ThingDeleted(TThing* thing) override;
-  // Changed := true and the window is invalidated; no drawing happens here.
+  // Changed := true, the next click picks anew, and the window is invalidated; no drawing
+  // happens here.
   void LevelChanged() override;
   // The next paint refills the item editor.
   void MarkItemEditorDirty();
@@ -342,6 +348,9 @@ public:
   // record and invalidates the map (the cleave leaves the repaint to its caller).
   // Raise (0) or lower (1): the items move by PerpStep along the grid normal.
   void RaiseLowerSelection(int direction);
+  // Moves the current item and the multiselection of the edit mode by d, recording into the open
+  // undo record; false in a mode without items to move.
+  bool MoveSelectionBy(const TVector& d);
   // Sector and surface mode.
   void TranslateSelection(double dx, double dy, double dz);
   // Sector mode: about the current sector's centre; axis 0 X, 1 Y, 2 Z.
@@ -434,6 +443,79 @@ public:
   // and gives none; a current item that is not in the level gives none.
   void* GetItemForCog(int cogType);
   // ---- end of the Placed COGs window ----
+
+  // ---- Mouse interaction (MouseCommands.cpp, MousePick.cpp, MouseDrag.cpp, MouseLines.cpp) ----
+  // The mouse handlers of the map, in client pixels; the map widget translates its events into
+  // these. Every mode other than moIdle ends in moIdle: a drag, a rectangle and a line at mouse
+  // up, a rotation and a grid move at the release of their key, and any mode by Esc.
+  // Sets the map's cursor for the mode, then MouseMode.
+  void SetMouseMode(int mode);
+  // Whatever the button: starts the line of the cleave and create-sector modes.
+  void FormMouseDown(TMouseButton button, TShiftState shift, int X, int Y);
+  // The step of the mode; in idle mode the left button with Ctrl starts a drag and with Alt a
+  // selection rectangle. Then the status panel PXYZ shows the grid point under the cursor.
+  void FormMouseMove(TShiftState shift, int X, int Y);
+  // Whatever the button: idle mode picks (and with Shift adds the item to the multiselection);
+  // the other modes end.
+  void FormMouseUp(TMouseButton button, TShiftState shift, int X, int Y);
+  // Releasing Space, G or R sets the idle mode.
+  void FormKeyUp(uint16_t key, TShiftState shift);
+  // Esc: the idle mode, the markers wiped and the cleave line given up.
+  void CancelMouseMode();
+  // The mouse cursor's position in the map (asked of the platform, not of an event); true when
+  // it lies inside the map's client area.
+  bool GetCursorClientPos(int& X, int& Y);
+  // The grid point under the pixel, snapped to the grid when GridSnap is on; false when the
+  // view ray misses the grid plane (or there is no renderer).
+  bool GetCursorXYZ(int X, int Y, double& x, double& y, double& z);
+  // Makes the item under the pixel current; a second click at the same pixel (same mode, same
+  // view) makes the next item under it current, wrapping to the first after the last.
+  void PickAt(int X, int Y);
+  // Dragging: an undo record named for the mode opened at the start stays open for the whole
+  // drag; each move takes the items by the offset (snapped: Shift onto a level vertex, else onto
+  // the grid when GridSnap is on).
+  void StartDrag(int X, int Y);
+  void DragMove(int X, int Y, bool shift);
+  // The selection rectangle: at the end every item on a visible layer lying inside it goes
+  // through the multiselection mode (ToggleSC ... ToggleFR).
+  void StartRect(int X, int Y);
+  void RectMove(int X, int Y);
+  void EndRectSelect(int X, int Y);
+  // The cleave line: the plane through the drawn line and the grid normal cleaves the items of
+  // the mode (CleaveByPlane). The cursor's point is snapped as in a drag.
+  void StartCleave(int X, int Y, bool shift);
+  void CleaveMove(int X, int Y, bool shift);
+  void EndCleave(int X, int Y, bool shift);
+  // The create-sector line: a copy of the current prefab shape placed at the line's start,
+  // scaled so that its x extent spans the line (a click: its own size along the grid's x axis),
+  // standing on the grid plane; it takes the current sector's values and becomes current.
+  void StartCreateSector(int X, int Y, bool shift);
+  void CreateSectorMove(int X, int Y, bool shift);
+  void EndCreateSector(int X, int Y, bool shift);
+  // Rotation (key R): one degree per pixel, measured from the start; ignored while rotating.
+  void StartRotate(int X, int Y);
+  void MouseRotate(int X, int Y);
+  // Grid move (key G): the grid origin follows the cursor on the plane across the view through
+  // the origin, in steps of GridMoveStep.
+  void StartGridMove(int X, int Y);
+  void GridMove(int X, int Y);
+  // The markers the map shows over its image now.
+  TMapOverlay MapOverlay();
+
+  int MouseMode = moIdle;
+  int LastPickX = -1, LastPickY = -1;
+  int PickIndex = -1;
+  TPickState LastPick;
+  TVector DragStart;
+  int LineStartX = 0, LineStartY = 0, LineEndX = 0, LineEndY = 0;
+  TVector LineStart, LineEnd;
+  bool LineShown = false; // the line's end was found; a move off the grid plane hides it
+  bool CleaveActive = false, CreateActive = false;
+  int RectStartX = 0, RectStartY = 0, RectEndX = 0, RectEndY = 0;
+  int MouseStartX = 0, MouseStartY = 0;
+  double SavedPitch = 0.0, SavedRoll = 0.0, SavedYaw = 0.0;
+  TVector SavedXAxis, SavedYAxis, SavedZAxis;
+  // ---- end of the mouse interaction ----
 
 private:
   void BuildMainMenu();

@@ -10,8 +10,6 @@
 #include "level/model/Level.h"
 #include "level/resources/Settings.h"
 
-#include <functional>
-
 namespace mox {
 
 namespace {
@@ -23,58 +21,54 @@ int OrNone(bool valid, int position) {
 
 } // namespace
 
+bool TMoxMain::MoveSelectionBy(const TVector& d) {
+  if (!Level) return false;
+  PurgeMultiselection();
+  const bool valid = IsCurrentValid();
+  TJKLevel& level = *Level;
+  switch (MapMode) {
+  case mmSector:
+    TranslateSectors(level, SCSel, OrNone(valid, CurSC), d);
+    return true;
+  case mmSurface:
+    TranslateSurfaces(level, SFSel, OrNone(valid, CurSC), CurSF, d);
+    return true;
+  case mmVertex:
+    TranslateVertices(level, VXSel, OrNone(valid, CurSC), CurVX, d);
+    return true;
+  case mmEdge:
+    TranslateEdges(level, EDSel, OrNone(valid, CurSC), CurSF, CurED, d);
+    return true;
+  case mmThing:
+    TranslateThings(level, THSel, OrNone(valid, CurTH), d, MoveFrames);
+    return true;
+  case mmFrame:
+    // The thing itself (frame −1) moves alone; its frames stay.
+    if (!valid) return true;
+    if (CurFR == -1)
+      TranslateThing(level, CurTH, d);
+    else
+      TranslateFrames(level, FRSel, CurTH, CurFR, d);
+    return true;
+  case mmLight:
+    TranslateLights(level, LTSel, OrNone(valid, CurLT), d);
+    return true;
+  default:
+    return false;
+  }
+}
+
 void TMoxMain::RaiseLowerSelection(int direction) {
   if (!Renderer || !Level) return;
   const double step = direction == 0 ? PerpStep : -PerpStep;
   const TVector n = Renderer->GridNormal;
   const TVector d{n.x * step, n.y * step, n.z * step};
-  PurgeMultiselection();
-  const bool valid = IsCurrentValid();
-  TJKLevel& level = *Level;
-  const char* name = nullptr;
-  std::function<void()> move;
-  switch (MapMode) {
-  case mmSector:
-    name = "Translate Sector(s)";
-    move = [&] { TranslateSectors(level, SCSel, OrNone(valid, CurSC), d); };
-    break;
-  case mmSurface:
-    name = "Translate surface(s)";
-    move = [&] { TranslateSurfaces(level, SFSel, OrNone(valid, CurSC), CurSF, d); };
-    break;
-  case mmVertex:
-    name = "Translate vertices";
-    move = [&] { TranslateVertices(level, VXSel, OrNone(valid, CurSC), CurVX, d); };
-    break;
-  case mmEdge:
-    name = "Translate Edge(s)";
-    move = [&] { TranslateEdges(level, EDSel, OrNone(valid, CurSC), CurSF, CurED, d); };
-    break;
-  case mmThing:
-    name = "Translate thing(s)";
-    move = [&] { TranslateThings(level, THSel, OrNone(valid, CurTH), d, MoveFrames); };
-    break;
-  case mmFrame:
-    // The thing itself (frame −1) moves alone; its frames stay.
-    name = "Translate frame(s)";
-    move = [&] {
-      if (!valid) return;
-      if (CurFR == -1)
-        TranslateThing(level, CurTH, d);
-      else
-        TranslateFrames(level, FRSel, CurTH, CurFR, d);
-    };
-    break;
-  case mmLight:
-    name = "Translate light(s)";
-    move = [&] { TranslateLights(level, LTSel, OrNone(valid, CurLT), d); };
-    break;
-  default:
-    break;
-  }
-  if (move) {
-    TUndoScope undo(name);
-    move();
+  static const char* const kNames[] = {
+      "Translate Sector(s)", "Translate surface(s)", "Translate vertices", "Translate thing(s)",
+      "Translate Edge(s)",   "Translate light(s)",   "Translate frame(s)"};
+  if (MapMode >= mmSector && MapMode <= mmFrame) {
+    TUndoScope undo(kNames[MapMode]);
+    MoveSelectionBy(d);
   }
   View().Invalidate();
 }

@@ -17,6 +17,9 @@ inline constexpr TShiftState ssRight = 0x10;
 inline constexpr TShiftState ssMiddle = 0x20;
 inline constexpr TShiftState ssDouble = 0x40;
 
+// The mouse button of a press or a release.
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
 inline constexpr uint16_t VK_LBUTTON = 0x01;
 inline constexpr uint16_t VK_RBUTTON = 0x02;
 inline constexpr uint16_t VK_MBUTTON = 0x04;

@@ -21,14 +21,10 @@ enum : int {
 };
 enum : int { msToggle = 0, msAdd = 1, msSubtract = 2 };
 
-class ISelectionView {
+// The item editor as the selection model reaches it: it shows the item given.
+class IItemEditorView {
 public:
-  virtual ~ISelectionView() = default;
-  // Exactly the button of that edit mode is down.
-  virtual void SetModeButtons(int mode) = 0;
-  // The map camera's translation (the point shown at the centre is minus it).
-  virtual void SetCamera(double camX, double camY, double camZ) = 0;
-  // The item editor shows the item given.
+  virtual ~IItemEditorView() = default;
   virtual void EditSector(TJKSector* sector) = 0;
   virtual void EditSurface(TJKSurface* surface) = 0;
   virtual void EditVertex(TJKVertex* vertex) = 0;
@@ -37,6 +33,14 @@ public:
   virtual void EditLight(int light) = 0;
   virtual void EditFrame(int thing, int frame) = 0;
   virtual void HideItemEditor() = 0;
+};
+
+class ISelectionView : public IItemEditorView {
+public:
+  // Exactly the button of that edit mode is down.
+  virtual void SetModeButtons(int mode) = 0;
+  // The map camera's translation (the point shown at the centre is minus it).
+  virtual void SetCamera(double camX, double camY, double camZ) = 0;
 };
 
 } // namespace mox

@@ -114,6 +114,14 @@ void TMoxMainWindow::SetWindow(TMoxWindow id, QWidget* window) {
   main_->UpdateMenuStates();
 }
 
+// ---- Item editor ----
+
+void TMoxMainWindow::SetItemEditor(IItemEditorView* editor) {
+  selectionView_->SetItemEditor(editor);
+}
+
+// ---- end of the item editor ----
+
 QAction* TMoxMainWindow::ActionOf(const std::string& name) const {
   TMenuItem* item = main_->MenuItem(name);
   if (!item) return nullptr;
@@ -126,7 +134,11 @@ QAction* TMoxMainWindow::ActionOf(const std::string& name) const {
 // ---- view ----
 
 void TMoxMainWindow::Invalidate() {
-  map_->update();
+  map_->UpdateMap();
+}
+
+void TMoxMainWindow::InvalidateOverlay() {
+  map_->UpdateOverlay();
 }
 
 void TMoxMainWindow::SetCaption(const std::string& caption) {
@@ -250,6 +262,8 @@ void TMoxMainWindow::ClientSize(int& width, int& height) const {
 void TMoxMainWindow::SetMapCursor(int cursor) {
   if (cursor == crSaber)
     map_->setCursor(SaberCursor());
+  else if (cursor == crMapDrag)
+    map_->setCursor(Qt::DragMoveCursor);
   else
     map_->unsetCursor();
 }
@@ -308,7 +322,9 @@ void TMoxMainWindow::Quit() {
 // ---- events ----
 
 bool TMoxMainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
+  const bool release = event->type() == QEvent::KeyRelease;
+  if (event->type() != QEvent::KeyPress && !release)
+    return QMainWindow::eventFilter(watched, event);
   // Only the first receiver of the key (the focused control, or this window) counts: an
   // unhandled key travels on to the parents and passes here again.
   QWidget* target = QApplication::focusWidget();
@@ -319,6 +335,13 @@ bool TMoxMainWindow::eventFilter(QObject* watched, QEvent* event) {
   uint16_t key = 0;
   TShiftState shift = 0;
   if (!TranslateKeyEvent(*static_cast<QKeyEvent*>(event), key, shift)) return false;
+  // ---- mouse modes: key releases ----
+  // A held key repeats as pairs of release and press; only its real release ends a mouse mode.
+  if (release) {
+    if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) main_->FormKeyUp(key, shift);
+    return false;
+  }
+  // ---- end of the key releases ----
   ++keysTaken_;
   return main_->KeyPress(key, shift);
 }
@@ -336,7 +359,7 @@ void TMoxMainWindow::showEvent(QShowEvent* event) {
   }
   main_->FormShow(args);
   // The map is painted anew with the level and the view the first showing set up.
-  map_->update();
+  map_->UpdateMap();
 }
 
 void TMoxMainWindow::SetStartupArguments(std::vector<std::string> args) {

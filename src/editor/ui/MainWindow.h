@@ -19,6 +19,7 @@
 
 namespace mox {
 
+class IItemEditorView;
 class TFileCommandsUI;
 class TModeButtons;
 class TSelectionViewUI;
@@ -50,8 +51,14 @@ public:
   // The command line whose file the first showing opens; the program's own by default.
   void SetStartupArguments(std::vector<std::string> args);
 
+  // ---- Item editor ----
+  // The item editor that the current item is handed to (not owned; none: removed).
+  void SetItemEditor(IItemEditorView* editor);
+  // ---- end of the item editor ----
+
   // IMainView
   void Invalidate() override;
+  void InvalidateOverlay() override;
   void SetCaption(const std::string& caption) override;
   void SetPanelText(TMainPanel panel, const std::string& text) override;
   std::string PanelText(TMainPanel panel) const override;

@@ -6,6 +6,16 @@
 
 namespace mox {
 
+namespace {
+
+// The rectangle with corners a and b, in any order.
+QRect Spanned(const QPoint& a, const QPoint& b) {
+  return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+               QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
+
+} // namespace
+
 void TMapFrame::Invalidate() {
   if (host_) host_->update();
 }
@@ -15,8 +25,7 @@ void TMapFrame::PresentFrame() {
 }
 
 void TMapFrame::SetRubberBand(const QPoint& a, const QPoint& b) {
-  rubberBand_ = QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                      QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+  rubberBand_ = Spanned(a, b);
   Invalidate();
 }
 
@@ -33,6 +42,16 @@ void TMapFrame::SetMarkers(std::vector<QLine> lines) {
 void TMapFrame::ClearMarkers() {
   markers_.clear();
   Invalidate();
+}
+
+void TMapFrame::SetOverlay(const TMapOverlay& overlay) {
+  rubberBand_.reset();
+  markers_.clear();
+  if (overlay.HasRect)
+    rubberBand_ =
+        Spanned(QPoint(overlay.RectX1, overlay.RectY1), QPoint(overlay.RectX2, overlay.RectY2));
+  if (overlay.HasLine)
+    markers_.emplace_back(overlay.LineX1, overlay.LineY1, overlay.LineX2, overlay.LineY2);
 }
 
 void TMapFrame::Paint(QPainter& painter) const {

@@ -4,6 +4,7 @@
 // markers drawn over it with a red pen (a window cannot be drawn on with XOR, so they are an
 // overlay painted after the map image). The host's paint event calls Paint.
 
+#include "editor/main/MouseState.h"
 #include "editor/render/RenderViewer.h"
 
 #include <QImage>
@@ -40,6 +41,9 @@ public:
   void ClearRubberBand();
   void SetMarkers(std::vector<QLine> lines);
   void ClearMarkers();
+  // The markers of the map's logic in place of both; asks for no repaint, as the host calls it
+  // while it paints.
+  void SetOverlay(const TMapOverlay& overlay);
 
   // Paints the frame (black before the first one) and the overlay over it.
   void Paint(QPainter& painter) const;

@@ -20,13 +20,29 @@ public:
   // The software renderer's frames and the overlay; the paint event shows them with Frame.Paint.
   TMapFrame Frame{this};
 
+  // ---- mouse interaction ----
+  // A paint that draws the map anew, or one that shows the map image drawn last with the
+  // markers over it.
+  void UpdateMap();
+  void UpdateOverlay();
+  // How many paints drew the map (the others showed the last image with new markers).
+  int MapPaintCount() const { return mapPaints_; }
+  // ---- end of the mouse interaction ----
+
 protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Presses, moves and releases go to the logic's mouse handlers with the buttons and
+  // modifiers as its shift state.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
   TMoxMain* main_ = nullptr;
   int paints_ = 0;
+  int mapPaints_ = 0;
+  bool mapDirty_ = true; // the map changed since it was drawn last
 };
 
 } // namespace mox

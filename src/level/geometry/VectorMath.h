@@ -53,6 +53,16 @@ double VectorLength(const TVector& v);
 bool IsCloseVector(const TVector& a, const TVector& b);
 // v := v / |v|; false and v unchanged when |v| is exactly 0.
 bool Normalize(TVector& v);
+// a + b, a − b and k·a.
+inline TVector VectorAdd(const TVector& a, const TVector& b) {
+  return TVector{a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline TVector VectorSub(const TVector& a, const TVector& b) {
+  return TVector{a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline TVector VectorScale(const TVector& a, double k) {
+  return TVector{a.x * k, a.y * k, a.z * k};
+}
 
 // The unit normal of a polygon's corner loop; the zero vector for a degenerate loop or one of
 // fewer than three corners. A loop running counter-clockwise seen from a point gives a normal

@@ -20,6 +20,7 @@ TToolbar::TToolbar(TMoxMain& main) : main_(main) {
   Toolbar = this;
   LevelHooks().Layers = &Layers;
   main_.Parts.SetDefaults = [this] { SetDefaults(); };
+  main_.Parts.GetCurShape = [this] { return GetCurShape(); };
   TFileCommandParts& parts = main_.FileParts;
   parts.ResetGridBoxes = [this] { ResetGridBoxes(); };
   parts.GetLayerVisibility = [this] { return GetLayerVisibility(); };
@@ -31,6 +32,7 @@ TToolbar::TToolbar(TMoxMain& main) : main_(main) {
 
 TToolbar::~TToolbar() {
   main_.Parts.SetDefaults = nullptr;
+  main_.Parts.GetCurShape = nullptr;
   TFileCommandParts& parts = main_.FileParts;
   parts.ResetGridBoxes = nullptr;
   parts.GetLayerVisibility = nullptr;

@@ -51,8 +51,8 @@ public:
 class TToolbar {
 public:
   // Becomes the global Toolbar and installs itself: the layer test of the level hooks, the Map
-  // Settings defaults of the main window and the layer and grid-box operations of its file
-  // commands. The main window is referred to and must outlive it.
+  // Settings defaults and the current shape of the main window, and the layer and grid-box
+  // operations of its file commands. The main window is referred to and must outlive it.
   explicit TToolbar(TMoxMain& main);
   ~TToolbar();
   TToolbar(const TToolbar&) = delete;

@@ -1,0 +1,217 @@
+// The application object's map camera, editing grid and 3D preview camera. Values a client
+// sets must be finite numbers: one NaN would spoil the view for good.
+
+#include "automation/core/EditorReach.h"
+#include "automation/core/MoxApp.h"
+#include "editor/main/MoxMain.h"
+#include "editor/main/PreviewLink.h"
+#include "editor/render/Renderer.h"
+#include "level/base/Exceptions.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace mox {
+
+namespace {
+
+TRenderer& MapRenderer() {
+  TMoxMain& main = EditorMain();
+  if (!main.Renderer) throw EMoxError("The map view has no renderer");
+  return *main.Renderer;
+}
+
+void CheckFinite(std::initializer_list<double> values) {
+  for (double v : values)
+    if (!std::isfinite(v)) throw EMoxError("Not a finite number");
+}
+
+// Component 1 x, 2 y, 3 z of axis 1, 2 or 3 of the three; any other number 0.
+double AxisComponent(const TVector& a1, const TVector& a2, const TVector& a3, int axis,
+                     int component) {
+  const TVector* v = axis == 1 ? &a1 : axis == 2 ? &a2 : axis == 3 ? &a3 : nullptr;
+  if (!v) return 0.0;
+  switch (component) {
+  case 1:
+    return v->x;
+  case 2:
+    return v->y;
+  case 3:
+    return v->z;
+  default:
+    return 0.0;
+  }
+}
+
+// N := V1 x V2, or none when N has no length at all.
+bool CrossOf(double x1, double y1, double z1, double x2, double y2, double z2, TVector& n) {
+  CheckFinite({x1, y1, z1, x2, y2, z2});
+  n = CrossProduct(TVector{x1, y1, z1}, TVector{x2, y2, z2});
+  return VectorLength(n) != 0.0;
+}
+
+// The preview's camera; zeros without a preview.
+void PreviewCamera(double& x, double& y, double& z, double& pitch, double& yaw) {
+  x = y = z = pitch = yaw = 0.0;
+  if (IPreview3D* preview = EditorMain().Preview()) preview->GetCamera(x, y, z, pitch, yaw);
+}
+
+void SetPreviewCamera(double x, double y, double z, double pitch, double yaw) {
+  if (IPreview3D* preview = EditorMain().Preview()) preview->SetCamera(x, y, z, pitch, yaw);
+}
+
+} // namespace
+
+// ---- map camera and grid ----
+
+void TMOXApp::GetCamXYZ(double& x, double& y, double& z) {
+  CheckAlive();
+  const TRenderer& r = MapRenderer();
+  x = r.CamX;
+  y = r.CamY;
+  z = r.CamZ;
+}
+
+void TMOXApp::GetGridXYZ(double& x, double& y, double& z) {
+  CheckAlive();
+  const TRenderer& r = MapRenderer();
+  x = r.GridX;
+  y = r.GridY;
+  z = r.GridZ;
+}
+
+void TMOXApp::SetCamXYZ(double x, double y, double z) {
+  CheckAlive();
+  MapRenderer();
+  CheckFinite({x, y, z});
+  EditorMain().SetCam(x, y, z);
+}
+
+void TMOXApp::SetGridXYZ(double x, double y, double z) {
+  CheckAlive();
+  TRenderer& r = MapRenderer();
+  CheckFinite({x, y, z});
+  r.GridX = x;
+  r.GridY = y;
+  r.GridZ = z;
+  EditorMain().View().Invalidate();
+}
+
+void TMOXApp::GetGridAxes(TVector& xAxis, TVector& yAxis, TVector& normal) {
+  CheckAlive();
+  const TRenderer& r = MapRenderer();
+  xAxis = r.GridXAxis;
+  yAxis = r.GridYAxis;
+  normal = r.GridNormal;
+}
+
+double TMOXApp::GetGridAxis(int axis, int component) {
+  CheckAlive();
+  const TRenderer& r = MapRenderer();
+  return AxisComponent(r.GridXAxis, r.GridYAxis, r.GridNormal, axis, component);
+}
+
+void TMOXApp::SetGridAxes(double x1, double y1, double z1, double x2, double y2, double z2) {
+  CheckAlive();
+  TRenderer& r = MapRenderer();
+  TVector n;
+  if (!CrossOf(x1, y1, z1, x2, y2, z2, n)) return;
+  r.SetGridNormal(n.x, n.y, n.z);
+  r.SetGridXAxis(x1, y1, z1);
+  EditorMain().View().Invalidate();
+}
+
+void TMOXApp::GetCamAxes(TVector& xAxis, TVector& yAxis, TVector& zAxis) {
+  CheckAlive();
+  const TRenderer& r = MapRenderer();
+  xAxis = r.CamXAxis;
+  yAxis = r.CamYAxis;
+  zAxis = r.CamZAxis;
+}
+
+double TMOXApp::GetCamAxis(int axis, int component) {
+  CheckAlive();
+  const TRenderer& r = MapRenderer();
+  return AxisComponent(r.CamXAxis, r.CamYAxis, r.CamZAxis, axis, component);
+}
+
+void TMOXApp::SetCamAxes(double x1, double y1, double z1, double x2, double y2, double z2) {
+  CheckAlive();
+  TRenderer& r = MapRenderer();
+  TVector n;
+  if (!CrossOf(x1, y1, z1, x2, y2, z2, n)) return;
+  r.SetCamZAxis(n.x, n.y, n.z);
+  r.SetCamXAxis(x1, y1, z1);
+  TMoxMain& main = EditorMain();
+  main.ViewAnglesFromAxes();
+  main.View().Invalidate();
+}
+
+double TMOXApp::Get_GridX() {
+  CheckAlive();
+  return MapRenderer().GridX;
+}
+
+double TMOXApp::Get_GridY() {
+  CheckAlive();
+  return MapRenderer().GridY;
+}
+
+double TMOXApp::Get_GridZ() {
+  CheckAlive();
+  return MapRenderer().GridZ;
+}
+
+double TMOXApp::Get_CamX() {
+  CheckAlive();
+  return MapRenderer().CamX;
+}
+
+double TMOXApp::Get_CamY() {
+  CheckAlive();
+  return MapRenderer().CamY;
+}
+
+double TMOXApp::Get_CamZ() {
+  CheckAlive();
+  return MapRenderer().CamZ;
+}
+
+// ---- 3D preview camera ----
+
+void TMOXApp::SetPreviewCamXYZ(double x, double y, double z) {
+  CheckAlive();
+  CheckFinite({x, y, z});
+  double ox = 0, oy = 0, oz = 0, pitch = 0, yaw = 0;
+  PreviewCamera(ox, oy, oz, pitch, yaw);
+  SetPreviewCamera(x, y, z, pitch, yaw);
+}
+
+void TMOXApp::GetPreviewCamXYZ(double& x, double& y, double& z) {
+  CheckAlive();
+  double pitch = 0, yaw = 0;
+  PreviewCamera(x, y, z, pitch, yaw);
+}
+
+void TMOXApp::SetPreviewCamPY(double pitch, double yaw) {
+  CheckAlive();
+  CheckFinite({pitch, yaw});
+  double x = 0, y = 0, z = 0, op = 0, oy = 0;
+  PreviewCamera(x, y, z, op, oy);
+  SetPreviewCamera(x, y, z, pitch, yaw);
+}
+
+void TMOXApp::GetPreviewCamPY(double& pitch, double& yaw) {
+  CheckAlive();
+  double x = 0, y = 0, z = 0;
+  PreviewCamera(x, y, z, pitch, yaw);
+}
+
+double TMOXApp::GetPreviewCamParam(int n) {
+  CheckAlive();
+  double v[5] = {};
+  PreviewCamera(v[0], v[1], v[2], v[3], v[4]);
+  return n >= 1 && n <= 5 ? v[n - 1] : 0.0;
+}
+
+} // namespace mox

@@ -1,0 +1,29 @@
+#pragma once
+// The texts of the item editor's rows and buttons: the numbers of a typed multi-number value,
+// the colour triples and their colour dialog preset, and the frame text of Copy as Frame and
+// Paste.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mox {
+
+// The first `count` blank-separated words of the text, each as the program's scanner reads
+// "%f"; a word that is missing or does not convert gives none.
+std::vector<std::optional<double>> ScanNumbers(std::string_view text, int count);
+// The first three words when all three convert; false (a, b, c untouched) otherwise.
+bool ScanTriple(std::string_view text, double& a, double& b, double& c);
+// "%.3f %.3f %.3f" (".502", "0", "1").
+std::string ColorText(double r, double g, double b);
+// A colour component from 0 to 1 as a colour dialog byte: round(c x 255), limited to 0..255.
+int ColorByte(double c);
+// "(%.5f/%.5f/%.5f:%.5f/%.5f/%.5f)" with up to five decimals: "(1/2.5/0:0/0/0)".
+std::string FrameText(double x, double y, double z, double pch, double yaw, double rol);
+// The six numbers of a pasted frame text. Only a text that begins with "(" and whose first ")"
+// is its last character is one (false otherwise); its "(", ")", "/", ":" and "\" count as
+// blanks, and a number that is missing or does not convert gives none.
+bool ParseFrameText(std::string_view text, std::vector<std::optional<double>>& numbers);
+
+} // namespace mox

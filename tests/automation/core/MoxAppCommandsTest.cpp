@@ -1,0 +1,523 @@
+// The application object's editor commands on the main window's logic with a recording view:
+// the code mappings (key bits, undo codes, selection kinds and parts, axis numbers), the menu
+// paths, the camera and grid maths, the dialogs with the foreground around them, and the file
+// members' refusals.
+
+#include "../../editor/RendererFakes.h"
+#include "AutomationFixture.h"
+#include "automation/core/AppWindows.h"
+#include "automation/core/MenuPath.h"
+#include "editor/main/MenuTree.h"
+#include "editor/undo/Undo.h"
+#include "level/base/Exceptions.h"
+#include "level/resources/Settings.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <functional>
+#include <limits>
+
+namespace mox::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MoxAppCommandsTest : public AutomationTest {
+protected:
+  void SetUp() override {
+    AutomationTest::SetUp();
+    ResetSettings();
+    ClearUndoBuffer();
+    main->Renderer = TRendererPtr(new TRecordingRenderer(&viewer), [](TRenderer* r) { delete r; });
+    main->Parts.KeyDown = [this](uint16_t& key, TShiftState shift) {
+      keys.emplace_back(key, shift);
+      key = 0;
+    };
+  }
+  void TearDown() override {
+    ClearUndoBuffer();
+    AutomationTest::TearDown();
+    ResetSettings();
+  }
+  TRenderer& R() { return *main->Renderer; }
+
+  TFakeViewer viewer{640, 480};
+  std::vector<std::pair<uint16_t, TShiftState>> keys;
+};
+
+std::string ErrorText(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+TEST(MenuPathTest, MatchesCaptionsAsAPluginNamesThem) {
+  TMenuItem root;
+  const char* const bar[] = {"&File",  "&Edit",    "&View", "Co&mmands",
+                             "&Tools", "&Plugins", "&Help", "&Eighth"};
+  for (const char* caption : bar)
+    root.Add(std::string("bar") + caption, caption);
+  TMenuItem& file = *root.Items(0);
+  TMenuItem* save = file.Add("miSave", "&Save");
+  file.AddSeparator();
+  TMenuItem* saveAs = file.Add("miSaveAs", "Save &As...");
+  TMenuItem* copy = root.Items(1)->Add("miCopy", "&Copy\tCtrl+C");
+  TMenuItem* fish = root.Items(1)->Add("miFish", "Fish && Chips");
+  TMenuItem* options = root.Items(4)->Add("miOptions", "&Options");
+  TMenuItem* boxes = root.Items(2)->Add("miThingsAs", "&View Things As")->Add("miBoxes", "&Boxes");
+  root.Items(7)->Add("miLate", "Late");
+  struct Case {
+    const char* path;
+    TMenuItem* item;
+  };
+  const Case cases[] = {
+      {"File\\Save", save},
+      {"fILE\\sAVE", save},
+      {"File\\Save As...", saveAs},
+      {"Tools\\Options", options},
+      {"Edit\\Copy", copy},
+      {"Edit\\Copy\tCtrl+C", nullptr},
+      {"Edit\\Fish  Chips", fish},
+      {"Edit\\Fish & Chips", nullptr},
+      {"View\\View Things As\\Boxes", boxes},
+      {"File", root.Items(0)},
+      {"Help", root.Items(6)},
+      // Only the first seven items of the bar are looked at.
+      {"Eighth", nullptr},
+      {"Eighth\\Late", nullptr},
+      {"Nothing\\Save", nullptr},
+      {"File\\Nothing", nullptr},
+      {"File\\Save\\More", nullptr},
+      {"File\\-", nullptr},
+      {"File\\", nullptr},
+      {"", nullptr},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FindMenuPath(root, c.path), c.item) << c.path;
+}
+
+TEST_F(MoxAppCommandsTest, ExecuteMenuClicksTheNamedCommand) {
+  main->FormCreate();
+  TMenuItem* undo = main->MenuItem("miUndo");
+  ASSERT_NE(undo, nullptr);
+  int clicks = 0;
+  undo->OnClick = [&] { ++clicks; };
+  undo->Enabled = true;
+  EXPECT_TRUE(app->ExecuteMenu("Edit\\Undo"));
+  EXPECT_TRUE(app->ExecuteMenu("edit\\UNDO"));
+  EXPECT_EQ(clicks, 2);
+  // The captions lose their '&' marks; a path is taken as it is written.
+  EXPECT_FALSE(app->ExecuteMenu("&Edit\\&Undo"));
+  EXPECT_FALSE(app->ExecuteMenu("Edit\\Redo"));
+  // A disabled command is named, but its click does nothing, as in the menu.
+  undo->Enabled = false;
+  EXPECT_TRUE(app->ExecuteMenu("Edit\\Undo"));
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(MoxAppCommandsTest, SendKeyTranslatesTheShiftBits) {
+  const std::pair<int, TShiftState> cases[] = {
+      {0, 0},     {1, ssCtrl},           {2, ssShift},
+      {4, ssAlt}, {3, ssCtrl | ssShift}, {7, ssCtrl | ssShift | ssAlt},
+      {8, 0}};
+  for (const auto& [bits, state] : cases) {
+    keys.clear();
+    app->SendKey(bits, 'C');
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].first, 'C');
+    EXPECT_EQ(keys[0].second, state) << bits;
+  }
+  keys.clear();
+  app->SendKey(0, 65535);
+  EXPECT_EQ(keys.at(0).first, 65535);
+  for (int key : {-1, 65536}) {
+    EXPECT_NE(ErrorText([&] { app->SendKey(0, key); }).find("Range check error"),
+              std::string::npos);
+  }
+  EXPECT_EQ(keys.size(), 1u);
+}
+
+TEST_F(MoxAppCommandsTest, MultiselectionsByKind) {
+  // Select: the new index; again: the index with bit 31 set, nothing added; no repaint.
+  view.invalidates = 0;
+  EXPECT_EQ(app->SelectSC(1), 0);
+  EXPECT_EQ(app->SelectSC(0), 1);
+  EXPECT_EQ(app->SelectSC(1), static_cast<int>(0x80000000u));
+  EXPECT_EQ(app->SelectSF(1, 4), 0);
+  EXPECT_EQ(app->SelectSF(1, 4), static_cast<int>(0x80000000u));
+  EXPECT_EQ(app->SelectED(0, 2, 3), 0);
+  EXPECT_EQ(app->SelectVX(1, 7), 0);
+  EXPECT_EQ(app->SelectTH(1), 0);
+  EXPECT_EQ(app->SelectLT(1), 0);
+  EXPECT_EQ(app->SelectFR(0, -1), -1);
+  EXPECT_EQ(app->SelectFR(0, 1), 0);
+  EXPECT_EQ(view.invalidates, 0);
+  const int counts[] = {2, 1, 1, 1, 1, 1, 1};
+  for (int kind = 0; kind < 7; ++kind)
+    EXPECT_EQ(app->NMultiSelected(kind), counts[kind]) << kind;
+  EXPECT_EQ(app->NMultiSelected(7), 0);
+  EXPECT_EQ(app->NMultiSelected(-1), 0);
+
+  EXPECT_EQ(app->GetSelectedSC(1), 0);
+  EXPECT_EQ(app->GetSelectedTH(0), 1);
+  EXPECT_EQ(app->GetSelectedLT(0), 1);
+  int a = 0, b = 0, c = 0;
+  app->GetSelectedED(0, a, b, c);
+  EXPECT_EQ((std::vector<int>{a, b, c}), (std::vector<int>{0, 2, 3}));
+  app->GetSelectedFR(0, a, b);
+  EXPECT_EQ((std::vector<int>{a, b}), (std::vector<int>{0, 1}));
+  struct Part {
+    std::function<int(int)> op;
+    int part, value;
+  };
+  const auto sf = [&](int part) { return app->GetSelectedSFop(0, part); };
+  const auto ed = [&](int part) { return app->GetSelectedEDop(0, part); };
+  const auto vx = [&](int part) { return app->GetSelectedVXop(0, part); };
+  const auto fr = [&](int part) { return app->GetSelectedFRop(0, part); };
+  const Part parts[] = {{sf, 1, 1}, {sf, 2, 4}, {sf, 3, 0}, {ed, 3, 3},
+                        {ed, 4, 0}, {vx, 2, 7}, {vx, 0, 0}, {fr, 2, 1}};
+  for (const Part& p : parts)
+    EXPECT_EQ(p.op(p.part), p.value) << p.part;
+
+  EXPECT_EQ(app->FindSelectedSC(0), 1);
+  EXPECT_EQ(app->FindSelectedSF(1, 4), 0);
+  EXPECT_EQ(app->FindSelectedED(0, 2, 3), 0);
+  EXPECT_EQ(app->FindSelectedVX(1, 7), 0);
+  EXPECT_EQ(app->FindSelectedTH(0), -1);
+  EXPECT_EQ(app->FindSelectedFR(0, 1), 0);
+  EXPECT_EQ(app->FindSelectedLT(1), 0);
+  // An item no selection code can name is simply not selected.
+  EXPECT_EQ(app->FindSelectedSF(-1, 70000), -1);
+  EXPECT_EQ(app->FindSelectedFR(0, -1), -1);
+
+  // Removing and clearing repaint; outside the list or the kinds they only repaint.
+  app->RemoveFromMultiselection(0, 5);
+  EXPECT_EQ(app->NMultiSelected(0), 2);
+  app->RemoveFromMultiselection(0, 0);
+  EXPECT_EQ(app->GetSelectedSC(0), 0);
+  app->ClearMultiselection(1);
+  EXPECT_EQ(app->NMultiSelected(1), 0);
+  app->ClearMultiselection(9);
+  app->RemoveFromMultiselection(-3, 0);
+  EXPECT_EQ(view.invalidates, 5);
+}
+
+TEST_F(MoxAppCommandsTest, SelectionPositionsAreChecked) {
+  const std::pair<std::function<void()>, const char*> cases[] = {
+      {[&] { app->SelectSC(2); }, "Sector Index is out of bounds: 2"},
+      {[&] { app->SelectSF(0, 6); }, "Surface Index is out of bounds: 6"},
+      {[&] { app->SelectED(0, 0, 4); }, "Edge Index is out of bounds: 4"},
+      {[&] { app->SelectED(0, 0, -1); }, "Edge Index is out of bounds: -1"},
+      {[&] { app->SelectTH(-1); }, "Thing Index is out of bounds: -1"},
+      {[&] { app->SelectFR(0, 2); }, "Frame Index is out of bounds: 2"},
+      {[&] { app->SelectFR(0, -2); }, "Frame Index is out of bounds: -2"},
+      {[&] { app->SelectLT(2); }, "Light Index is out of bounds: 2"},
+      {[&] { app->GetSelectedSC(0); }, "List index out of bounds (0)"},
+      {[&] { app->GetSelectedSFop(3, 1); }, "List index out of bounds (3)"},
+  };
+  for (const auto& [call, message] : cases)
+    EXPECT_EQ(ErrorText(call), message);
+  for (int kind = 0; kind < 7; ++kind)
+    EXPECT_EQ(app->NMultiSelected(kind), 0);
+}
+
+TEST_F(MoxAppCommandsTest, UndoCodesRecordWhatTheySay) {
+  app->StartUndo("plug-in edit");
+  ASSERT_NE(CurUndoRec, nullptr);
+  EXPECT_EQ(CurUndoRec->name, "plug-in edit");
+  app->SaveUndoForSector(0, 0, 0);
+  app->SaveUndoForSector(0, 7, 3);
+  EXPECT_EQ(CurUndoRec->scvchanges.Count() + CurUndoRec->scgchanges.Count(), 0);
+  app->SaveUndoForSector(0, 0, 3);
+  app->SaveUndoForSector(1, 1, 2);
+  ASSERT_EQ(CurUndoRec->scvchanges.Count(), 1);
+  EXPECT_EQ(CurUndoRec->scvchanges.GetObj(0)->kind, ucChanged);
+  ASSERT_EQ(CurUndoRec->scgchanges.Count(), 2);
+  EXPECT_EQ(CurUndoRec->scgchanges.GetObj(1)->kind, ucCreated);
+  app->SaveUndoForThing(0, 2);
+  app->SaveUndoForThing(1, 1);
+  app->SaveUndoForThing(1, 3);
+  app->SaveUndoForLight(0, 0);
+  app->SaveUndoForLight(1, -1);
+  ASSERT_EQ(CurUndoRec->thchanges.Count(), 2);
+  EXPECT_EQ(CurUndoRec->thchanges.GetObj(0)->kind, ucChanged);
+  EXPECT_EQ(CurUndoRec->thchanges.GetObj(1)->kind, ucCreated);
+  EXPECT_EQ(CurUndoRec->ltchanges.Count(), 1);
+  EXPECT_EQ(ErrorText([&] { app->SaveUndoForThing(2, 0); }), "Thing Index is out of bounds: 2");
+
+  // Undo puts the recorded values back and drops the record.
+  TJKSector& s0 = *Level->sectors[0];
+  const double ambient = s0.Ambient;
+  s0.Ambient = ambient + 1;
+  Level->Things[0]->X = 9;
+  app->ApplyUndo();
+  EXPECT_EQ(Level->sectors[0]->Ambient, ambient);
+  EXPECT_EQ(Level->Things[0]->X, 0.5);
+  EXPECT_EQ(CurUndoRec, nullptr);
+  app->StartUndo("another");
+  app->ClearUndoBuffer();
+  EXPECT_TRUE(UndoStack.empty());
+}
+
+TEST_F(MoxAppCommandsTest, GridAndCameraAxes) {
+  app->SetGridAxes(1, 0, 0, 0, 1, 0);
+  TVector x, y, n;
+  app->GetGridAxes(x, y, n);
+  EXPECT_EQ((std::vector<double>{n.x, n.y, n.z}), (std::vector<double>{0, 0, 1}));
+  EXPECT_EQ((std::vector<double>{x.x, x.y, x.z}), (std::vector<double>{1, 0, 0}));
+  // The normal and the X axis from two vectors, the Y axis derived.
+  app->SetGridAxes(0, 2, 0, 0, 0, 3);
+  EXPECT_DOUBLE_EQ(app->GetGridAxis(3, 1), 1.0);
+  EXPECT_DOUBLE_EQ(app->GetGridAxis(1, 2), 1.0);
+  EXPECT_DOUBLE_EQ(app->GetGridAxis(2, 3), 1.0);
+  // Parallel vectors, or none, change nothing.
+  view.invalidates = 0;
+  app->SetGridAxes(1, 0, 0, 2, 0, 0);
+  app->SetGridAxes(0, 0, 0, 0, 1, 0);
+  EXPECT_DOUBLE_EQ(R().GridNormal.x, 1.0);
+  EXPECT_EQ(view.invalidates, 0);
+  for (const auto& [axis, comp] : {std::pair{0, 1}, {4, 1}, {1, 0}, {1, 4}, {-1, -1}})
+    EXPECT_EQ(app->GetGridAxis(axis, comp), 0.0);
+
+  // The camera looking along -y with x to the left: the view angles follow.
+  app->SetCamAxes(-1, 0, 0, 0, 0, 1);
+  TVector cx, cy, cz;
+  app->GetCamAxes(cx, cy, cz);
+  EXPECT_NEAR(cz.y, 1.0, 1e-12);
+  EXPECT_NEAR(cx.x, -1.0, 1e-12);
+  EXPECT_NEAR(app->GetCamAxis(2, 3), cy.z, 1e-12);
+  TVector vx{1, 0, 0}, vz{0, 0, 1};
+  for (TVector* v : {&vx, &vz}) {
+    RotateVectorPYR(*v, main->ViewPitch, 0, 0);
+    RotateVectorPYR(*v, 0, main->ViewYaw, 0);
+    RotateVectorPYR(*v, 0, 0, main->ViewRoll);
+  }
+  EXPECT_NEAR(vz.y, 1.0, 1e-9);
+  EXPECT_NEAR(vx.x, -1.0, 1e-9);
+  EXPECT_EQ(view.invalidates, 1);
+  app->SetCamAxes(0, 1, 0, 0, -3, 0);
+  EXPECT_NEAR(R().CamZAxis.y, 1.0, 1e-12);
+
+  // The translation is stored as given.
+  app->SetCamXYZ(1, -2, 3);
+  double a = 0, b = 0, c = 0;
+  app->GetCamXYZ(a, b, c);
+  EXPECT_EQ((std::vector<double>{a, b, c}), (std::vector<double>{1, -2, 3}));
+  EXPECT_EQ(app->Get_CamY(), -2);
+  app->SetGridXYZ(4, 5, 6);
+  EXPECT_EQ(app->Get_GridZ(), 6);
+  EXPECT_EQ(view.invalidates, 3);
+  // A number that is not finite would spoil the view: refused, nothing changes.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(ErrorText([&] { app->SetCamXYZ(nan, 0, 0); }), "Not a finite number");
+  EXPECT_EQ(ErrorText([&] { app->SetGridAxes(1, 0, 0, 0, inf, 0); }), "Not a finite number");
+  EXPECT_EQ(ErrorText([&] { app->SetCamAxes(1, 0, 0, 0, nan, 0); }), "Not a finite number");
+  EXPECT_EQ(app->Get_CamX(), 1);
+  main->Renderer.reset();
+  EXPECT_EQ(ErrorText([&] { app->Get_CamX(); }), "The map view has no renderer");
+}
+
+// A preview that keeps its camera while it has a live back-end.
+class TCameraPreview : public TFakePreview {
+public:
+  bool live = true;
+  double cam[5] = {1, 2, 3, 40, 50};
+  void SetCamera(double x, double y, double z, double pch, double yaw) override {
+    if (!live) return;
+    const double v[5] = {x, y, z, pch, yaw};
+    std::copy(v, v + 5, cam);
+  }
+  void GetCamera(double& x, double& y, double& z, double& pch, double& yaw) override {
+    x = y = z = pch = yaw = 0;
+    if (live) x = cam[0], y = cam[1], z = cam[2], pch = cam[3], yaw = cam[4];
+  }
+  bool IsActive() override { return live; }
+};
+
+TEST_F(MoxAppCommandsTest, PreviewCamera) {
+  TCameraPreview cam;
+  main->SetPreview(&cam);
+  EXPECT_TRUE(app->Get_IsPreviewActive());
+  app->SetPreviewCamXYZ(7, 8, 9);
+  EXPECT_EQ(std::vector<double>(cam.cam, cam.cam + 5), (std::vector<double>{7, 8, 9, 40, 50}));
+  app->SetPreviewCamPY(-10, 20);
+  double x = 0, y = 0, z = 0, p = 0, w = 0;
+  app->GetPreviewCamXYZ(x, y, z);
+  app->GetPreviewCamPY(p, w);
+  EXPECT_EQ((std::vector<double>{x, y, z, p, w}), (std::vector<double>{7, 8, 9, -10, 20}));
+  const double params[] = {0, 7, 8, 9, -10, 20, 0};
+  for (int n = 0; n <= 6; ++n)
+    EXPECT_EQ(app->GetPreviewCamParam(n), params[n]) << n;
+  // Without a live back-end every value reads 0.
+  cam.live = false;
+  EXPECT_FALSE(app->Get_IsPreviewActive());
+  for (int n = 1; n <= 5; ++n)
+    EXPECT_EQ(app->GetPreviewCamParam(n), 0.0);
+  main->SetPreview(nullptr);
+  EXPECT_FALSE(app->Get_IsPreviewActive());
+  app->SetPreviewCamXYZ(1, 1, 1);
+  EXPECT_EQ(app->GetPreviewCamParam(1), 0.0);
+  main->SetPreview(&preview);
+}
+
+// Pickers that record each call and answer from a script; the foreground is logged.
+class TScriptedWindows : public IAppWindows, public IPickers {
+public:
+  std::vector<std::string> log;
+  bool accept = true;
+  IPickers& Pickers() override { return *this; }
+  std::unique_ptr<IForegroundWindow> SaveForeground() override {
+    log.push_back("save foreground");
+    struct TSaved : IForegroundWindow {
+      std::vector<std::string>* log;
+      void Restore() override { log->push_back("restore foreground"); }
+    };
+    auto saved = std::make_unique<TSaved>();
+    saved->log = &log;
+    return saved;
+  }
+  TPicked<int32_t> EditFlags(TFlagKind kind, int32_t flags) override {
+    log.push_back("flags " + std::to_string(static_cast<int>(kind)) + " " + std::to_string(flags));
+    return {accept ? flags | 0x100 : flags, accept};
+  }
+  TPicked<int> PickMode(TSurfaceMode kind, int mode) override {
+    log.push_back("mode " + std::to_string(static_cast<int>(kind)) + " " + std::to_string(mode));
+    return {accept ? 2 : mode, accept};
+  }
+  TPicked<std::string> PickResource(TResKind kind, const std::string& current) override {
+    log.push_back("res " + std::to_string(static_cast<int>(kind)) + " " + current);
+    if (kind == TResKind::SND) throw EMoxError("no sounds");
+    return {accept ? "picked.mat" : current, accept};
+  }
+  bool PickCOGValue(int&, int&, int) override { return false; }
+  void SetCMP(const std::string&) override {}
+};
+
+TEST_F(MoxAppCommandsTest, DialogsRunWithTheMainWindowInFront) {
+  EXPECT_EQ(ErrorText([&] { app->PickResource(TResKind::MAT, "a.mat"); }),
+            "The editor's dialogs are not available");
+  TScriptedWindows windows;
+  SetAppWindows(&windows);
+  EXPECT_EQ(app->PickResource(TResKind::MAT, "a.mat"), "picked.mat");
+  EXPECT_EQ(app->EditFlags(TFlagKind::Adjoin, 1), 0x101);
+  EXPECT_EQ(app->PickMode(TSurfaceMode::Tex, 0), 2);
+  windows.accept = false;
+  EXPECT_EQ(app->PickResource(TResKind::COG, "door.cog"), "door.cog");
+  // A dialog that fails still gives the foreground back.
+  EXPECT_EQ(ErrorText([&] { app->PickResource(TResKind::SND, "x.snd"); }), "no sounds");
+  SetAppWindows(nullptr);
+  const std::vector<std::string> expected{
+      "save foreground",
+      "res " + std::to_string(static_cast<int>(TResKind::MAT)) + " a.mat",
+      "restore foreground",
+      "save foreground",
+      "flags " + std::to_string(static_cast<int>(TFlagKind::Adjoin)) + " 1",
+      "restore foreground",
+      "save foreground",
+      "mode " + std::to_string(static_cast<int>(TSurfaceMode::Tex)) + " 0",
+      "restore foreground",
+      "save foreground",
+      "res " + std::to_string(static_cast<int>(TResKind::COG)) + " door.cog",
+      "restore foreground",
+      "save foreground",
+      "res " + std::to_string(static_cast<int>(TResKind::SND)) + " x.snd",
+      "restore foreground"};
+  EXPECT_EQ(windows.log, expected);
+}
+
+TEST_F(MoxAppCommandsTest, FileMembersRefuseWhatTheyCannotDo) {
+  const fs::path dir = fs::temp_directory_path() / ("mox_appfiles_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string before = DumpLevel(*Level);
+  // Opening a level makes its folder the current one.
+  const fs::path cwd = fs::current_path();
+  const std::pair<std::function<void()>, std::string> cases[] = {
+      {[&] { app->OpenLevel((dir / "a.txt").string()); },
+       "Can't open " + (dir / "a.txt").string() + ": only .jkl and .mox files are levels"},
+      {[&] { app->OpenLevel(""); }, "Can't open : only .jkl and .mox files are levels"},
+      {[&] { app->SaveJKL((dir / "x.gob>jkl\\a.jkl").string()); },
+       "Can't write into a container: " + (dir / "x.gob>jkl\\a.jkl").string()},
+      {[&] { app->SaveMOX(""); }, "No file name given"},
+      {[&] { app->SaveMOX(dir.string()); }, "Not a file name: " + dir.string()},
+      {[&] { app->SaveJKL(dir.string() + "/"); }, "Not a file name: " + dir.string() + "/"},
+  };
+  for (const auto& [call, message] : cases)
+    EXPECT_EQ(ErrorText(call), message);
+  // A level that is not there: an error, and the level stays.
+  EXPECT_NE(ErrorText([&] { app->OpenLevel((dir / "missing.jkl").string()); }), "no error");
+  EXPECT_EQ(DumpLevel(*Level), before);
+  EXPECT_TRUE(RecordedMessages().boxes.empty());
+  EXPECT_FALSE(fs::exists(dir / "x.gob>jkl\\a.jkl"));
+
+  // Written, then read back as the level's file.
+  const std::string mox = (dir / "copy.mox").string();
+  app->SaveMOX(mox);
+  EXPECT_EQ(app->Get_LevelFile(), mox);
+  EXPECT_FALSE(main->Changed);
+  const std::string jkl = (dir / "copy.jkl").string();
+  app->SaveJKL(jkl);
+  EXPECT_TRUE(fs::exists(jkl));
+  Level->sectors[0]->Ambient = 9;
+  app->OpenLevel(jkl);
+  EXPECT_EQ(app->Get_LevelFile(), jkl);
+  EXPECT_EQ(Level->sectors.Count(), 2);
+  EXPECT_NE(Level->sectors[0]->Ambient, 9);
+  // A file read only in part is no success, though the level holds what was read.
+  std::string text;
+  {
+    std::ifstream in(jkl, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string cut = (dir / "cut.jkl").string();
+  std::ofstream(cut, std::ios::binary) << text.substr(0, text.size() / 2);
+  EXPECT_EQ(ErrorText([&] { app->OpenLevel(cut); }),
+            cut + " was read only in part: the level holds what could be read");
+  EXPECT_EQ(main->DamagedFile, cut);
+  fs::current_path(cwd);
+  fs::remove_all(dir);
+}
+
+TEST_F(MoxAppCommandsTest, StateAsProperties) {
+  EXPECT_EQ(app->Get_Version(), 0.85);
+  app->Set_MapMode(3);
+  EXPECT_EQ(app->Get_MapMode(), 3);
+  EXPECT_EQ(ErrorText([&] { app->Set_MapMode(7); }), "There is no edit mode 7 (0 to 6)");
+  EXPECT_EQ(app->Get_MapMode(), 3);
+  // The current-item setters bring values into range.
+  app->Set_CurSC(3);
+  EXPECT_EQ(app->Get_CurSC(), 0);
+  app->SetCurED(1, 4, 2);
+  int sc = 0, sf = 0, ed = 0;
+  app->GetCurED(sc, sf, ed);
+  EXPECT_EQ((std::vector<int>{sc, sf, ed}), (std::vector<int>{1, 4, 2}));
+  app->SetCurFR(0, 1);
+  EXPECT_EQ(app->Get_CurFR(), 1);
+  app->Set_CurLT(-1);
+  EXPECT_EQ(app->Get_CurLT(), 1);
+
+  EXPECT_EQ(std::get<int32_t>(app->GetMOXSetting("NoSuchSetting")), 0);
+  EXPECT_EQ(std::get<bool>(app->GetMOXSetting("undoenabled")), true);
+  EXPECT_EQ(app->Get_MOXDir(), BaseDir);
+  EXPECT_TRUE(app->IsLayerVisible(0));
+  TFakeLayers layers;
+  layers.hidden = {1};
+  LevelHooks().Layers = &layers;
+  EXPECT_FALSE(app->IsLayerVisible(1));
+  LevelHooks().Layers = nullptr;
+
+  app->PanMessage(1, "from a plug-in");
+  app->PanMessage(5, "nothing");
+  EXPECT_EQ(RecordedMessages().lines, (std::vector<std::string>{"Warning: from a plug-in"}));
+  view.invalidates = 0;
+  app->UpdateMap();
+  EXPECT_EQ(view.invalidates, 1);
+}
+
+} // namespace
+} // namespace mox::test

@@ -1,0 +1,108 @@
+// The template-list object over the global template library.
+
+#include "automation/core/OLETemplates.h"
+#include "AutomationFixture.h"
+#include "level/base/Exceptions.h"
+#include "level/model/Templates.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace mox::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class OLETemplatesTest : public AutomationTest {
+protected:
+  void SetUp() override {
+    AutomationTest::SetUp();
+    ResetTemplateLib();
+    TemplateLib->AddFromString("_walk none type=actor thingflags=0x400");
+    TemplateLib->AddFromString("walkplayer _walk model3d=ky.3do");
+    tpl = app->Get_Templates();
+  }
+  void TearDown() override {
+    ResetTemplateLib();
+    AutomationTest::TearDown();
+  }
+  TOLETemplates* tpl = nullptr;
+};
+
+TEST_F(OLETemplatesTest, ReadsAndChangesTheLibrary) {
+  EXPECT_EQ(app->Get_Templates(), tpl);
+  EXPECT_EQ(tpl->NTemplates(), 2);
+  EXPECT_EQ(tpl->GetTemplateName(1), "walkplayer");
+  EXPECT_EQ(tpl->GetTemplateParent(1), "_walk");
+  EXPECT_EQ(tpl->GetTemplateValues(0), " type=actor thingflags=0x400");
+  EXPECT_EQ(tpl->FindTemplate("WALKPLAYER"), 1);
+  EXPECT_EQ(tpl->FindTemplate("nobody"), -1);
+  tpl->SetTemplateDescription(1, "The player");
+  EXPECT_EQ(tpl->GetTemplateDescription(1), "The player");
+  EXPECT_EQ(TemplateLib->GetItem(1)->Desc, "The player");
+
+  // The box: minimum corner, then maximum corner, kept as singles.
+  tpl->SetTemplateBBox(1, -0.1, -0.2, -0.3, 0.1, 0.2, 0.3);
+  double v[6] = {};
+  tpl->GetTemplateBBox(1, v[0], v[1], v[2], v[3], v[4], v[5]);
+  const float want[6] = {-0.1f, -0.2f, -0.3f, 0.1f, 0.2f, 0.3f};
+  for (int n = 0; n < 6; ++n) {
+    EXPECT_EQ(v[n], static_cast<double>(want[n])) << n;
+    EXPECT_EQ(tpl->GetTemplateBBoxEx(1, n + 1), static_cast<double>(want[n])) << n;
+  }
+  EXPECT_EQ(tpl->GetTemplateBBoxEx(1, 0), 0.0);
+  EXPECT_EQ(tpl->GetTemplateBBoxEx(1, 7), 0.0);
+  EXPECT_EQ(TemplateLib->GetItem(1)->BBox.y2, 0.2f);
+
+  // Adding: the template line's form; an empty or known name gives -1.
+  EXPECT_EQ(tpl->AddTemplate("door", "none", "type=cog size=0.1"), 2);
+  EXPECT_EQ(tpl->GetTemplateValues(2), " type=cog size=0.1");
+  EXPECT_EQ(tpl->GetTemplateDescription(2), "");
+  EXPECT_EQ(tpl->AddTemplate("", "none", "x=1"), -1);
+  EXPECT_EQ(tpl->AddTemplate("Door", "none", ""), -1);
+  // A name or parent of more than one word would make another template than the one asked for.
+  for (const auto& [name, parent] :
+       {std::pair{"my door", "none"}, {"door2", ""}, {"door2", "a b"}, {"door\t2", "none"}}) {
+    EXPECT_THROW(tpl->AddTemplate(name, parent, "x=1"), EMoxError) << name << "|" << parent;
+  }
+  EXPECT_EQ(tpl->NTemplates(), 3);
+
+  tpl->DeleteTemplate(0);
+  EXPECT_EQ(tpl->FindTemplate("door"), 1);
+  EXPECT_THROW(tpl->DeleteTemplate(2), EListError);
+  EXPECT_THROW(tpl->GetTemplateName(-1), EListError);
+  tpl->ClearTemplates();
+  EXPECT_EQ(tpl->NTemplates(), 0);
+}
+
+TEST_F(OLETemplatesTest, LoadsAndSavesTemplateFiles) {
+  const fs::path dir = fs::temp_directory_path() / ("mox_oletpl_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string file = (dir / "Mine.tpl").string();
+  tpl->SetTemplateDescription(1, "The player");
+  tpl->SaveTemplates(file);
+  tpl->ClearTemplates();
+  // The file layer finds it without regard to case.
+  tpl->LoadTemplates((dir / "MINE.TPL").string());
+  ASSERT_EQ(tpl->NTemplates(), 2);
+  EXPECT_EQ(tpl->GetTemplateDescription(1), "The player");
+
+  // A file that is not there: an error, no message box, the library as it was.
+  EXPECT_THROW(tpl->LoadTemplates((dir / "none.tpl").string()), EMoxError);
+  EXPECT_TRUE(RecordedMessages().boxes.empty());
+  EXPECT_EQ(tpl->NTemplates(), 2);
+  EXPECT_THROW(tpl->SaveTemplates((dir / "x.gob>a.tpl").string()), EMoxError);
+  EXPECT_THROW(tpl->SaveTemplates(""), EMoxError);
+  fs::remove_all(dir);
+}
+
+TEST_F(OLETemplatesTest, DiesWithItsApplicationObject) {
+  TAutoVar<TOLETemplates> held(tpl);
+  app->Release();
+  app = nullptr;
+  EXPECT_TRUE(held->Dead());
+  EXPECT_THROW(held->NTemplates(), EObjectGone);
+}
+
+} // namespace
+} // namespace mox::test

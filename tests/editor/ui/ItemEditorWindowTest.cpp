@@ -1,0 +1,170 @@
+// The item editor on the real main window, wired as the program block wires it: it comes up on
+// the current item when the editor starts and from its menu item, follows the current item,
+// a material typed into its grid changes the surface in the level and repaints the map, and one
+// undo in the main window restores the surface and the grid.
+
+#include "QtApp.h"
+
+#include "editor/main/MoxMain.h"
+#include "editor/selection/Selection.h"
+#include "editor/ui/MainWindow.h"
+#include "editor/ui/MapWidget.h"
+#include "editor/undo/Undo.h"
+#include "level/base/Messages.h"
+#include "level/model/Level.h"
+#include "level/model/LevelHooks.h"
+#include "level/model/Shapes.h"
+#include "level/model/Templates.h"
+#include "level/resources/Settings.h"
+#include "platform/QtText.h"
+#include "windows/common/FieldGrid.h"
+#include "windows/itemeditor/ItemEditForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace mox {
+namespace {
+
+// Error boxes (a template file missing where the test runs) are confirmed.
+class TConfirmingBoxes : public IMessageBox {
+public:
+  int Show(const std::string&, const std::string&, int) override { return IDOK; }
+};
+
+class ItemEditorWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    TestApp();
+    ResetMessages();
+    ResetSettings();
+    ResetLevelHooks();
+    ResetLevel();
+    InitTemplateLib();
+    InitShapes();
+    ClearUndoBuffer();
+    UndoEnabled = true;
+    InstallUndoHook();
+    SetMessageBox(&boxes);
+    window = std::make_unique<TMoxMainWindow>();
+    form = std::make_unique<TItemEditForm>(window->Main(), window.get());
+    window->SetWindow(TMoxWindow::ItemEditor, form.get());
+    window->SetItemEditor(&form->Logic());
+    window->resize(640, 480);
+    window->show();
+    QCoreApplication::processEvents();
+  }
+  void TearDown() override {
+    window->Main().Changed = false;
+    window->SetItemEditor(nullptr);
+    window->SetWindow(TMoxWindow::ItemEditor, nullptr);
+    form.reset();
+    window.reset();
+    SetMessageBox(nullptr);
+    UninstallUndoHook();
+    ClearUndoBuffer();
+    FreeShapes();
+    DoneTemplateLib();
+    ResetLevel();
+    ResetLevelHooks();
+    ResetSettings();
+    ResetMessages();
+  }
+  // The grid row labelled `label`.
+  int Row(const char* label) {
+    for (int r = 0; r < form->SGFields->rowCount(); ++r)
+      if (form->SGFields->Cell(0, r) == label) return r;
+    return -1;
+  }
+  // Clicks the value cell of the row and types the text into its editor, then Enter.
+  void TypeInto(const char* label, const char* text) {
+    const int row = Row(label);
+    ASSERT_GE(row, 0) << label;
+    TFieldGrid* grid = form->SGFields;
+    const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QLineEdit* editor = grid->Editor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(grid->currentRow(), row);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+  }
+
+  TConfirmingBoxes boxes;
+  std::unique_ptr<TMoxMainWindow> window;
+  std::unique_ptr<TItemEditForm> form;
+};
+
+TEST_F(ItemEditorWindowTest, OpensOnTheCurrentItemAndFollowsIt) {
+  // The editor's start made sector 0 current, which brought the item editor up.
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(FromQString(form->windowTitle()), "Sector 0");
+  EXPECT_EQ(FromQString(form->LBText->text()), "6 Surfaces 8 Vertices");
+  EXPECT_FALSE(form->PNButtons->isVisible());
+
+  form->hide();
+  QAction* item = window->ActionOf("miItemEditor");
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->isEnabled());
+  item->trigger();
+  EXPECT_TRUE(form->isVisible());
+
+  window->Main().SetMapMode(mmThing);
+  EXPECT_EQ(FromQString(form->windowTitle()), "Thing 0");
+  EXPECT_EQ(form->SGFields->Cell(1, Row("+NAME")), "walkplayer");
+  EXPECT_TRUE(form->PNButtons->isVisible());
+  EXPECT_TRUE(form->BNAdd->isVisible());
+}
+
+TEST_F(ItemEditorWindowTest, AMaterialTypedIntoTheGridChangesTheSurfaceAndOneUndoRestoresIt) {
+  window->Main().SetMapMode(mmSurface);
+  window->Main().SetCurSF(0, 2);
+  EXPECT_EQ(FromQString(form->windowTitle()), "Sector 0 Surface 2");
+  TJKSurface* f = Level->sectors.GetItem(0)->surfaces.GetItem(2);
+  const std::string old = f->Material;
+  window->Main().Changed = false;
+  const int paints = window->MapArea()->PaintCount();
+
+  TypeInto("+MATERIAL", "stone.mat");
+  EXPECT_EQ(f->Material, "stone.mat");
+  EXPECT_TRUE(window->Main().Changed);
+  QCoreApplication::processEvents();
+  EXPECT_GT(window->MapArea()->PaintCount(), paints);
+  ASSERT_FALSE(UndoStack.empty());
+  EXPECT_EQ(UndoStack.back()->name, "Change surface(s)");
+
+  // Letters in a number row put the old value back.
+  TypeInto("U scale", "abc");
+  EXPECT_EQ(form->SGFields->Cell(1, Row("U scale")), "1");
+  EXPECT_EQ(f->UScale, 1.0f);
+
+  // Undo in the main window; the next paint shows the restored surface.
+  QTest::keyClick(window->MapArea(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(f->Material, old);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->SGFields->Cell(1, Row("+MATERIAL")), old);
+}
+
+TEST_F(ItemEditorWindowTest, CopyAsFrameAndPasteGoThroughTheClipboard) {
+  window->Main().SetMapMode(mmThing);
+  TThing* t = Level->Things.GetItem(0);
+  t->X = 1, t->Y = 2.5, t->Z = 0;
+  window->Main().SetCurTH(0);
+  QTest::mouseClick(form->BNAsFrame, Qt::LeftButton);
+  EXPECT_EQ(form->ClipboardText(), "(1/2.5/0:0/0/0)");
+  form->SetClipboardText("(3/4/5:0/90/0)");
+  QTest::mouseClick(form->BNPaste, Qt::LeftButton);
+  EXPECT_EQ(t->X, 3.0);
+  EXPECT_EQ(t->YAW, 90.0);
+  EXPECT_EQ(form->SGFields->Cell(1, Row("YAW")), "90");
+}
+
+} // namespace
+} // namespace mox

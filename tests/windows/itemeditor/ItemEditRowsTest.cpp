@@ -1,0 +1,271 @@
+// Every editable row of every page of the item editor, typed into the grid and committed with
+// Enter: whether the editor takes the text (a refusal puts the old text back and opens no undo
+// record), what changed in the level, what was queued for the 3D preview, whether the level is
+// marked changed, the undo record and that one undo restores the level.
+
+#include "ItemEditFixture.h"
+
+#include "editor/selection/LevelLookup.h"
+
+#include <functional>
+
+namespace mox::test {
+namespace {
+
+struct TRowCase {
+  const char* name;
+  TItemPage page;
+  const char* label; // "frame@2": the second row of that label
+  const char* text;
+  bool accepted;
+  const char* queued; // the preview's queue, comma-separated
+  bool changed;       // the level is marked changed
+  const char* undo;   // the record of an accepted edit; none: no record
+  std::function<void(TJKLevel&)> check;
+  bool mots = false;
+};
+
+std::ostream& operator<<(std::ostream& os, const TRowCase& c) {
+  return os << c.name;
+}
+
+TJKSector* S(TJKLevel& l, int i) {
+  return l.sectors.GetItem(i);
+}
+TJKSurface* F(TJKLevel& l, int sc, int sf) {
+  return l.sectors.GetItem(sc)->surfaces.GetItem(sf);
+}
+TThing* T(TJKLevel& l, int i) {
+  return l.Things.GetItem(i);
+}
+TMoxLight* Lt(TJKLevel& l, int i) {
+  return l.Lights.GetItem(i);
+}
+double FrameNumber(const TTplValue* v, int i) {
+  double n[6];
+  v->GetFrame(n[0], n[1], n[2], n[3], n[4], n[5]);
+  return n[i];
+}
+
+const char* const kSC = "Change Sector(s)";
+const char* const kSF = "Change surface(s)";
+const char* const kVX = "Change vertices";
+const char* const kTH = "Change thing(s)";
+const char* const kLT = "Change light(s)";
+
+using P = TItemPage;
+
+const TRowCase kRows[] = {
+    // Sector 0.
+    {"SectorFlags", P::Sector, "+FLAGS", "1A", true, "SC~ 0", true, kSC,
+     [](TJKLevel& l) { EXPECT_EQ(S(l, 0)->Flags, 0x1A); }},
+    {"SectorFlagsWithPrefix", P::Sector, "+FLAGS", "0x20", true, "SC~ 0", true, kSC,
+     [](TJKLevel& l) { EXPECT_EQ(S(l, 0)->Flags, 0x20); }},
+    {"SectorFlagsNotHex", P::Sector, "+FLAGS", "1G", false, "", false, nullptr, {}},
+    {"SectorExtraLight", P::Sector, "EXTRA LIGHT", "1.5", true, "SC~ 0", true, kSC,
+     [](TJKLevel& l) { EXPECT_EQ(S(l, 0)->ExtraLight, 1.5); }},
+    {"SectorExtraLightLetters", P::Sector, "EXTRA LIGHT", "abc", false, "", false, nullptr, {}},
+    {"SectorColormap", P::Sector, "+COLORMAP", "dark.cmp", true, "SC~ 0", true, kSC,
+     [](TJKLevel& l) { EXPECT_EQ(S(l, 0)->ColorMap, "dark.cmp"); }},
+    {"SectorTint", P::Sector, "+TINT", "1 .5 0", true, "", true, kSC,
+     [](TJKLevel& l) {
+       EXPECT_EQ(S(l, 0)->Tint.R, 1.0);
+       EXPECT_EQ(S(l, 0)->Tint.G, 0.5);
+       EXPECT_EQ(S(l, 0)->Tint.B, 0.0);
+     }},
+    {"SectorTintTwoNumbers", P::Sector, "+TINT", "1 .5", false, "", false, nullptr, {}},
+    {"SectorTintNotANumber", P::Sector, "+TINT", "1 x 0", false, "", false, nullptr, {}},
+    {"SectorSound", P::Sector, "+SOUND", "wind.wav", true, "", true, kSC,
+     [](TJKLevel& l) { EXPECT_EQ(S(l, 0)->Sound, "wind.wav"); }},
+    {"SectorVolume", P::Sector, "VOLUME", ".5", true, "", true, kSC,
+     [](TJKLevel& l) { EXPECT_EQ(S(l, 0)->Volume, 0.5); }},
+    {"SectorLayer", P::Sector, "+LAYER", "Walls", true, "", true, kSC,
+     [](TJKLevel& l) { EXPECT_EQ(l.GetLayerName(S(l, 0)->Layer), "Walls"); }},
+
+    // Sector 0's portal, surface 5, adjoined to sector 1's surface 4.
+    {"SurfaceMaterial", P::Surface, "+MATERIAL", "stone.mat", true, "SC~ 0", true, kSF,
+     [](TJKLevel& l) { EXPECT_EQ(F(l, 0, 5)->Material, "stone.mat"); }},
+    {"SurfaceUScale", P::Surface, "U scale", ".5", true, "SC~ 0", true, kSF,
+     [](TJKLevel& l) { EXPECT_EQ(F(l, 0, 5)->UScale, 0.5f); }},
+    {"SurfaceVScale", P::Surface, "V scale", "3", true, "SC~ 0", true, kSF,
+     [](TJKLevel& l) { EXPECT_EQ(F(l, 0, 5)->VScale, 3.0f); }},
+    // A refused surface value still notifies.
+    {"SurfaceUScaleLetters", P::Surface, "U scale", "x", false, "SC~ 0", true, nullptr, {}},
+    {"SurfaceGeo", P::Surface, "+GEO", "3", true, "SC~ 0", true, kSF,
+     [](TJKLevel& l) { EXPECT_EQ(F(l, 0, 5)->Geo, 3); }},
+    {"SurfaceTex", P::Surface, "+TEX", "0", true, "SC~ 0", true, kSF,
+     [](TJKLevel& l) { EXPECT_EQ(F(l, 0, 5)->Tex, 0); }},
+    {"SurfaceLightMode", P::Surface, "+LIGHT MODE", "2", true, "SC~ 0", true, kSF,
+     [](TJKLevel& l) { EXPECT_EQ(F(l, 0, 5)->Light, 2); }},
+    {"SurfaceAdjoinFlags", P::Surface, "+ADJOIN FLAGS", "0x5", true, "SC~ 0", true, kSF,
+     [](TJKLevel& l) { EXPECT_EQ(F(l, 0, 5)->AdjoinFlags, 5); }},
+    {"SurfaceFaceFlags", P::Surface, "+FACE FLAGS", "8", true, "SC~ 0", true, kSF,
+     [](TJKLevel& l) { EXPECT_EQ(F(l, 0, 5)->FaceFlags, 8); }},
+    {"SurfaceExtraLight", P::Surface, "EXTRA LIGHT", "2", true, "SC~ 0", true, kSF,
+     [](TJKLevel& l) { EXPECT_EQ(F(l, 0, 5)->ExtraLight, 2.0); }},
+    // The adjoin row sets this side only.
+    {"SurfaceAdjoinUnlink", P::Surface, "ADJOIN", "-1", true, "", true, kSF,
+     [](TJKLevel& l) {
+       EXPECT_EQ(F(l, 0, 5)->Adjoin, nullptr);
+       EXPECT_EQ(F(l, 1, 4)->Adjoin, F(l, 0, 5));
+       EXPECT_EQ(F(l, 0, 5)->AdjoinFlags, 3);
+     }},
+    {"SurfaceAdjoinLink", P::Surface, "ADJOIN", "1 2", true, "SC~ 0", true, kSF,
+     [](TJKLevel& l) {
+       EXPECT_EQ(F(l, 0, 5)->Adjoin, F(l, 1, 2));
+       EXPECT_EQ(F(l, 1, 2)->Adjoin, nullptr);
+       EXPECT_EQ(F(l, 1, 4)->Adjoin, F(l, 0, 5));
+     }},
+    {"SurfaceAdjoinSingleNumber", P::Surface, "ADJOIN", "3", false, "", false, nullptr, {}},
+    {"SurfaceAdjoinEmpty", P::Surface, "ADJOIN", "", false, "", false, nullptr, {}},
+    {"SurfaceAdjoinBeyondLastSector", P::Surface, "ADJOIN", "4 0", false, "", false, nullptr, {}},
+    {"SurfaceAdjoinNoSuchSurface", P::Surface, "ADJOIN", "1 9", false, "", false, nullptr, {}},
+    {"SurfaceAdjoinNotANumber", P::Surface, "ADJOIN", "x 1", false, "", false, nullptr, {}},
+
+    // Sector 0's vertex 0.
+    {"VertexX", P::Vertex, "X", ".25", true, "SC~ 0", true, kVX,
+     [](TJKLevel& l) { EXPECT_EQ(S(l, 0)->vertices.GetItem(0)->x, 0.25); }},
+    {"VertexZLetters", P::Vertex, "Z", "q", false, "", false, nullptr, {}},
+
+    // Thing 0.
+    {"ThingName", P::Thing, "+NAME", "barrel", true, "TH~ 0", true, kTH,
+     [](TJKLevel& l) { EXPECT_EQ(T(l, 0)->Template, "barrel"); }},
+    // A template name is one word in the level's files.
+    {"ThingNameTwoWords", P::Thing, "+NAME", "two words", false, "", false, nullptr, {}},
+    {"ThingSector", P::Thing, "SECTOR", "1", true, "TH~ 0", true, kTH,
+     [](TJKLevel& l) { EXPECT_EQ(T(l, 0)->Sec, S(l, 1)); }},
+    {"ThingSectorNone", P::Thing, "SECTOR", "-1", true, "", true, kTH,
+     [](TJKLevel& l) { EXPECT_EQ(T(l, 0)->Sec, nullptr); }},
+    {"ThingSectorBeyondLast", P::Thing, "SECTOR", "4", false, "", false, nullptr, {}},
+    {"ThingX", P::Thing, "X", "3", true, "TH~ 0", true, kTH,
+     [](TJKLevel& l) { EXPECT_EQ(T(l, 0)->X, 3.0); }},
+    {"ThingRoll", P::Thing, "ROL", "45", true, "TH~ 0", true, kTH,
+     [](TJKLevel& l) { EXPECT_EQ(T(l, 0)->ROL, 45.0); }},
+    {"ThingPitchLetters", P::Thing, "PCH", "up", false, "", false, nullptr, {}},
+    {"ThingLayer", P::Thing, "+LAYER", "Things", true, "TH~ 0", true, kTH,
+     [](TJKLevel& l) { EXPECT_EQ(l.GetLayerName(T(l, 0)->layer), "Things"); }},
+    {"ThingFlagsValue", P::Thing, "thingflags", "0x10", true, "TH~ 0", true, kTH,
+     [](TJKLevel& l) { EXPECT_EQ(T(l, 0)->vals.GetItem(0)->AsString(), "0x10"); }},
+    {"ThingSecondFrame", P::Thing, "frame@2", "(1/2/3:0/0/0)", true, "TH~ 0", true, kTH,
+     [](TJKLevel& l) {
+       EXPECT_EQ(T(l, 0)->vals.GetItem(1)->String, "(0.5/0.5/0.25:0/90/0)");
+       EXPECT_EQ(T(l, 0)->vals.GetItem(2)->String, "(1/2/3:0/0/0)");
+     }},
+    // A value is one word in the level's files.
+    {"ThingValueWithABlank", P::Thing, "thingflags", "0x1 0x2", false, "", false, nullptr, {}},
+
+    // Light 0.
+    {"LightIntensity", P::Light, "Intensity", "5", true, "", true, kLT,
+     [](TJKLevel& l) { EXPECT_EQ(Lt(l, 0)->Intensity, 5.0); }},
+    {"LightRangeLetters", P::Light, "Range", "x", false, "", false, nullptr, {}},
+    {"LightZ", P::Light, "Z", "-2", true, "", true, kLT,
+     [](TJKLevel& l) { EXPECT_EQ(Lt(l, 0)->Z, -2.0); }},
+    {"LightFlags", P::Light, "+Flags", "1", true, "", true, kLT,
+     [](TJKLevel& l) { EXPECT_EQ(Lt(l, 0)->Flags, 1); }},
+    {"LightRGB", P::Light, "+RGB", "1 0 .5", true, "", true, kLT,
+     [](TJKLevel& l) {
+       EXPECT_EQ(Lt(l, 0)->R, 1.0f);
+       EXPECT_EQ(Lt(l, 0)->G, 0.0f);
+       EXPECT_EQ(Lt(l, 0)->B, 0.5f);
+     },
+     true},
+    {"LightRGBTwoNumbers", P::Light, "+RGB", "1 0", false, "", false, nullptr, {}, true},
+    {"LightRGBIntensity", P::Light, "RGBIntensity", "3", true, "", true, kLT,
+     [](TJKLevel& l) { EXPECT_EQ(Lt(l, 0)->RGBIntensity, 3.0f); }, true},
+    {"LightLayer", P::Light, "+LAYER", "Lights", true, "", true, kLT,
+     [](TJKLevel& l) { EXPECT_EQ(l.GetLayerName(Lt(l, 0)->Layer), "Lights"); }},
+
+    // Thing 0's first frame (value 1): no undo record, the level marked changed.
+    {"FrameYaw", P::Frame, "YAW", "45", true, "", true, nullptr,
+     [](TJKLevel& l) {
+       EXPECT_EQ(FrameNumber(T(l, 0)->vals.GetItem(1), 4), 45.0);
+       EXPECT_EQ(FrameNumber(T(l, 0)->vals.GetItem(1), 0), 0.5);
+     }},
+    {"FrameXLetters", P::Frame, "X", "q", false, "", false, nullptr, {}},
+};
+
+class ItemEditRowsTest : public ItemEditFixture, public ::testing::WithParamInterface<TRowCase> {
+protected:
+  void Load(TItemPage page) {
+    switch (page) {
+    case P::Sector:
+      edit->LoadSector(S(L(), 0));
+      break;
+    case P::Surface:
+      edit->LoadSurface(F(L(), 0, 5));
+      break;
+    case P::Vertex:
+      edit->LoadVertex(S(L(), 0)->vertices.GetItem(0));
+      break;
+    case P::Thing:
+      edit->LoadThing(T(L(), 0));
+      break;
+    case P::Light:
+      edit->LoadLight(0);
+      break;
+    case P::Frame:
+      edit->LoadFrame(0, 1);
+      break;
+    default:
+      break;
+    }
+  }
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines)
+    s += (s.empty() ? "" : ",") + l;
+  return s;
+}
+
+TEST_P(ItemEditRowsTest, TypedValueIsCheckedAppliedNotifiedAndUndone) {
+  const TRowCase& c = GetParam();
+  IsMOTS = c.mots;
+  Load(c.page);
+  ASSERT_EQ(edit->Page(), c.page);
+  std::string label = c.label;
+  int occurrence = 1;
+  if (const auto at = label.find('@'); at != std::string::npos) {
+    occurrence = std::stoi(label.substr(at + 1));
+    label.resize(at);
+  }
+  int row = -1;
+  for (int r = 0; r < edit->fields.Count() && occurrence > 0; ++r)
+    if (grid.Cell(0, r) == label && --occurrence == 0) row = r;
+  ASSERT_GE(row, 0) << c.label;
+  const std::string before = DumpLevel(L());
+  const std::string old = grid.Cell(1, row);
+  const size_t records = UndoStack.size();
+
+  grid.Move(1, row);
+  grid.Type(c.text);
+  edit->fields.GridKeyDown(VK_RETURN, 0);
+
+  EXPECT_EQ(grid.Cell(1, row), c.accepted ? std::string(c.text) : old);
+  EXPECT_EQ(edit->fields.GetField(row).s, grid.Cell(1, row));
+  EXPECT_EQ(Joined(preview.queued), c.queued);
+  EXPECT_EQ(main->Changed, c.changed);
+  if (c.check) c.check(L());
+  if (!c.accepted) {
+    EXPECT_EQ(DumpLevel(L()), before) << "a refused value changed the level";
+    EXPECT_EQ(UndoStack.size(), records) << "a refused value opened a record";
+    return;
+  }
+  EXPECT_NE(DumpLevel(L()), before);
+  if (!c.undo) {
+    EXPECT_EQ(UndoStack.size(), records);
+    return;
+  }
+  EXPECT_EQ(UndoName(), c.undo);
+  ApplyUndo();
+  EXPECT_EQ(DumpLevel(L()), before) << "undo did not restore the level";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ItemEditRowsTest, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<TRowCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+} // namespace
+} // namespace mox::test
