@@ -1,4 +1,5 @@
 #include "../editor/ui/QtApp.h"
+#include "../editor/ui/ToolWindowPlace.h"
 
 #include "editor/main/MoxMain.h"
 #include "editor/ui/MainWindow.h"
@@ -19,10 +20,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
-#include <QScreen>
-#include <QToolBar>
 
 #include <cmath>
 
@@ -132,14 +130,7 @@ TEST_F(PreviewWindowTest, OpensFromItsMenuItemAndShowsTheLevelInWireframe) {
 // the main window's menu bar and edit-mode buttons. A stored placement is kept.
 TEST_F(PreviewWindowTest, FirstShowingLeavesTheMenuBarAndTheModeButtonsFree) {
   Open();
-  const QRect frame = preview->frameGeometry();
-  for (const QWidget* bar : {static_cast<const QWidget*>(mainWindow->menuBar()),
-                             static_cast<const QWidget*>(mainWindow->findChild<QToolBar*>())}) {
-    ASSERT_NE(bar, nullptr);
-    EXPECT_FALSE(frame.intersects(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())))
-        << bar->metaObject()->className();
-  }
-  EXPECT_TRUE(mainWindow->screen()->availableGeometry().contains(frame));
+  EXPECT_TRUE(test::LeavesTheBarsFree(*mainWindow, *preview));
   preview->ActionOf("miClose")->trigger();
   Settle();
   P3DX = 300;

@@ -135,6 +135,7 @@ TEST(DefaultPlaces, StayClearOfTheMenuAndToolBarsAndWithinTheFreeArea) {
       {"taller than the free area: never above the map",
        BesideMainWindowPlace(fullMain, fullMap, free, huge),
        {980, 100}},
+      {"top left corner", MapCornerPlace(TMapCorner::TopLeft, smallMap, free, tall), {10, 100}},
       {"top right corner", MapCornerPlace(TMapCorner::TopRight, smallMap, free, tall), {560, 100}},
       {"bottom right corner",
        MapCornerPlace(TMapCorner::BottomRight, fullMap, free, tall),

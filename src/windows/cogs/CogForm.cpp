@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -97,11 +96,7 @@ TCogForm::~TCogForm() {
 }
 
 void TCogForm::showEvent(QShowEvent* event) {
-  if (!placed_ && !event->spontaneous()) {
-    placed_ = true;
-    if (const QWidget* main = parentWidget())
-      PlaceInMapCorner(*this, *main->window(), TMapCorner::BottomRight);
-  }
+  PlaceAtFirstShowing(*this, *event, placed_, TMapCorner::BottomRight);
   QWidget::showEvent(event);
 }
 

@@ -13,7 +13,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
@@ -215,10 +214,7 @@ QComboBox* TToolbarForm::MakeStepCombo(const TStepBoxRow& row) {
 }
 
 void TToolbarForm::showEvent(QShowEvent* event) {
-  if (!placed_ && !event->spontaneous()) {
-    placed_ = true;
-    if (const QWidget* main = parentWidget()) PlaceBesideMainWindow(*this, *main->window());
-  }
+  PlaceBesideAtFirstShowing(*this, *event, placed_);
   QWidget::showEvent(event);
 }
 

@@ -4,6 +4,7 @@
 // save.
 
 #include "QtApp.h"
+#include "ToolWindowPlace.h"
 
 #include "../../level/CubeSector.h"
 #include "editor/main/MoxMain.h"
@@ -24,11 +25,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QToolBar>
 #include <QTreeWidget>
 
 namespace mox {
@@ -122,9 +121,6 @@ TEST_F(MapSettingsWindowTest, OpensFromItsMenuAndTakesTheDefaultsAtStart) {
 // A new user's first start has no stored placement: the window opens on the screen, clear of
 // the main window's menu bar and edit-mode buttons. A stored placement is the user's and is kept.
 TEST_F(MapSettingsWindowTest, FirstShowingLeavesTheMenuBarAndTheModeButtonsFree) {
-  const auto onScreen = [](const QWidget* w) {
-    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-  };
   // The main window as a first start places it: over the screen's free area.
   window->setGeometry(window->screen()->availableGeometry());
   form->hide();
@@ -136,17 +132,10 @@ TEST_F(MapSettingsWindowTest, FirstShowingLeavesTheMenuBarAndTheModeButtonsFree)
     window->ActionOf("miMapSettings")->trigger();
     QCoreApplication::processEvents();
     ASSERT_TRUE(placed.isVisible());
-    const QRect frame = placed.frameGeometry();
-    if (stored) {
-      EXPECT_EQ(frame.topLeft(), QPoint(300, 200));
-    } else {
-      const auto* modes = window->findChild<QToolBar*>();
-      ASSERT_NE(modes, nullptr);
-      EXPECT_FALSE(frame.intersects(onScreen(window->menuBar()))) << frame.y();
-      EXPECT_FALSE(frame.intersects(onScreen(modes))) << frame.y();
-      EXPECT_TRUE(window->screen()->availableGeometry().contains(frame));
-      EXPECT_GE(frame.top(), onScreen(window->MapArea()).top());
-    }
+    if (stored)
+      EXPECT_EQ(placed.frameGeometry().topLeft(), QPoint(300, 200));
+    else
+      EXPECT_TRUE(test::LeavesTheBarsFree(*window, placed));
     window->SetWindow(TMoxWindow::MapSettings, form.get());
     placed.hide();
   }

@@ -4,6 +4,7 @@
 // a COG finding selects that COG in it.
 
 #include "QtApp.h"
+#include "ToolWindowPlace.h"
 
 #include "../../windows/pickers/PickerFixtures.h"
 
@@ -30,11 +31,8 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
-#include <QToolBar>
 #include <QTreeWidget>
 
 #include <array>
@@ -110,14 +108,7 @@ TEST(PlacedCogsMenu, ListsTheOpenedLevelsCogsAndAddsOneThatMustBeSaved) {
     item->trigger();
     EXPECT_TRUE(cogs.isVisible());
     // Its first showing leaves the main window's menu bar and edit-mode buttons free.
-    for (const QWidget* bar : {static_cast<const QWidget*>(window.menuBar()),
-                               static_cast<const QWidget*>(window.findChild<QToolBar*>())}) {
-      ASSERT_NE(bar, nullptr);
-      EXPECT_FALSE(
-          cogs.frameGeometry().intersects(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())))
-          << bar->metaObject()->className();
-    }
-    EXPECT_TRUE(window.screen()->availableGeometry().contains(cogs.frameGeometry()));
+    EXPECT_TRUE(test::LeavesTheBarsFree(window, cogs));
     cogs.hide();
     const auto pressInMap = [&](Qt::Key key) {
       // The user clicks into the map first: the key goes to the main window.
