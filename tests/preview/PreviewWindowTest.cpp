@@ -4,6 +4,7 @@
 #include "editor/main/MoxMain.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/PanelLabel.h"
+#include "editor/undo/Undo.h"
 #include "level/base/Messages.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
@@ -183,11 +184,14 @@ TEST_F(PreviewWindowTest, KeysGoThroughTheKeyTranslation) {
   EXPECT_NEAR(P3Gamma, 1.1, 1e-12);
   ASSERT_TRUE(keys.empty());
   // Ctrl+A reaches the main window's command set as plain A; Shift+',' (arrives as '<')
-  // scrolls the texture up through the main window's ',' with Shift.
+  // scrolls the texture of the map's current surface up by the main window's command.
   Key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(keys, (std::vector<std::pair<uint16_t, TShiftState>>{{'A', 0}}));
   Key(Qt::Key_Less, Qt::ShiftModifier);
-  EXPECT_EQ(keys,
-            (std::vector<std::pair<uint16_t, TShiftState>>{{'A', 0}, {VK_OEM_COMMA, ssShift}}));
+  EXPECT_EQ(keys.size(), 1u);
+  EXPECT_EQ(Main().MapMode, 1);
+  EXPECT_EQ(GetUndoName(), "Shift texture");
+  ClearUndoBuffer();
   // F copies the camera as a thing frame.
   Key(Qt::Key_F);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "(0/0/.1:-10/350/0)");
