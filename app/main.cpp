@@ -132,6 +132,8 @@ int main(int argc, char** argv) {
     // Hidden until its menu item shows it; the main window reaches it through its preview link.
     auto preview = std::make_unique<TPreviewWindow>(mainWindow->Main());
     mainWindow->Main().SetPreview(&preview->Preview());
+    // Without a stored placement it first opens on the main window's map.
+    preview->SetMainWindow(mainWindow.get());
     // ---- end of the 3D preview ----
 
     // ---- Item editor: the 3D preview's double click picks the material or the template ----

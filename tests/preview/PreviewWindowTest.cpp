@@ -1,4 +1,5 @@
 #include "../editor/ui/QtApp.h"
+#include "../editor/ui/ToolWindowPlace.h"
 
 #include "editor/main/MoxMain.h"
 #include "editor/ui/MainWindow.h"
@@ -45,6 +46,7 @@ protected:
     };
     preview = std::make_unique<TPreviewWindow>(Main());
     Main().SetPreview(&preview->Preview());
+    preview->SetMainWindow(mainWindow.get());
     mainWindow->show();
     Settle();
   }
@@ -123,6 +125,19 @@ TEST_F(PreviewWindowTest, OpensFromItsMenuItemAndShowsTheLevelInWireframe) {
   EXPECT_GT(preview->Canvas()->PaintCount(), 0);
   EXPECT_GT(WhitePixels(preview->Picture()), 2 * 320 + 2 * 238 + 200);
   EXPECT_EQ(mainWindow->PXYZ->text(), "0.00000,0.00000,0.10000");
+}
+
+// A new user's first start has no stored placement: the preview opens on the screen, clear of
+// the main window's menu bar and edit-mode buttons. A stored placement is kept.
+TEST_F(PreviewWindowTest, FirstShowingLeavesTheMenuBarAndTheModeButtonsFree) {
+  Open();
+  EXPECT_TRUE(test::LeavesTheBarsFree(*mainWindow, *preview));
+  preview->ActionOf("miClose")->trigger();
+  Settle();
+  P3DX = 300;
+  P3DY = 200;
+  Open();
+  EXPECT_EQ(preview->pos(), QPoint(300, 200));
 }
 
 TEST_F(PreviewWindowTest, FollowsASectorMoveWithoutAReload) {

@@ -115,6 +115,15 @@ std::string FreeBackupName(const std::string& levelFile) {
   return {};
 }
 
+std::string ProjectDirOf(const std::string& levelFile, bool needSaveAs) {
+  std::string dir = needSaveAs ? std::string() : ExtractFilePath(levelFile);
+  if (SameText(ExtractFileExtEx(levelFile), ".jkl") && dir.size() >= 4) {
+    const std::string last = dir.substr(dir.size() - 4);
+    if (SameText(last, "jkl\\") || SameText(last, "jkl/")) dir.resize(dir.size() - 4);
+  }
+  return dir;
+}
+
 std::string DialogFilter(const std::string& filter) {
   std::string out;
   size_t at = 0;
