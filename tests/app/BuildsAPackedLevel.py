@@ -11,7 +11,7 @@
 # the level and resource checks, reads back into the same level, and the GOB holds exactly the
 # level's files. The map as it ends is saved as map.png in the work folder.
 #
-# Usage: BuildsAPackedLevel.py MOX SCREEN_TOOL LEVEL_TOOL WORK_FOLDER
+# Usage: BuildsAPackedLevel.py MOX SCREEN_TOOL WORK_FOLDER
 
 import json
 import os
@@ -25,12 +25,16 @@ import traceback
 
 from gi.repository import Gio, GLib
 
-MOX, SCREEN_TOOL, LEVEL_TOOL, WORK = sys.argv[1:5]
+MOX, SCREEN_TOOL, WORK = sys.argv[1:4]
 WORK = os.path.abspath(WORK)
+# The editor and the screen tool both show on the X server of the test, whatever the suite sets.
+os.environ["QT_QPA_PLATFORM"] = "xcb"
 GAME = os.path.join(WORK, "game")
 PROJECT = os.path.join(WORK, "project")
 CONFIG = os.path.join(WORK, "config")
 LAUNCH_LOG = os.path.join(WORK, "launcher.log")
+JKL = os.path.join(PROJECT, "jkl", "level.jkl")
+GOO = os.path.join(WORK, "level.goo")
 
 # Every wait polls its condition; these are the upper bounds, generous for a loaded CI machine.
 TIMEOUT = 60.0
@@ -223,7 +227,7 @@ def make_fixtures():
     os.chmod(WORK + "/runtime", 0o700)
     main = [("mat\\" + name, mat_bytes()) for name in MATERIALS]
     main += [("3do\\mat\\door.mat", mat_bytes(32, 32)), ("misc\\cmp\\m01.cmp", cmp_bytes()),
-             ("3do\\door.3do", DOOR_3DO), ("cog\\00_door.cog", DOOR_COG)]
+             ("3do\\door.3do", DOOR_3DO)]
     sounds = [("sound\\click.wav", b"RIFF\x04\x00\x00\x00WAVE")]
     other = [("misc\\readme.txt", b"synthetic\r\n")]
     containers = {
@@ -237,6 +241,10 @@ def make_fixtures():
     for name, files in containers.items():
         with open(os.path.join(GAME, "Resource", name), "wb") as f:
             f.write(gob_bytes(files))
+    # The level's own COG is in the project, so the packed container holds it.
+    os.makedirs(os.path.join(PROJECT, "cog"))
+    with open(os.path.join(PROJECT, "cog", "00_door.cog"), "wb") as f:
+        f.write(DOOR_COG.replace(b"\n", b"\r\n"))
     with open(os.path.join(PROJECT, "mots.tpl"), "wb") as f:
         f.write(TEMPLATES.replace(b"\n", b"\r\n"))
     # The launcher only records what it was started with, and where.
@@ -444,20 +452,26 @@ def r3(v):
 
 def snapshot(ed, lights=True):
     """Everything of the level the scenario changes, read through the service."""
-    level = {"mastercmp": ed.lprop("MasterCMP"), "sectors": [], "things": [], "lights": [],
-             "cogs": []}
+    level = {"mastercmp": ed.lprop("MasterCMP").lower(), "sectors": [], "things": [],
+             "lights": [], "cogs": []}
     for sc in range(ed.lprop("NSectors")):
         with ed.item("GetSector", "i", sc) as s:
-            sector = {k: s.get(k) for k in ("Flags", "ColorMap", "Sound", "Layer")}
+            sector = {k: s.get(k) for k in ("Flags", "Sound", "Layer")}
+            # Resource names are compared without regard to case (the JKL reader upper-cases).
+            sector["colormap"] = s.get("ColorMap").lower()
             sector["light"] = (r3(s.get("Ambient")), r3(s.get("ExtraLight")))
-            sector["vertices"] = [tuple(r4(c) for c in s.call("GetVertex", "i", v))
-                                  for v in range(s.get("NVertices"))]
+            # A sector's vertices as a set and each surface's corners as points: the order of
+            # a sector's vertex list is no part of the level (the JKL shares them between
+            # sectors and numbers them anew).
+            points = [tuple(r4(c) for c in s.call("GetVertex", "i", v))
+                      for v in range(s.get("NVertices"))]
+            sector["vertices"] = sorted(points)
             sector["surfaces"] = []
             for sf in range(s.get("NSurfaces")):
                 with ed.item("GetSurface", "ii", sc, sf) as f:
                     n = f.get("Nvertices")
                     sector["surfaces"].append({
-                        "corners": [f.call("GetVertex", "i", i)[0] for i in range(n)],
+                        "corners": [points[f.call("GetVertex", "i", i)[0]] for i in range(n)],
                         "uv": [tuple(r3(c) for c in f.call("GetVertexUV", "i", i))
                                for i in range(n)],
                         "light": [r3(f.call("GetVertexLight", "i", i)[0]) for i in range(n)],
@@ -475,7 +489,8 @@ def snapshot(ed, lights=True):
                 "xyz": tuple(r4(c) for c in t.call("GetXYZ")),
                 "pyr": tuple(r4(c) for c in t.call("GetOrient")),
                 "sector": t.get("Sector"),
-                "values": [tuple(t.call("GetValue", "i", i)) for i in range(t.get("NValues"))],
+                "values": [tuple(x.lower() for x in t.call("GetValue", "i", i))
+                           for i in range(t.get("NValues"))],
             })
     if lights:
         for lt in range(ed.lprop("NLights")):
@@ -581,10 +596,7 @@ class Session:
                 self.process.wait()
             del exit_call
         self.log.close()
-
-    def startup_report(self):
-        with open(os.path.join(WORK, "mox.log")) as f:
-            return f.read()
+        return self.process.returncode
 
 
 # ---- the map on the screen ----
@@ -598,9 +610,13 @@ class MapView:
         x, y, w, h = geometry(session.main)
         half = float(ed.GetMOXSetting("s", "DefGridSize")[0]) / 2
         grid = ed.GetGridXYZ()
-        shot = screen(crop=(x + 1, y + 1, w - 2, h - 2), colours=(GRID_X_AXIS, "00A000"))
-        xa, ya = shot["colors"][GRID_X_AXIS], shot["colors"]["00A000"]
-        check(xa["count"] > 10 and ya["count"] > 10, "The map shows no grid axes: %r" % shot)
+
+        def axes():
+            shot = screen(crop=(x + 1, y + 1, w - 2, h - 2), colours=(GRID_X_AXIS, "00A000"))
+            xa, ya = shot["colors"][GRID_X_AXIS], shot["colors"]["00A000"]
+            return (xa, ya) if xa["count"] > 10 and ya["count"] > 10 else None
+
+        xa, ya = wait_until(axes, "the grid axes on the map")
         self.ox, self.oy = ya["box"][0], xa["box"][1]
         self.scale = (xa["box"][2] - self.ox) / half
         self.gx, self.gy = grid[0], grid[1]
@@ -957,11 +973,11 @@ class Scenario:
         shot = screen(window, crop=(4, 4, w - 8, h - 60), save=os.path.join(WORK, name))
         return shot["dark"]
 
-    def check_resources(self, expect_findings):
+    def check_resources(self, expect_findings, prefix=""):
         log("step: Check Resources (%s)" % ("findings" if expect_findings else "none"))
         keys(self.s.main, "shift+F10")
         window, size = self.consistency_window()
-        name = "resources-%s.png" % ("before" if expect_findings else "after")
+        name = prefix + "resources-%s.png" % ("before" if expect_findings else "after")
         if expect_findings:
             # The default materials are in no container here: their findings show as text.
             wait_until(lambda: self.findings(window, size, name) > 50, "the resource findings")
@@ -970,15 +986,104 @@ class Scenario:
         keys(window, "alt+c")
         wait_window_gone("Consistency Checker")
 
-    def check_level(self):
+    def check_level(self, prefix=""):
         log("step: Consistency Check")
         keys(self.s.main, "F10")
         window, size = self.consistency_window()
-        wait_until(lambda: self.findings(window, size, "consistency.png") == 0,
+        wait_until(lambda: self.findings(window, size, prefix + "consistency.png") == 0,
                    "an empty finding list")
         keys(window, "alt+c")
         wait_window_gone("Consistency Checker")
-        self.check_resources(expect_findings=False)
+        self.check_resources(expect_findings=False, prefix=prefix)
+
+    def save_project(self):
+        log("step: File > Save")
+        path = os.path.join(PROJECT, "level.mox")
+        written = os.stat(path).st_mtime_ns
+        keys(self.s.main, "ctrl+s")
+        wait_until(lambda: os.stat(path).st_mtime_ns != written, "the project file to be saved")
+        self.saved = snapshot(self.ed)
+
+    def save_jkl(self):
+        log("step: File > Save JKL")
+        check(self.ed.ExecuteMenu("s", "File\\Save JKL")[0], "The File menu has no Save JKL")
+        wait_until(lambda: os.path.exists(JKL), JKL)
+        with open(JKL, "rb") as f:
+            text = f.read()
+        check(b"\r\n" in text and b"\n" not in text.replace(b"\r\n", b""),
+              "The JKL's lines do not end with CR LF")
+        check(b"00_door.cog" in text.lower(), "The JKL names no door COG")
+        # Writing the JKL sets each sector's collide-box flag in the level.
+        self.exported = snapshot(self.ed)
+
+    def pack(self):
+        log("step: File > Gob Project")
+        self.save_dialog("File\\Gob Project", GOO, "Select a GOB to create")
+        wait_until(lambda: os.path.exists(GOO), GOO)
+        names = sorted(n.lower() for n in gob_names(GOO))
+        # The level, its COG and the episode file that File > Save writes beside the project.
+        check(names == ["cog\\00_door.cog", "episode.jk", "jkl\\level.jkl"],
+              "The packed container holds %r" % names)
+        # Each packed file is the project's file, byte for byte.
+        with open(GOO, "rb") as f:
+            blob = f.read()
+        count = struct.unpack_from("<I", blob, 12)[0]
+        for i in range(count):
+            offset, size = struct.unpack_from("<II", blob, 16 + 136 * i)
+            name = blob[16 + 136 * i + 8:16 + 136 * (i + 1)].split(b"\0", 1)[0].decode("ascii")
+            with open(os.path.join(PROJECT, name.replace("\\", "/")), "rb") as f:
+                check(blob[offset:offset + size] == f.read(), "%s is not packed whole" % name)
+
+    def game_test(self):
+        log("step: File > Save JKL and Test")
+        call = Pending(self.ed.ExecuteMenu, "s", "File\\Save JKL and Test")
+        question = wait_window("Warning")
+        keys(question, "alt+y")
+        wait_window_gone("Warning")
+        check(call.join("Save JKL and Test")[0], "The File menu has no Save JKL and Test")
+        wait_until(lambda: os.path.exists(LAUNCH_LOG), "the launcher to be started")
+        time.sleep(0.2)
+        with open(LAUNCH_LOG) as f:
+            started = f.read().splitlines()
+        check(os.path.realpath(started[0]) == os.path.realpath(GAME),
+              "The game was started in %s" % started[0])
+        check(started[1:3] == ["jkm.exe", "-devmode"] and started[-2] == "-path",
+              "The launcher was started with %r" % started[1:])
+        check(os.path.exists(os.path.join(PROJECT, "Test_level.sh")), "No test script")
+
+    def save_map_picture(self):
+        """The map around the three rooms, as map.png, and the whole screen, as screen.png."""
+        # The Messages window floats over the map's upper left; it goes to the lower right.
+        for messages in find_windows("Messages"):
+            xdotool("windowmove", "--sync", messages, 1500, 900)
+        time.sleep(0.3)
+        m = self.map
+        left, top = m.pixel(-2.2, 2.2)
+        right, bottom = m.pixel(6.2, -2.2)
+        x, y, _, _ = geometry(self.s.main)
+        screen(self.s.main, crop=(left - x, top - y, right - left, bottom - top),
+               save=os.path.join(WORK, "map.png"))
+        screen(save=os.path.join(WORK, "screen.png"))
+        log("the map: " + os.path.join(WORK, "map.png"))
+
+    def read_back(self):
+        log("step: the JKL read back")
+        ed = self.ed
+        built = self.saved
+        ed.OpenLevel("s", JKL)
+        check(ed.prop("LevelFile") == JKL, "The open level is " + ed.prop("LevelFile"))
+        again = snapshot(ed, lights=False)
+        # The editor's lights live in the project file alone; the JKL names the master colormap
+        # only as its first colormap, which the level then takes from its first sector.
+        expected = dict(self.exported, lights=[], mastercmp="")
+        check(again == expected, "The JKL reads back into another level: %s"
+              % "; ".join(differences(expected, again)))
+        self.check_level(prefix="jkl-")
+        log("step: the project read back")
+        ed.OpenLevel("s", os.path.join(PROJECT, "level.mox"))
+        again = snapshot(ed)
+        check(again == built, "The project reads back into another level: %s"
+              % "; ".join(differences(built, again)))
 
     def surface_facing(self, sc, normal):
         """The surface of the sector whose normal is that one."""
@@ -1010,12 +1115,20 @@ def main():
         scenario.door()
         scenario.lighting()
         scenario.check_level()
+        scenario.save_project()
+        scenario.save_jkl()
+        scenario.pack()
+        scenario.game_test()
+        scenario.save_map_picture()
+        scenario.read_back()
+        log("passed: " + ", ".join(scenario.steps))
         failed = False
     finally:
         if failed:
             screen(save=os.path.join(WORK, "failure.png"))
             log("the screen at the failure: " + os.path.join(WORK, "failure.png"))
-        session.stop()
+        code = session.stop()
+    check(code == 0, "The editor ended with the exit code %r" % code)
     return 0
 
 
