@@ -61,11 +61,12 @@ std::string BenchPath(const std::string& name) {
 
 // A generated level of about `sectors` sectors shaped as the retail levels are: rows of box
 // sectors joined along x, each with four detail panels under its ceiling on vertices of their
-// own, so that a sector has ten surfaces and about 24 vertices; texture coordinates and corner
-// lights of every corner its own, with decimals, so that the texture vertex list holds about
-// four entries per surface; and the whole level turned out of the axes, so that coordinates and
-// normals are written with all their decimals. At 500 sectors (5,000 surfaces) the JKL is about
-// 1.7 MB, as a retail level is. A thing per sector, a placed COG.
+// own, so that a sector has ten surfaces and about 24 vertices; texture coordinates mapped from
+// the corners' positions with an offset of each surface's own, so that the texture vertex list
+// holds about four entries per surface, and corner lights with decimals; and the whole level turned
+// out of the axes, so that coordinates and normals are written with all their decimals. At 500
+// sectors (5,000 surfaces) the JKL is about 1.7 MB, as a retail level is. A thing per sector, a
+// placed COG.
 void BuildLevel(TJKLevel& lev, int sectors) {
   lev.Clear();
   testing::TGeneratedLevelOptions o;
@@ -94,10 +95,14 @@ void BuildLevel(TJKLevel& lev, int sectors) {
       }
     }
     for (TJKSurface* sf : s->surfaces) {
+      // Mapped from the corners' positions at 32 pixels per unit, shifted by an offset of the
+      // surface's own, in hundredths.
+      const double du = ((n * 37) % 6400) / 100.0, dv = ((n * 53) % 6400) / 100.0;
       for (int c = 0; c < sf->VertexCount(); ++c, ++n) {
+        const TJKVertex* p = sf->GetVertex(c);
         TTXVertex* t = sf->TXVertices->GetItem(c);
-        t->u = static_cast<float>((n * 7) % 512) + 0.37f;
-        t->v = static_cast<float>((n * 13) % 509) + 0.61f;
+        t->u = static_cast<float>(std::round((32 * (p->x + 0.5 * p->z) + du) * 100) / 100);
+        t->v = static_cast<float>(std::round((32 * (p->y - 0.5 * p->z) + dv) * 100) / 100);
         t->Intensity = static_cast<float>((n * 37) % 10000) / 10000.0f;
         t->R = t->G = t->B = t->Intensity;
       }

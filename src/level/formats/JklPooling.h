@@ -3,9 +3,9 @@
 // tolerance share one entry of the file's world lists. The pool is searched by a binary search
 // over a sequence kept in the order of its own insertions; because the comparison has a
 // tolerance it is not a strict order, so the search follows positions exactly and the sequence
-// is a chunked array that keeps access by position and insertion cheap for large levels. The
-// sequence holds each item's compared values beside it, so a search reads one array and not the
-// items scattered in memory.
+// is a chunked array that keeps the search and insertion cheap for large levels. The sequence
+// holds each item's compared values, so a search reads those arrays and not the items scattered
+// in memory.
 
 #include "level/geometry/Geometry.h"
 
@@ -57,28 +57,47 @@ inline int ComparePoolTXVertex(const TTXVertex& a, const TTXVertex& b) {
   return ComparePoolKeys(PoolKey(a), PoolKey(b));
 }
 
-// A sequence of items (each with its key) with access by position and insertion at any
-// position, both in time that grows slowly with the size (entries are kept in chunks of bounded
-// length).
+// A sequence of items (each with its key) with insertion at any position and the pooling's
+// binary search over it, both in time that grows slowly with the size: entries are kept in
+// chunks of bounded length, each with its keys in one array and its items in another, so that a
+// search reads only keys.
 template <class T> class TPoolOrder {
 public:
   using Key = decltype(PoolKey(std::declval<const T&>()));
-  struct Entry {
-    Key key;
-    T* item;
-  };
 
   int Count() const { return count_; }
 
-  const Entry& EntryAt(int i) const {
-    // The probes of a search close in on one place, so the chunk of the last access is tried
-    // first.
-    std::size_t c = last_;
-    if (c >= starts_.size() || i < starts_[c] || (c + 1 < starts_.size() && i >= starts_[c + 1]))
-      c = last_ = ChunkOf(i);
-    return chunks_[c][static_cast<std::size_t>(i - starts_[c])];
+  // The binary search of the pooling: low 0, high Count - 1, middle (low + high) div 2; an item
+  // that compares lower than the key moves low past it, any other moves high below it, and an
+  // equal one ends the search. Returns the item found, or null with pos set to the final low
+  // (the position where the key is inserted). cmp(a, b) compares two keys, giving <0, 0 or >0.
+  template <class Cmp> T* Search(const Key& key, Cmp cmp, int& pos) const {
+    int low = 0;
+    int high = count_ - 1;
+    // The chunks that hold low and high bound the chunk of every probe between them.
+    std::size_t cl = 0;
+    std::size_t ch = chunks_.empty() ? 0 : chunks_.size() - 1;
+    while (low <= high) {
+      const int middle = (low + high) / 2;
+      const std::size_t c = ChunkOf(middle, cl, ch);
+      const Chunk& chunk = chunks_[c];
+      const int base = starts_[c];
+      const int c0 = cmp(chunk.keys[static_cast<std::size_t>(middle - base)], key);
+      if (c0 == 0) {
+        pos = middle;
+        return chunk.items[static_cast<std::size_t>(middle - base)];
+      }
+      if (c0 < 0) {
+        low = middle + 1;
+        cl = c;
+      } else {
+        high = middle - 1;
+        ch = c;
+      }
+    }
+    pos = low;
+    return nullptr;
   }
-  T* At(int i) const { return EntryAt(i).item; }
 
   // Inserts item at position i, 0 <= i <= Count.
   void Insert(int i, T* item) {
@@ -86,21 +105,29 @@ public:
       chunks_.emplace_back();
       starts_.push_back(0);
     }
-    const std::size_t c = i >= count_ ? chunks_.size() - 1 : ChunkOf(i);
-    std::vector<Entry>& chunk = chunks_[c];
-    chunk.insert(chunk.begin() + (i - starts_[c]), Entry{PoolKey(*item), item});
+    const std::size_t c = i >= count_ ? chunks_.size() - 1 : ChunkOf(i, 0, chunks_.size() - 1);
+    Chunk& chunk = chunks_[c];
+    const auto at = static_cast<std::ptrdiff_t>(i - starts_[c]);
+    chunk.keys.insert(chunk.keys.begin() + at, PoolKey(*item));
+    chunk.items.insert(chunk.items.begin() + at, item);
     ++count_;
     for (std::size_t k = c + 1; k < starts_.size(); ++k)
       ++starts_[k];
-    if (chunk.size() > 2 * kChunk) Split(c);
+    if (chunk.keys.size() > 2 * kChunk) Split(c);
   }
 
 private:
-  static constexpr std::size_t kChunk = 256;
+  static constexpr std::size_t kChunk = 128;
 
-  // The chunk holding position i: the last chunk that starts at or before i.
-  std::size_t ChunkOf(int i) const {
-    std::size_t lo = 0, hi = starts_.size();
+  struct Chunk {
+    std::vector<Key> keys;
+    std::vector<T*> items;
+  };
+
+  // The chunk holding position i, which lies in chunks lo to hi: the last of them that starts
+  // at or before i.
+  std::size_t ChunkOf(int i, std::size_t lo, std::size_t hi) const {
+    ++hi;
     while (hi - lo > 1) {
       const std::size_t mid = (lo + hi) / 2;
       if (starts_[mid] <= i)
@@ -112,46 +139,21 @@ private:
   }
 
   void Split(std::size_t c) {
-    std::vector<Entry> tail(chunks_[c].begin() + kChunk, chunks_[c].end());
-    chunks_[c].resize(kChunk);
+    Chunk tail;
+    Chunk& head = chunks_[c];
+    tail.keys.assign(head.keys.begin() + kChunk, head.keys.end());
+    tail.items.assign(head.items.begin() + kChunk, head.items.end());
+    head.keys.resize(kChunk);
+    head.items.resize(kChunk);
     chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(c) + 1, std::move(tail));
     starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(c) + 1,
                    starts_[c] + static_cast<int>(kChunk));
   }
 
-  std::vector<std::vector<Entry>> chunks_;
+  std::vector<Chunk> chunks_;
   std::vector<int> starts_; // position of each chunk's first item
   int count_ = 0;
-  mutable std::size_t last_ = 0; // the chunk of the last access
 };
-
-// The binary search of the pooling: low 0, high Count - 1, middle (low + high) div 2; an item
-// that compares lower than the key moves low past it, any other moves high below it, and an
-// equal one ends the search. Returns the item found, or null with pos set to the final low (the
-// position where the key is inserted).
-// cmp(a, b) compares two keys, giving <0, 0 or >0.
-template <class T, class Cmp>
-T* PoolSearch(const TPoolOrder<T>& order, const typename TPoolOrder<T>::Key& key, Cmp cmp,
-              int& pos) {
-  int low = 0;
-  int high = order.Count() - 1;
-  while (low <= high) {
-    const int middle = (low + high) / 2;
-    const auto& entry = order.EntryAt(middle);
-    const int c = cmp(entry.key, key);
-    if (c < 0) {
-      low = middle + 1;
-    } else {
-      if (c == 0) {
-        pos = middle;
-        return entry.item;
-      }
-      high = middle - 1;
-    }
-  }
-  pos = low;
-  return nullptr;
-}
 
 // Pools one item: when an equal item is in the pool, item's num becomes that item's num and
 // false is returned; otherwise item is appended to pool (its num the pool index), inserted into
@@ -159,7 +161,7 @@ T* PoolSearch(const TPoolOrder<T>& order, const typename TPoolOrder<T>::Key& key
 template <class T, class Cmp>
 bool PoolItem(T* item, std::vector<T*>& pool, TPoolOrder<T>& order, Cmp cmp) {
   int pos = 0;
-  if (T* found = PoolSearch(order, PoolKey(*item), cmp, pos)) {
+  if (T* found = order.Search(PoolKey(*item), cmp, pos)) {
     item->num = found->num;
     return false;
   }
