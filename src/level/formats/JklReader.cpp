@@ -59,13 +59,7 @@ void ScanCorner(std::string_view word, int32_t& vx, int32_t& tx) {
 
 // The first blank-separated word of a line (lines are upper-cased already).
 std::string_view FirstWord(std::string_view line) {
-  size_t start = 0;
-  while (start < line.size() && IsBlank(line[start]))
-    ++start;
-  size_t end = start;
-  while (end < line.size() && !IsBlank(line[end]))
-    ++end;
-  return line.substr(start, end - start);
+  return TakeToken(line);
 }
 
 // The number of a list entry: the text of its first word before ':' (or ';').
