@@ -2,6 +2,7 @@
 // The automation service on a private session bus, over the real main window (offscreen) and
 // the automation tests' level.
 
+#include "../LevelGlobals.h"
 #include "../editor/ui/QtApp.h"
 #include "BusClient.h"
 #include "automation/AutomationServer.h"
@@ -41,10 +42,7 @@ class AutomationBusTest : public ::testing::Test {
 protected:
   void SetUp() override {
     TestApp();
-    ResetMessages();
-    ResetSettings();
-    ResetLevelHooks();
-    ResetLevel();
+    test::ResetLevelGlobals();
     window = std::make_unique<TMoxMainWindow>();
     window->show();
     QCoreApplication::processEvents();
@@ -60,10 +58,7 @@ protected:
     TAutomationServer::CloseServiceConnection();
     EXPECT_EQ(LiveAutoObjects(), 0);
     window.reset();
-    ResetLevel();
-    ResetLevelHooks();
-    ResetSettings();
-    ResetMessages();
+    test::ReleaseLevelGlobals();
   }
   TMoxMain& Main() { return window->Main(); }
   // Serves the bus until the service has heard that every client left.

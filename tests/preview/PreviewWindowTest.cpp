@@ -1,3 +1,4 @@
+#include "../LevelGlobals.h"
 #include "../editor/ui/QtApp.h"
 
 #include "editor/main/MoxMain.h"
@@ -32,10 +33,7 @@ class PreviewWindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
     TestApp();
-    ResetMessages();
-    ResetSettings();
-    ResetLevelHooks();
-    ResetLevel();
+    test::ResetLevelGlobals();
     FullyLit = false;
     mainWindow = std::make_unique<TMoxMainWindow>();
     Main().Parts.KeyDown = [this](uint16_t& key, TShiftState shift) {
@@ -51,10 +49,7 @@ protected:
     Main().SetPreview(nullptr);
     preview.reset();
     mainWindow.reset();
-    ResetLevel();
-    ResetLevelHooks();
-    ResetSettings();
-    ResetMessages();
+    test::ReleaseLevelGlobals();
     FullyLit = false;
   }
   TMoxMain& Main() { return mainWindow->Main(); }

@@ -1,3 +1,4 @@
+#include "../../LevelGlobals.h"
 #include "QtApp.h"
 
 #include "../../windows/consistency/ConsistencyFixture.h"
@@ -93,10 +94,7 @@ TEST(ConsistencyMenu, ChecksTheOpenedLevelAndGoesToItsProblems) {
     EXPECT_EQ(RecordedMessages().boxes, std::vector<std::string>{"Thing not found"});
     window.Main().Changed = false;
   }
-  ResetLevel();
-  ResetLevelHooks();
-  ResetSettings();
-  ResetMessages();
+  test::ReleaseLevelGlobals();
   SetProjectDir("");
   std::filesystem::current_path(cwd);
   std::filesystem::remove_all(dir);

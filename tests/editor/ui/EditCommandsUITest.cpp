@@ -1,6 +1,7 @@
 // The editing commands on the real main window: they change the level shown in the map, the
 // map is painted again, and Edit > Undo brings the level back.
 
+#include "../../LevelGlobals.h"
 #include "QtApp.h"
 
 #include "editor/main/MoxMain.h"
@@ -25,11 +26,8 @@ class EditCommandsUITest : public ::testing::Test {
 protected:
   void SetUp() override {
     TestApp();
-    ResetMessages();
-    ResetSettings();
-    ResetLevelHooks();
     ClearUndoBuffer();
-    ResetLevel();
+    test::ResetLevelGlobals();
     // As the program block does at start-up.
     InstallUndoHook();
     window = std::make_unique<TMoxMainWindow>();
@@ -40,10 +38,7 @@ protected:
   void TearDown() override {
     window.reset();
     ClearUndoBuffer();
-    ResetLevel();
-    ResetLevelHooks();
-    ResetSettings();
-    ResetMessages();
+    test::ReleaseLevelGlobals();
   }
   TMoxMain& Main() { return window->Main(); }
   TJKVertex* Vertex0() { return Level->sectors[0]->vertices[0]; }

@@ -3,6 +3,7 @@
 // a material typed into its grid changes the surface in the level and repaints the map, and one
 // undo in the main window restores the surface and the grid.
 
+#include "../../LevelGlobals.h"
 #include "QtApp.h"
 
 #include "editor/main/MoxMain.h"
@@ -42,10 +43,7 @@ class ItemEditorWindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
     TestApp();
-    ResetMessages();
-    ResetSettings();
-    ResetLevelHooks();
-    ResetLevel();
+    test::ResetLevelGlobals();
     InitTemplateLib();
     InitShapes();
     ClearUndoBuffer();
@@ -71,10 +69,7 @@ protected:
     ClearUndoBuffer();
     FreeShapes();
     DoneTemplateLib();
-    ResetLevel();
-    ResetLevelHooks();
-    ResetSettings();
-    ResetMessages();
+    test::ReleaseLevelGlobals();
   }
   // The grid row labelled `label`.
   int Row(const char* label) {

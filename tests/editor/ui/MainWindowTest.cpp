@@ -1,3 +1,4 @@
+#include "../../LevelGlobals.h"
 #include "QtApp.h"
 
 #include "editor/main/MoxMain.h"
@@ -46,11 +47,8 @@ protected:
     baseDir = BaseDir;
     // The program's data folder: the repository's, two levels above the test data.
     BaseDir = std::filesystem::path(MOX_TEST_DATA).parent_path().parent_path().string() + "/";
-    ResetMessages();
-    ResetSettings();
-    ResetLevelHooks();
     // The program's level exists before its windows: showing the window starts a new level.
-    ResetLevel();
+    test::ResetLevelGlobals();
     window = std::make_unique<TMoxMainWindow>();
     window->Main().Parts.KeyDown = [this](uint16_t& key, TShiftState shift) {
       keys.emplace_back(key, shift);
@@ -59,10 +57,7 @@ protected:
   }
   void TearDown() override {
     window.reset();
-    ResetLevel();
-    ResetLevelHooks();
-    ResetSettings();
-    ResetMessages();
+    test::ReleaseLevelGlobals();
     BaseDir = baseDir;
   }
   void Press(QWidget* target, int qtKey, Qt::KeyboardModifiers mods) {

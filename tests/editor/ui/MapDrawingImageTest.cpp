@@ -2,6 +2,7 @@
 // grid, sectors, things with and without a model, a light, frames, the multiselection and the
 // current item where and in the colours they belong, and nothing of a hidden layer.
 
+#include "../../LevelGlobals.h"
 #include "QtApp.h"
 
 #include "../../level/CubeSector.h"
@@ -68,10 +69,7 @@ class MapDrawingImage : public ::testing::Test {
 protected:
   void SetUp() override {
     TestApp();
-    ResetMessages();
-    ResetSettings();
-    ResetLevelHooks();
-    ResetLevel();
+    test::ResetLevelGlobals();
     ResetTemplateLib();
     FreeModelCache();
     // Colours that differ from each other, so that every pixel tells what drew it.

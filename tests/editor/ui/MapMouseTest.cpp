@@ -3,6 +3,7 @@
 // selects by rectangle with the band painted over the map, the status panel follows the cursor,
 // and key releases end the key-held modes.
 
+#include "../../LevelGlobals.h"
 #include "QtApp.h"
 
 #include "../../level/CubeSector.h"
@@ -32,11 +33,8 @@ class MapMouseTest : public ::testing::Test {
 protected:
   void SetUp() override {
     TestApp();
-    ResetMessages();
-    ResetSettings();
-    ResetLevelHooks();
     ClearUndoBuffer();
-    ResetLevel();
+    test::ResetLevelGlobals();
     InstallUndoHook();
     window = std::make_unique<TMoxMainWindow>();
     window->show();
@@ -60,10 +58,7 @@ protected:
   void TearDown() override {
     window.reset();
     ClearUndoBuffer();
-    ResetLevel();
-    ResetLevelHooks();
-    ResetSettings();
-    ResetMessages();
+    test::ReleaseLevelGlobals();
   }
   TMoxMain& Main() { return window->Main(); }
   TMapWidget* Map() { return window->MapArea(); }

@@ -3,6 +3,7 @@
 // hiding a layer takes its sectors out of the map, and renaming a layer makes closing ask to
 // save.
 
+#include "../../LevelGlobals.h"
 #include "QtApp.h"
 
 #include "../../level/CubeSector.h"
@@ -48,10 +49,7 @@ class MapSettingsWindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
     TestApp();
-    ResetMessages();
-    ResetSettings();
-    ResetLevelHooks();
-    ResetLevel();
+    test::ResetLevelGlobals();
     InitTemplateLib();
     InitShapes();
     SetMessageBox(&boxes);
@@ -74,10 +72,7 @@ protected:
     SetMessageBox(nullptr);
     FreeShapes();
     DoneTemplateLib();
-    ResetLevel();
-    ResetLevelHooks();
-    ResetSettings();
-    ResetMessages();
+    test::ReleaseLevelGlobals();
   }
   // Pixels of the sectors' colours in the map's right half, where the layer B cube lies.
   int RightHalfGeometry() {

@@ -3,6 +3,7 @@
 // in the level's COG list and makes closing ask to save, and the consistency checker's Go to on
 // a COG finding selects that COG in it.
 
+#include "../../LevelGlobals.h"
 #include "QtApp.h"
 
 #include "../../windows/pickers/PickerFixtures.h"
@@ -158,10 +159,7 @@ TEST(PlacedCogsMenu, ListsTheOpenedLevelsCogsAndAddsOneThatMustBeSaved) {
   SetProjectDir("");
   std::filesystem::current_path(cwd);
   ResContainers = saved;
-  ResetLevel();
-  ResetLevelHooks();
-  ResetSettings();
-  ResetMessages();
+  test::ReleaseLevelGlobals();
 }
 
 } // namespace

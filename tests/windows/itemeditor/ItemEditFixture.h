@@ -9,6 +9,7 @@
 // naming room 1, the portal of room 0 and thing 0; the layers "Default", "Rooms" (room 0's) and
 // "Hall" (room 1's).
 
+#include "../../LevelGlobals.h"
 #include "../../editor/EditorFixtures.h"
 #include "../../editor/FakeMainView.h"
 #include "../../editor/LevelCommandTable.h"
@@ -162,10 +163,7 @@ inline void BuildItemEditLevel(TJKLevel& lev) {
 class ItemEditFixture : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetMessages();
-    ResetSettings();
-    ResetLevelHooks();
-    ResetLevel();
+    test::ResetLevelGlobals();
     ResetTemplateLib();
     ClearUndoBuffer();
     savedUndo_ = UndoEnabled;
@@ -191,10 +189,7 @@ protected:
     UndoEnabled = savedUndo_;
     IsMOTS = 0;
     ResetTemplateLib();
-    ResetLevel();
-    ResetLevelHooks();
-    ResetSettings();
-    ResetMessages();
+    test::ReleaseLevelGlobals();
   }
 
   TJKLevel& L() { return *Level; }

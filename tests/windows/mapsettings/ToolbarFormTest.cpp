@@ -2,6 +2,7 @@
 // leaving a step box, "Snap to Grid", the layer list's buttons, double click, caption edit and
 // drop, and its placement in the settings.
 
+#include "../../LevelGlobals.h"
 #include "windows/mapsettings/ToolbarForm.h"
 
 #include "../../editor/FakeMainView.h"
@@ -29,10 +30,7 @@ class ToolbarFormTest : public ::testing::Test {
 protected:
   void SetUp() override {
     TestApp();
-    ResetMessages();
-    ResetSettings();
-    ResetLevelHooks();
-    ResetLevel();
+    test::ResetLevelGlobals();
     InitShapes();
     for (const char* n : {"Walls", "Doors", "Things"})
       Level->Layers.Add(n);
@@ -48,10 +46,7 @@ protected:
     toolbar.reset();
     main.reset();
     FreeShapes();
-    ResetLevel();
-    ResetLevelHooks();
-    ResetSettings();
-    ResetMessages();
+    test::ReleaseLevelGlobals();
   }
   QTreeWidgetItem* Row(int i) { return form->LVLayers->topLevelItem(i); }
   QString Marks() {

@@ -3,6 +3,7 @@
 // default" through the settings file, the layer buttons, and the layer edits that change the
 // level (marked changed, undo records renumbered).
 
+#include "../../LevelGlobals.h"
 #include "windows/mapsettings/Toolbar.h"
 
 #include "../../editor/FakeMainView.h"
@@ -65,10 +66,7 @@ public:
 class ToolbarTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetMessages();
-    ResetSettings();
-    ResetLevelHooks();
-    ResetLevel();
+    test::ResetLevelGlobals();
     ClearUndoBuffer();
     InstallUndoHook();
     InitShapes();
