@@ -1,8 +1,7 @@
 // The editing commands on the real main window: they change the level shown in the map, the
 // map is painted again, and Edit > Undo brings the level back.
 
-#include "../../LevelGlobals.h"
-#include "QtApp.h"
+#include "MainWindowFixture.h"
 
 #include "editor/main/MoxMain.h"
 #include "editor/render/Renderer.h"
@@ -22,27 +21,13 @@
 namespace mox {
 namespace {
 
-class EditCommandsUITest : public ::testing::Test {
+class EditCommandsUITest : public test::TShownMainWindowTest {
 protected:
   void SetUp() override {
-    TestApp();
-    ClearUndoBuffer();
-    test::ResetLevelGlobals();
-    // As the program block does at start-up.
-    InstallUndoHook();
-    window = std::make_unique<TMoxMainWindow>();
-    window->show();
-    QCoreApplication::processEvents();
+    TShownMainWindowTest::SetUp();
     QCoreApplication::processEvents();
   }
-  void TearDown() override {
-    window.reset();
-    ClearUndoBuffer();
-    test::ReleaseLevelGlobals();
-  }
-  TMoxMain& Main() { return window->Main(); }
   TJKVertex* Vertex0() { return Level->sectors[0]->vertices[0]; }
-  std::unique_ptr<TMoxMainWindow> window;
 };
 
 TEST_F(EditCommandsUITest, RaisedSectorIsRedrawnAndUndoneFromTheEditMenu) {
