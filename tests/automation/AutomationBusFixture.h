@@ -4,6 +4,7 @@
 
 #include "../LevelGlobals.h"
 #include "../editor/ui/QtApp.h"
+#include "../level/FileFixtures.h"
 #include "BusClient.h"
 #include "automation/AutomationServer.h"
 #include "automation/core/AutoObject.h"
@@ -23,20 +24,7 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 namespace mox::test {
-
-// An empty folder of the running test's own.
-inline std::filesystem::path TempFolder(const std::string& what) {
-  namespace fs = std::filesystem;
-  const fs::path p =
-      fs::temp_directory_path() / ("mox_" + what + "_" + std::to_string(::getpid()) + "_" +
-                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
 
 class AutomationBusTest : public ::testing::Test {
 protected:

@@ -1,6 +1,6 @@
-#include "../LevelGlobals.h"
 #include "../editor/ui/QtApp.h"
 
+#include "../LevelGlobals.h"
 #include "editor/main/MoxMain.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/PanelLabel.h"

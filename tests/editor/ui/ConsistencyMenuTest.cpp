@@ -1,5 +1,7 @@
-#include "../../LevelGlobals.h"
 #include "QtApp.h"
+
+#include "../../LevelGlobals.h"
+#include "../../level/FileFixtures.h"
 
 #include "../../windows/consistency/ConsistencyFixture.h"
 #include "editor/main/MoxMain.h"
@@ -34,7 +36,8 @@ TEST(ConsistencyMenu, ChecksTheOpenedLevelAndGoesToItsProblems) {
   ResetLevelHooks();
   // Opening a level makes its project folder the current one; the test puts it back.
   const auto cwd = std::filesystem::current_path();
-  const auto dir = std::filesystem::temp_directory_path() / "mox-consistency-menu";
+  const moxtest::TempDir tmp;
+  const std::filesystem::path dir = tmp.Path();
   std::filesystem::create_directories(dir / "jkl");
   const std::string file = (dir / "jkl" / "lev.jkl").string();
   ResetLevel();
@@ -97,7 +100,6 @@ TEST(ConsistencyMenu, ChecksTheOpenedLevelAndGoesToItsProblems) {
   test::ReleaseLevelGlobals();
   SetProjectDir("");
   std::filesystem::current_path(cwd);
-  std::filesystem::remove_all(dir);
 }
 
 } // namespace

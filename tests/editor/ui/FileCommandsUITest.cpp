@@ -1,6 +1,6 @@
-#include "../../LevelGlobals.h"
 #include "editor/ui/FileCommandsUI.h"
 
+#include "../../LevelGlobals.h"
 #include "../FakeMainView.h"
 #include "QtApp.h"
 #include "editor/files/FileCommandHelpers.h"

@@ -3,9 +3,9 @@
 // a material typed into its grid changes the surface in the level and repaints the map, and one
 // undo in the main window restores the surface and the grid.
 
-#include "../../LevelGlobals.h"
 #include "QtApp.h"
 
+#include "../../LevelGlobals.h"
 #include "editor/main/MoxMain.h"
 #include "editor/selection/Selection.h"
 #include "editor/ui/MainWindow.h"

@@ -1,6 +1,6 @@
-#include "../../LevelGlobals.h"
 #include "QtApp.h"
 
+#include "../../LevelGlobals.h"
 #include "editor/main/MoxMain.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/MapWidget.h"

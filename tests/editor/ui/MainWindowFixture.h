@@ -2,9 +2,9 @@
 // The program's real main window (offscreen) over the level it starts with, shown with its first
 // events handled, and the undo hook installed as the program block does at start-up.
 
-#include "../../LevelGlobals.h"
 #include "QtApp.h"
 
+#include "../../LevelGlobals.h"
 #include "editor/main/MoxMain.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/undo/Undo.h"

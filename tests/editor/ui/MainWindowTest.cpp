@@ -1,6 +1,6 @@
-#include "../../LevelGlobals.h"
 #include "QtApp.h"
 
+#include "../../LevelGlobals.h"
 #include "editor/main/MoxMain.h"
 #include "editor/ui/KeyTranslate.h"
 #include "editor/ui/MainWindow.h"
@@ -157,8 +157,8 @@ TEST_F(MainWindowTest, StatusPanels) {
 
 TEST_F(MainWindowTest, PluginsMenuMayBeRebuiltByItsOwnCommand) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / "mox_ui_plugins";
-  fs::remove_all(root);
+  const moxtest::TempDir tmp;
+  const fs::path root = tmp.Path();
   fs::create_directories(root / "plugins");
   std::ofstream(root / "plugins" / "a.exe") << "";
   BaseDir = root.string() + "/";
@@ -170,7 +170,6 @@ TEST_F(MainWindowTest, PluginsMenuMayBeRebuiltByItsOwnCommand) {
   plugins->actions()[0]->trigger();
   QCoreApplication::processEvents();
   EXPECT_EQ(window->ActionOf("miPlugins")->menu()->actions().size(), 1);
-  fs::remove_all(root);
 }
 
 class Thrower : public QObject {

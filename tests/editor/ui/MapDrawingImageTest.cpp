@@ -2,10 +2,11 @@
 // grid, sectors, things with and without a model, a light, frames, the multiselection and the
 // current item where and in the colours they belong, and nothing of a hidden layer.
 
-#include "../../LevelGlobals.h"
 #include "QtApp.h"
 
+#include "../../LevelGlobals.h"
 #include "../../level/CubeSector.h"
+#include "../../level/FileFixtures.h"
 #include "../EditorFixtures.h"
 #include "../FakeMainView.h"
 #include "editor/main/MoxMain.h"
@@ -91,9 +92,6 @@ protected:
     clSelMselBack = Ref(128, 0, 128);
     GridSize = 4;
 
-    dir = std::filesystem::temp_directory_path() /
-          ("mox_mapimage_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(dir);
     {
       // A triangle with its right angle at the origin, 2 along x and 2 along y.
       std::ofstream f(dir / "tri.3do", std::ios::binary);
@@ -144,7 +142,6 @@ protected:
     ResetMessages();
     ResetSettings();
     SetProjectDir("");
-    std::filesystem::remove_all(dir);
   }
   TThing* AddThing(double x, double y, double z, int layer, const std::string& tpl) {
     TThing* t = Level->Things.Add(Level->NewThing());
@@ -168,7 +165,8 @@ protected:
   std::unique_ptr<QWidget> host;
   std::unique_ptr<TMapFrame> frame;
   std::unique_ptr<TMoxMain> main;
-  std::filesystem::path dir;
+  const moxtest::TempDir tmp;
+  const std::filesystem::path dir = tmp.Path();
   TThing* modelled = nullptr;
   TThing* boxed = nullptr;
 };

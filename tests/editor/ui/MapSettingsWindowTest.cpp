@@ -3,9 +3,9 @@
 // hiding a layer takes its sectors out of the map, and renaming a layer makes closing ask to
 // save.
 
-#include "../../LevelGlobals.h"
 #include "QtApp.h"
 
+#include "../../LevelGlobals.h"
 #include "../../level/CubeSector.h"
 #include "editor/main/MoxMain.h"
 #include "editor/render/Renderer.h"

@@ -1,6 +1,7 @@
 #include "QtApp.h"
 
 #include "../../level/CubeSector.h"
+#include "../../level/FileFixtures.h"
 #include "editor/main/MoxMain.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/MapWidget.h"
@@ -31,7 +32,8 @@ TEST(OpenAndDraw, OpenedLevelIsDrawnInTheMap) {
   InitTemplateLib();
   // Opening a level makes its project folder the current one; the test puts it back.
   const auto cwd = std::filesystem::current_path();
-  const auto dir = std::filesystem::temp_directory_path() / "mox-open-and-draw";
+  const moxtest::TempDir tmp;
+  const std::filesystem::path dir = tmp.Path();
   std::filesystem::create_directories(dir / "jkl");
   const std::string file = (dir / "jkl" / "lev.jkl").string();
   ResetLevel();
@@ -69,7 +71,6 @@ TEST(OpenAndDraw, OpenedLevelIsDrawnInTheMap) {
   DoneTemplateLib();
   SetProjectDir("");
   std::filesystem::current_path(cwd);
-  std::filesystem::remove_all(dir / "jkl");
 }
 
 } // namespace

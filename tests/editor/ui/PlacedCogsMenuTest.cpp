@@ -3,9 +3,9 @@
 // in the level's COG list and makes closing ask to save, and the consistency checker's Go to on
 // a COG finding selects that COG in it.
 
-#include "../../LevelGlobals.h"
 #include "QtApp.h"
 
+#include "../../LevelGlobals.h"
 #include "../../windows/pickers/PickerFixtures.h"
 
 #include "../../level/CubeSector.h"

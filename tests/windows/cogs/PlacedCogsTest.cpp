@@ -3,9 +3,9 @@
 // refreshing after the script changed, editing and picking values, assigning the map's current
 // item, deleting, opening a script for editing, and what the written JKL then holds.
 
-#include "../../LevelGlobals.h"
 #include "windows/cogs/PlacedCogs.h"
 
+#include "../../LevelGlobals.h"
 #include "../../editor/FakeMainView.h"
 #include "../../level/CubeSector.h"
 #include "../../level/FileFixtures.h"

@@ -2,9 +2,9 @@
 // leaving a step box, "Snap to Grid", the layer list's buttons, double click, caption edit and
 // drop, and its placement in the settings.
 
-#include "../../LevelGlobals.h"
 #include "windows/mapsettings/ToolbarForm.h"
 
+#include "../../LevelGlobals.h"
 #include "../../editor/FakeMainView.h"
 #include "QtApp.h"
 #include "editor/main/MoxMain.h"

@@ -3,12 +3,13 @@
 // default" through the settings file, the layer buttons, and the layer edits that change the
 // level (marked changed, undo records renumbered).
 
-#include "../../LevelGlobals.h"
 #include "windows/mapsettings/Toolbar.h"
 
+#include "../../LevelGlobals.h"
 #include "../../editor/FakeMainView.h"
 #include "../../editor/RendererFakes.h"
 #include "../../level/CubeSector.h"
+#include "../../level/FileFixtures.h"
 #include "editor/main/MoxMain.h"
 #include "editor/undo/Undo.h"
 #include "level/base/Messages.h"
@@ -227,9 +228,8 @@ TEST_F(ToolbarTest, SetDefaultsAndTheViewReset) {
 
 TEST_F(ToolbarTest, SetAsDefaultWritesTheWindowGroup) {
   // A settings folder of this test's own.
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("mox_toolbar_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const moxtest::TempDir tmp;
+  const std::filesystem::path dir = tmp.Path();
   const char* oldDir = std::getenv("MOX_CONFIG_DIR");
   const std::string saved = oldDir ? oldDir : "";
   ::setenv("MOX_CONFIG_DIR", dir.c_str(), 1);
@@ -266,7 +266,6 @@ TEST_F(ToolbarTest, SetAsDefaultWritesTheWindowGroup) {
     ::setenv("MOX_CONFIG_DIR", saved.c_str(), 1);
   else
     ::unsetenv("MOX_CONFIG_DIR");
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ToolbarTest, LayerButtonsAndTheVisibilityText) {
