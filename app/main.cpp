@@ -3,20 +3,20 @@
 
 #include "automation/AutomationStartup.h"
 #include "editor/main/MoxMain.h"
-#include "editor/undo/Undo.h"
 #include "editor/ui/FileCommandsUI.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/MoxApplication.h"
+#include "editor/undo/Undo.h"
+#include "level/base/Messages.h"
+#include "level/base/Progress.h"
 #include "level/files/ContainerCache.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
-#include "level/base/Messages.h"
-#include "level/resources/GameMode.h"
-#include "level/resources/ModelCache.h"
-#include "level/base/Progress.h"
-#include "level/resources/Settings.h"
 #include "level/model/Shapes.h"
 #include "level/model/Templates.h"
+#include "level/resources/GameMode.h"
+#include "level/resources/ModelCache.h"
+#include "level/resources/Settings.h"
 #include "platform/GuiThreadQueue.h"
 #include "platform/MessageBoxes.h"
 #include "preview/PreviewWindow.h"
@@ -112,6 +112,11 @@ int main(int argc, char** argv) {
     // main window, and opened by the item editor, the find dialogs and the automation service.
     auto pickers = std::make_unique<TPickerDialogs>(mainWindow.get());
     SetPickers(pickers.get());
+    // ---- Item commands: the COG value that "Use item in COG" fills is picked here ----
+    mainWindow->Main().Parts.PickCOGValue = [](int& cogIndex, int& valueIndex, int cogType) {
+      return Pickers().PickCOGValue(cogIndex, valueIndex, cogType);
+    };
+    // ---- end of the item commands ----
 
     // The game mode at start, Jedi Knight, with its folders and containers located (the game
     // folder the packing dialog and the game test start from), until the Options window applies
@@ -127,6 +132,8 @@ int main(int argc, char** argv) {
     // Hidden until its menu item shows it; the main window reaches it through its preview link.
     auto preview = std::make_unique<TPreviewWindow>(mainWindow->Main());
     mainWindow->Main().SetPreview(&preview->Preview());
+    // Without a stored placement it first opens on the main window's map.
+    preview->SetMainWindow(mainWindow.get());
     // ---- end of the 3D preview ----
 
     // ---- Item editor: the 3D preview's double click picks the material or the template ----

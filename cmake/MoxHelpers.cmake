@@ -56,7 +56,9 @@ function(mox_add_test_folder name dir)
   endif()
   target_include_directories(${name} PRIVATE ${dir})
   target_link_libraries(${name} PRIVATE ${_arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE MOX_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  # The shared data of the project lies beside the checkout (in CI and for the main checkout).
+  target_compile_definitions(${name} PRIVATE MOX_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+                                             MOX_SHARED_DATA="${PROJECT_SOURCE_DIR}/../shared/data")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MOX_CONFIG_DIR=${CMAKE_BINARY_DIR}/test-config"

@@ -158,12 +158,21 @@ void TPreviewWindow::Close() {
 }
 
 void TPreviewWindow::Place(int left, int top, int size) {
-  if (left != 0 && top != 0) move(left, top);
-  int w = 0, h = 0;
-  if (!PreviewPresetSize(size, w, h)) return;
-  canvas_->setFixedSize(w, h);
-  control_.Resize(w, h);
-  adjustSize();
+  if (left != 0 && top != 0) {
+    move(left, top);
+    placed_ = true;
+  }
+  if (int w = 0, h = 0; PreviewPresetSize(size, w, h)) {
+    canvas_->setFixedSize(w, h);
+    control_.Resize(w, h);
+    adjustSize();
+  }
+  // Without a stored placement the first showing goes by its size onto the main window's map;
+  // later ones keep where the window was.
+  if (!placed_ && mainWindow_) {
+    placed_ = true;
+    PlaceInMapCorner(*this, *mainWindow_, TMapCorner::BottomLeft);
+  }
 }
 
 void TPreviewWindow::GetPlacement(int& left, int& top, int& size) const {

@@ -55,6 +55,9 @@ public:
   const QImage& Picture() const { return control_.Image(); }
   // The QAction shown for a menu item of that name, or none.
   QAction* ActionOf(const std::string& name) const;
+  // The main window whose map the first showing without a stored placement goes on (its bottom
+  // left corner, clear of its menu bar and tool bar); referred to, not owned.
+  void SetMainWindow(QWidget* window) { mainWindow_ = window; }
 
   // IPreviewWindow
   IPreviewControl& Control() override { return control_; }
@@ -91,6 +94,8 @@ private:
   QMenuBar* menuBar_;
   TPreviewCanvas* canvas_;
   std::map<const TMenuItem*, QPointer<QAction>> actions_;
+  QPointer<QWidget> mainWindow_;
+  bool placed_ = false; // placed once, by the stored placement or the default one
 };
 
 } // namespace mox

@@ -1,8 +1,87 @@
 #include "windows/FormPos.h"
 
+#include <QMainWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace mox {
+
+namespace {
+
+// The map area of a main window in screen coordinates.
+QRect MapAreaOf(const QWidget& mainWindow) {
+  const auto* main = qobject_cast<const QMainWindow*>(&mainWindow);
+  const QWidget* map = main && main->centralWidget() ? main->centralWidget() : &mainWindow;
+  return QRect(map->mapToGlobal(QPoint(0, 0)), map->size());
+}
+
+QRect FreeAreaOf(const QWidget& mainWindow) {
+  const QScreen* screen = mainWindow.screen();
+  return screen ? screen->availableGeometry() : mainWindow.frameGeometry();
+}
+
+// A top within the free area where the size allows, never above `lowest` (the map's top).
+int KeepTop(int top, int lowest, const QRect& free, int height) {
+  top = std::min(top, free.bottom() + 1 - height);
+  return std::max({top, lowest, free.top()});
+}
+
+// Moves the form by the rule now, and once more when the events queued meanwhile have run: a
+// main window still being shown for the first time may yet move its map (by its frame, or its
+// layout), and the form follows unless it was moved in between.
+template <class Rule> void PlaceNowAndSettled(QWidget& form, const QWidget& mainWindow, Rule rule) {
+  form.move(rule(form, mainWindow));
+  const QPoint placed = form.pos();
+  const QPointer<const QWidget> main(&mainWindow);
+  QTimer::singleShot(0, &form, [&form, main, rule, placed] {
+    if (main && form.pos() == placed) form.move(rule(form, *main));
+  });
+}
+
+// The main window of a tool window that has not been placed at its first showing, or none.
+const QWidget* MainWindowToPlaceOn(const QWidget& form, const QShowEvent& event, bool& placed) {
+  if (placed || event.spontaneous()) return nullptr;
+  placed = true;
+  return form.parentWidget() ? form.parentWidget()->window() : nullptr;
+}
+
+} // namespace
+
+QPoint MapCornerPlace(TMapCorner corner, const QRect& map, const QRect& free, const QSize& size) {
+  const QRect room = map.intersected(free).isEmpty() ? free : map.intersected(free);
+  const bool atLeft = corner == TMapCorner::TopLeft || corner == TMapCorner::BottomLeft;
+  const bool atTop = corner == TMapCorner::TopLeft || corner == TMapCorner::TopRight;
+  const int left = atLeft ? room.left() : room.right() + 1 - size.width();
+  const int top = atTop ? room.top() : room.bottom() + 1 - size.height();
+  return {std::max(left, free.left()), KeepTop(top, room.top(), free, size.height())};
+}
+
+QPoint BesideMainWindowPlace(const QRect& mainFrame, const QRect& map, const QRect& free,
+                             const QSize& size) {
+  const int left = mainFrame.right() + 1;
+  if (left + size.width() > free.right() + 1)
+    return MapCornerPlace(TMapCorner::TopRight, map, free, size);
+  // Beside the main window nothing of it is covered, so only the free area bounds the top.
+  return {left, KeepTop(map.top(), free.top(), free, size.height())};
+}
+
+void PlaceInMapCorner(QWidget& form, const QWidget& mainWindow, TMapCorner corner) {
+  PlaceNowAndSettled(form, mainWindow, [corner](const QWidget& f, const QWidget& main) {
+    return MapCornerPlace(corner, MapAreaOf(main), FreeAreaOf(main), f.frameGeometry().size());
+  });
+}
+
+void PlaceBesideMainWindow(QWidget& form, const QWidget& mainWindow) {
+  PlaceNowAndSettled(form, mainWindow, [](const QWidget& f, const QWidget& main) {
+    return BesideMainWindowPlace(main.frameGeometry(), MapAreaOf(main), FreeAreaOf(main),
+                                 f.frameGeometry().size());
+  });
+}
 
 void GetFormPos(const QWidget& form, TFormPos& pos) {
   pos.Left = form.x();
@@ -17,6 +96,16 @@ void SetFormPos(QWidget& form, const TFormPos& pos) {
   if (pos.Left == 0 || pos.Top == 0) return;
   form.move(pos.Left, pos.Top);
   if (pos.Width >= 32 && pos.Height >= 32) form.resize(pos.Width, pos.Height);
+}
+
+void PlaceAtFirstShowing(QWidget& form, const QShowEvent& event, bool& placed, TMapCorner corner) {
+  if (const QWidget* main = MainWindowToPlaceOn(form, event, placed))
+    PlaceInMapCorner(form, *main, corner);
+}
+
+void PlaceBesideAtFirstShowing(QWidget& form, const QShowEvent& event, bool& placed) {
+  if (const QWidget* main = MainWindowToPlaceOn(form, event, placed))
+    PlaceBesideMainWindow(form, *main);
 }
 
 bool IsStayOnTop(const QWidget& form) {

@@ -4,6 +4,11 @@
 
 #include "level/resources/Settings.h"
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QShowEvent;
 class QWidget;
 
 namespace mox {
@@ -14,6 +19,32 @@ void GetFormPos(const QWidget& form, TFormPos& pos);
 // Does nothing when left or top is 0 (no placement saved yet); otherwise moves the window, and
 // sizes it when width and height are both at least 32.
 void SetFormPos(QWidget& form, const TFormPos& pos);
+
+// Default places of tool windows that have no placement of their own yet. All rectangles are in
+// screen coordinates: the main window's frame, its map area (below its menu bar and tool bar,
+// above its status bar), the free area of the screen (without task bars), and the frame size of
+// the tool window. A tool window so placed starts no higher than the top of the map, so it never
+// covers the menu bar or the edit-mode buttons above it.
+enum class TMapCorner { TopLeft, TopRight, BottomRight, BottomLeft };
+// The window's frame in that corner of the map, kept within the free area as far as its size
+// allows (never above the map's top).
+QPoint MapCornerPlace(TMapCorner corner, const QRect& map, const QRect& free, const QSize& size);
+// Beside the main window's right edge, level with the map's top, when the free area has room
+// there; else in the map's top right corner.
+QPoint BesideMainWindowPlace(const QRect& mainFrame, const QRect& map, const QRect& free,
+                             const QSize& size);
+// The same for a window and the main window it belongs to: the map is the central widget of a
+// main window (its whole client area otherwise), the free area that of the main window's screen.
+// The window is moved at once and again when the events queued meanwhile have run (a main window
+// shown for the first time may still move its map then), unless it was moved in between.
+void PlaceInMapCorner(QWidget& form, const QWidget& mainWindow, TMapCorner corner);
+void PlaceBesideMainWindow(QWidget& form, const QWidget& mainWindow);
+// For a tool window's show event: at its first showing by the program (not a restore by the
+// window system) while `placed` is false (no stored placement was applied), the window goes in
+// that corner of the map, or beside the main window, of the main window its parent belongs to;
+// `placed` is then set.
+void PlaceAtFirstShowing(QWidget& form, const QShowEvent& event, bool& placed, TMapCorner corner);
+void PlaceBesideAtFirstShowing(QWidget& form, const QShowEvent& event, bool& placed);
 
 bool IsStayOnTop(const QWidget& form);
 // Sets or clears the stay-on-top style; a visible window is shown again, as changing the style

@@ -34,6 +34,7 @@ public:
   std::string startError;
   std::vector<std::pair<std::string, int>> helps;
   int quits = 0;
+  int cursorX = 0, cursorY = 0; // the mouse in the map's client area
 
   // Runs the paint the platform would run for the pending invalidation; true when there was one.
   bool ProcessPaint(TMoxMain& main) {
@@ -58,7 +59,10 @@ public:
   void MenuBuilt(TMenuItem&) override { ++menuBuilt; }
   void MenuChanged(TMenuItem& item) override { menuChanged.push_back(item.Name); }
   bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
-  void GetCursorClientPos(int& x, int& y) const override { x = y = 0; }
+  void GetCursorClientPos(int& x, int& y) const override {
+    x = cursorX;
+    y = cursorY;
+  }
   void ClientSize(int& w, int& h) const override { w = 640, h = 480; }
   void SetMapCursor(int) override {}
   void SetPlacement(const TFormPos& pos) override {

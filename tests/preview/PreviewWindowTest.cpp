@@ -1,9 +1,11 @@
 #include "../editor/ui/QtApp.h"
+#include "../editor/ui/ToolWindowPlace.h"
 
 #include "../LevelGlobals.h"
 #include "editor/main/MoxMain.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/PanelLabel.h"
+#include "editor/undo/Undo.h"
 #include "level/base/Messages.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
@@ -42,6 +44,7 @@ protected:
     };
     preview = std::make_unique<TPreviewWindow>(Main());
     Main().SetPreview(&preview->Preview());
+    preview->SetMainWindow(mainWindow.get());
     mainWindow->show();
     Settle();
   }
@@ -119,6 +122,19 @@ TEST_F(PreviewWindowTest, OpensFromItsMenuItemAndShowsTheLevelInWireframe) {
   EXPECT_EQ(mainWindow->PXYZ->text(), "0.00000,0.00000,0.10000");
 }
 
+// A new user's first start has no stored placement: the preview opens on the screen, clear of
+// the main window's menu bar and edit-mode buttons. A stored placement is kept.
+TEST_F(PreviewWindowTest, FirstShowingLeavesTheMenuBarAndTheModeButtonsFree) {
+  Open();
+  EXPECT_TRUE(test::LeavesTheBarsFree(*mainWindow, *preview));
+  preview->ActionOf("miClose")->trigger();
+  Settle();
+  P3DX = 300;
+  P3DY = 200;
+  Open();
+  EXPECT_EQ(preview->pos(), QPoint(300, 200));
+}
+
 TEST_F(PreviewWindowTest, FollowsASectorMoveWithoutAReload) {
   T3DFXPRenderer& r = Open();
   const TPreviewRender* backEnd = preview->Preview().Renderer.get();
@@ -163,11 +179,14 @@ TEST_F(PreviewWindowTest, KeysGoThroughTheKeyTranslation) {
   EXPECT_NEAR(P3Gamma, 1.1, 1e-12);
   ASSERT_TRUE(keys.empty());
   // Ctrl+A reaches the main window's command set as plain A; Shift+',' (arrives as '<')
-  // scrolls the texture up through the main window's ',' with Shift.
+  // scrolls the texture of the map's current surface up by the main window's command.
   Key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(keys, (std::vector<std::pair<uint16_t, TShiftState>>{{'A', 0}}));
   Key(Qt::Key_Less, Qt::ShiftModifier);
-  EXPECT_EQ(keys,
-            (std::vector<std::pair<uint16_t, TShiftState>>{{'A', 0}, {VK_OEM_COMMA, ssShift}}));
+  EXPECT_EQ(keys.size(), 1u);
+  EXPECT_EQ(Main().MapMode, 1);
+  EXPECT_EQ(GetUndoName(), "Shift texture");
+  ClearUndoBuffer();
   // F copies the camera as a thing frame.
   Key(Qt::Key_F);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "(0/0/.1:-10/350/0)");

@@ -111,6 +111,51 @@ TEST_F(FormPosTest, PreviewPresetsSizeTheClientArea) {
   }
 }
 
+// Default places on a screen whose free area is 1280 x 860 below a 40 pixel task bar, for a
+// main window whose map lies below a 60 pixel menu and tool bar.
+TEST(DefaultPlaces, StayClearOfTheMenuAndToolBarsAndWithinTheFreeArea) {
+  const QRect free(0, 40, 1280, 860);
+  const QRect fullMain(0, 40, 1280, 860), fullMap(0, 100, 1280, 776);
+  const QRect smallMain(10, 40, 800, 600), smallMap(10, 100, 800, 516);
+  const QSize tall(250, 440), huge(300, 900);
+  struct Case {
+    const char* name;
+    QPoint place, expected;
+  };
+  const Case cases[] = {
+      {"beside a main window with room on its right",
+       BesideMainWindowPlace(smallMain, smallMap, free, tall),
+       {810, 100}},
+      {"beside a main window that fills the screen: at the map's right",
+       BesideMainWindowPlace(fullMain, fullMap, free, tall),
+       {1030, 100}},
+      {"beside, taller than the room below the map: moved up within the free area",
+       BesideMainWindowPlace(smallMain, smallMap, free, QSize(250, 840)),
+       {810, 60}},
+      {"taller than the free area: never above the map",
+       BesideMainWindowPlace(fullMain, fullMap, free, huge),
+       {980, 100}},
+      {"top left corner", MapCornerPlace(TMapCorner::TopLeft, smallMap, free, tall), {10, 100}},
+      {"top right corner", MapCornerPlace(TMapCorner::TopRight, smallMap, free, tall), {560, 100}},
+      {"bottom right corner",
+       MapCornerPlace(TMapCorner::BottomRight, fullMap, free, tall),
+       {1030, 436}},
+      {"bottom left corner",
+       MapCornerPlace(TMapCorner::BottomLeft, smallMap, free, QSize(320, 260)),
+       {10, 356}},
+      {"bottom corner, taller than the map: at the map's top",
+       MapCornerPlace(TMapCorner::BottomLeft, smallMap, free, huge),
+       {10, 100}},
+      {"a map partly off the screen: within the free area",
+       MapCornerPlace(TMapCorner::TopRight, QRect(1000, 100, 600, 400), free, tall),
+       {1030, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.place, c.expected);
+  }
+}
+
 TEST(ColorRef, KeepsRedInTheLowByte) {
   TestApp();
   const QColor red = ColorRefToQColor(0x0000FF);

@@ -220,7 +220,7 @@ int TMOXApp::SelectED(int sc, int sf, int ed) {
   TMoxMain& main = EditorMain();
   // An edge is named by the corner it starts at.
   if (ed < 0 || ed >= CheckedSurface(sc, sf)->VertexCount())
-    ListIndexError("Edge Index is out of bounds: ", ed);
+    RaiseListError("Edge Index is out of bounds: %d", ed);
   return main.EDSel.AddED(sc, sf, ed);
 }
 
@@ -244,7 +244,7 @@ int TMOXApp::SelectFR(int th, int fr) {
   const TThing* thing = CheckedThing(th);
   if (fr == -1) return -1;
   // A frame is named by the position of its value among the thing's values.
-  if (fr < 0 || fr >= thing->vals.Count()) ListIndexError("Frame Index is out of bounds: ", fr);
+  if (fr < 0 || fr >= thing->vals.Count()) RaiseListError("Frame Index is out of bounds: %d", fr);
   return main.FRSel.AddFR(th, fr);
 }
 

@@ -278,11 +278,11 @@ void TOLELevel::Set_MasterCMP(const std::string& name) {
 // ---- the level watch ----
 
 void InstallAutomationLevelWatch() {
-  LevelHooks().ClearWatch = &g_clearWatch;
+  AddLevelClearWatch(&g_clearWatch);
 }
 
 void RemoveAutomationLevelWatch() {
-  if (LevelHooks().ClearWatch == &g_clearWatch) LevelHooks().ClearWatch = nullptr;
+  RemoveLevelClearWatch(&g_clearWatch);
 }
 
 } // namespace mox

@@ -4,13 +4,14 @@
 #include "editor/files/FileCommandHelpers.h"
 
 #include "level/base/Exceptions.h"
+#include "level/base/StringList.h"
 #include "level/files/ContainerCache.h"
 #include "level/files/Files.h"
+#include "level/files/TextWriter.h"
+#include "level/model/Level.h"
+#include "level/model/Templates.h"
 #include "level/resources/GameMode.h"
 #include "level/resources/ResourceSearch.h"
-#include "level/base/StringList.h"
-#include "level/model/Templates.h"
-#include "level/files/TextWriter.h"
 
 #include <array>
 #include <filesystem>
@@ -114,6 +115,15 @@ std::string FreeBackupName(const std::string& levelFile) {
   return {};
 }
 
+std::string ProjectDirOf(const std::string& levelFile, bool needSaveAs) {
+  std::string dir = needSaveAs ? std::string() : ExtractFilePath(levelFile);
+  if (SameText(ExtractFileExtEx(levelFile), ".jkl") && dir.size() >= 4) {
+    const std::string last = dir.substr(dir.size() - 4);
+    if (SameText(last, "jkl\\") || SameText(last, "jkl/")) dir.resize(dir.size() - 4);
+  }
+  return dir;
+}
+
 std::string DialogFilter(const std::string& filter) {
   std::string out;
   size_t at = 0;
@@ -150,6 +160,8 @@ void LoadTemplates() {
   const std::string name = IsMOTS ? "mots.tpl" : "master.tpl";
   // A file that cannot be opened is reported by the library, which keeps its templates.
   TemplateLib->LoadFromFile(GetDataFile(name));
+  // The open level's own templates stay available beside the file's.
+  if (Level) TemplateLib->AddLevelTemplates(Level->LevelTemplates);
 }
 
 } // namespace mox

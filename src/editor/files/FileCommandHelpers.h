@@ -44,6 +44,10 @@ std::string FreeBackupName(const std::string& levelFile);
 // disk file names on this platform are case-sensitive.
 std::string DialogFilter(const std::string& filter);
 
+// The project folder of a level file: its folder, or the folder above it for a JKL kept in a
+// folder named "jkl"; empty for a level without a project file of its own (needSaveAs).
+std::string ProjectDirOf(const std::string& levelFile, bool needSaveAs);
+
 // Loads "mots.tpl" (MOTS) or "master.tpl" (JK) into TemplateLib: from the project folder when
 // it has one, else from the program's data folder.
 void LoadTemplates();

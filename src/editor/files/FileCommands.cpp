@@ -62,10 +62,6 @@ void ReleaseThingModels() {
     Free3DO(Level->Things[i]->a3DO);
 }
 
-std::string LastFour(const std::string& s) {
-  return s.size() >= 4 ? s.substr(s.size() - 4) : s;
-}
-
 // The disk file a level file path stands for: the container for a path inside one.
 fs::path DiskFileOf(const std::string& levelFile) {
   const size_t join = levelFile.find('>');
@@ -225,12 +221,17 @@ bool TMoxMain::OpenLevel(const std::string& path, int mode) {
   ReleaseThingModels();
   if (FileView) FileView->ClearMessages();
   View().SetPanelText(TMainPanel::PMsg, "");
+  // The reader finds the level's COG scripts and other resources in the new file's project
+  // folder, not in the one of the level it replaces.
+  const std::string previousDir = ProjectDir;
+  SetProjectDir(ProjectDirOf(path, IsInContainer(path)));
   TReadResult read;
   try {
     read = ext == ".JKL" ? Level->LoadFromJKL(path) : Level->LoadFromMox(path);
   } catch (const std::exception& e) {
-    // The file could not be opened: the level stays, with its file, and its things get their
-    // models back.
+    // The file could not be opened: the level stays, with its file and its project folder, and
+    // its things get their models back.
+    SetProjectDir(previousDir);
     for (int i = 0; i < Level->Things.Count(); ++i)
       Parts.UpdateThingModel(Level->Things[i]);
     PanMessage(mkError, "Can't open " + path + ": " + e.what());
@@ -406,7 +407,7 @@ bool TMoxMain::Import3DO(const std::string& path) {
   for (int m = 0; m < model->Meshes.Count(); ++m) {
     T3DOMesh* mesh = model->Meshes[m];
     TJKSector* sector = Level->sectors.Add(Level->NewSector());
-    sector->Flags &= INT32_MIN; // only the editor's own bit 31 is kept
+    sector->Flags &= kEditorFlagBit; // only the editor's own bit is kept
     TVertices* meshVertices = mesh->GetVXs();
     for (int i = 0; i < meshVertices->Count(); ++i) {
       TVertex* mv = meshVertices->GetItem(i);
@@ -508,10 +509,7 @@ void TMoxMain::ResetEditor(bool resetView) {
 
 void TMoxMain::UpdateCaption() {
   View().SetCaption("Mox - " + LevelFile);
-  std::string dir = NeedSaveAs ? std::string() : ExtractFilePath(LevelFile);
-  if (SameText(ExtractFileExtEx(LevelFile), ".jkl") &&
-      (SameText(LastFour(dir), "jkl\\") || SameText(LastFour(dir), "jkl/")))
-    dir.resize(dir.size() - 4);
+  const std::string dir = ProjectDirOf(LevelFile, NeedSaveAs);
   SetProjectDir(dir);
   if (!dir.empty()) {
     try {

@@ -39,6 +39,28 @@ TMenuItem* TMenuItem::FindShortCut(TShortCut shortCut) {
   return nullptr;
 }
 
+namespace {
+
+bool HoldsShortCut(const TMenuItem& item, TShortCut shortCut) {
+  if (item.ShortCut == shortCut) return true;
+  for (int i = 0; i < item.Count(); ++i)
+    if (HoldsShortCut(*item.Items(i), shortCut)) return true;
+  return false;
+}
+
+} // namespace
+
+void TMenuItem::PopupForShortCut(TShortCut shortCut) {
+  if (shortCut == scNone || items_.empty() || !HoldsShortCut(*this, shortCut)) return;
+  if (OnPopup) {
+    // The handler may change the items, so it runs from a copy.
+    const std::function<void()> popup = OnPopup;
+    popup();
+  }
+  for (auto& item : items_)
+    item->PopupForShortCut(shortCut);
+}
+
 bool TMenuItem::Click() {
   if (!Enabled || !OnClick) return false;
   // The command may rebuild the menu this item sits in, so it runs from a copy.

@@ -28,6 +28,9 @@ public:
   bool Checked = false;
   int Tag = 0;
   std::function<void()> OnClick;
+  // Runs when the item's submenu opens, and before a shortcut of an item under it runs, so
+  // that it can set its items' captions and states first.
+  std::function<void()> OnPopup;
 
   bool IsSeparator() const { return Caption == "-"; }
   // The caption with the shortcut's text after a tab when the caption has none of its own.
@@ -52,6 +55,9 @@ public:
   // The first enabled item in this tree whose shortcut is that one and that has a command, or
   // none; items under a disabled submenu are not found.
   TMenuItem* FindShortCut(TShortCut shortCut);
+  // Runs OnPopup of every item above an item with that shortcut, whatever its state, from the
+  // top down.
+  void PopupForShortCut(TShortCut shortCut);
   // Runs the command; false when the item is disabled or has none.
   bool Click();
 

@@ -167,6 +167,8 @@ void TMoxMain::FormKeyDown(uint16_t& key, TShiftState shift) {
 }
 
 bool TMoxMain::KeyPress(uint16_t key, TShiftState shift) {
+  // The menus above the item set its state first, as they do when they open.
+  menu_.PopupForShortCut(ShortCut(key, shift));
   if (TMenuItem* item = menu_.FindShortCut(ShortCut(key, shift))) return item->Click();
   uint16_t k = key;
   FormKeyDown(k, shift);

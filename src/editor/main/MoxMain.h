@@ -9,11 +9,11 @@
 #include "editor/main/MainView.h"
 #include "editor/main/MenuTree.h"
 #include "editor/main/MouseState.h"
-#include "editor/selection/Multisel.h"
+#include "editor/main/Slots.h"
 #include "editor/main/VirtualKeys.h"
+#include "editor/selection/Multisel.h"
 #include "level/geometry/Geometry.h"
 #include "level/model/LevelHooks.h"
-#include "editor/main/Slots.h"
 
 #include <functional>
 #include <memory>
@@ -22,11 +22,13 @@
 
 namespace mox {
 
+class IClipboard;
 class IGameLaunch;
 class IPreview3D;
 class ISelectionView;
 class TRenderer;
 class TJKSector;
+class TJKSurface;
 class TThing;
 class TTplValue;
 
@@ -74,6 +76,11 @@ struct TMainParts : TSlotList {
   // Rewrites the row of COG i (its caption and values) from the level.
   MOX_SLOT(UpdateCog, void(int cog));
   // ---- end of the Placed Cogs window ----
+  // ---- Resource picker, as the item commands reach it ----
+  // Lets the user pick a placed COG and one of its values of that COG type; true with both
+  // positions set when one was picked.
+  std::function<bool(int& cogIndex, int& valueIndex, int cogType)> PickCOGValue;
+  // ---- end of the resource picker ----
   // ---- Map Settings window ----
   // The current prefab shape (none, or a null answer: the built-in first shape).
   std::function<TJKSector*()> GetCurShape;
@@ -516,6 +523,74 @@ public:
   double SavedPitch = 0.0, SavedRoll = 0.0, SavedYaw = 0.0;
   TVector SavedXAxis, SavedYAxis, SavedZAxis;
   // ---- end of the mouse interaction ----
+
+  // ---- Item and texture commands (ItemCommands.cpp, TextureCommands.cpp) ----
+  // Adding at the grid point under the client position X, Y (nothing when there is none), each
+  // in its own undo record: copies of the selected lights, things (with NewOnFloor a single copy
+  // stands on the point) and sectors moved there, the current one included, which become the
+  // selection (a selection of one is emptied) with the first copy current; in an empty level a
+  // default light or thing; in frame mode a frame of the current thing.
+  void AddLightsAtCursor(int X, int Y);
+  void AddThingsAtCursor(int X, int Y);
+  void CopySectorsAtCursor(int X, int Y);
+  void AddFrameAtCursor(int X, int Y);
+  // Deletes value fr of thing th when it is a frame, recording into the open record; the value
+  // after the thing's last frame becomes the current frame (the thing itself when none is left).
+  void DeleteFrame(int th, int fr);
+  // The thing gets the first sector that holds it, or none; true when one does.
+  bool AssignThingToSector(int th);
+  // Thing mode: every selected thing and the current one; "%d thing(s) layered". No undo.
+  void AssignThingsToSectors();
+  // Texture commands on the current surface and the selected ones, each once. Scale (2 up, 3
+  // down) and shift (0 +u, 1 −u, 2 −v, 3 +v) switch to surface mode first and act only while
+  // the 3D preview is live; rotate (0 by −TXRotStep, 1 by +TXRotStep) needs the live preview
+  // before it does anything, and turns about corner 0, or the current edge in edge mode.
+  void ScaleTexture(int direction);
+  void ShiftTexture(int direction);
+  void RotateTexture(int direction);
+  // Surface mode to the present axes at corner 0, edge mode to the edges; other modes nothing.
+  void StraightenSurfaces(bool zeroOffset, bool rotate90);
+  // Surface mode: the current surface becomes the stitching start; StitchSurface continues the
+  // start's texture onto the current surface, which becomes the next start.
+  void StartStitch();
+  void StitchSurface();
+  // Thing mode: the current thing becomes a door with a placed "00_door.cog".
+  void MakeDoor();
+  // The current sector, surface or thing of the mode is given to a COG value the user picks.
+  void UseItemInCog();
+
+  // The stitching start, tested against the level before each use.
+  TJKSector* StitchStartSector = nullptr;
+  TJKSurface* StitchStartSurface = nullptr;
+  // ---- end of the item and texture commands ----
+
+  // ---- Clipboard (ClipboardCommands.cpp) ----
+  // Installs the clipboard (not owned; none: nothing is copied or pasted), Edit > Copy and
+  // Paste and the Edit menu's states when it opens.
+  void InstallClipboardCommands(IClipboard* clipboard);
+  bool CanPasteSectors();
+  bool CanPasteThings();
+  bool CanPasteLights();
+  // The current item and the selection of its kind onto the clipboard, relative to the current
+  // item (a sector's centre); the selection is left as it was.
+  void CopySectors();
+  void CopyThings();
+  void CopyLights();
+  // The clipboard's items appended to the level at the point; the position of the first, or −1
+  // when the clipboard has none (a damaged block: the Warning "Clipboard data is damaged").
+  int PasteSectors(double X, double Y, double Z);
+  int PasteThings(double X, double Y, double Z);
+  int PasteLights(double X, double Y, double Z);
+  // Edit > Copy (and Ctrl+C): by the edit mode.
+  void miCopyClick();
+  // Edit > Paste pastes at the centre of the map (fromMenu), Ctrl+V at the grid point under the
+  // cursor; the pasted items become the selection, the first one current, in one undo record.
+  void miPasteClick(bool fromMenu = false);
+  // When the Edit menu opens: the Undo caption, and Copy and Paste by the mode.
+  void Edit1Click();
+
+  IClipboard* Clipboard = nullptr;
+  // ---- end of the clipboard ----
 
 private:
   void BuildMainMenu();

@@ -35,13 +35,40 @@ std::vector<TVector> CornersOf(const TJKSurface* s) {
   return corners;
 }
 
+// The box around a surface's corners.
+struct TBounds {
+  TVector lo, hi;
+};
+
+TBounds BoundsOf(const TJKSurface* s) {
+  TBounds b{s->GetVertex(0)->AsVector(), s->GetVertex(0)->AsVector()};
+  for (int i = 1; i < s->VertexCount(); ++i) {
+    const TVector c = s->GetVertex(i)->AsVector();
+    b.lo = TVector{std::min(b.lo.x, c.x), std::min(b.lo.y, c.y), std::min(b.lo.z, c.z)};
+    b.hi = TVector{std::max(b.hi.x, c.x), std::max(b.hi.y, c.y), std::max(b.hi.z, c.z)};
+  }
+  return b;
+}
+
+// Whether two boxes meet, within the tolerance of the corner comparison. The corners that a
+// match compares lie in both surfaces' boxes, so the boxes of two matching surfaces always meet.
+bool BoundsMeet(const TBounds& a, const TBounds& b) {
+  constexpr double e = 1e-4;
+  return a.lo.x <= b.hi.x + e && b.lo.x <= a.hi.x + e && a.lo.y <= b.hi.y + e &&
+         b.lo.y <= a.hi.y + e && a.lo.z <= b.hi.z + e && b.lo.z <= a.hi.z + e;
+}
+
 // The first surface among the sectors from position first on that matches s and has no adjoin.
+// The boxes sort out the surfaces that cannot match before the full comparison.
 TJKSurface* FindMatchFrom(TJKSurface* s, int first) {
   TJKLevel* level = s->sector->level;
-  if (!level) return nullptr;
+  if (!level || s->VertexCount() == 0) return nullptr;
+  const TBounds bs = BoundsOf(s);
   for (int i = std::max(first, 0); i < level->sectors.Count(); ++i)
     for (TJKSurface* t : level->sectors.GetItem(i)->surfaces)
-      if (t != s && !t->Adjoin && SurfacesMatch(s, t)) return t;
+      if (t != s && !t->Adjoin && t->VertexCount() > 0 && BoundsMeet(bs, BoundsOf(t)) &&
+          SurfacesMatch(s, t))
+        return t;
   return nullptr;
 }
 

@@ -72,14 +72,7 @@ void MoveThing(TJKLevel& level, int th, const TVector& d, bool moveFrames) {
   t->X += d.x;
   t->Y += d.y;
   t->Z += d.z;
-  if (moveFrames) {
-    for (TTplValue* v : t->vals) {
-      if (v->tpltype != ptFrame) continue;
-      double x, y, z, pch, yaw, rol;
-      v->GetFrame(x, y, z, pch, yaw, rol);
-      v->SetFrame(x + d.x, y + d.y, z + d.z, pch, yaw, rol);
-    }
-  }
+  if (moveFrames) t->OffsetFrames(d.x, d.y, d.z);
   hooks::ThingChanged(t);
   AssignThingToSector(level, th);
 }

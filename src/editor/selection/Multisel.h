@@ -39,6 +39,22 @@ inline int AddedIndex(int addResult) {
   return static_cast<int>(static_cast<uint32_t>(addResult) & 0x7FFFFFFFu);
 }
 
+// Undoes an AddItem when it goes out of scope: the entry it appended is deleted again, and a key
+// that was there already stays. A command adds the current item to the selection for its own
+// duration with it, and the entry goes even when the command fails. The selection must not be
+// changed otherwise meanwhile.
+class TAddedEntry {
+public:
+  TAddedEntry(TMultisel& sel, int addResult) : sel_(sel), added_(addResult) {}
+  ~TAddedEntry() { sel_.DeleteN(added_); }
+  TAddedEntry(const TAddedEntry&) = delete;
+  TAddedEntry& operator=(const TAddedEntry&) = delete;
+
+private:
+  TMultisel& sel_;
+  int added_;
+};
+
 class TSCMultiSel : public TMultisel {
 public:
   int FindSC(int sc) const { return FindKey(sc); }

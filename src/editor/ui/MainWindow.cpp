@@ -9,6 +9,7 @@
 #include "editor/ui/MapWidget.h"
 #include "editor/ui/ModeButtons.h"
 #include "editor/ui/PanelLabel.h"
+#include "editor/ui/QtClipboard.h"
 #include "editor/ui/SelectionViewUI.h"
 #include "platform/Help.h"
 #include "platform/QtText.h"
@@ -98,6 +99,11 @@ TMoxMainWindow::TMoxMainWindow(QWidget* parent) : QMainWindow(parent) {
   // The lighting commands of the Tools menu.
   main_->InstallLightingCommands();
 
+  // ---- Clipboard: Edit > Copy and Paste through the system clipboard ----
+  clipboard_ = std::make_unique<TQtClipboard>();
+  main_->InstallClipboardCommands(clipboard_.get());
+  // ---- end of the clipboard ----
+
   map_->setFocus();
 }
 
@@ -186,6 +192,14 @@ void TMoxMainWindow::UpdateAction(QAction* action, TMenuItem& item) {
 }
 
 void TMoxMainWindow::FillMenu(QMenu* menu, TMenuItem& item) {
+  if (auto it = menus_.find(&item); it == menus_.end() || it->second != menu) {
+    // The item's popup handler sets its children's states as the menu opens.
+    connect(menu, &QMenu::aboutToShow, this, [this, it = &item] {
+      if (!TreeHolds(main_->MainMenu(), it) || !it->OnPopup) return;
+      const std::function<void()> popup = it->OnPopup;
+      popup();
+    });
+  }
   menus_[&item] = menu;
   menu->setToolTipsVisible(true);
   for (int i = 0; i < item.Count(); ++i) {

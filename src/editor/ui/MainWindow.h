@@ -26,6 +26,7 @@ class TSelectionViewUI;
 class TMoxMain;
 class TMapWidget;
 class TPanelLabel;
+class TQtClipboard;
 
 class TMoxMainWindow : public QMainWindow, public IMainView, public IStatusPanel {
   Q_OBJECT
@@ -112,6 +113,9 @@ private:
   bool destroyed_ = false;
   int keysTaken_ = 0;
   std::optional<std::vector<std::string>> startArgs_;
+  // ---- Clipboard ----
+  std::unique_ptr<TQtClipboard> clipboard_;
+  // ---- end of the clipboard ----
 };
 
 } // namespace mox

@@ -1,5 +1,6 @@
 #include "editor/undo/SnapshotRecords.h"
 
+#include "level/base/TextUtils.h"
 #include "level/model/Level.h"
 
 namespace mox {
@@ -178,6 +179,79 @@ void WriteThingRec(TByteWriter& w, const TThingRec& r) {
   w.WriteF64(r.ROL);
   w.WriteI16(r.Layer);
   w.WriteText(r.Values, kThingValuesField);
+}
+
+void ApplySectorRec(TJKSector& s, const TSectorRec& r) {
+  s.Flags = r.Flags;
+  s.Ambient = r.Ambient;
+  s.ExtraLight = r.ExtraLight;
+  s.ColorMap = r.ColorMap;
+  s.Tint = TTint{r.TintR, r.TintG, r.TintB};
+  s.Sound = r.Sound;
+  s.Volume = r.Volume;
+  s.Layer = r.Layer;
+}
+
+void ApplySurfaceRec(TJKSurface& sf, const TSurfaceRec& r) {
+  sf.AdjoinFlags = r.AdjoinFlags;
+  sf.Material = r.Material;
+  sf.SurfFlags = r.SurfFlags;
+  sf.FaceFlags = r.FaceFlags;
+  sf.Geo = r.Geo;
+  sf.Light = r.Light;
+  sf.Tex = r.Tex;
+  sf.ExtraLight = r.ExtraLight;
+  sf.UScale = static_cast<float>(r.UScale);
+  sf.VScale = static_cast<float>(r.VScale);
+}
+
+void ApplySurfVertexRec(TTXVertex& tv, const TSurfVertexRec& r) {
+  tv.u = static_cast<float>(r.U);
+  tv.v = static_cast<float>(r.V);
+  tv.Intensity = static_cast<float>(r.Intensity);
+  tv.R = static_cast<float>(r.R);
+  tv.G = static_cast<float>(r.G);
+  tv.B = static_cast<float>(r.B);
+}
+
+void ApplyLightRec(TMoxLight& l, const TLightRec& r) {
+  l.X = r.X;
+  l.Y = r.Y;
+  l.Z = r.Z;
+  l.Intensity = r.Intensity;
+  l.Range = r.Range;
+  l.Flags = r.Flags;
+  l.R = static_cast<float>(r.R);
+  l.G = static_cast<float>(r.G);
+  l.B = static_cast<float>(r.B);
+  l.RGBIntensity = static_cast<float>(r.RGBIntensity);
+  l.Layer = r.Layer;
+}
+
+void ApplyThingRec(TThing& t, const TThingRec& r) {
+  t.Template = r.Template;
+  t.X = r.X;
+  t.Y = r.Y;
+  t.Z = r.Z;
+  t.PCH = r.PCH;
+  t.YAW = r.YAW;
+  t.ROL = r.ROL;
+  t.layer = r.Layer;
+  int n = 0;
+  int pos = 1;
+  std::string word;
+  for (;;) {
+    pos = GetWordFrom(r.Values, pos, word);
+    if (word.empty()) break;
+    std::unique_ptr<TTplValue> v = ParseTplValue(word);
+    if (n < t.vals.Count())
+      t.vals.GetItem(n)->Assign(*v);
+    else
+      t.vals.Add(std::move(v));
+    ++n;
+  }
+  while (t.vals.Count() > n)
+    t.vals.Delete(t.vals.Count() - 1);
 }
 
 TSectorRec ReadSectorRec(TByteReader& rd) {

@@ -15,6 +15,7 @@ class TJKSurface;
 class TJKVertex;
 class TMoxLight;
 class TThing;
+class TTXVertex;
 
 inline constexpr int kSectorRecSize = 118;
 inline constexpr int kSurfaceRecSize = 87;
@@ -121,6 +122,17 @@ void WriteVertexRec(TByteWriter& w, const TVertexRec& r);
 void WriteSurfVertexRec(TByteWriter& w, const TSurfVertexRec& r);
 void WriteLightRec(TByteWriter& w, const TLightRec& r);
 void WriteThingRec(TByteWriter& w, const TThingRec& r);
+
+// Restorers: the model object takes the record's values. The sector's and the surface's
+// counts, the surface's adjoin and the thing's sector are left to the caller.
+void ApplySectorRec(TJKSector& sector, const TSectorRec& r);
+void ApplySurfaceRec(TJKSurface& surface, const TSurfaceRec& r);
+// The corner's texture vertex; its vertex is the caller's.
+void ApplySurfVertexRec(TTXVertex& tv, const TSurfVertexRec& r);
+void ApplyLightRec(TMoxLight& light, const TLightRec& r);
+// Template, position, angles, layer, and the values read from the values text (values beyond
+// those are removed).
+void ApplyThingRec(TThing& thing, const TThingRec& r);
 
 // Readers: raise EMoxError when fewer bytes than the record's size are left.
 TSectorRec ReadSectorRec(TByteReader& r);

@@ -2,7 +2,6 @@
 
 #include "editor/ops/Delete.h"
 #include "editor/undo/SnapshotRecords.h"
-#include "level/base/TextUtils.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 #include "level/resources/Settings.h"
@@ -94,13 +93,7 @@ void RebuildGeometry(TJKLevel& level, TJKSector& sector, const TGeoSnapshot& g) 
     for (int j = 0; j < n; ++j) {
       const TSurfVertexRec& c = cs[static_cast<std::size_t>(j)];
       sf->Vertices->SetItem(j, vs.GetItem(c.Vertex));
-      TTXVertex* tv = sf->TXVertices->GetItem(j);
-      tv->u = static_cast<float>(c.U);
-      tv->v = static_cast<float>(c.V);
-      tv->Intensity = static_cast<float>(c.Intensity);
-      tv->R = static_cast<float>(c.R);
-      tv->G = static_cast<float>(c.G);
-      tv->B = static_cast<float>(c.B);
+      ApplySurfVertexRec(*sf->TXVertices->GetItem(j), c);
     }
   }
   sector.Renumber();
@@ -109,46 +102,10 @@ void RebuildGeometry(TJKLevel& level, TJKSector& sector, const TGeoSnapshot& g) 
 }
 
 void RestoreThing(TJKLevel& level, TThing& t, const TThingRec& r, int sectorID) {
-  t.Template = r.Template;
-  t.X = r.X;
-  t.Y = r.Y;
-  t.Z = r.Z;
-  t.PCH = r.PCH;
-  t.YAW = r.YAW;
-  t.ROL = r.ROL;
-  t.layer = r.Layer;
-  int n = 0;
-  int pos = 1;
-  std::string word;
-  for (;;) {
-    pos = GetWordFrom(r.Values, pos, word);
-    if (word.empty()) break;
-    std::unique_ptr<TTplValue> v = ParseTplValue(word);
-    if (n < t.vals.Count())
-      t.vals.GetItem(n)->Assign(*v);
-    else
-      t.vals.Add(std::move(v));
-    ++n;
-  }
-  while (t.vals.Count() > n)
-    t.vals.Delete(t.vals.Count() - 1);
+  ApplyThingRec(t, r);
   // By ID: a sector that undo re-created stands at the end of the list, not at its old position.
   const int sc = r.Sector >= 0 ? level.GetSectorByID(sectorID) : -1;
   t.Sec = sc >= 0 ? level.sectors.GetItem(sc) : nullptr;
-}
-
-void RestoreLight(TMoxLight& l, const TLightRec& r) {
-  l.X = r.X;
-  l.Y = r.Y;
-  l.Z = r.Z;
-  l.Intensity = r.Intensity;
-  l.Range = r.Range;
-  l.Flags = r.Flags;
-  l.R = static_cast<float>(r.R);
-  l.G = static_cast<float>(r.G);
-  l.B = static_cast<float>(r.B);
-  l.RGBIntensity = static_cast<float>(r.RGBIntensity);
-  l.Layer = r.Layer;
 }
 
 bool InStack(const TUndoRec* rec) {
@@ -240,11 +197,11 @@ void TLightUndo::Undo(int id) {
       // The light comes back with its old ID, so older records still find it.
       std::unique_ptr<TMoxLight> l = level->NewLight();
       l->ID = id;
-      RestoreLight(*l, rec);
+      ApplyLightRec(*l, rec);
       level->Lights.Add(std::move(l));
     } else {
       if (i < 0) return;
-      RestoreLight(*level->Lights.GetItem(i), rec);
+      ApplyLightRec(*level->Lights.GetItem(i), rec);
     }
   }
   hooks::LevelChanged();
@@ -294,29 +251,12 @@ void TSecValUndo::Undo(int id) {
     surfs.push_back(ReadSurfaceRec(rd));
 
   TJKSector* s = level->sectors.GetItem(i);
-  s->Flags = sr.Flags;
-  s->Ambient = sr.Ambient;
-  s->ExtraLight = sr.ExtraLight;
-  s->ColorMap = sr.ColorMap;
-  s->Tint = TTint{sr.TintR, sr.TintG, sr.TintB};
-  s->Sound = sr.Sound;
-  s->Volume = sr.Volume;
-  s->Layer = sr.Layer;
+  ApplySectorRec(*s, sr);
 
   const int n = std::min(s->surfaces.Count(), nsurfs);
   for (int k = 0; k < n; ++k) {
     TJKSurface* sf = s->surfaces.GetItem(k);
-    const TSurfaceRec& r = surfs[static_cast<std::size_t>(k)];
-    sf->AdjoinFlags = r.AdjoinFlags;
-    sf->Material = r.Material;
-    sf->SurfFlags = r.SurfFlags;
-    sf->FaceFlags = r.FaceFlags;
-    sf->Geo = r.Geo;
-    sf->Light = r.Light;
-    sf->Tex = r.Tex;
-    sf->ExtraLight = r.ExtraLight;
-    sf->UScale = static_cast<float>(r.UScale);
-    sf->VScale = static_cast<float>(r.VScale);
+    ApplySurfaceRec(*sf, surfs[static_cast<std::size_t>(k)]);
     sf->Adjoin = nullptr;
   }
   for (int k = 0; k < n; ++k) {

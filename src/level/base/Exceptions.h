@@ -37,10 +37,23 @@ public:
   using EMoxError::EMoxError;
 };
 
-// Raises EListError with `what` followed by the index, e.g. ListIndexError("Sector Index is out
-// of bounds: ", 5).
-[[noreturn]] inline void ListIndexError(const char* what, long long index) {
-  throw EListError(std::string(what) + std::to_string(index));
+// The list error text with the first "%d" replaced by the index (or the index appended when the
+// text has no "%d").
+inline std::string FormatListError(const char* text, long long index) {
+  std::string s(text);
+  const std::string num = std::to_string(index);
+  const auto at = s.find("%d");
+  if (at == std::string::npos) return s + num;
+  return s.replace(at, 2, num);
 }
+
+// Raises EListError with the list's text and the index, e.g. RaiseListError("Sector Index is out
+// of bounds: %d", 5). Every list with an index check raises through here.
+[[noreturn]] inline void RaiseListError(const char* text, long long index) {
+  throw EListError(FormatListError(text, index));
+}
+
+// The error text of the lists that have no text of their own.
+inline constexpr const char* kListIndexError = "List index out of bounds (%d)";
 
 } // namespace mox

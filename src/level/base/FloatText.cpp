@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace mox {
@@ -33,14 +35,20 @@ std::string NonFinite(double x) {
 
 } // namespace
 
-std::string IntText(long long v) {
-  char buf[32];
+void AppendInt(std::string& out, long long v) {
+  char buf[24];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  out.append(buf, static_cast<size_t>(r.ptr - buf));
+}
+
+std::string IntText(long long v) {
+  std::string s;
+  AppendInt(s, v);
+  return s;
 }
 
 std::string UIntText(unsigned long long v) {
-  char buf[32];
+  char buf[24];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
@@ -73,10 +81,11 @@ std::string ScientificText(double x, int precision) {
   return mant + 'E' + sign + exp;
 }
 
-std::string FixedText(double x, int decimals, bool trimZeros, bool leadingZero) {
-  if (!std::isfinite(x)) return NonFinite(x);
-  if (std::fabs(x) >= 1e18) return GeneralText(x, 15);
-  if (decimals < 0) decimals = 0;
+namespace {
+
+// FixedText on the value's expansion to 18 significant digits, for every finite value below
+// 1e18 and decimals >= 0.
+std::string FixedTextExact(double x, int decimals, bool trimZeros, bool leadingZero) {
   std::string digits;
   int point = 0;
   bool negative = x < 0;
@@ -128,6 +137,122 @@ std::string FixedText(double x, int decimals, bool trimZeros, bool leadingZero) 
     out += fracPart;
   }
   return out;
+}
+
+constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+// Writes the rounded value r / 10^D (r the value scaled by 10^D) as AppendFixed does.
+template <int D>
+char* EmitScaled(char* w, uint64_t r, bool negative, bool trimZeros, bool leadingZero) {
+  constexpr uint64_t kScale = [] {
+    uint64_t p = 1;
+    for (int k = 0; k < D; ++k)
+      p *= 10;
+    return p;
+  }();
+  const uint64_t whole = r / kScale;
+  uint64_t frac = r % kScale;
+  int fd = D;
+  if (trimZeros && frac == 0)
+    fd = 0;
+  else if (trimZeros)
+    while (fd > 0 && frac % 10 == 0) {
+      frac /= 10;
+      --fd;
+    }
+  if (negative && r != 0) *w++ = '-';
+  if (whole != 0)
+    w = std::to_chars(w, w + 24, whole).ptr;
+  else if (leadingZero || fd == 0)
+    *w++ = '0';
+  if (fd > 0) {
+    *w++ = '.';
+    char* const end = w + fd;
+    for (char* q = end; q > w;) {
+      *--q = static_cast<char>('0' + frac % 10);
+      frac /= 10;
+    }
+    w = end;
+  }
+  return w;
+}
+
+// The fast road of AppendFixed: |x| scaled by 10^decimals is below 2^32, so the product is
+// within 2^-21 of the exact scaled value, and its rounding is decided by the product alone
+// unless its fraction lies within 1e-5 of one half. Then the result is the same as the one of
+// the exact decimal expansion. Null (and nothing written) where the road does not apply.
+char* WriteFixedFast(char* w, double x, int decimals, bool trimZeros, bool leadingZero) {
+  if (decimals > 9) return nullptr;
+  const double m = std::fabs(x) * kPow10[decimals];
+  if (!(m < 4294967296.0)) return nullptr;
+  uint64_t r = static_cast<uint64_t>(m);          // m >= 0: the conversion takes the floor
+  const double frac = m - static_cast<double>(r); // exact: m and its floor are close
+  if (frac != 0.0) {
+    if (std::fabs(frac - 0.5) <= 1e-5) return nullptr;
+    if (frac > 0.5) ++r;
+  }
+  const bool negative = x < 0;
+  switch (decimals) {
+  case 0:
+    return EmitScaled<0>(w, r, negative, trimZeros, leadingZero);
+  case 1:
+    return EmitScaled<1>(w, r, negative, trimZeros, leadingZero);
+  case 2:
+    return EmitScaled<2>(w, r, negative, trimZeros, leadingZero);
+  case 3:
+    return EmitScaled<3>(w, r, negative, trimZeros, leadingZero);
+  case 4:
+    return EmitScaled<4>(w, r, negative, trimZeros, leadingZero);
+  case 5:
+    return EmitScaled<5>(w, r, negative, trimZeros, leadingZero);
+  case 6:
+    return EmitScaled<6>(w, r, negative, trimZeros, leadingZero);
+  case 7:
+    return EmitScaled<7>(w, r, negative, trimZeros, leadingZero);
+  case 8:
+    return EmitScaled<8>(w, r, negative, trimZeros, leadingZero);
+  default:
+    return EmitScaled<9>(w, r, negative, trimZeros, leadingZero);
+  }
+}
+
+} // namespace
+
+void AppendFixed(std::string& out, double x, int decimals, bool trimZeros, bool leadingZero) {
+  if (!std::isfinite(x)) {
+    out += NonFinite(x);
+    return;
+  }
+  if (std::fabs(x) >= 1e18) {
+    out += GeneralText(x, 15);
+    return;
+  }
+  if (decimals < 0) decimals = 0;
+  char buf[48];
+  if (char* end = WriteFixedFast(buf, x, decimals, trimZeros, leadingZero)) {
+    out.append(buf, static_cast<size_t>(end - buf));
+    return;
+  }
+  out += FixedTextExact(x, decimals, trimZeros, leadingZero);
+}
+
+char* WriteFixed(char* p, double x, int decimals, bool trimZeros, bool leadingZero) {
+  if (std::isfinite(x) && std::fabs(x) < 1e18 && decimals >= 0)
+    if (char* end = WriteFixedFast(p, x, decimals, trimZeros, leadingZero)) return end;
+  std::string s;
+  AppendFixed(s, x, decimals, trimZeros, leadingZero);
+  std::memcpy(p, s.data(), s.size());
+  return p + s.size();
+}
+
+char* WriteInt(char* p, long long v) {
+  return std::to_chars(p, p + 24, v).ptr;
+}
+
+std::string FixedText(double x, int decimals, bool trimZeros, bool leadingZero) {
+  std::string s;
+  AppendFixed(s, x, decimals, trimZeros, leadingZero);
+  return s;
 }
 
 } // namespace mox

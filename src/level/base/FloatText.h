@@ -11,6 +11,11 @@ namespace mox {
 // that rounds to zero is "0" (or "0.00" untrimmed), never negative. Non-finite values give "NAN",
 // "INF" or "-INF"; magnitudes of 1e18 and more the general format with 15 significant digits.
 std::string FixedText(double x, int decimals, bool trimZeros, bool leadingZero);
+// The same, appended to out.
+void AppendFixed(std::string& out, double x, int decimals, bool trimZeros, bool leadingZero);
+// The same, written at p for decimals from 0 to 6, where there is room for 48 characters;
+// returns the end of the text.
+char* WriteFixed(char* p, double x, int decimals, bool trimZeros, bool leadingZero);
 
 // The general format with `precision` significant digits ("1.5", "1E+20"), readable by ValDouble.
 std::string GeneralText(double x, int precision);
@@ -19,10 +24,15 @@ std::string GeneralText(double x, int precision);
 // digits ("-1.50000000000000E+003").
 std::string ScientificText(double x, int precision);
 
-// Decimal text of an integer.
+// Decimal text of an integer (appended to out).
 std::string IntText(long long v);
+void AppendInt(std::string& out, long long v);
+// Written at p, where there is room for 24 characters; returns the end of the text.
+char* WriteInt(char* p, long long v);
 std::string UIntText(unsigned long long v);
 // Upper-case hexadecimal of an integer; negatives in the 32-bit range as their two's complement.
 std::string HexText(long long v);
+void AppendHex(std::string& out, long long v);
+char* WriteHex(char* p, long long v); // room for 24 characters
 
 } // namespace mox

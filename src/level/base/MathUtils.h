@@ -29,6 +29,10 @@ inline double MaxD(double a, double b) {
   return a > b ? a : b;
 }
 
+// Bit 31 of a surface's or sector's flags: the editor's own flag (a surface's texture mirror),
+// never written to a JKL.
+inline constexpr int32_t kEditorFlagBit = INT32_MIN;
+
 inline int32_t SetFlags(int32_t a, int32_t b) {
   return a | b;
 }

@@ -11,14 +11,14 @@
 
 namespace mox {
 
-namespace {
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
 }
+
+namespace {
 
 std::string_view SkipBlanks(std::string_view s) {
   size_t k = 0;
@@ -48,6 +48,10 @@ bool Digits(std::string_view s, unsigned base, unsigned long long limit, unsigne
   return true;
 }
 
+constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // A decimal float: [sign] digits [. digits] [e [sign] digits] with at least one mantissa digit,
 // or NAN / INF (any case), as the formatter writes non-finite values.
 template <class F> bool ValFloat(std::string_view s, F& out) {
@@ -55,7 +59,9 @@ template <class F> bool ValFloat(std::string_view s, F& out) {
   if (s.empty()) return true;
   const bool negative = TakeSign(s);
   if (s.empty()) return false;
-  if (SameText(s, "NAN") || SameText(s, "INF")) {
+  const char first = s[0];
+  const bool word = first == 'N' || first == 'n' || first == 'I' || first == 'i';
+  if (word && (SameText(s, "NAN") || SameText(s, "INF"))) {
     out = SameText(s, "NAN") ? std::numeric_limits<F>::quiet_NaN()
                              : std::numeric_limits<F>::infinity();
     if (negative) out = -out;
@@ -66,11 +72,14 @@ template <class F> bool ValFloat(std::string_view s, F& out) {
   int intDigits = 0, fracDigits = 0, firstNonZero = 0;
   bool seenNonZero = false;
   int leadPos = 0; // decimal exponent of the first non-zero digit, relative to the point
+  uint64_t mantissa = 0; // the digits as one integer while there are at most 15 of them
   while (k < s.size() && s[k] >= '0' && s[k] <= '9') {
     if (!seenNonZero && s[k] != '0') seenNonZero = true;
     if (seenNonZero) ++firstNonZero;
+    mantissa = mantissa * 10 + static_cast<unsigned>(s[k] - '0');
     ++intDigits;
     ++k;
+    if (intDigits > 15) mantissa = 0;
   }
   leadPos = firstNonZero - 1;
   if (k < s.size() && s[k] == '.') {
@@ -85,6 +94,7 @@ template <class F> bool ValFloat(std::string_view s, F& out) {
           ++zeros;
         }
       }
+      if (intDigits + fracDigits < 15) mantissa = mantissa * 10 + static_cast<unsigned>(s[k] - '0');
       ++fracDigits;
       ++k;
     }
@@ -107,6 +117,23 @@ template <class F> bool ValFloat(std::string_view s, F& out) {
   }
   if (k != s.size()) return false;
   F v = 0;
+  // Few digits and no exponent: the digits as an integer and the power of ten are both exact,
+  // so one division gives the correctly rounded value, as the full conversion does.
+  if (exp == 0 && intDigits + fracDigits <= 15) {
+    if constexpr (sizeof(F) == sizeof(double)) {
+      if (fracDigits <= 22) {
+        v = static_cast<double>(mantissa) / kExactPow10[fracDigits];
+        out = negative ? -v : v;
+        return true;
+      }
+    } else {
+      if (mantissa <= (1u << 24) && fracDigits <= 10) {
+        v = static_cast<float>(mantissa) / static_cast<float>(kExactPow10[fracDigits]);
+        out = negative ? -v : v;
+        return true;
+      }
+    }
+  }
   auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
   if (r.ec == std::errc::result_out_of_range) {
     // Too small to represent reads as 0; too large fails.

@@ -16,22 +16,6 @@ namespace mox {
 
 enum class ListOwnership { Refers, Owns };
 
-// The list error text with the first "%d" replaced by the index (or the index appended when the
-// text has no "%d").
-inline std::string FormatListError(const char* text, long long index) {
-  std::string s(text);
-  const std::string num = std::to_string(index);
-  const auto at = s.find("%d");
-  if (at == std::string::npos) return s + num;
-  return s.replace(at, 2, num);
-}
-
-[[noreturn]] inline void RaiseListError(const char* text, long long index) {
-  throw EListError(FormatListError(text, index));
-}
-
-inline constexpr const char* kListIndexError = "List index out of bounds (%d)";
-
 template <class T> class TObjList {
 public:
   using value_type = T*;

@@ -6,13 +6,6 @@
 
 namespace mox {
 
-char UpCaseChar(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-char LowCaseChar(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
-
 std::string UpperCase(std::string_view s) {
   std::string r(s);
   for (char& c : r)
@@ -49,7 +42,7 @@ int TStringList::Compare(std::string_view a, std::string_view b) const {
 }
 
 void TStringList::CheckIndex(int i) const {
-  if (i < 0 || i >= Count()) ListIndexError("List index out of bounds: ", i);
+  if (i < 0 || i >= Count()) RaiseListError(kListIndexError, i);
 }
 
 const std::string& TStringList::Strings(int i) const {
@@ -96,7 +89,7 @@ int TStringList::AddObject(std::string s, void* obj) {
 
 void TStringList::Insert(int i, std::string s, void* obj) {
   if (sorted_) throw EListError("Operation not allowed on sorted string list");
-  if (i < 0 || i > Count()) ListIndexError("List index out of bounds: ", i);
+  if (i < 0 || i > Count()) RaiseListError(kListIndexError, i);
   items_.insert(items_.begin() + i, Entry{std::move(s), obj});
 }
 

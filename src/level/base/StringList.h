@@ -10,8 +10,12 @@
 namespace mox {
 
 // ASCII case folding, independent of the locale.
-char UpCaseChar(char c);
-char LowCaseChar(char c);
+inline char UpCaseChar(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+inline char LowCaseChar(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 std::string UpperCase(std::string_view s);
 std::string LowerCase(std::string_view s);
 // Compares without regard to ASCII case: <0, 0 or >0.

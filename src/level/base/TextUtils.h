@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace mox {
 
@@ -52,6 +53,16 @@ template <class... A> std::string SPrintF(std::string_view format, const A&... a
   } else {
     const TFmtArg list[] = {TFmtArg(args)...};
     return SPrintFArgs(format, list);
+  }
+}
+// SPrintF appending to out, for writers that build their text in one buffer.
+void SPrintFAppend(std::string& out, std::string_view format, std::span<const TFmtArg> args);
+template <class... A> void SPrintFTo(std::string& out, std::string_view format, const A&... args) {
+  if constexpr (sizeof...(A) == 0) {
+    SPrintFAppend(out, format, {});
+  } else {
+    const TFmtArg list[] = {TFmtArg(args)...};
+    SPrintFAppend(out, format, list);
   }
 }
 
@@ -116,7 +127,9 @@ bool SScanFStr(const std::string& input, std::string_view format, V&... vars) {
 }
 
 // Word helpers. Positions are 1-based; blanks are the space and the tab character.
-bool IsBlank(char c);
+inline bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 // s without its leading and trailing blanks.
 std::string_view TrimBlanks(std::string_view s);
 // s padded with spaces on the right to width characters; a longer s is unchanged.
@@ -136,6 +149,10 @@ int GetWordFrom(std::string_view s, int pos, std::string& word);
 // The same on a character buffer: skips blanks, copies the token and returns the rest of the
 // buffer after it.
 std::string_view GetToken(std::string_view source, std::string& dest);
+// Every blank-separated word of s, as views into s (out is emptied first).
+void SplitWords(std::string_view s, std::vector<std::string_view>& out);
+// The value of a hexadecimal digit (either case), or -1.
+int HexDigit(char c);
 
 // Number conversions: true on success. An empty text gives 0 and true.
 // Signed 32-bit integer: leading blanks, a sign and a "$" hexadecimal prefix allowed.

@@ -4,28 +4,26 @@
 
 namespace mox {
 
-namespace {
-constexpr size_t MaxLiteralToken = 100;
-}
-
-std::string NextWildcardToken(std::string_view mask, size_t& pos) {
-  if (pos >= mask.size()) return {};
-  if (mask[pos] == '*' || mask[pos] == '?') return std::string(1, mask[pos++]);
-  const size_t start = pos;
-  while (pos < mask.size() && mask[pos] != '*' && mask[pos] != '?' && pos - start < MaxLiteralToken)
-    ++pos;
-  return std::string(mask.substr(start, pos - start));
-}
-
 // '*' matches any run of characters, trying longer runs when the rest of the mask fails (so
-// '*.MAT' also matches 'X.MAT.MAT'); '?' matches one character, or nothing once the name is used
-// up. Only the last '*' needs to be retried: a later one covers every longer run of an earlier.
+// '*.MAT' also matches 'X.MAT.MAT'); a '*' directly followed by '?' does nothing, so '*?' is
+// '?' (and so does a run of stars before a '?'). '?' matches one character, or nothing once the
+// name is used up. Only the last '*' needs to be retried: a later one covers every longer run of an
+// earlier.
 bool WildcardMatch(std::string_view mask, std::string_view name) {
   size_t m = 0, n = 0;
   size_t starMask = std::string_view::npos, starName = 0;
   for (;;) {
     if (m < mask.size()) {
       const char c = mask[m];
+      if (c == '*') {
+        size_t after = m + 1;
+        while (after < mask.size() && mask[after] == '*')
+          ++after;
+        if (after < mask.size() && mask[after] == '?') {
+          m = after;
+          continue;
+        }
+      }
       if (c == '*') {
         starMask = ++m;
         starName = n;

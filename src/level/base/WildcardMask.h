@@ -10,12 +10,9 @@
 
 namespace mox {
 
-// The next token of a mask from pos (advanced past it): a '*' or a '?' alone, else the run of
-// characters up to the next wildcard or the end (at most 100 characters). Empty at the end.
-std::string NextWildcardToken(std::string_view mask, size_t& pos);
-
 // Matches a name against one mask, case-sensitive (the callers upper-case both sides). '*'
-// matches any run, '?' one character (at the end of the name it matches nothing).
+// matches any run, '?' one character (at the end of the name it matches nothing); stars right
+// before a '?' do nothing, so '*?' matches as '?' does.
 bool WildcardMatch(std::string_view mask, std::string_view name);
 
 // The masks of a mask list cut at each ';', upper-cased; an empty piece between two ';' gives an

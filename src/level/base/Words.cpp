@@ -5,10 +5,6 @@
 
 namespace mox {
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && IsBlank(s.front()))
     s.remove_prefix(1);
@@ -58,7 +54,9 @@ std::string GetWord(std::string_view s, int n) {
     pos = GetWordFrom(s, pos, word);
     if (word.empty()) return std::string();
   }
-  return UpperCase(word);
+  for (char& c : word)
+    c = UpCaseChar(c);
+  return word;
 }
 
 void StripComment(std::string& s) {
@@ -85,6 +83,19 @@ std::string_view GetToken(std::string_view source, std::string& dest) {
     ++k;
   dest.assign(source.substr(start, k - start));
   return source.substr(k);
+}
+
+void SplitWords(std::string_view s, std::vector<std::string_view>& out) {
+  out.clear();
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && IsBlank(s[i]))
+      ++i;
+    const size_t start = i;
+    while (i < s.size() && !IsBlank(s[i]))
+      ++i;
+    if (i > start) out.push_back(s.substr(start, i - start));
+  }
 }
 
 } // namespace mox

@@ -57,10 +57,6 @@ bool DiskFileExists(const std::string& path) {
   return ::stat(ResolveDiskPath(path).c_str(), &st) == 0;
 }
 
-std::string ErrnoText(int err) {
-  return std::error_code(err, std::generic_category()).message();
-}
-
 // Runs a path helper with the first '>' read as '\', then puts the '>' back when the result
 // still reaches that position.
 template <class F> std::string WithJoinAsSeparator(std::string_view name, F helper) {
@@ -138,7 +134,7 @@ std::string ContainerCachePath(int i) {
   std::lock_guard lock(ContainerMutex());
   auto& list = CacheList();
   if (i < 0 || static_cast<size_t>(i) >= list.size())
-    ListIndexError("Container cache index out of bounds: ", i);
+    RaiseListError("Container cache index out of bounds: %d", i);
   return list[static_cast<size_t>(i)].path;
 }
 

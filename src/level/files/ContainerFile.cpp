@@ -2,7 +2,6 @@
 
 #include "level/base/Exceptions.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -166,53 +165,16 @@ std::string TContainerFile::GetShortName() const {
 
 // ---- TContainerCreator
 
-namespace {
-std::atomic<unsigned> tempCounter{0};
-
-// Creates a new, empty file of a unique name beside target and returns its name.
-std::string CreateTempBeside(const std::string& target) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = target + ".~tmp" + std::to_string(::getpid()) + "_" +
-                             std::to_string(tempCounter.fetch_add(1));
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      return name;
-    }
-    if (errno != EEXIST)
-      throw EInOutError("Cannot create file " + target + ": " +
-                        std::error_code(errno, std::generic_category()).message());
-  }
-  throw EInOutError("Cannot create a temporary file beside " + target);
-}
-} // namespace
-
-TContainerCreator::TContainerCreator(const std::string& path)
-    : target_(ResolveDiskPath(path)), temp_(CreateTempBeside(target_)) {
-  try {
-    cf = TDiskFile::CreateWrite(temp_);
-  } catch (...) {
-    ::unlink(temp_.c_str());
-    throw;
-  }
+TContainerCreator::TContainerCreator(const std::string& path) : out_(ResolveDiskPath(path)) {
+  cf = TDiskFile::CreateWrite(out_.TempPath());
 }
 
-TContainerCreator::~TContainerCreator() {
-  if (!committed_) {
-    cf.reset();
-    ::unlink(temp_.c_str());
-  }
-}
+TContainerCreator::~TContainerCreator() = default;
 
 void TContainerCreator::Commit() {
   cf->FClose();
   cf.reset();
-  if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
-    const int err = errno;
-    throw EInOutError("Cannot write file " + target_ + ": " +
-                      std::error_code(err, std::generic_category()).message());
-  }
-  committed_ = true;
+  out_.Commit();
 }
 
 } // namespace mox

@@ -3,8 +3,9 @@
 // folders, current folder and listing columns; a container writer (TContainerCreator); and the
 // watch that notices when a container file changed on disk (TFileChangeControl).
 
-#include "level/files/Files.h"
 #include "level/base/StringList.h"
+#include "level/files/Files.h"
+#include "level/files/ReplacingFile.h"
 
 #include <cstdint>
 #include <memory>
@@ -116,9 +117,10 @@ private:
   std::unordered_map<const TFileInfo*, int> infoIndex_; // entry -> position
 };
 
-// A container writer. The output is written to a temporary file beside the target; Commit
-// renames it over the target, and a writer destroyed without Commit removes the temporary file,
-// so a failed write never leaves a half-written container.
+// A container writer. The output is written to a temporary file beside the target
+// (TReplacingFile); Commit syncs it and puts it in the target's place, and a writer destroyed
+// without Commit removes the temporary file, so a failed write never leaves a half-written
+// container.
 class TContainerCreator {
 public:
   // Creates the temporary output beside path.
@@ -137,18 +139,16 @@ public:
   virtual void Finish() = 0;
 
   // The target path (as resolved for the disk).
-  const std::string& TargetPath() const { return target_; }
+  const std::string& TargetPath() const { return out_.Target(); }
 
 protected:
-  // Closes cf and renames the temporary file over the target.
+  // Closes cf, syncs the temporary file and renames it over the target.
   void Commit();
 
-  std::unique_ptr<TFile> cf; // the output file
+  std::unique_ptr<TFile> cf; // the output file, on the temporary file
 
 private:
-  std::string target_;
-  std::string temp_;
-  bool committed_ = false;
+  TReplacingFile out_;
 };
 
 } // namespace mox

@@ -16,14 +16,14 @@
 
 namespace mox {
 
+std::string ErrnoText(int err) {
+  return std::error_code(err, std::generic_category()).message();
+}
+
 namespace {
 
 bool IsSep(char c) {
   return c == '\\' || c == '/';
-}
-
-std::string ErrnoText(int err) {
-  return std::error_code(err, std::generic_category()).message();
 }
 
 [[noreturn]] void RaiseIO(const std::string& what, const std::string& path, int err) {

@@ -17,6 +17,9 @@ namespace mox {
 // the first '>' is kept as it is. This is the only place where game paths meet the disk.
 std::string ResolveDiskPath(std::string_view path);
 
+// The system's text for an errno value.
+std::string ErrnoText(int err);
+
 // The file-name part of a path; '\', '/' and the first '>' count as separators.
 std::string ExtractShortName(std::string_view path);
 

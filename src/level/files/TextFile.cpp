@@ -66,10 +66,16 @@ void TTextFile::SkipEol() {
 }
 
 std::string TTextFile::Readln() {
-  ++LineNo;
   std::string line;
+  ReadlnTo(line);
+  return line;
+}
+
+void TTextFile::ReadlnTo(std::string& line) {
+  ++LineNo;
+  line.clear();
   if (BufPos == BufLen) FillBuffer();
-  if (Eof()) return line;
+  if (Eof()) return;
 
   const int lf = FindLF(BufPos);
   if (lf >= 0) {
@@ -78,14 +84,14 @@ std::string TTextFile::Readln() {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     BufPos = static_cast<uint16_t>(BufPos + take);
     SkipEol();
-    return line;
+    return;
   }
 
   // The line runs past the end of the buffer.
   const int take = std::min(BufLen - BufPos, MaxLineLength);
   line.assign(Buffer.data() + BufPos, static_cast<size_t>(take));
   FillBuffer();
-  if (Eof()) return line;
+  if (Eof()) return;
   int m = FindLF(0);
   if (m < 0) m = BufLen;
   if (static_cast<int>(line.size()) + m > MaxLineLength)
@@ -95,14 +101,12 @@ std::string TTextFile::Readln() {
   if (!line.empty() && line.back() == '\n') line.pop_back();
   if (!line.empty() && line.back() == '\r') line.pop_back();
   SkipEol();
-  return line;
 }
 
-std::string TLECTextFile::Readln() {
-  std::string line = TTextFile::Readln();
+void TLECTextFile::ReadlnTo(std::string& line) {
+  TTextFile::ReadlnTo(line);
   const size_t hash = line.find('#');
   if (hash != std::string::npos) line.erase(hash);
-  return line;
 }
 
 } // namespace mox

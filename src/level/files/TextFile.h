@@ -33,7 +33,10 @@ public:
   int32_t Progress(int32_t total) const;
 
   // The next line; past the end the empty string. Every call counts in LineNo.
-  virtual std::string Readln();
+  std::string Readln();
+  // The same into `line`, whose storage is reused: readers of large files read every line
+  // into one string.
+  virtual void ReadlnTo(std::string& line);
   // True when the last buffer fill read no bytes: as soon as the last line has been read.
   bool Eof() const { return BufLen == 0; }
 
@@ -57,7 +60,7 @@ protected:
 class TLECTextFile : public TTextFile {
 public:
   using TTextFile::TTextFile;
-  std::string Readln() override;
+  void ReadlnTo(std::string& line) override;
 };
 
 } // namespace mox

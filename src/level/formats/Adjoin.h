@@ -1,8 +1,11 @@
 #pragma once
 // The adjoin record of the JKL format: one per adjoined surface, linking it to the record of
-// the surface on the other side. The JKL reader and writer share it.
+// the surface on the other side. The JKL reader and writer share it, and the level readers share
+// one rule for adjoins that are not returned.
 
 namespace mox {
+
+class TJKLevel;
 
 struct TAdjoin {
   // Record number of the adjoined surface's own record, or -1.
@@ -14,5 +17,11 @@ struct TAdjoin {
   // The surface's AdjoinFlags.
   int flags = 0;
 };
+
+// The level readers keep a one-sided adjoin (a surface whose adjoin does not adjoin it back) as
+// read, so that the consistency check can show it; each gets a Warning naming its sector and
+// surface by their positions. A surface adjoined to itself is no adjoin: it is dropped with a
+// Warning.
+void WarnOneSidedAdjoins(TJKLevel& level);
 
 } // namespace mox

@@ -183,9 +183,12 @@ void TITEMSDATFile::Load(const std::string& name) {
     const std::string line = ReadCut(*f);
     const size_t at = line.find(kCog);
     if (at == std::string::npos) continue;
-    std::string cog;
-    GetWordFrom(line, static_cast<int>(at + kCog.size()) + 1, cog);
-    if (!cog.empty()) cogs.Add(cog);
+    // The word that starts right after "cog=": blanks there mean the line names no script.
+    const size_t start = at + kCog.size();
+    size_t end = start;
+    while (end < line.size() && !IsBlank(line[end]))
+      ++end;
+    if (end > start) cogs.Add(line.substr(start, end - start));
   }
   f->FClose();
 }

@@ -1,19 +1,21 @@
 #include "level/formats/JklReader.h"
 
-#include "level/files/ContainerCache.h"
 #include "level/base/Exceptions.h"
-#include "level/resources/GameMode.h"
-#include "level/formats/GameTextReaders.h"
-#include "level/model/Level.h"
-#include "level/formats/LevelLineReader.h"
 #include "level/base/MathUtils.h"
 #include "level/base/Messages.h"
 #include "level/base/Progress.h"
-#include "level/files/TextFile.h"
 #include "level/base/TextUtils.h"
+#include "level/files/ContainerCache.h"
+#include "level/files/TextFile.h"
+#include "level/formats/GameTextReaders.h"
+#include "level/formats/LevelLineReader.h"
 #include "level/geometry/TextureMapping.h"
 #include "level/formats/BrokenSurfaces.h"
+#include "level/model/Level.h"
+#include "level/model/Templates.h"
+#include "level/resources/GameMode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -21,21 +23,6 @@
 namespace mox {
 
 namespace {
-
-// Splits s into its blank-separated words.
-void SplitWords(std::string_view s, std::vector<std::string_view>& out) {
-  out.clear();
-  size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && IsBlank(s[i]))
-      ++i;
-    size_t j = i;
-    while (j < s.size() && !IsBlank(s[j]))
-      ++j;
-    if (j > i) out.push_back(s.substr(i, j - i));
-    i = j;
-  }
-}
 
 std::string_view WordAt(const std::vector<std::string_view>& words, size_t i) {
   return i < words.size() ? words[i] : std::string_view();
@@ -47,6 +34,27 @@ float ToSingle(double d) {
   if (d > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
   if (d < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
   return static_cast<float>(d);
+}
+
+// A corner word "vertex,texture vertex", read as SScanF reads "%d %d" from the word with its
+// commas turned into blanks: the first two pieces between commas, each as ValInt reads it (0
+// when it is no number); a missing piece leaves its value.
+void ScanCorner(std::string_view word, int32_t& vx, int32_t& tx) {
+  constexpr size_t kMaxToken = 98; // SScanF's cut of a token
+  int32_t* const out[2] = {&vx, &tx};
+  int taken = 0;
+  size_t i = 0;
+  while (taken < 2 && i < word.size()) {
+    while (i < word.size() && word[i] == ',')
+      ++i;
+    const size_t start = i;
+    while (i < word.size() && word[i] != ',')
+      ++i;
+    if (i == start) break;
+    int32_t v = 0;
+    ValInt(word.substr(start, std::min(i - start, kMaxToken)), v);
+    *out[taken++] = v;
+  }
 }
 
 // The number of a list entry: the text of its first word before ':' (or ';').
@@ -126,6 +134,8 @@ TReadResult TJKLReader::Load(const std::string& name) {
         ReadCogs();
       else if (section == "LIGHTS")
         ReadLights();
+      else if (section == "TEMPLATES")
+        ReadTemplates();
       else
         lines_->SkipSection();
       CheckSectionEnd(section);
@@ -221,6 +231,9 @@ void TJKLReader::ReadGeoResource() {
   txvertices_.clear();
   adjoins_.clear();
   surfaces_.clear();
+  cornerVx_.clear();
+  cornerTx_.clear();
+  cornerLight_.clear();
 
   auto countLine = [this](const char* pattern, const char* list) {
     const std::string& l = Next();
@@ -290,7 +303,8 @@ void TJKLReader::ReadSurfaceLine(const std::string& line, int index) {
   SplitWords(line, words_);
   if (words_.size() < 10) Fail(Format("surface %d has too few columns", index));
   TTempSurf s;
-  ValInt(words_[1], s.nmat);
+  // A material word that is not a number names no material.
+  if (!ValInt(words_[1], s.nmat)) s.nmat = -1;
   ValHex(words_[2], s.SurfFlags);
   ValHex(words_[3], s.FaceFlags);
   ValInt(words_[4], s.Geo);
@@ -312,18 +326,14 @@ void TJKLReader::ReadSurfaceLine(const std::string& line, int index) {
     adjoins_[static_cast<size_t>(s.nadj)].surface = index;
   }
 
-  s.vxs.resize(static_cast<size_t>(corners));
-  s.txs.resize(static_cast<size_t>(corners));
-  std::string corner;
+  s.firstCorner = static_cast<int>(cornerVx_.size());
+  s.corners = corners;
   const int nvertices = static_cast<int>(vertices_.size());
   for (int k = 0; k < corners; ++k) {
-    corner.assign(words_[10 + static_cast<size_t>(k)]);
-    for (char& c : corner)
-      if (c == ',') c = ' ';
     int32_t vx = -1, tx = 0;
-    SScanF(corner, "%d %d", vx, tx);
-    s.vxs[static_cast<size_t>(k)] = vx;
-    s.txs[static_cast<size_t>(k)] = tx;
+    ScanCorner(words_[10 + static_cast<size_t>(k)], vx, tx);
+    cornerVx_.push_back(vx);
+    cornerTx_.push_back(tx);
     if ((vx < 0 || vx >= nvertices) && s.fault.empty())
       s.fault = Format("(world surface %d) names world vertex %d, beyond the %d world vertices",
                        index, vx, nvertices);
@@ -332,18 +342,18 @@ void TJKLReader::ReadSurfaceLine(const std::string& line, int index) {
 
   const size_t firstLight = 10 + static_cast<size_t>(corners);
   const size_t nvalues = words_.size() - firstLight;
-  std::vector<float> values(nvalues);
+  std::vector<float>& values = values_;
+  values.assign(nvalues, 0.0f);
   for (size_t k = 0; k < nvalues; ++k)
     if (!ValSingle(words_[firstLight + k], values[k]))
       Fail(Format("the light value \"%s\" of surface %d is not a number",
                   std::string(words_[firstLight + k]), index));
   auto value = [&values](size_t k) { return k < values.size() ? values[k] : 0.0f; };
 
-  s.lights.resize(static_cast<size_t>(corners));
   const bool coloured = nvalues > static_cast<size_t>(corners);
   if (coloured) level_.MotsFormat = true;
-  for (size_t k = 0; k < s.lights.size(); ++k) {
-    TVXIntensity& li = s.lights[k];
+  for (size_t k = 0; k < static_cast<size_t>(corners); ++k) {
+    TVXIntensity& li = cornerLight_.emplace_back();
     if (coloured) {
       li.Intensity = value(4 * k);
       li.R = value(4 * k + 1);
@@ -413,7 +423,7 @@ void TJKLReader::ReadSector(int index, int count) {
   const int64_t total = static_cast<int64_t>(surfaces_.size());
   if (first < 0 || n < 0 || static_cast<int64_t>(first) + n > total)
     Fail(Format("sector %d names surfaces %d to %d, beyond the %d surfaces", index, first,
-                first + (n > 0 ? n - 1 : 0), static_cast<int>(total)));
+                static_cast<int64_t>(first) + (n > 0 ? n - 1 : 0), total));
 
   for (int k = first; k < first + n; ++k) {
     const TTempSurf& ts = surfaces_[static_cast<size_t>(k)];
@@ -444,8 +454,11 @@ void TJKLReader::ReadSector(int index, int count) {
     s->UScale = scale;
     s->VScale = scale;
 
-    for (size_t c = 0; c < ts.vxs.size(); ++c) {
-      const size_t wi = static_cast<size_t>(ts.vxs[c]); // in range: checked with the surface line
+    s->Vertices->Reserve(ts.corners);
+    s->TXVertices->Reserve(ts.corners);
+    for (int c = 0; c < ts.corners; ++c) {
+      const size_t at = static_cast<size_t>(ts.firstCorner + c);
+      const size_t wi = static_cast<size_t>(cornerVx_[at]); // in range: checked with the line
       TJKVertex* v = vxOwner_[wi] == stamp ? vxMap_[wi] : nullptr;
       if (!v) {
         v = sec->NewVertex();
@@ -456,8 +469,8 @@ void TJKLReader::ReadSector(int index, int count) {
         vxMap_[wi] = v;
       }
       s->AddVertex(v);
-      TTXVertex* tx = s->TXVertices->GetItem(static_cast<int>(c));
-      int t = ts.txs[c];
+      TTXVertex* tx = s->TXVertices->GetItem(c);
+      int t = cornerTx_[at];
       if (t < 0 || t >= static_cast<int>(txvertices_.size())) t = 0;
       if (!txvertices_.empty()) {
         tx->u = txvertices_[static_cast<size_t>(t)].u;
@@ -465,10 +478,11 @@ void TJKLReader::ReadSector(int index, int count) {
       } else {
         tx->u = tx->v = 0.0f;
       }
-      tx->Intensity = ts.lights[c].Intensity;
-      tx->R = ts.lights[c].R;
-      tx->G = ts.lights[c].G;
-      tx->B = ts.lights[c].B;
+      const TVXIntensity& li = cornerLight_[at];
+      tx->Intensity = li.Intensity;
+      tx->R = li.R;
+      tx->G = li.G;
+      tx->B = li.B;
     }
   }
 }
@@ -483,10 +497,11 @@ void TJKLReader::ReadThings() {
     const std::string& l = Next();
     if (lines_->SectionEnded) return;
     std::unique_ptr<TThing> th = level_.NewThing();
-    std::string num, name, tpl;
+    std::string num, tpl, name;
     int32_t sec = -1;
-    SScanF(l, "%s %s %s %f %f %f %f %f %f %d", num, name, tpl, th->X, th->Y, th->Z, th->PCH,
+    SScanF(l, "%s %s %s %f %f %f %f %f %f %d", num, tpl, name, th->X, th->Y, th->Z, th->PCH,
            th->YAW, th->ROL, sec);
+    // The game takes the template from the template column; the name column is only a label.
     th->Template = tpl;
     th->Sec = level_.GetSectorN(sec);
     SplitWords(l, words_);
@@ -533,6 +548,17 @@ void TJKLReader::ReadCogs() {
   }
 }
 
+void TJKLReader::ReadTemplates() {
+  // "World templates %d", then one template line each until the section ends; the count is
+  // only room, as in the other resource lists.
+  Next();
+  while (!lines_->SectionEnded) {
+    const std::string& l = Next();
+    if (lines_->SectionEnded) break;
+    level_.LevelTemplates.push_back(LowerCase(l));
+  }
+}
+
 void TJKLReader::ReadLights() {
   const std::string& first = Next();
   if (lines_->SectionEnded) return;
@@ -574,10 +600,7 @@ void TJKLReader::LinkAdjoins() {
     if (g >= 0 && g < static_cast<int>(byNumber_.size()))
       s->Adjoin = byNumber_[static_cast<size_t>(g)];
   }
-  // The model keeps adjoins in mutual pairs; a link that is not returned (or that points at its
-  // own surface) is dropped, so that freeing one side never leaves the other pointing at it.
-  for (TJKSurface* s : all)
-    if (s->Adjoin && (s->Adjoin == s || s->Adjoin->Adjoin != s)) s->Adjoin = nullptr;
+  WarnOneSidedAdjoins(level_);
 }
 
 void TJKLReader::PostProcess() {
@@ -590,6 +613,9 @@ void TJKLReader::PostProcess() {
   txvertices_.clear();
   adjoins_.clear();
   surfaces_.clear();
+  cornerVx_.clear();
+  cornerTx_.clear();
+  cornerLight_.clear();
   vxOwner_.clear();
   vxMap_.clear();
   byNumber_.clear();
@@ -607,6 +633,9 @@ void TJKLReader::PostProcess() {
     for (TCOGValue* v : cog->vals)
       v->Resolve(level_);
   level_.AddMissingLayers();
+  // The level's own templates serve its things until the library is loaded again, which then
+  // takes them once more (see LoadTemplates).
+  if (TemplateLib) TemplateLib->AddLevelTemplates(level_.LevelTemplates);
 }
 
 // ---- The level's file operations ----

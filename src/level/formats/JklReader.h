@@ -50,9 +50,10 @@ struct TTempSurf {
   int Tex = 0;
   int nadj = -1; // adjoin record number, -1 for none
   double ExtraLight = 0.0;
-  std::vector<int> vxs; // world vertex number of each corner
-  std::vector<int> txs; // world texture vertex number of each corner
-  std::vector<TVXIntensity> lights;
+  // The corners are entries firstCorner .. firstCorner + corners - 1 of the reader's corner
+  // lists, so that reading a surface line costs no lists of its own.
+  int firstCorner = 0;
+  int corners = 0;
   std::string fault; // why the game cannot take the surface; empty when it can
 };
 
@@ -93,6 +94,7 @@ private:
   void ReadThings();
   void ReadCogs();
   void ReadLights();
+  void ReadTemplates();
 
   void PostProcess();
   void LinkAdjoins();
@@ -109,6 +111,9 @@ private:
   std::vector<TTempTXVertex> txvertices_;
   std::vector<TAdjoin> adjoins_;
   std::vector<TTempSurf> surfaces_;
+  std::vector<int> cornerVx_;                 // world vertex number of each corner
+  std::vector<int> cornerTx_;                 // world texture vertex number of each corner
+  std::vector<TVXIntensity> cornerLight_;     // light of each corner
 
   // The sector vertex made for each world vertex, valid where vxOwner_ holds that sector's stamp.
   std::vector<int> vxOwner_;
@@ -116,6 +121,7 @@ private:
   // The surface built for each world surface number, none for one not built.
   std::vector<TJKSurface*> byNumber_;
   std::vector<std::string_view> words_; // the words of the line being read
+  std::vector<float> values_;           // the light values of the surface line being read
 };
 
 } // namespace mox

@@ -134,8 +134,8 @@ void TJKLResourceCompiler::ScanCOG(const std::string& name) {
     return; // the resource search has logged a missing script itself
   }
   for (const TCOGValue* v : cf.Vals) {
-    // A cog symbol is read as a number (the index of a placed COG); only a default kept as
-    // text can name a script, so a symbol without one lists nothing.
+    // A cog symbol's value is a number (the index of a placed COG); its default text names a
+    // script, which is followed like the level's own.
     if (v->cogtype == ctCog)
       AddName(cogsFound_, v->String);
     else if (TStringList* list = CogValueList(v->cogtype, l_, tplsFound_))
@@ -161,9 +161,14 @@ void TJKLResourceCompiler::Seed() {
     AddName(tplsToScan_, t);
   Progress.Step();
 
+  // Neighbouring surfaces mostly share their material, which is then listed already.
+  const std::string* last = nullptr;
   for (const TJKSector* sec : level_.sectors)
-    for (const TJKSurface* surf : sec->surfaces)
+    for (const TJKSurface* surf : sec->surfaces) {
+      if (last && *last == surf->Material) continue;
       AddName(l_.materials, surf->Material);
+      last = &surf->Material;
+    }
   if (!level_.MasterCMP.empty()) l_.colormaps.Add(level_.MasterCMP);
   for (const TJKSector* sec : level_.sectors) {
     if (l_.colormaps.IndexOf(sec->ColorMap) < 0) l_.colormaps.Add(sec->ColorMap);

@@ -26,7 +26,6 @@ namespace mox {
 
 namespace {
 
-constexpr int32_t kBit31 = INT32_MIN;         // the editor's own flag bit, never in a JKL
 constexpr int32_t kSectorCollideBox = 0x1000; // the sector has a collide box
 
 // What the sectors section needs of a sector's geometry.
@@ -91,7 +90,7 @@ private:
   }
   void Line(std::string_view s) { out_.WriteLine(s); }
   template <class... A> void Fmt(std::string_view format, const A&... args) {
-    out_.WriteLine(SPrintF(format, args...));
+    out_.WriteLineF(format, args...);
   }
 
   void WriteHead() {
@@ -156,8 +155,7 @@ private:
       TPoolOrder<TJKVertex> order;
       for (TJKSector* sec : lev_.sectors)
         for (TJKVertex* v : sec->vertices)
-          PoolItem(v, vxPool, order,
-                   [](const TJKVertex& a, const TJKVertex& b) { return ComparePoolVertex(a, b); });
+          PoolItem(v, vxPool, order);
     }
     Stage("Writing vertices");
     Fmt("World vertices %d", static_cast<int>(vxPool.size()));
@@ -179,9 +177,7 @@ private:
       for (TJKSector* sec : lev_.sectors)
         for (TJKSurface* surf : sec->surfaces)
           for (TTXVertex* tv : *surf->TXVertices)
-            PoolItem(tv, txPool, order, [](const TTXVertex& a, const TTXVertex& b) {
-              return ComparePoolTXVertex(a, b);
-            });
+            PoolItem(tv, txPool, order);
     }
     Stage("Writing texture vertices");
     Fmt("World texture vertices %d", static_cast<int>(txPool.size()));
@@ -246,26 +242,32 @@ private:
     Line("#num:   mat:     surfflags:\tfaceflags:\tgeo:\tlight:\ttex:\tadjoin:\textralight:\t"
          "nverts:\tvertices:\t\t\tintensities:");
     const bool mots = lev_.MotsFormat;
-    std::string line;
+    // Neighbouring surfaces mostly share their material: its index is looked up once for them.
+    const std::string* lastMaterial = nullptr;
+    int mat = -1;
     for (TJKSector* sec : lev_.sectors)
       for (TJKSurface* surf : sec->surfaces) {
-        int mat = -1;
-        if (!surf->Material.empty() && !lists_.materials.Find(surf->Material, mat)) mat = -1;
+        if (!lastMaterial || *lastMaterial != surf->Material) {
+          mat = -1;
+          if (!surf->Material.empty() && !lists_.materials.Find(surf->Material, mat)) mat = -1;
+          lastMaterial = &surf->Material;
+        }
         const int n = surf->VertexCount();
-        line = SPrintF("%d:\t%d\t0x%x\t0x%x\t%d\t%d\t%d\t%d\t%.6f\t%d", surf->num, mat,
-                       ClearFlags(surf->SurfFlags, kBit31), surf->FaceFlags, surf->Geo, surf->Light,
-                       surf->Tex, surf->nadj, surf->ExtraLight, n);
+        std::string& line = out_.Pending();
+        SPrintFTo(line, "%d:\t%d\t0x%x\t0x%x\t%d\t%d\t%d\t%d\t%.6f\t%d", surf->num, mat,
+                  ClearFlags(surf->SurfFlags, kEditorFlagBit), surf->FaceFlags, surf->Geo,
+                  surf->Light, surf->Tex, surf->nadj, surf->ExtraLight, n);
         for (int k = 0; k < n; ++k)
-          line +=
-              SPrintF(" %d,%d", surf->Vertices->GetItem(k)->num, surf->TXVertices->GetItem(k)->num);
+          SPrintFTo(line, " %d,%d", surf->Vertices->GetItem(k)->num,
+                    surf->TXVertices->GetItem(k)->num);
         for (int k = 0; k < n; ++k) {
           const TTXVertex* tv = surf->TXVertices->GetItem(k);
           if (mots)
-            line += SPrintF(" %.4f %.4f %.4f %.4f", tv->Intensity, tv->R, tv->G, tv->B);
+            SPrintFTo(line, " %.4f %.4f %.4f %.4f", tv->Intensity, tv->R, tv->G, tv->B);
           else
-            line += SPrintF(" %.4f", tv->Intensity);
+            SPrintFTo(line, " %.4f", tv->Intensity);
         }
-        Line(line);
+        out_.EndLine();
       }
     Line("");
     Line("#--- Surface normals ---");
@@ -284,7 +286,7 @@ private:
     for (int i = 0; i < lev_.sectors.Count(); ++i) {
       TJKSector* sec = lev_.sectors.GetItem(i);
       const TSectorShape s = MeasureSector(*sec);
-      sec->Flags = ClearFlags(sec->Flags, kBit31);
+      sec->Flags = ClearFlags(sec->Flags, kEditorFlagBit);
       sec->Flags = s.hasCollide ? SetFlags(sec->Flags, kSectorCollideBox)
                                 : ClearFlags(sec->Flags, kSectorCollideBox);
       Fmt("SECTOR %d", i);

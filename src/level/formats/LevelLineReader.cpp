@@ -36,15 +36,22 @@ const std::string& TJKLLineReader::ReadLine() {
       SectionEnded = true;
       return Line;
     }
-    std::string raw = f_.Readln();
+    // The line is read into a string kept from line to line and upper-cased in place, so that
+    // reading a level costs no allocation per line.
+    f_.ReadlnTo(raw_);
     ++LineNo;
-    StripComment(raw);
-    Line = UpperCase(Trim(raw));
+    std::string_view kept(raw_);
+    const size_t hash = kept.find('#');
+    if (hash != std::string_view::npos) kept = kept.substr(0, hash);
+    kept = Trim(kept);
+    Line.assign(kept);
+    for (char& c : Line)
+      c = UpCaseChar(c);
   }
   if (Line == "END") {
     SectionEnded = true;
     Section.clear();
-  } else if (GetWord(Line, 1) == "SECTION:") {
+  } else if (Line.starts_with("SECTION:") && GetWord(Line, 1) == "SECTION:") {
     SectionEnded = true;
     Section = GetWord(Line, 2);
   }

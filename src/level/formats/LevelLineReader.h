@@ -39,6 +39,7 @@ public:
 
 private:
   TTextFile& f_;
+  std::string raw_; // the line as read, before the rules
 };
 
 } // namespace mox

@@ -178,7 +178,9 @@ void T3DOReader::ReadGeometry() {
   const std::string& geosets = Line();
   if (Stopped()) return;
   const int32_t count = ScanCount(geosets, "GEOSETS %d");
-  const int wanted = std::min(wanted_, count - 1);
+  // In 64 bits: the count may be the least integer.
+  const int64_t last = static_cast<int64_t>(count) - 1;
+  const int wanted = static_cast<int>(std::min<int64_t>(wanted_, last));
   if (wanted < 0) return;
   const std::string want = std::to_string(wanted);
   while (true) {
@@ -285,9 +287,83 @@ void T3DOReader::ReadHierarchy() {
   }
 }
 
+namespace {
+
+// p -> m·p + t.
+struct TPlacement {
+  TMatrix m{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+  TVector t{};
+};
+
+// outer ∘ (the node's own rotation and offset): what moves a point in the node's frame.
+TPlacement Then(const TPlacement& outer, const THNode& node) {
+  TMatrix own;
+  PYRMatrix(own, node.pch, node.yaw, node.rol);
+  TPlacement r;
+  r.m = outer.m;
+  MatrixMul(r.m, own);
+  r.t = {node.x, node.y, node.z};
+  MatrixMulVector(outer.m, r.t);
+  r.t.x += outer.t.x;
+  r.t.y += outer.t.y;
+  r.t.z += outer.t.z;
+  return r;
+}
+
+} // namespace
+
 void T3DOReader::ApplyHierarchy() {
+  // Every node's placement (its own rotation and offset, then each ancestor's up to the root)
+  // is built once from its parent's, so a long chain costs one step per node and every vertex
+  // is moved once. A node whose chain runs into a parent cycle is placed by walking its own
+  // chain, which is cut where it meets a node a second time.
   const int count = static_cast<int>(nodes_.size());
   std::set<std::string> warnings;
+  enum : char { kUnknown, kPlaced, kOnPath, kCycle };
+  std::vector<char> state(static_cast<size_t>(count), kUnknown);
+  std::vector<TPlacement> placed(static_cast<size_t>(count));
+  std::vector<int> missingParent(static_cast<size_t>(count), -1); // the bad parent up the chain
+  const auto bad = [count](int p) { return p != -1 && (p < 0 || p >= count); };
+  std::vector<int> path;
+  for (int s = 0; s < count; ++s) {
+    if (state[static_cast<size_t>(s)] != kUnknown) continue;
+    path.clear();
+    TPlacement base;
+    int missing = -1;
+    bool cycle = false;
+    for (int n = s;;) {
+      if (n == -1) break;
+      if (bad(n)) {
+        missing = n;
+        break;
+      }
+      const size_t k = static_cast<size_t>(n);
+      if (state[k] == kPlaced) {
+        base = placed[k];
+        missing = missingParent[k];
+        break;
+      }
+      if (state[k] != kUnknown) {
+        cycle = true;
+        break;
+      }
+      state[k] = kOnPath;
+      path.push_back(n);
+      n = nodes_[k].parent;
+    }
+    for (size_t k = path.size(); k-- > 0;) {
+      const size_t n = static_cast<size_t>(path[k]);
+      if (cycle) {
+        state[n] = kCycle;
+        continue;
+      }
+      base = Then(base, nodes_[n]);
+      placed[n] = base;
+      missingParent[n] = missing;
+      state[n] = kPlaced;
+    }
+  }
+
   for (int i = 0; i < count; ++i) {
     const THNode& node = nodes_[static_cast<size_t>(i)];
     if (node.mesh == -1) continue;
@@ -296,49 +372,43 @@ void T3DOReader::ApplyHierarchy() {
                       std::to_string(node.mesh) + ", which does not exist; the node is ignored");
       continue;
     }
-    // The chain of ancestors, cut at a parent outside the node list or at a node met before.
-    std::vector<int> chain;
-    std::vector<bool> seen(static_cast<size_t>(count), false);
-    seen[static_cast<size_t>(i)] = true;
-    for (int p = node.parent; p != -1;) {
-      if (p < 0 || p >= count) {
+    TPlacement place;
+    if (state[static_cast<size_t>(i)] == kPlaced) {
+      place = placed[static_cast<size_t>(i)];
+      const int p = missingParent[static_cast<size_t>(i)];
+      if (p != -1)
         warnings.insert("3DO hierarchy node " + std::to_string(i) + " has the parent " +
                         std::to_string(p) + ", which does not exist; it is ignored");
-        break;
+    } else {
+      // The chain of ancestors, cut at a parent outside the node list or at a node met before,
+      // applied from the top down.
+      std::vector<int> chain{i};
+      std::vector<bool> seen(static_cast<size_t>(count), false);
+      seen[static_cast<size_t>(i)] = true;
+      for (int p = node.parent; p != -1;) {
+        if (bad(p)) {
+          warnings.insert("3DO hierarchy node " + std::to_string(i) + " has the parent " +
+                          std::to_string(p) + ", which does not exist; it is ignored");
+          break;
+        }
+        if (seen[static_cast<size_t>(p)]) {
+          warnings.insert("3DO hierarchy node " + std::to_string(i) +
+                          " is part of a parent cycle; the cycle is cut");
+          break;
+        }
+        seen[static_cast<size_t>(p)] = true;
+        chain.push_back(p);
+        p = nodes_[static_cast<size_t>(p)].parent;
       }
-      if (seen[static_cast<size_t>(p)]) {
-        warnings.insert("3DO hierarchy node " + std::to_string(i) +
-                        " is part of a parent cycle; the cycle is cut");
-        break;
-      }
-      seen[static_cast<size_t>(p)] = true;
-      chain.push_back(p);
-      p = nodes_[static_cast<size_t>(p)].parent;
-    }
-
-    TMatrix own;
-    PYRMatrix(own, node.pch, node.yaw, node.rol);
-    std::vector<TMatrix> rot(chain.size());
-    for (size_t k = 0; k < chain.size(); ++k) {
-      const THNode& a = nodes_[static_cast<size_t>(chain[k])];
-      PYRMatrix(rot[k], a.pch, a.yaw, a.rol);
+      for (size_t k = chain.size(); k-- > 0;)
+        place = Then(place, nodes_[static_cast<size_t>(chain[k])]);
     }
     for (TVertex* v : *model_.Meshes.GetItem(node.mesh)->GetVXs()) {
       TVector p{v->x + node.pivotx, v->y + node.pivoty, v->z + node.pivotz};
-      MatrixMulVector(own, p);
-      p.x += node.x;
-      p.y += node.y;
-      p.z += node.z;
-      for (size_t k = 0; k < chain.size(); ++k) {
-        const THNode& a = nodes_[static_cast<size_t>(chain[k])];
-        MatrixMulVector(rot[k], p);
-        p.x += a.x;
-        p.y += a.y;
-        p.z += a.z;
-      }
-      v->x = p.x;
-      v->y = p.y;
-      v->z = p.z;
+      MatrixMulVector(place.m, p);
+      v->x = p.x + place.t.x;
+      v->y = p.y + place.t.y;
+      v->z = p.z + place.t.z;
     }
   }
   for (const std::string& w : warnings)

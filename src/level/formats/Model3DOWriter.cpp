@@ -22,7 +22,7 @@ constexpr std::string_view kNodeComment =
     "pivotx: pivoty: pivotz: hnodename:";
 
 // Texture vertices of a mesh are the same when u and v each differ by at most 1e-4.
-int Compare3DOTXVertex(const TTXVertex& a, const TTXVertex& b) {
+int Compare3DOTXVertex(const TPoolTXKey& a, const TPoolTXKey& b) {
   if (int c = ComparePoolAxis(a.u, b.u, 1e-4)) return c;
   return ComparePoolAxis(a.v, b.v, 1e-4);
 }

@@ -14,21 +14,6 @@ namespace mox {
 
 namespace {
 
-// The blank-separated words of a line, as they are.
-std::vector<std::string_view> SplitWords(std::string_view s) {
-  std::vector<std::string_view> words;
-  size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && IsBlank(s[i]))
-      ++i;
-    const size_t start = i;
-    while (i < s.size() && !IsBlank(s[i]))
-      ++i;
-    if (i > start) words.push_back(s.substr(start, i - start));
-  }
-  return words;
-}
-
 int32_t WordToInt(std::string_view w) {
   int32_t n = 0;
   if (w.empty() || !ValInt(w, n))
@@ -51,20 +36,32 @@ std::string DashToEmpty(std::string s) {
 } // namespace
 
 std::string ReadMoxLine(TTextFile& f) {
+  std::string line;
+  ReadMoxLineTo(f, line);
+  return line;
+}
+
+void ReadMoxLineTo(TTextFile& f, std::string& line) {
   if (f.Eof()) throw EMoxError("Unexpected end of file");
-  return f.Readln();
+  f.ReadlnTo(line);
 }
 
 std::string ReadMoxRecord(TTextFile& f) {
-  std::string line = ReadMoxLine(f);
+  std::string line;
+  ReadMoxRecordTo(f, line);
+  return line;
+}
+
+void ReadMoxRecordTo(TTextFile& f, std::string& line) {
+  ReadMoxLineTo(f, line);
   if (SameText(TrimBlanks(line), "END"))
     throw EMoxError("Unexpected END: the list holds fewer entries than its count");
-  return line;
 }
 
 void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& options,
                        const std::string& owner, TBrokenSurfaces& broken) {
-  std::string line = ReadMoxRecord(f);
+  std::string line;
+  ReadMoxRecordTo(f, line);
   std::string cmp = sec.ColorMap;
   std::string snd = sec.Sound;
   SScanF(line, "%s %s %f %x %f %f %f %f %f %d", cmp, snd, sec.Volume, sec.Flags, sec.Ambient,
@@ -75,16 +72,19 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
   int32_t nvx = 0;
   SScanF(ReadMoxLine(f), "VXS %d", nvx);
   for (int i = 0; i < nvx; ++i) {
-    line = ReadMoxRecord(f);
+    ReadMoxRecordTo(f, line);
     TJKVertex* v = sec.NewVertex();
     SScanF(line, "%f %f %f", v->x, v->y, v->z);
   }
 
   int32_t nsf = 0;
   SScanF(ReadMoxLine(f), "SURFS %d", nsf);
+  // Kept from surface to surface, so that a corner line costs no new lists.
+  std::vector<std::string_view> w;
+  std::vector<TTXVertex*> corners;
   for (int i = 0; i < nsf; ++i) {
     TJKSurface* sf = sec.surfaces.Add(sec.NewSurface());
-    line = ReadMoxRecord(f);
+    ReadMoxRecordTo(f, line);
     std::string mat = sf->Material;
     int32_t n = 0, adjSector = -1, adjSurface = -1;
     if (options.scales)
@@ -95,20 +95,22 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
       SScanF(line, "%s %x %x %d %d %d %f %d %d %d %x", mat, sf->SurfFlags, sf->FaceFlags, sf->Geo,
              sf->Light, sf->Tex, sf->ExtraLight, n, adjSector, adjSurface, sf->AdjoinFlags);
     sf->Material = DashToEmpty(mat);
-    if (options.adjoins) {
-      sf->nadj = adjSector;
-      sf->tmp = adjSurface;
-    }
+    if (options.adjoins && adjSector != -1 && adjSurface != -1)
+      options.adjoins->push_back({sf, adjSector, adjSurface});
 
-    line = ReadMoxLine(f);
+    ReadMoxLineTo(f, line);
     StripComment(line);
-    const std::vector<std::string_view> w = SplitWords(line);
+    SplitWords(line, w);
     if (n > 0 && w.size() < static_cast<size_t>(n) * 4)
       throw EConvertError("The corner line has too few values for " + std::to_string(n) +
                           " corners");
     size_t k = 0;
     std::string fault;
-    std::vector<TTXVertex*> corners(static_cast<size_t>(std::max(n, 0)), nullptr);
+    corners.assign(static_cast<size_t>(std::max(n, 0)), nullptr);
+    if (n > 0) {
+      sf->Vertices->Reserve(n);
+      sf->TXVertices->Reserve(n);
+    }
     for (int c = 0; c < n; ++c, k += 4) {
       const int32_t vx = WordToInt(w[k]);
       const float u = WordToSingle(w[k + 1]);

@@ -3,6 +3,7 @@
 // vertices and its surfaces with their corner lines.
 
 #include <string>
+#include <vector>
 
 #include "level/formats/BrokenSurfaces.h"
 
@@ -10,13 +11,21 @@ namespace mox {
 
 class TTextFile;
 class TJKSector;
+class TJKSurface;
+
+// A surface's adjoin as the file names it, kept until every sector has been read.
+struct TMoxAdjoinRef {
+  TJKSurface* surface = nullptr;
+  int sector = -1;     // the adjoined surface's sector number, -1 for none
+  int sectorSurf = -1; // its number within that sector, -1 for none
+};
 
 struct TMoxSectorOptions {
   // The surface line carries the two texture-scale columns (the project file) or not (shapes).
   bool scales = true;
-  // The adjoin columns are kept in each surface's nadj (sector number) and tmp (surface number)
-  // for the caller to resolve; otherwise they are read and ignored.
-  bool adjoins = true;
+  // Where the adjoin columns of adjoined surfaces go for the caller to resolve; without a list
+  // they are read and ignored.
+  std::vector<TMoxAdjoinRef>* adjoins = nullptr;
 };
 
 // Reads one sector's lines into `sec` (which has no vertices or surfaces yet). Pattern lines are
@@ -31,9 +40,12 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
 
 // The next line of a count-driven block; the end of the file raises EMoxError.
 std::string ReadMoxLine(TTextFile& f);
+// The same into line, whose storage is reused.
+void ReadMoxLineTo(TTextFile& f, std::string& line);
 // The next record of a count-driven list (a sector, vertex, surface, thing or light line). No
 // such record is ever a bare END, so that line, like the end of the file, raises: the list holds
 // fewer entries than its count.
 std::string ReadMoxRecord(TTextFile& f);
+void ReadMoxRecordTo(TTextFile& f, std::string& line);
 
 } // namespace mox

@@ -1,18 +1,20 @@
 // The editor's own level file (.mox): TJKLevel::SaveToMox and TJKLevel::LoadFromMox.
 
-#include "level/files/ContainerCache.h"
 #include "level/base/Exceptions.h"
-#include "level/model/Level.h"
 #include "level/base/Messages.h"
-#include "level/formats/MoxSectorReader.h"
 #include "level/base/Progress.h"
-#include "level/files/TextFile.h"
 #include "level/base/TextUtils.h"
+#include "level/files/ContainerCache.h"
+#include "level/files/TextFile.h"
 #include "level/files/TextWriter.h"
+#include "level/formats/Adjoin.h"
+#include "level/formats/MoxSectorReader.h"
 #include "level/geometry/TextureMapping.h"
+#include "level/model/Level.h"
 
 #include <exception>
 #include <string_view>
+#include <vector>
 
 namespace mox {
 
@@ -63,21 +65,12 @@ private:
   int done_ = 0;
 };
 
-// The adjoin columns kept in nadj and tmp while the geometry is read become the surfaces'
-// adjoins; -1 in either column means none.
-void ResolveAdjoins(TJKLevel& lev, int firstSector) {
-  for (int i = firstSector; i < lev.sectors.Count(); ++i) {
-    for (TJKSurface* sf : lev.sectors.GetItem(i)->surfaces) {
-      const int sc = sf->nadj;
-      const int n = sf->tmp;
-      sf->nadj = 0;
-      sf->tmp = 0;
-      if (sc == -1 || n == -1)
-        sf->Adjoin = nullptr;
-      else
-        sf->Adjoin = lev.sectors.GetItem(sc)->surfaces.GetItem(n);
-    }
-  }
+// The adjoin columns read with the geometry become the surfaces' adjoins, in file order; a
+// column naming a missing sector or surface raises the list error that stops the reading.
+void ResolveAdjoins(TJKLevel& lev, const std::vector<TMoxAdjoinRef>& refs) {
+  for (const TMoxAdjoinRef& r : refs)
+    r.surface->Adjoin = lev.sectors.GetItem(r.sector)->surfaces.GetItem(r.sectorSurf);
+  WarnOneSidedAdjoins(lev);
 }
 
 } // namespace
@@ -110,36 +103,37 @@ void TJKLevel::SaveToMox(const std::string& path) {
 
   RenumberAll(*this);
   w.WriteLine("SEC: GEO");
-  w.WriteLine(SPrintF("SECS %d", sectors.Count()));
+  w.WriteLineF("SECS %d", sectors.Count());
   std::string line;
+  // The geometry is formatted straight into the writer's buffer, line by line.
   for (const TJKSector* s : sectors) {
-    w.WriteLine(SPrintF("%s %.6f %x %.6f %.6f %.6f %.6f %.6f %d",
-                        Dash(s->ColorMap) + " " + Dash(s->Sound), s->Volume, s->Flags, s->Ambient,
-                        s->ExtraLight, s->Tint.R, s->Tint.G, s->Tint.B, s->Layer));
-    w.WriteLine(SPrintF("VXS %d", s->vertices.Count()));
+    w.WriteLineF("%s %s %.6f %x %.6f %.6f %.6f %.6f %.6f %d", Dash(s->ColorMap), Dash(s->Sound),
+                 s->Volume, s->Flags, s->Ambient, s->ExtraLight, s->Tint.R, s->Tint.G, s->Tint.B,
+                 s->Layer);
+    w.WriteLineF("VXS %d", s->vertices.Count());
     for (const TJKVertex* v : s->vertices)
-      w.WriteLine(SPrintF("%.6f %.6f %.6f", v->x, v->y, v->z));
-    w.WriteLine(SPrintF("SURFS %d", s->surfaces.Count()));
+      w.WriteLineF("%.6f %.6f %.6f", v->x, v->y, v->z);
+    w.WriteLineF("SURFS %d", s->surfaces.Count());
     for (const TJKSurface* sf : s->surfaces) {
       const int adjSector = sf->Adjoin && sf->Adjoin->sector ? sf->Adjoin->sector->num : -1;
       const int adjSurface = adjSector == -1 ? -1 : sf->Adjoin->num;
       // The scales keep six decimals: two would turn a scale of 0.125 into 0.13.
-      w.WriteLine(SPrintF("%s %x %x %d %d %d %.6f %d %d %d %x %.6f %.6f", Dash(sf->Material),
-                          sf->SurfFlags, sf->FaceFlags, sf->Geo, sf->Light, sf->Tex, sf->ExtraLight,
-                          sf->VertexCount(), adjSector, adjSurface, sf->AdjoinFlags, sf->UScale,
-                          sf->VScale));
-      line.clear();
+      w.WriteLineF("%s %x %x %d %d %d %.6f %d %d %d %x %.6f %.6f", Dash(sf->Material),
+                   sf->SurfFlags, sf->FaceFlags, sf->Geo, sf->Light, sf->Tex, sf->ExtraLight,
+                   sf->VertexCount(), adjSector, adjSurface, sf->AdjoinFlags, sf->UScale,
+                   sf->VScale);
+      std::string& corners = w.Pending();
       const int n = sf->VertexCount();
       for (int i = 0; i < n; ++i) {
         const TTXVertex* tx = sf->TXVertices->GetItem(i);
-        line += SPrintF(" %d %.2f %.2f %.4f", sf->Vertices->GetItem(i)->num, tx->u, tx->v,
-                        tx->Intensity);
+        SPrintFTo(corners, " %d %.2f %.2f %.4f", sf->Vertices->GetItem(i)->num, tx->u, tx->v,
+                  tx->Intensity);
       }
       for (int i = 0; i < n; ++i) {
         const TTXVertex* tx = sf->TXVertices->GetItem(i);
-        line += SPrintF(" %.4f %.4f %.4f", tx->R, tx->G, tx->B);
+        SPrintFTo(corners, " %.4f %.4f %.4f", tx->R, tx->G, tx->B);
       }
-      w.WriteLine(line);
+      w.EndLine();
     }
   }
   w.WriteLine("END");
@@ -227,14 +221,14 @@ TReadResult TJKLevel::LoadFromMox(const std::string& name) {
         Progress.SetMsg("Loading Geometry");
         int32_t n = 0;
         SScanF(ReadMoxLine(f), "SECS %d", n);
-        const int first = sectors.Count();
-        const TMoxSectorOptions options;
+        std::vector<TMoxAdjoinRef> adjoins;
+        const TMoxSectorOptions options{.adjoins = &adjoins};
         for (int i = 0; i < n; ++i) {
           TJKSector* s = sectors.Add(NewSector());
           ReadMoxSectorBody(f, *s, options, Format("Sector %d", sectors.Count() - 1), broken);
           progress.Update();
         }
-        ResolveAdjoins(*this, first);
+        ResolveAdjoins(*this, adjoins);
       } else if (w2 == "THINGS") {
         Progress.SetMsg("Loading Things");
         int32_t n = 0;

@@ -18,7 +18,11 @@ void TTXVertex::Assign(const TTXVertex& src) {
 
 TPolygon::TPolygon()
     : Vertices(std::make_unique<TVertices>()),
-      TXVertices(std::make_unique<TTXVertices>(ListOwnership::Owns)) {}
+      TXVertices(std::make_unique<TTXVertices>(ListOwnership::Owns)) {
+  // Most polygons are quadrilaterals: room for four corners saves the lists' first growth steps.
+  Vertices->Reserve(4);
+  TXVertices->Reserve(4);
+}
 
 TPolygon::~TPolygon() = default;
 

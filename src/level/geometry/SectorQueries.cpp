@@ -4,7 +4,9 @@
 #include "level/model/Sector.h"
 #include "level/model/Surface.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace mox {
 
@@ -97,20 +99,67 @@ bool CalcCollideBox(const TJKSector* sector, const TSectorBox& bbox, double cx, 
   double f[6] = {cx + step[0], cx + step[1], cy + step[2],
                  cy + step[3], cz + step[4], cz + step[5]};
 
-  auto inside = [&](double x, double y, double z) { return IsInSectorStrict(sector, x, y, z); };
-  // The four corners of the face of index i (its axis at f[i], the other axes at both faces).
+  // The planes of the surfaces, taken once: the search below tests a few hundred points against
+  // them. `insidePlane` computes exactly what IsInSectorStrict computes; d is n · p0 and m a
+  // bound of the magnitudes in a plane's value at the points the search tests.
+  struct TPlane {
+    double p[3], n[3], d, m;
+  };
+  std::vector<TPlane> planes;
+  planes.reserve(static_cast<size_t>(sector->surfaces.Count()));
+  const double reach = 2.0 * (std::fabs(bbox.x1) + std::fabs(bbox.x2) + std::fabs(bbox.y1) +
+                              std::fabs(bbox.y2) + std::fabs(bbox.z1) + std::fabs(bbox.z2)) +
+                       1.0;
+  for (const TJKSurface* s : sector->surfaces) {
+    if (s->VertexCount() == 0) continue;
+    const TVertex* p = s->Vertices->GetItem(0);
+    TPlane q{{p->x, p->y, p->z}, {s->normal.x, s->normal.y, s->normal.z}, 0.0, 0.0};
+    q.d = q.n[0] * q.p[0] + q.n[1] * q.p[1] + q.n[2] * q.p[2];
+    q.m = (std::fabs(q.n[0]) + std::fabs(q.n[1]) + std::fabs(q.n[2])) * reach + std::fabs(q.d);
+    planes.push_back(q);
+  }
+  auto insidePlane = [](const TPlane& q, double x, double y, double z) {
+    return (x - q.p[0]) * q.n[0] + (y - q.p[1]) * q.n[1] + (z - q.p[2]) * q.n[2] > 0.001;
+  };
+  auto inside = [&](double x, double y, double z) {
+    for (const TPlane& q : planes)
+      if (!insidePlane(q, x, y, z)) return false;
+    return true;
+  };
+  // Whether all four corners of a face lie inside. A plane's value is linear, so the least of
+  // its four values follows from the least term of each free axis; only where that bound lies
+  // within rounding distance of the limit (or is not a number) are the corners tested one by
+  // one, exactly as `inside` tests them.
+  // A plane whose normal has no component along an axis gives the corners of a face moved along
+  // it the values of the corners it had before the move, which lay inside: every corner of the
+  // box is inside every plane, from the first test of the eight corners on. Such planes are left
+  // out of that axis's face tests, which gives the same answers.
+  std::vector<const TPlane*> across[3];
+  for (const TPlane& q : planes)
+    for (int a = 0; a < 3; ++a)
+      if (q.n[a] != 0.0) across[a].push_back(&q);
+  auto cornersInside = [&](int axis, double at, double lo1, double hi1, double lo2, double hi2) {
+    const int o1 = (axis + 1) % 3, o2 = (axis + 2) % 3;
+    for (const TPlane* qp : across[axis]) {
+      const TPlane& q = *qp;
+      const double least = q.n[axis] * at + std::min(q.n[o1] * lo1, q.n[o1] * hi1) +
+                           std::min(q.n[o2] * lo2, q.n[o2] * hi2) - q.d;
+      if (least > 0.001 + 1e-9 * q.m) continue;
+      for (int a = 0; a < 2; ++a)
+        for (int b = 0; b < 2; ++b) {
+          double c[3];
+          c[axis] = at;
+          c[o1] = a ? hi1 : lo1;
+          c[o2] = b ? hi2 : lo2;
+          if (!insidePlane(q, c[0], c[1], c[2])) return false;
+        }
+    }
+    return true;
+  };
   auto faceFits = [&](int i) {
     const int axis = i / 2;
-    for (int a = 0; a < 2; ++a)
-      for (int b = 0; b < 2; ++b) {
-        double p[3];
-        p[axis] = f[i];
-        const int o1 = (axis + 1) % 3, o2 = (axis + 2) % 3;
-        p[o1] = f[o1 * 2 + a];
-        p[o2] = f[o2 * 2 + b];
-        if (!inside(p[0], p[1], p[2])) return false;
-      }
-    return true;
+    const int o1 = (axis + 1) % 3, o2 = (axis + 2) % 3;
+    return cornersInside(axis, f[i], f[o1 * 2], f[o1 * 2 + 1], f[o2 * 2], f[o2 * 2 + 1]);
   };
 
   for (int a = 0; a < 2; ++a)

@@ -134,6 +134,10 @@ void CalcUVsAt(TJKSurface* s, int i, const TVector& U, const TVector& V) {
 
 void StraightenTexture(TJKSurface* s, int i) {
   if (i < 0 || i >= s->VertexCount()) return;
+  // The coordinates start from an unmirrored texture, so the result depends on the geometry
+  // alone: a mirror flag copied from another surface or left by an earlier straightening
+  // changes nothing.
+  s->SurfFlags = ClearFlags(s->SurfFlags, kSurfTexMirrored);
   TVector U, V;
   CalcEdgeTexAxes(s, i, U, V);
   CalcUVsAt(s, i, U, V);

@@ -4,6 +4,7 @@
 // (u, v) follows from its position, the level's texture pixels per unit, the surface's scales
 // and its mirror flag (SurfFlags bit 31: v runs along −V).
 
+#include "level/base/MathUtils.h"
 #include "level/geometry/VectorMath.h"
 
 #include <cstdint>
@@ -12,8 +13,8 @@ namespace mox {
 
 class TJKSurface;
 
-// SurfFlags bit 31: the editor's own texture-mirror flag, never written to a JKL.
-inline constexpr int kSurfTexMirrored = static_cast<int>(0x80000000u);
+// SurfFlags bit 31, the editor's own flag bit: the texture-mirror flag.
+inline constexpr int kSurfTexMirrored = kEditorFlagBit;
 
 // A texture frame kept across a cut of a surface: the axes, the anchor position and the anchor's
 // texture coordinates.

@@ -164,6 +164,7 @@ void TJKLevel::Clear() {
   MotsFormat = false;
   MasterCMP.clear();
   LVIS.clear();
+  LevelTemplates.clear();
   PPU = 320.0;
   NextID = 0;
 }

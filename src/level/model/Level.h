@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace mox {
 
@@ -63,8 +64,9 @@ public:
 
   // The header values Version to GouraudDistance take their defaults.
   void SetDefaultHeader();
-  // Frees every sector, thing, COG and light (in that order), empties Layers, and resets
-  // MotsFormat, MasterCMP, LVIS, PPU (320) and NextID (0). The header values are kept.
+  // Frees every sector, thing, COG and light (in that order), empties Layers and
+  // LevelTemplates, and resets MotsFormat, MasterCMP, LVIS, PPU (320) and NextID (0). The header
+  // values are kept.
   void Clear();
 
   // The file operations, defined with their formats. The readers raise, leaving the level as it
@@ -101,6 +103,9 @@ public:
   std::string MasterCMP;
   double PPU = 0.0; // texture pixels per world unit
   std::string LVIS; // the project file's LVIS line, kept as text
+  // The template lines of the JKL's TEMPLATES section, lower-cased: the level's own templates,
+  // which the template library takes for this level where it does not hold them itself.
+  std::vector<std::string> LevelTemplates;
   int NextID = 0;   // the counter behind getNewID
 };
 

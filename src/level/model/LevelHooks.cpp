@@ -1,5 +1,7 @@
 #include "level/model/LevelHooks.h"
 
+#include <algorithm>
+
 namespace mox {
 
 namespace {
@@ -12,6 +14,17 @@ TLevelHooks& LevelHooks() {
 
 void ResetLevelHooks() {
   g_hooks = TLevelHooks{};
+}
+
+void AddLevelClearWatch(ILevelClearWatch* watch) {
+  auto& watches = g_hooks.ClearWatches;
+  if (watch && std::find(watches.begin(), watches.end(), watch) == watches.end())
+    watches.push_back(watch);
+}
+
+void RemoveLevelClearWatch(ILevelClearWatch* watch) {
+  auto& watches = g_hooks.ClearWatches;
+  watches.erase(std::remove(watches.begin(), watches.end(), watch), watches.end());
 }
 
 namespace hooks {
@@ -71,7 +84,12 @@ bool IsLayerVisible(int layer) {
 }
 
 void LevelClearing(TJKLevel* level) {
-  if (g_hooks.ClearWatch) g_hooks.ClearWatch->LevelClearing(level);
+  // A copy to walk, so that a watch may change the list; each is asked again before its turn.
+  const std::vector<ILevelClearWatch*> watches = g_hooks.ClearWatches;
+  for (ILevelClearWatch* watch : watches) {
+    const auto& now = g_hooks.ClearWatches;
+    if (std::find(now.begin(), now.end(), watch) != now.end()) watch->LevelClearing(level);
+  }
 }
 
 } // namespace hooks

@@ -5,6 +5,7 @@
 // Every call helper in `hooks` is safe when nothing is installed.
 
 #include <string>
+#include <vector>
 
 namespace mox {
 
@@ -65,7 +66,8 @@ public:
 
 // Told when a level is about to be emptied (New, Open and Import refill the global level this
 // way, and a level is emptied before it is freed), while its objects still exist, so that holders
-// of references into it (the automation server's item wrappers) can drop them.
+// of references into it (the automation server's item wrappers, the consistency checker's
+// findings) can drop them.
 class ILevelClearWatch {
 public:
   virtual ~ILevelClearWatch() = default;
@@ -79,13 +81,19 @@ struct TLevelHooks {
   IPreviewHooks* Preview = nullptr;
   IModelCache* Models = nullptr;
   ILayerVisibility* Layers = nullptr;
-  ILevelClearWatch* ClearWatch = nullptr;
+  // Every watch is told, in the order they were added.
+  std::vector<ILevelClearWatch*> ClearWatches;
 };
 
 // The one set of installed interfaces.
 TLevelHooks& LevelHooks();
 // Uninstalls every interface (tests and shut-down).
 void ResetLevelHooks();
+
+// Adds a clear watch (one already there is not added again) or removes it (one not there is no
+// error). A watch removes itself before it ends.
+void AddLevelClearWatch(ILevelClearWatch* watch);
+void RemoveLevelClearWatch(ILevelClearWatch* watch);
 
 // Null-safe calls of the installed interfaces.
 namespace hooks {
@@ -113,6 +121,8 @@ void Free3DO(T3DO*& model);
 // True when no test is installed: items on layers nobody hides are shown.
 bool IsLayerVisible(int layer);
 
+// Tells every clear watch; a watch may add or remove watches meanwhile, and one removed before
+// its turn is not told.
 void LevelClearing(TJKLevel* level);
 } // namespace hooks
 

@@ -57,7 +57,7 @@ void LoadShapes(const std::string& path) {
   ShapeList->Truncate(1);
 
   TTextFile f(OpenFileByName(path));
-  const TMoxSectorOptions options{.scales = false, .adjoins = false};
+  const TMoxSectorOptions options{.scales = false};
   while (!f.Eof()) {
     std::string line = f.Readln();
     StripComment(line);

@@ -1,6 +1,8 @@
 #include "level/model/Surface.h"
 
 #include "level/model/JKVertex.h"
+#include "level/model/Level.h"
+#include "level/model/Sector.h"
 
 #include <utility>
 
@@ -8,8 +10,25 @@ namespace mox {
 
 TJKSurface::TJKSurface(TJKSector* owner) : sector(owner) {}
 
+namespace {
+
+void UnlinkFrom(const TSurfaces& surfaces, const TJKSurface* gone) {
+  for (TJKSurface* s : surfaces)
+    if (s->Adjoin == gone) s->Adjoin = nullptr;
+}
+
+} // namespace
+
 TJKSurface::~TJKSurface() {
-  if (Adjoin && Adjoin->Adjoin == this) Adjoin->Adjoin = nullptr;
+  if (Adjoin && Adjoin != this && Adjoin->Adjoin == this) Adjoin->Adjoin = nullptr;
+  // A one-sided adjoin from any other surface of the level must not dangle either. A list that
+  // frees its items takes them out first, so the surfaces and sectors being freed with this one
+  // are no longer listed here.
+  if (!sector) return;
+  UnlinkFrom(sector->surfaces, this);
+  if (sector->level)
+    for (const TJKSector* other : sector->level->sectors)
+      if (other != sector) UnlinkFrom(other->surfaces, this);
 }
 
 std::unique_ptr<TVertices> TJKSurface::SetVXs(std::unique_ptr<TVertices> list) {

@@ -16,9 +16,9 @@ class TJKSurface : public TPolygon {
 public:
   // Surfaces are made by TJKSector::NewSurface, with their sector.
   explicit TJKSurface(TJKSector* owner);
-  // Also unlinks the mirror surface when it still refers back to this one, so that no adjoin
-  // is left pointing at a freed surface. The adjoin, when set, must be a live surface: code that
-  // frees a surface clears every reference to it first.
+  // Unlinks every surface of its sector and level whose adjoin is this one, in both directions
+  // and one-sided links too, so that no adjoin is left pointing at a freed surface. The adjoin,
+  // when set, must be a live surface.
   ~TJKSurface() override;
 
   // The corner list (refers to the sector's vertices).
@@ -56,7 +56,6 @@ public:
   int RenderID = 0; // the 3D preview's drawing number, −1 when the preview does not draw it
   int num = 0;      // position in the sector's surface list after renumbering
   int nadj = 0;     // scratch: the adjoin's index while a JKL is read or written
-  int tmp = 0;      // scratch of the JKL writer
   float UScale = 1.0f;
   float VScale = 1.0f;
 };

@@ -47,12 +47,12 @@ TTemplates::TTemplates() : names_(true) {
 TTemplates::~TTemplates() = default;
 
 TTemplate* TTemplates::GetItem(int i) const {
-  if (i < 0 || i >= Count()) ListIndexError("Template Index is out of bounds: ", i);
+  if (i < 0 || i >= Count()) RaiseListError("Template Index is out of bounds: %d", i);
   return items_[static_cast<size_t>(i)].get();
 }
 
 void TTemplates::SetItem(int i, std::unique_ptr<TTemplate> t) {
-  if (i < 0 || i >= Count()) ListIndexError("Template Index is out of bounds: ", i);
+  if (i < 0 || i >= Count()) RaiseListError("Template Index is out of bounds: %d", i);
   if (!t) throw EListError("Template is missing");
   const int old = names_.IndexOfObject(PosToObj(i));
   if (old >= 0) names_.Delete(old);
@@ -95,7 +95,7 @@ int TTemplates::AddFromString(std::string_view line) {
 }
 
 void TTemplates::DeleteTemplate(int i) {
-  if (i < 0 || i >= Count()) ListIndexError("Template Index is out of bounds: ", i);
+  if (i < 0 || i >= Count()) RaiseListError("Template Index is out of bounds: %d", i);
   const int entry = names_.IndexOfObject(PosToObj(i));
   if (entry >= 0) names_.Delete(entry);
   items_.erase(items_.begin() + i);
@@ -150,9 +150,17 @@ bool TTemplates::LoadFromFile(const std::string& name) {
   return true;
 }
 
+void TTemplates::AddLevelTemplates(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    const int i = AddFromString(line);
+    if (i >= 0) items_[static_cast<size_t>(i)]->FromLevel = true;
+  }
+}
+
 void TTemplates::SaveToFile(const std::string& path) const {
   TTextWriter w(path);
   for (const auto& t : items_) {
+    if (t->FromLevel) continue;
     const TTplBox& b = t->BBox;
     w.WriteLine("# DESC: " + t->Desc);
     w.WriteLine(

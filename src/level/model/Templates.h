@@ -27,6 +27,9 @@ public:
   TTPLValues vals;    // the parameters, owned, in file order
   std::string Desc;
   TTplBox BBox;
+  // Defined by the level being edited (its JKL's TEMPLATES section) rather than by a template
+  // file; such templates are never written into a template file.
+  bool FromLevel = false;
 
   // The template line of the file: the name padded to 17, a blank, the parent padded to 17, a
   // blank, then ValsAsString.
@@ -61,8 +64,12 @@ public:
   // that cannot be opened shows "Cannot open master template - " and the name, captioned
   // "Error", leaves the library as it was and returns false.
   bool LoadFromFile(const std::string& name);
-  // Writes every template to a disk file (through a temporary file renamed over the target);
-  // raises EInOutError when the file cannot be written.
+  // Adds the templates of these template lines (a level's own) that the library does not hold,
+  // each marked FromLevel; the library's own definitions stay as they are.
+  void AddLevelTemplates(const std::vector<std::string>& lines);
+
+  // Writes every template but those of the level to a disk file (through a temporary file
+  // renamed over the target); raises EInOutError when the file cannot be written.
   void SaveToFile(const std::string& path) const;
 
   std::string GetAsString(int i) const { return GetItem(i)->GetAsString(); }

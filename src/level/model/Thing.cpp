@@ -45,6 +45,15 @@ int TThing::PrevFrame(int n) const {
   return -1;
 }
 
+void TThing::OffsetFrames(double dx, double dy, double dz) {
+  for (TTplValue* v : vals) {
+    if (v->tpltype != ptFrame) continue;
+    double x, y, z, pch, yaw, rol;
+    v->GetFrame(x, y, z, pch, yaw, rol);
+    v->SetFrame(x + dx, y + dy, z + dz, pch, yaw, rol);
+  }
+}
+
 void TThing::Assign(const TThing& src) {
   Template = src.Template;
   X = src.X;

@@ -1,8 +1,8 @@
 #pragma once
 // A thing: an object placed in the level from a template.
 
-#include "level/geometry/Box.h"
 #include "level/base/OwnedList.h"
+#include "level/geometry/Box.h"
 #include "level/model/Values.h"
 
 #include <string>
@@ -37,6 +37,9 @@ public:
   // Copies Template, X, Y, Z, PCH, YAW, ROL and layer, and appends a copy of each of the
   // source's values (values already held stay). Not ID, num, Sec, level, the model or the box.
   void Assign(const TThing& src);
+  // Moves the position of every value of the frame parameter type by (dx, dy, dz); the angles
+  // stay, and each moved value is written again as a frame text.
+  void OffsetFrames(double dx, double dy, double dz);
 
   int ID = 0;
   TJKLevel* level = nullptr; // the creating level

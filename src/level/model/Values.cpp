@@ -178,7 +178,12 @@ TThing* TCOGValue::ObjThing() const {
 bool TCOGValue::Val(std::string_view text) {
   if (!IsReference()) return TValue::Val(text);
   uint32_t d = 0;
-  if (!ValDword(text, d)) return false;
+  if (!ValDword(text, d)) {
+    // A reference that is not a number refers to nothing (never to object 0).
+    Int = -1;
+    obj = nullptr;
+    return false;
+  }
   Int = static_cast<int32_t>(d);
   return true;
 }
@@ -227,7 +232,11 @@ std::unique_ptr<TCOGValue> ParseCOGSymbolLine(std::string_view line) {
     v->Name = word;
   } else {
     v->Name = word.substr(0, eq);
-    v->Val(std::string_view(word).substr(eq + 1));
+    const std::string_view text = std::string_view(word).substr(eq + 1);
+    v->Val(text);
+    // A cog symbol's value is a number, while its default names a script file: the text is
+    // kept so that the script it names can be followed.
+    if (v->cogtype == ctCog) v->String = std::string(text);
   }
   for (;;) {
     pos = GetWordFrom(line, pos, word);

@@ -116,8 +116,8 @@ public:
   TJKSurface* ObjSurface() const;
   TThing* ObjThing() const;
 
-  // Sector, surface and thing symbols read the number into Int and leave obj alone; other
-  // types as TValue.
+  // Sector, surface and thing symbols read the number into Int and leave obj alone; text that
+  // is not a number gives -1 (none) and clears obj. Other types as TValue.
   bool Val(std::string_view text) override;
   // The text written to files: a sector or thing as its number, a surface as its level-wide
   // surface number, "-1" when obj is null; other types as TValue.
@@ -167,8 +167,9 @@ using TCOGValues = TValueList<TCOGValue>;
 using TTPLValues = TValueList<TTplValue>;
 
 // A symbol line of a COG script: "type name[=default] [local] ...". The name keeps its case;
-// a later word "local" in any case marks the symbol local; other words are ignored. An empty
-// line gives null.
+// a later word "local" in any case marks the symbol local; other words are ignored. A cog
+// symbol keeps its default text in String as well (its value type is an integer, but the default
+// is the file name of a script). An empty line gives null.
 std::unique_ptr<TCOGValue> ParseCOGSymbolLine(std::string_view line);
 // A COG value of the project file, "name:type=value": the value is read by TCOGValue.Val into
 // `v` (name, COG type and value type set from the text); false when the value does not convert.

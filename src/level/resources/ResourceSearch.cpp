@@ -121,6 +121,32 @@ bool ContainerHolds(const std::string& path, const std::string& inner) {
   }
 }
 
+// A name that could reach a file outside the project and game folders: one with a ".."
+// component, an absolute path or a drive. Names come from levels and containers, so they are
+// never trusted to stay where the search puts them.
+bool LeavesTheSearchFolders(std::string_view name) {
+  if (name.empty()) return false;
+  if (name.front() == '\\' || name.front() == '/') return true;
+  const char first = UpCaseChar(name[0]);
+  if (name.size() >= 2 && first >= 'A' && first <= 'Z' && name[1] == ':') return true;
+  size_t start = 0;
+  while (start <= name.size()) {
+    const size_t end = name.find_first_of("\\/>", start);
+    const std::string_view part =
+        name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (part == "..") return true;
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return false;
+}
+
+[[noreturn]] void Refused(const std::string& name) {
+  const std::string text = "Refused file name outside the project and game folders: " + name;
+  PanMessage(mkWarning, text);
+  throw EInOutError(text);
+}
+
 [[noreturn]] void NotFound(const std::string& name) {
   const std::string text = "Can't find file anywhere: " + name;
   PanMessage(mkWarning, text);
@@ -130,6 +156,7 @@ bool ContainerHolds(const std::string& path, const std::string& inner) {
 } // namespace
 
 std::unique_ptr<TFile> OpenGameFile(const std::string& name) {
+  if (LeavesTheSearchFolders(name)) Refused(name);
   const TSearchState st = Snapshot();
 
   const std::string direct = st.projectDir + name;
@@ -153,7 +180,13 @@ std::unique_ptr<TFile> OpenGameFile(const std::string& name) {
       if (place.motsOnly && !st.mots) continue;
       const std::string& container = st.containers[place.index];
       const std::string inner = std::string(place.folder) + name;
-      if (ContainerHolds(container, inner)) return OpenFileByName(container + ">" + inner);
+      if (!ContainerHolds(container, inner)) continue;
+      // A container that changed on disk is read again when the entry is opened; an entry
+      // that vanished with the change is a miss, and the search goes on.
+      try {
+        return OpenFileByName(container + ">" + inner);
+      } catch (const std::exception&) {
+      }
     }
   }
   NotFound(name);

@@ -19,7 +19,9 @@ void SetProjectDir(const std::string& dir);
 // Finds a resource by its file name (possibly with folders) and opens it for reading: the
 // project folder itself, then the project subfolders of the name's extension, then the
 // containers of the current game. A resource found nowhere gives the Warning "Can't find file
-// anywhere: " + name and raises EInOutError with the same text. Safe on any thread; the Warning
+// anywhere: " + name and raises EInOutError with the same text. A name with a ".." component,
+// an absolute path or a drive is refused the same way, with the Warning "Refused file name
+// outside the project and game folders: " + name. Safe on any thread; the Warning
 // from another thread is delivered on the GUI thread.
 std::unique_ptr<TFile> OpenGameFile(const std::string& name);
 

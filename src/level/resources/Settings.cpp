@@ -1,12 +1,14 @@
 #include "level/resources/Settings.h"
 
 #include "level/base/Exceptions.h"
-#include "level/model/Level.h"
 #include "level/base/Messages.h"
-#include "level/resources/SettingsStore.h"
 #include "level/base/StringList.h"
+#include "level/base/TextUtils.h"
+#include "level/model/Level.h"
+#include "level/resources/SettingsStore.h"
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <pwd.h>
@@ -51,15 +53,22 @@ constexpr char kDefaultLauncher[] = "wine";
 TSettingRow Str(const char* name, int group, std::string& var, const char* def) {
   return {name, TSettingType::String, group, &var, 0, 0.0, def};
 }
-TSettingRow Int(const char* name, int group, int32_t& var, int32_t def) {
-  return {name, TSettingType::Integer, group, &var, def, 0.0, ""};
+TSettingRow Int(const char* name, int group, int32_t& var, int32_t def, double min = -1e300,
+                double max = 1e300) {
+  return {name, TSettingType::Integer, group, &var, def, 0.0, "", min, max};
 }
 TSettingRow Bool(const char* name, int group, bool& var, bool def) {
   return {name, TSettingType::Boolean, group, &var, def ? 1 : 0, 0.0, ""};
 }
-TSettingRow Dbl(const char* name, int group, double& var, double def) {
-  return {name, TSettingType::Double, group, &var, 0, def, ""};
+TSettingRow Dbl(const char* name, int group, double& var, double def, double min = -1e300,
+                double max = 1e300) {
+  return {name, TSettingType::Double, group, &var, 0, def, "", min, max};
 }
+
+// Steps and grid spacings that the map divides by or counts lines with: a value of 0, a
+// negative one or an absurdly large one would stop the drawing or the editing commands.
+constexpr double kStepMin = 1e-6;
+constexpr double kStepMax = 1e6;
 
 std::vector<TSettingRow> BuildTable() {
   static_assert(sizeof(int) == sizeof(int32_t));
@@ -89,7 +98,7 @@ std::vector<TSettingRow> BuildTable() {
       Bool("IEOnTop", 1, IEOnTop, false),
       Int("P3DX", 1, P3DX, 0),
       Int("P3DY", 1, P3DY, 0),
-      Dbl("P3Gamma", 1, P3Gamma, 1.0),
+      Dbl("P3Gamma", 1, P3Gamma, 1.0, 0.01, 100.0),
       Str("Recent1", 1, Recent1, ""),
       Str("Recent2", 1, Recent2, ""),
       Str("Recent3", 1, Recent3, ""),
@@ -116,18 +125,18 @@ std::vector<TSettingRow> BuildTable() {
       Int("WFAPI", 0, WFAPI, 0),
       Bool("WFDBUF", 0, WFDBUF, true),
       Int("MapRot", 0, MapRot, 0),
-      Dbl("DefTxStep", 1, DefTxStep, 0.5),
-      Dbl("DefTXRotStep", 1, DefTXRotStep, 1.0),
-      Dbl("DefTXScaleStep", 1, DefTXScaleStep, 2.0),
-      Dbl("DefPerpStep", 1, DefPerpStep, 0.02),
-      Dbl("DefP3DStep", 1, DefP3DStep, 0.1),
-      Int("DefThingView", 1, DefThingView, 1),
-      Int("DefMselMode", 1, DefMselMode, 0),
-      Dbl("DefGridStep", 1, DefGridStep, 0.2),
-      Dbl("DefGridLine", 1, DefGridLine, 1.0),
-      Dbl("DefGridDot", 1, DefGridDot, 0.2),
-      Dbl("DefGridSize", 1, DefGridSize, 10.0),
-      Dbl("GridMoveStep", 1, GridMoveStep, 0.001),
+      Dbl("DefTxStep", 1, DefTxStep, 0.5, kStepMin, kStepMax),
+      Dbl("DefTXRotStep", 1, DefTXRotStep, 1.0, kStepMin, kStepMax),
+      Dbl("DefTXScaleStep", 1, DefTXScaleStep, 2.0, kStepMin, kStepMax),
+      Dbl("DefPerpStep", 1, DefPerpStep, 0.02, kStepMin, kStepMax),
+      Dbl("DefP3DStep", 1, DefP3DStep, 0.1, kStepMin, kStepMax),
+      Int("DefThingView", 1, DefThingView, 1, 0, 2),
+      Int("DefMselMode", 1, DefMselMode, 0, 0, 2),
+      Dbl("DefGridStep", 1, DefGridStep, 0.2, kStepMin, kStepMax),
+      Dbl("DefGridLine", 1, DefGridLine, 1.0, kStepMin, kStepMax),
+      Dbl("DefGridDot", 1, DefGridDot, 0.2, kStepMin, kStepMax),
+      Dbl("DefGridSize", 1, DefGridSize, 10.0, kStepMin, kStepMax),
+      Dbl("GridMoveStep", 1, GridMoveStep, 0.001, kStepMin, kStepMax),
       Str("DefShape", 1, DefShape, "Cube"),
       Int("SaveInterval", 0, SaveInterval, 0),
       Bool("AutoSave", 0, AutoSave, false),
@@ -144,17 +153,34 @@ struct TDefaultsAtStart {
   TDefaultsAtStart() { ResetSettings(); }
 };
 
+void OutOfRange(const TSettingRow& row, const std::string& value) {
+  PanMessage(mkWarning, "The setting " + std::string(row.Name) + " holds " + value +
+                            ", outside its range; its default is used");
+}
+
 void LoadRow(const TSettingsStore& store, const TSettingRow& row) {
   switch (row.Type) {
-  case TSettingType::Integer:
-    store.ReadInteger(row.Name, *static_cast<int32_t*>(row.Var));
+  case TSettingType::Integer: {
+    int32_t v = 0;
+    if (!store.ReadInteger(row.Name, v)) break;
+    if (v < row.Min || v > row.Max)
+      OutOfRange(row, std::to_string(v));
+    else
+      *static_cast<int32_t*>(row.Var) = v;
     break;
+  }
   case TSettingType::Boolean:
     store.ReadBool(row.Name, *static_cast<bool*>(row.Var));
     break;
-  case TSettingType::Double:
-    store.ReadDouble(row.Name, *static_cast<double*>(row.Var));
+  case TSettingType::Double: {
+    double v = 0.0;
+    if (!store.ReadDouble(row.Name, v)) break;
+    if (!std::isfinite(v) || v < row.Min || v > row.Max)
+      OutOfRange(row, FloatToStr6(v));
+    else
+      *static_cast<double*>(row.Var) = v;
     break;
+  }
   case TSettingType::String: {
     auto& var = *static_cast<std::string*>(row.Var);
     if (!store.Find(row.Name))

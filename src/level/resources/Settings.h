@@ -30,7 +30,8 @@ enum class TSettingType : uint8_t { Integer, Boolean, String, Double };
 enum : int { sgOptions = 0, sgWindowState = 1 };
 
 // One row of the settings table: the stored value's name, its type and group, the global it is
-// bound to (an int32_t, bool, std::string or double by the type) and that global's default.
+// bound to (an int32_t, bool, std::string or double by the type), that global's default, and for
+// numbers the range a stored value must lie in to be taken (a double must also be finite).
 struct TSettingRow {
   const char* Name;
   TSettingType Type;
@@ -39,6 +40,8 @@ struct TSettingRow {
   int32_t DefInt;
   double DefDouble;
   const char* DefString;
+  double Min = -1e300;
+  double Max = 1e300;
 };
 
 // The 72 rows, in their order.
@@ -89,8 +92,9 @@ std::string SettingsFilePath();
 
 // Reads every setting from the settings file (or from `path`). A missing file sets FirstRun and
 // keeps every default; a value that is missing or of another kind keeps its default, except
-// that a missing string becomes empty; an empty D3DDevice becomes "RGB Emulation". A damaged
-// file is reported (a Warning) and its unreadable entries keep their defaults.
+// that a missing string becomes empty; an empty D3DDevice becomes "RGB Emulation". A number
+// outside its row's range (or a double that is not finite) keeps its default with a Warning. A
+// damaged file is reported (a Warning) and its unreadable entries keep their defaults.
 void LoadRegSettings();
 void LoadRegSettings(const std::string& path);
 // Writes every setting of the group into the settings file (or `path`), keeping the others,

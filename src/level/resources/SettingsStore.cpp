@@ -2,6 +2,9 @@
 
 #include "level/base/Exceptions.h"
 #include "level/base/StringList.h"
+#include "level/base/TextUtils.h"
+#include "level/files/Files.h"
+#include "level/files/ReplacingFile.h"
 
 #include <cerrno>
 #include <charconv>
@@ -64,13 +67,6 @@ std::string Escape(std::string_view s, bool name) {
   return out;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 bool Unescape(std::string_view s, std::string& out) {
   out.clear();
   out.reserve(s.size());
@@ -125,10 +121,6 @@ bool ParseInt(std::string_view s, int32_t& v) {
   if (s.empty()) return false;
   const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
-std::string ErrnoText(int err) {
-  return std::strerror(err);
 }
 
 // Parses one line "Name=kind:value" into v; false when it is damaged.
@@ -331,28 +323,9 @@ void TSettingsStore::Save(const std::string& path) const {
     fs::create_directories(target.parent_path(), ec);
     if (ec) throw EInOutError("Cannot create the folder of " + path + ": " + ec.message());
   }
-  std::string tmpl = path + ".XXXXXX";
-  const int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) throw EInOutError("Cannot write " + path + ": " + ErrnoText(errno));
-  const std::string text = Text();
-  std::size_t done = 0;
-  int err = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(tmpl.c_str(), path.c_str()) != 0) err = errno;
-  if (err != 0) {
-    ::unlink(tmpl.c_str());
-    throw EInOutError("Cannot write " + path + ": " + ErrnoText(err));
-  }
+  TReplacingFile out(path);
+  out.Write(Text());
+  out.Commit();
 }
 
 } // namespace mox

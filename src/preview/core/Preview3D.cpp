@@ -1,5 +1,6 @@
 #include "preview/core/Preview3D.h"
 
+#include "editor/ops/Frames.h"
 #include "level/base/Messages.h"
 #include "level/base/Progress.h"
 #include "level/base/StringList.h"
@@ -224,8 +225,7 @@ void TPreview3D::MoveCamera(double forward, double right) {
 std::string TPreview3D::CameraAsFrame() const {
   if (!Renderer) return {};
   const TPreviewRender& r = *Renderer;
-  return SPrintF("(%.5f/%.5f/%.5f:%.5f/%.5f/%.5f)", r.CamX, r.CamY, r.CamZ, -r.Pitch, 360.0 - r.Yaw,
-                 0.0);
+  return FrameText(r.CamX, r.CamY, r.CamZ, -r.Pitch, 360.0 - r.Yaw, 0.0, 5);
 }
 
 // ---- window events ----

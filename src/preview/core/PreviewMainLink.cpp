@@ -4,54 +4,32 @@
 
 namespace mox {
 
-void TPreviewMainLink::Press(uint16_t key, TShiftState shift) {
-  FormKeyDown(key, shift);
-}
-
 void TPreviewMainLink::FormKeyDown(uint16_t& key, TShiftState shift) {
   main_.FormKeyDown(key, shift);
 }
 
 void TPreviewMainLink::ShiftTexture(int direction) {
-  // ',' and '.' scroll left and right, with Shift up and down.
-  switch (direction) {
-  case 0:
-    Press(VK_OEM_COMMA, 0);
-    break;
-  case 1:
-    Press(VK_OEM_PERIOD, 0);
-    break;
-  case 2:
-    Press(VK_OEM_COMMA, ssShift);
-    break;
-  case 3:
-    Press(VK_OEM_PERIOD, ssShift);
-    break;
-  default:
-    break;
-  }
+  main_.ShiftTexture(direction);
 }
 
 void TPreviewMainLink::RotateTexture(int direction) {
-  if (direction == 0 || direction == 1)
-    Press(direction == 0 ? VK_OEM_COMMA : VK_OEM_PERIOD, ssCtrl);
+  main_.RotateTexture(direction);
 }
 
 void TPreviewMainLink::ScaleTexture(int direction) {
-  if (direction == 2 || direction == 3) Press(direction == 2 ? VK_OEM_PERIOD : VK_OEM_COMMA, ssAlt);
+  main_.ScaleTexture(direction);
 }
 
 void TPreviewMainLink::StraightenSurfaces(bool zeroOffset, bool rotate90) {
-  // '/' straightens; Ctrl adds the zero offset, Shift the quarter turn.
-  Press(VK_OEM_2, TShiftState((zeroOffset ? ssCtrl : 0) | (rotate90 ? ssShift : 0)));
+  main_.StraightenSurfaces(zeroOffset, rotate90);
 }
 
 void TPreviewMainLink::StartStitch() {
-  Press(VK_OEM_1, 0);
+  main_.StartStitch();
 }
 
 void TPreviewMainLink::StitchSurface() {
-  Press(VK_OEM_7, 0);
+  main_.StitchSurface();
 }
 
 void TPreviewMainLink::RaiseLowerSelection(int direction) {

@@ -1,7 +1,6 @@
 #pragma once
-// The main window's commands as the 3D preview calls them, over the main window's logic. The
-// texture and stitch commands go through the main window's keyboard command set, as the key that
-// does each of them there; the item editor's pickers are installed when it exists.
+// The main window's commands as the 3D preview calls them, over the main window's logic; the
+// item editor's pickers are installed when it exists.
 
 #include "preview/core/PreviewHosts.h"
 
@@ -41,9 +40,6 @@ public:
   std::function<void()> OnPickThingTemplate;
 
 private:
-  // Presses the key in the main window's command set.
-  void Press(uint16_t key, TShiftState shift);
-
   TMoxMain& main_;
 };
 

@@ -1,6 +1,7 @@
 #include "windows/cogs/CogForm.h"
 
 #include "platform/QtText.h"
+#include "windows/FormPos.h"
 #include "windows/common/FieldGrid.h"
 
 #include <QApplication>
@@ -92,6 +93,11 @@ TCogForm::~TCogForm() {
   LVCOGs->blockSignals(true);
   logic_->SetView(nullptr);
   logic_.reset();
+}
+
+void TCogForm::showEvent(QShowEvent* event) {
+  PlaceAtFirstShowing(*this, *event, placed_, TMapCorner::BottomRight);
+  QWidget::showEvent(event);
 }
 
 void TCogForm::ShowRows(const std::vector<TCogRow>& rows) {

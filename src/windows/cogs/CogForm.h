@@ -41,8 +41,14 @@ public:
   QPushButton* BNEdit;
   QPushButton* BNGetSel;
 
+protected:
+  // The first showing puts the window in the bottom right corner of the main window's map,
+  // clear of its menu bar and tool bar.
+  void showEvent(QShowEvent* event) override;
+
 private:
   std::unique_ptr<TPlacedCogs> logic_;
+  bool placed_ = false;
 };
 
 } // namespace mox

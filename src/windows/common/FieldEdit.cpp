@@ -61,7 +61,7 @@ void TFieldEdit::DoneAdding() {
 }
 
 TFieldInfo& TFieldEdit::GetField(int i) const {
-  if (i < 0 || i >= Count()) ListIndexError("Field index is out of bounds: ", i);
+  if (i < 0 || i >= Count()) RaiseListError("Field index is out of bounds: %d", i);
   return *rows_[static_cast<size_t>(i)];
 }
 

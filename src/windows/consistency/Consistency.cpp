@@ -22,17 +22,34 @@ std::string TConsistency::LineText(const std::string& message, const TConsistenc
   return message;
 }
 
+TConsistency::TConsistency() {
+  AddLevelClearWatch(this);
+}
+
+TConsistency::~TConsistency() {
+  RemoveLevelClearWatch(this);
+}
+
+void TConsistency::LevelClearing(TJKLevel* level) {
+  if (!level || level != checked_) return;
+  checked_ = nullptr;
+  lines_.clear();
+  if (OnLevelCleared) OnLevelCleared();
+}
+
 void TConsistency::AddError(const std::string& message, const TConsistencyItem& item) {
   lines_.push_back({LineText(message, item), item});
 }
 
 void TConsistency::Check(const TJKLevel& level) {
   ClearErrors();
+  checked_ = &level;
   RunLevelChecks(level, *this);
 }
 
 void TConsistency::CheckResources(const TJKLevel& level, const TResourceLookup& lookup) {
   ClearErrors();
+  checked_ = &level;
   RunResourceChecks(level, lookup, *this);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The Consistency Checker's logic: the list of findings of the last check, each a line of text
 // and, when it names one, the item; and Go to, which finds that item in the level as it is now
-// and hands it to the map editor or the Placed COGs window.
+// and hands it to the map editor or the Placed COGs window. The list empties itself when the
+// level it was made for is emptied (New, Open and Import replace the level that way), since the
+// item numbers of a new level would name unrelated items.
 
+#include "level/model/LevelHooks.h"
 #include "windows/consistency/ConsistencyChecks.h"
 
 #include <functional>
@@ -20,12 +23,21 @@ struct TConsistencyGoto {
   std::function<void(int cog)> GotoCog;
 };
 
-class TConsistency : public IConsistencySink {
+class TConsistency : public IConsistencySink, public ILevelClearWatch {
 public:
   struct TLine {
     std::string Text;
     TConsistencyItem Item;
   };
+
+  // Watches the clears of every level for as long as it lives.
+  TConsistency();
+  ~TConsistency() override;
+  TConsistency(const TConsistency&) = delete;
+  TConsistency& operator=(const TConsistency&) = delete;
+
+  // Called after the list emptied itself because its level was emptied.
+  std::function<void()> OnLevelCleared;
 
   // The line of a finding: the message alone, or with the item as "%s; sector %d",
   // "%s; surface %d,%d", "%s; thing %d" or "%s; Cog %d".
@@ -35,6 +47,9 @@ public:
   void AddError(const std::string& message, const TConsistencyItem& item) override;
   void AddError(const std::string& message) { AddError(message, TConsistencyItem{}); }
   void ClearErrors() { lines_.clear(); }
+
+  // ILevelClearWatch: the level of the last check is being emptied, so its findings go.
+  void LevelClearing(TJKLevel* level) override;
 
   // The list emptied and filled by the level checks, or by the resource checks.
   void Check(const TJKLevel& level);
@@ -52,6 +67,7 @@ public:
 
 private:
   std::vector<TLine> lines_;
+  const TJKLevel* checked_ = nullptr; // the level of the last check; refers only
 };
 
 } // namespace mox

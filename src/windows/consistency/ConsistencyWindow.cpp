@@ -60,6 +60,8 @@ TConsistencyForm::TConsistencyForm(QWidget* parent) : QWidget(parent, Qt::Window
   connect(BNClose, &QPushButton::clicked, this, &TConsistencyForm::BNCloseClick);
   connect(BNCheck, &QPushButton::clicked, this, &TConsistencyForm::Check);
   connect(BNCheckRes, &QPushButton::clicked, this, &TConsistencyForm::CheckResources);
+  // A level replaced under the list takes its lines, and Go to, with it.
+  logic_.OnLevelCleared = [this] { ShowLines(); };
 }
 
 void TConsistencyForm::Attach(TMoxMain& main) {

@@ -4,6 +4,7 @@
 #include "windows/itemeditor/ItemEdit.h"
 
 #include "editor/main/MoxMain.h"
+#include "editor/ops/Frames.h"
 #include "editor/selection/LevelLookup.h"
 #include "level/base/Messages.h"
 #include "level/base/TextUtils.h"
@@ -114,7 +115,7 @@ void TItemEdit::BNAsFrameClick() {
   } else {
     return;
   }
-  view_.SetClipboardText(FrameText(n[0], n[1], n[2], n[3], n[4], n[5]));
+  view_.SetClipboardText(FrameText(n[0], n[1], n[2], n[3], n[4], n[5], 5));
 }
 
 void TItemEdit::BNPasteClick() {

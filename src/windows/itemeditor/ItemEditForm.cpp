@@ -96,6 +96,7 @@ TItemEditForm::TItemEditForm(TMoxMain& main, QWidget* parent) : QWidget(parent, 
           [this](QListWidgetItem* item) { logic_->LBCogsDblClick(LBCogs->row(item)); });
 
   SetFormPos(*this, IEditPos);
+  placed_ = IEditPos.Left != 0 && IEditPos.Top != 0;
   {
     const QSignalBlocker block(CBOnTop);
     CBOnTop->setChecked(IEOnTop);
@@ -113,6 +114,11 @@ void TItemEditForm::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   GetFormPos(*this, IEditPos);
+}
+
+void TItemEditForm::showEvent(QShowEvent* event) {
+  PlaceAtFirstShowing(*this, *event, placed_, TMapCorner::TopLeft);
+  QWidget::showEvent(event);
 }
 
 void TItemEditForm::changeEvent(QEvent* event) {

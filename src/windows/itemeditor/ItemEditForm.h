@@ -63,11 +63,15 @@ public:
 
 protected:
   void changeEvent(QEvent* event) override;
+  // The first showing without a stored placement puts the window in the top left corner of the
+  // main window's map, clear of its menu bar and tool bar.
+  void showEvent(QShowEvent* event) override;
 
 private:
   std::unique_ptr<TItemEdit> logic_;
   bool destroyed_ = false;
   bool activeBeforeDialog_ = false;
+  bool placed_ = false; // a stored placement was applied, or the default one
 };
 
 } // namespace mox

@@ -40,10 +40,6 @@ int ColorByte(double c) {
   return static_cast<int>(std::lround(std::min(c, 1.0) * 255.0));
 }
 
-std::string FrameText(double x, double y, double z, double pch, double yaw, double rol) {
-  return SPrintF("(%.5f/%.5f/%.5f:%.5f/%.5f/%.5f)", x, y, z, pch, yaw, rol);
-}
-
 bool ParseFrameText(std::string_view text, std::vector<std::optional<double>>& numbers) {
   if (text.empty() || text.front() != '(') return false;
   const std::size_t close = text.find(')');

@@ -19,8 +19,6 @@ bool ScanTriple(std::string_view text, double& a, double& b, double& c);
 std::string ColorText(double r, double g, double b);
 // A colour component from 0 to 1 as a colour dialog byte: round(c x 255), limited to 0..255.
 int ColorByte(double c);
-// "(%.5f/%.5f/%.5f:%.5f/%.5f/%.5f)" with up to five decimals: "(1/2.5/0:0/0/0)".
-std::string FrameText(double x, double y, double z, double pch, double yaw, double rol);
 // The six numbers of a pasted frame text. Only a text that begins with "(" and whose first ")"
 // is its last character is one (false otherwise); its "(", ")", "/", ":" and "\" count as
 // blanks, and a number that is missing or does not convert gives none.

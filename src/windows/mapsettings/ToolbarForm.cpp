@@ -159,6 +159,7 @@ TToolbarForm::TToolbarForm(TToolbar& toolbar, QWidget* parent)
   pos.Width = std::max(pos.Width, minimumSizeHint().width());
   pos.Height = std::max(pos.Height, 3 * Panel1->sizeHint().height() + Panel2->sizeHint().height());
   SetFormPos(*this, pos);
+  placed_ = pos.Left != 0 && pos.Top != 0;
   {
     const QSignalBlocker block(CBOnTop);
     CBOnTop->setChecked(TbOnTop);
@@ -210,6 +211,11 @@ QComboBox* TToolbarForm::MakeStepCombo(const TStepBoxRow& row) {
   cb->installEventFilter(this);
   steps_[static_cast<size_t>(box)] = cb;
   return cb;
+}
+
+void TToolbarForm::showEvent(QShowEvent* event) {
+  PlaceBesideAtFirstShowing(*this, *event, placed_);
+  QWidget::showEvent(event);
 }
 
 bool TToolbarForm::eventFilter(QObject* watched, QEvent* event) {

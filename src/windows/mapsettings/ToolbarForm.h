@@ -65,6 +65,9 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The first showing without a stored placement puts the window beside the main window's
+  // right edge, or at the right of its map, clear of its menu bar and tool bar.
+  void showEvent(QShowEvent* event) override;
 
 private:
   QComboBox* MakeStepCombo(const TStepBoxRow& row);
@@ -74,6 +77,7 @@ private:
   TToolbar& toolbar_;
   std::array<QComboBox*, 10> steps_{};
   bool destroyed_ = false;
+  bool placed_ = false; // a stored placement was applied, or the default one
 };
 
 } // namespace mox

@@ -15,6 +15,8 @@
 #include "level/resources/Settings.h"
 #include "level/base/StringList.h"
 #include "level/model/Templates.h"
+#include "level/model/Cog.h"
+#include "level/model/Values.h"
 #include "../../level/CubeSector.h"
 #include "../../level/DiskFull.h"
 
@@ -349,6 +351,88 @@ TEST_F(FileCommandsTest, OpenJklInJklFolderThenSaveBesideIt) {
   ASSERT_EQ(Level->Things.Count(), 2);
   EXPECT_TRUE(SameText(Level->Things[1]->Template, "ghost"));
   EXPECT_EQ(main->LevelFile, dir / "x/jkl/lev.mox");
+}
+
+// A JKL of the default level that places door.cog with two values: thing 0 and sector 0.
+std::string WriteJklWithDoor(const std::string& path) {
+  Level->Clear();
+  Level->SetDefaultHeader();
+  test::AddBoxSector(*Level, 0, 0, 0, 2, 2, 1);
+  TThing* thing = Level->Things.Add(Level->NewThing());
+  thing->Template = "walkplayer";
+  thing->Sec = Level->sectors[0];
+  auto cog = std::make_unique<TCOG>();
+  cog->FileName = "door.cog";
+  for (int i = 0; i < 2; ++i)
+    cog->vals.Add(std::make_unique<TCOGValue>())->Val("0");
+  Level->Cogs.Add(std::move(cog));
+  Level->RenumSecs();
+  Level->RenumThings();
+  Level->AddMissingLayers();
+  fs::create_directories(fs::path(path).parent_path());
+  Level->SaveToJKL(path);
+  return path;
+}
+
+// The names and types of the first COG's values, as "name:type".
+std::vector<std::string> DoorValues() {
+  std::vector<std::string> out;
+  if (Level->Cogs.Count() == 0) return out;
+  for (const TCOGValue* v : Level->Cogs[0]->vals)
+    out.push_back(v->Name + ":" + GetCOGTypeName(v->cogtype));
+  return out;
+}
+
+TEST_F(FileCommandsTest, LevelIsReadWithTheScriptsOfItsOwnProjectFolder) {
+  // Two projects with a door.cog each, of other symbols; one keeps its JKL in "jkl".
+  WriteBytes(dir / "a/cog/door.cog", "SYMBOLS\nthing ghost\nsector room\nend\n");
+  WriteBytes(dir / "b/cog/door.cog", "SYMBOLS\nint count\nflex speed\nend\n");
+  const std::string a = WriteJklWithDoor(dir / "a/jkl/lev.jkl");
+  const std::string b = WriteJklWithDoor(dir / "b/lev.jkl");
+  // Read only in part: the file ends after the title of its things list, after the COGs.
+  const std::string whole = ReadBytes(a);
+  const std::string cut = dir / "a/jkl/cut.jkl";
+  WriteBytes(cut, whole.substr(0, whole.find('\n', whole.find("World things")) + 1));
+  StartNew();
+  main->AddRecent(b);
+  const std::vector<std::string> ofA{"ghost:thing", "room:sector"};
+  const std::vector<std::string> ofB{"count:int", "speed:flex"};
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    std::vector<std::string> values; // of the level after the step
+    std::string projectDir;          // after the step
+  };
+  const std::vector<Case> cases{
+      {"open of a JKL beside its scripts", [&] { main->OpenLevel(b); }, ofB, dir / "b/"},
+      {"open of a JKL in the jkl folder of another project",
+       [&] {
+         files.openAnswers = {a};
+         main->MenuItem("miOpen")->Click();
+       },
+       ofA, dir / "a/"},
+      {"recent file of the other project",
+       [&] {
+         TMenuItem* bar = main->MenuItem("miRecentSeparator");
+         bar->Parent()->Items(bar->Parent()->Count() - 1)->Click();
+       },
+       ofB, dir / "b/"},
+      {"revert", [&] { main->MenuItem("miRevert")->Click(); }, ofB, dir / "b/"},
+      // Nothing could be read: the level stays, and its project folder with it.
+      {"open of a missing file of a third project",
+       [&] { main->OpenLevel(dir / "c/jkl/gone.jkl"); }, ofB, dir / "b/"},
+      // What could be read took the scripts of its own folder; the level then has none.
+      {"open of a damaged file", [&] { main->OpenLevel(cut); }, ofA, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open();
+    EXPECT_EQ(DoorValues(), c.values);
+    EXPECT_EQ(ProjectDir, c.projectDir);
+  }
+  ASSERT_EQ(main->DamagedFile, cut);
+  ASSERT_EQ(Level->Cogs.Count(), 1);
+  EXPECT_EQ(Level->Cogs[0]->vals[1]->ObjSector(), Level->sectors[0]);
 }
 
 TEST_F(FileCommandsTest, LevelInsideAContainerAsksForANameWhenSaved) {

@@ -1,10 +1,11 @@
 #include "editor/main/Plugins.h"
 
+#include "../../level/FuzzSeeds.h"
 #include "FakeMainView.h"
 #include "editor/main/MenuTree.h"
 #include "editor/main/MoxMain.h"
-#include "level/model/LevelHooks.h"
 #include "level/base/Messages.h"
+#include "level/model/LevelHooks.h"
 #include "level/resources/Settings.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ protected:
   void TearDown() override { fs::remove_all(root); }
   void Write(const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
+    if (p.extension() == ".dsc") moxtest::KeepFuzzSeed("plugin_" + p.filename().string(), text);
   }
   fs::path root;
 };

@@ -7,7 +7,11 @@
 #include "editor/ops/BuildExtrude.h"
 #include "editor/ops/Cleave.h"
 #include "editor/ops/Delete.h"
+#include "editor/ops/Doors.h"
 #include "editor/ops/Flatten.h"
+#include "editor/ops/Frames.h"
+#include "editor/ops/ItemCopies.h"
+#include "editor/ops/Texturing.h"
 #include "editor/ops/Transforms.h"
 #include "level/base/Messages.h"
 #include "level/geometry/SectorBuild.h"
@@ -376,6 +380,61 @@ const std::vector<TLevelCommand>& Commands() {
          CleaveEdge(Sf(l, 0, 0), 0, {0, 0, 1}, {0, 0, 1});
        },
        false},
+      // ---- texturing ----
+      {"Scale a texture", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) { ScaleSurfaceTexture(Sf(l, 0, 0), 2); }, true,
+       [](TJKLevel& l) { EXPECT_FLOAT_EQ(Sf(l, 0, 0)->UScale, 4.0f); }},
+      {"Shift a texture", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) { ShiftSurfaceTexture(Sf(l, 0, 5), 0.5, -0.5); }},
+      {"Rotate a texture about a corner", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) { RotateSurfaceTexture(Sf(l, 1, 2), 1, 30); }},
+      {"Straighten a texture to an edge", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) { StraightenSurfaceTexture(Sf(l, 1, 3), 2, true, true, true); }},
+      {"Stitch a floor onto its neighbour", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) { StitchSurfaces(Sf(l, 0, 0), Sf(l, 1, 0)); }, true,
+       [](TJKLevel& l) { EXPECT_EQ(Sf(l, 1, 0)->Material, Sf(l, 0, 0)->Material); }},
+      // ---- copies, frames and doors ----
+      {"Copy a light", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) {
+         TLTMultiSel sel;
+         sel.AddLT(0);
+         EXPECT_EQ(CopyLightsBy(l, sel, {0, 1, 0}), 1);
+       }},
+      {"Copy a thing into the next room", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) {
+         TTHMultiSel sel;
+         sel.AddTH(0);
+         EXPECT_EQ(CopyThingsBy(l, sel, {1, 0, 0}), 1);
+       },
+       true, [](TJKLevel& l) { EXPECT_EQ(l.Things.GetItem(1)->Sec, Sc(l, 1)); }},
+      {"Copy both rooms", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) {
+         EXPECT_EQ(CopySectorsBy(l, Sectors({0, 1}), {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1},
+                                 {0, 0, 5}),
+                   2);
+       },
+       true,
+       [](TJKLevel& l) {
+         EXPECT_EQ(Sf(l, 2, 5)->Adjoin, Sf(l, 3, 4));
+         ExpectSoundGeometry(l);
+       }},
+      {"Add a frame", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) {
+         EXPECT_EQ(AddFrame(*l.Things.GetItem(0), 1, {0.5, 0.5, 0.75}), 3);
+       },
+       true, [](TJKLevel& l) { EXPECT_EQ(l.Things.GetItem(0)->vals.GetItem(0)->AsString(), "3"); }},
+      {"Delete a frame", BuildTwoRoomsWithItems,
+       [](TJKLevel& l) { EXPECT_TRUE(DeleteFrame(*l.Things.GetItem(0), 2)); }},
+      {"Make a door",
+       [](TJKLevel& l) {
+         BuildTwoRoomsWithItems(l);
+         l.Things.GetItem(0)->BBox = TBox{0, 0, 0, 0, -0.25f, 0.25f};
+       },
+       [](TJKLevel& l) { MakeDoor(l, 0); }, true,
+       [](TJKLevel& l) {
+         EXPECT_EQ(l.Things.GetItem(0)->Nframes(), 2);
+         EXPECT_EQ(l.Cogs.Count(), 2);
+       }},
   };
   return table;
 }

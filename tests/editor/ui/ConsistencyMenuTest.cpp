@@ -24,6 +24,7 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <functional>
 
 namespace mox {
 namespace {
@@ -95,6 +96,30 @@ TEST(ConsistencyMenu, ChecksTheOpenedLevelAndGoesToItsProblems) {
     Level->Things.Delete(0);
     consistency.BNGoto->click();
     EXPECT_EQ(RecordedMessages().boxes, std::vector<std::string>{"Thing not found"});
+    window.Main().Changed = false;
+
+    // A level put in the checked one's place takes the findings with it: their numbers would
+    // name items of the new level.
+    struct Step {
+      const char* name;
+      std::function<void()> replace;
+    };
+    const Step steps[] = {
+        {"new", [&] { window.ActionOf("miNewJK")->trigger(); }},
+        {"open", [&] { window.Main().OpenLevel(file); }},
+    };
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.name);
+      window.Main().OpenLevel(file);
+      consistency.BNCheck->click();
+      ASSERT_EQ(consistency.Errors->count(), 2);
+      window.Main().Changed = false;
+      step.replace();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(consistency.Errors->count(), 0);
+      EXPECT_EQ(consistency.Logic().Count(), 0);
+      EXPECT_FALSE(consistency.BNGoto->isEnabled());
+    }
     window.Main().Changed = false;
   }
   test::ReleaseLevelGlobals();

@@ -4,6 +4,7 @@
 // undo in the main window restores the surface and the grid.
 
 #include "QtApp.h"
+#include "ToolWindowPlace.h"
 
 #include "../../LevelGlobals.h"
 #include "editor/main/MoxMain.h"
@@ -98,8 +99,10 @@ protected:
 };
 
 TEST_F(ItemEditorWindowTest, OpensOnTheCurrentItemAndFollowsIt) {
-  // The editor's start made sector 0 current, which brought the item editor up.
+  // The editor's start made sector 0 current, which brought the item editor up, clear of the
+  // main window's menu bar and edit-mode buttons.
   EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(test::LeavesTheBarsFree(*window, *form));
   EXPECT_EQ(FromQString(form->windowTitle()), "Sector 0");
   EXPECT_EQ(FromQString(form->LBText->text()), "6 Surfaces 8 Vertices");
   EXPECT_FALSE(form->PNButtons->isVisible());

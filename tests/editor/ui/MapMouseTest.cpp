@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 
 namespace mox {
@@ -103,8 +104,11 @@ TEST_F(MapMouseTest, CtrlDragMovesTheSectorAndOneUndoRestoresIt) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(Main().Changed);
 
+  // Edit > Undo, the Edit menu opened first as the user does.
+  emit window->ActionOf("miEdit")->menu()->aboutToShow();
   QAction* undo = window->ActionOf("miUndo");
   ASSERT_NE(undo, nullptr);
+  ASSERT_TRUE(undo->isEnabled());
   undo->trigger();
   const TVector back = Level->sectors[1]->vertices[0]->AsVector();
   EXPECT_DOUBLE_EQ(back.x, start.x);

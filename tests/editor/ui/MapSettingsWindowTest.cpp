@@ -4,6 +4,7 @@
 // save.
 
 #include "QtApp.h"
+#include "ToolWindowPlace.h"
 
 #include "../../LevelGlobals.h"
 #include "../../level/CubeSector.h"
@@ -26,6 +27,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -109,6 +111,30 @@ TEST_F(MapSettingsWindowTest, OpensFromItsMenuAndTakesTheDefaultsAtStart) {
   form->hide();
   QTest::keyClick(window->MapArea(), Qt::Key_F4);
   EXPECT_TRUE(form->isVisible());
+}
+
+// A new user's first start has no stored placement: the window opens on the screen, clear of
+// the main window's menu bar and edit-mode buttons. A stored placement is the user's and is kept.
+TEST_F(MapSettingsWindowTest, FirstShowingLeavesTheMenuBarAndTheModeButtonsFree) {
+  // The main window as a first start places it: over the screen's free area.
+  window->setGeometry(window->screen()->availableGeometry());
+  form->hide();
+  for (int stored : {0, 1}) {
+    SCOPED_TRACE(stored);
+    TBarPos = stored ? TFormPos{300, 200, 260, 450} : TFormPos{};
+    TToolbarForm placed(*toolbar, window.get());
+    window->SetWindow(TMoxWindow::MapSettings, &placed);
+    window->ActionOf("miMapSettings")->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(placed.isVisible());
+    if (stored)
+      EXPECT_EQ(placed.frameGeometry().topLeft(), QPoint(300, 200));
+    else
+      EXPECT_TRUE(test::LeavesTheBarsFree(*window, placed));
+    window->SetWindow(TMoxWindow::MapSettings, form.get());
+    placed.hide();
+  }
+  toolbar->SetView(form.get());
 }
 
 TEST_F(MapSettingsWindowTest, HidingALayerHidesItsItemsInTheMap) {

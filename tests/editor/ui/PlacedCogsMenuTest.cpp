@@ -4,6 +4,7 @@
 // a COG finding selects that COG in it.
 
 #include "QtApp.h"
+#include "ToolWindowPlace.h"
 
 #include "../../LevelGlobals.h"
 #include "../../windows/pickers/PickerFixtures.h"
@@ -93,8 +94,7 @@ TEST(PlacedCogsMenu, ListsTheOpenedLevelsCogsAndAddsOneThatMustBeSaved) {
     window.SetWindow(TMoxWindow::ConsistencyCheck, &consistency);
     window.show();
     QCoreApplication::processEvents();
-    // The reader finds the level's scripts in the project folder in force while it reads.
-    SetProjectDir(dir.Path() + "/");
+    // The reader finds the level's scripts in the level's own project folder.
     window.Main().OpenLevel(file);
     QCoreApplication::processEvents();
 
@@ -108,6 +108,8 @@ TEST(PlacedCogsMenu, ListsTheOpenedLevelsCogsAndAddsOneThatMustBeSaved) {
     EXPECT_TRUE(item->isEnabled());
     item->trigger();
     EXPECT_TRUE(cogs.isVisible());
+    // Its first showing leaves the main window's menu bar and edit-mode buttons free.
+    EXPECT_TRUE(test::LeavesTheBarsFree(window, cogs));
     cogs.hide();
     const auto pressInMap = [&](Qt::Key key) {
       // The user clicks into the map first: the key goes to the main window.

@@ -64,7 +64,7 @@ TEST(StringList, UnsortedKeepsFileOrderAndChecksIndices) {
     l.Delete(7);
     FAIL();
   } catch (const EListError& e) {
-    EXPECT_STREQ(e.what(), "List index out of bounds: 7");
+    EXPECT_STREQ(e.what(), "List index out of bounds (7)");
   }
   l.SetSorted(true);
   EXPECT_EQ(l[0], "a");

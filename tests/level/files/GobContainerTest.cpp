@@ -1,7 +1,8 @@
 #include "level/files/GobContainer.h"
 #include "FileFixtures.h"
-#include "level/files/ContainerCache.h"
+#include "FuzzSeeds.h"
 #include "level/base/Exceptions.h"
+#include "level/files/ContainerCache.h"
 #include "level/files/TextFile.h"
 
 #include <functional>
@@ -164,6 +165,8 @@ TEST(Gob2Creator, WritesLowerCaseNamesAndDataAfterTheDirectory) {
     w.Finish();
   }
   const std::string bytes = ReadBytes(t / "out.gob");
+  // The container and resource-search fuzz targets take a first line of names before it.
+  moxtest::KeepFuzzSeed("gob_written.gob", "mat\\a.mat;cog\\b.cog;a.mat;b.cog\n" + bytes);
   const std::string expectedHead =
       MakeGob2({{"mat\\a.mat", "material"}, {"cog\\b.cog", std::string(70000, 'c')}});
   EXPECT_TRUE(bytes == expectedHead) << "the writer's bytes differ from the format";

@@ -176,6 +176,7 @@ TEST_F(ProjectFolder, ItemsAndModelsTables) {
                         "fists 0 0 0x122 cog=weap_fists.cog\n"
                         "saber 0 1 0x122 COG=weap_saber.cog\n"
                         "bacta 0 1 0x0 cog=\n"
+                        "energy 0 1 0x0 cog=   notthis.cog\n"
                         "# power cog=power.cog\n"
                         "shield 0 1 0x0 cog=shield.cog # cog=ignored.cog\n");
   TITEMSDATFile items;

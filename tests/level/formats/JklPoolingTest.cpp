@@ -64,7 +64,7 @@ TEST(JklPoolingTest, ChunkedSearchMatchesThePlainArraySearch) {
   TPoolOrder<TVertex> order;
   std::vector<int> got;
   for (const auto& v : a) {
-    PoolItem(v.get(), pool, order, ComparePoolVertex);
+    PoolItem(v.get(), pool, order);
     got.push_back(v->num);
   }
   EXPECT_EQ(got, expected);

@@ -61,8 +61,6 @@ std::string ReadWholeFile(const std::string& path) {
   return ss.str();
 }
 
-constexpr int32_t kBit31 = INT32_MIN;
-
 class JklReaderTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -482,7 +480,7 @@ TEST_F(JklReaderTest, GameStyleLevelReadsHeaderMaterialsAndGeometry) {
   EXPECT_EQ(t1->G, 0.3f);
   EXPECT_EQ(t1->B, 0.4f);
   // Bit 31 follows the texture, whatever the file held.
-  EXPECT_EQ((f0->SurfFlags & kBit31) != 0, IsTextureMirrored(f0));
+  EXPECT_EQ((f0->SurfFlags & kSurfTexMirrored) != 0, IsTextureMirrored(f0));
   EXPECT_EQ(f0->SurfFlags & 0x7FFFFFFF, 0x4);
 
   // One value per corner: the same value in all four channels.
@@ -558,7 +556,7 @@ TEST_F(JklReaderTest, GameStyleLevelReadsThingsCogsAndLightsPastAMissingScript) 
   EXPECT_EQ(t0->vals.GetItem(0)->AsString(), "0X400");
   EXPECT_EQ(t0->vals.GetItem(1)->Name, "TYPE");
   const TThing* t1 = lev.Things.GetItem(1);
-  EXPECT_EQ(t1->Template, "TORCH"); // the name column
+  EXPECT_EQ(t1->Template, "_DECOR"); // the template column
   EXPECT_EQ(t1->Sec, nullptr);
   EXPECT_EQ(t1->vals.Count(), 0); // the MOTS " -1" column is no value
   const TThing* t2 = lev.Things.GetItem(2);
@@ -574,6 +572,52 @@ TEST_F(JklReaderTest, GameStyleLevelReadsThingsCogsAndLightsPastAMissingScript) 
   EXPECT_EQ(l->Range, 6.0);
   EXPECT_EQ(l->RGBIntensity, 4.5f);
   EXPECT_EQ(l->R, 1.0f);
+}
+
+TEST_F(JklReaderTest, AThingsTemplateIsItsTemplateColumnAndTheLevelsOwnTemplatesAreKept) {
+  TemplateLib->AddFromString("_lift none size=0.1");
+  TemplateLib->AddFromString("walkplayer none");
+  std::vector<std::string> lines = kHead;
+  const std::vector<std::string> tail = {
+      "Section: Templates",
+      "World templates 3",
+      "#Name:           Based On:        Params:",
+      "4x4lift          _lift            model3d=4x4lift.3do",
+      "_lift            none             size=9",
+      "end",
+      "Section: Things",
+      "World things 10",
+      "0: walkplayer walkplayer 0 0 0 0 0 0 0",
+      "5: 4x4lift mylift 1 1 1 0 0 0 0",
+      "end",
+  };
+  lines.insert(lines.end(), tail.begin(), tail.end());
+  Load(GameStyle(lines));
+
+  ASSERT_EQ(Level->Things.Count(), 2);
+  EXPECT_EQ(Level->Things.GetItem(1)->Template, "4X4LIFT");
+  // The template the library lacked is added for this level; the library's own stays.
+  const int lift = TemplateLib->IndexOfName("4x4lift");
+  ASSERT_GE(lift, 0);
+  EXPECT_TRUE(TemplateLib->GetItem(lift)->FromLevel);
+  EXPECT_EQ(TemplateLib->GetItem(lift)->Parent, "_lift");
+  EXPECT_EQ(TemplateLib->GetTPLField("4x4lift", "size")->AsString(), "0.1");
+
+  // Saving writes the level's template back, after its parent, and the thing keeps its type.
+  Level->SaveToJKL(proj.Path("out.jkl"));
+  const std::string text = ReadWholeFile(proj.Path("out.jkl"));
+  const size_t parent = text.find("\r\n_lift ");
+  const size_t own = text.find("\r\n4x4lift ");
+  ASSERT_NE(own, std::string::npos) << text;
+  EXPECT_LT(parent, own);
+  EXPECT_NE(text.find("model3d=4x4lift.3do"), std::string::npos);
+  EXPECT_NE(text.find("1: 4x4lift 4x4lift "), std::string::npos);
+
+  // The user's template file never takes it.
+  TemplateLib->SaveToFile(proj.Path("master.tpl"));
+  const std::string tpl = ReadWholeFile(proj.Path("master.tpl"));
+  EXPECT_EQ(tpl.find("4x4lift"), std::string::npos);
+  EXPECT_NE(tpl.find("_lift"), std::string::npos);
 }
 
 TEST_F(JklReaderTest, MissingScriptValuesAreWrittenBackUnchanged) {
@@ -639,17 +683,34 @@ TEST_F(JklReaderTest, MirrorOutsideTheRecordsLeavesTheSurfaceWithoutAdjoin) {
   EXPECT_EQ(IsMOTS, 0);
 }
 
-TEST_F(JklReaderTest, AdjoinThatIsNotReturnedIsDropped) {
-  // Surface 0 names surface 1, but surface 1 names surface 2: only 1 and 2 stay joined.
+TEST_F(JklReaderTest, AMaterialWordThatIsNotANumberNamesNoMaterial) {
+  Load("SECTION: MATERIALS\nWorld materials 2\n0: rock.mat 1 1\n1: sand.mat 1 1\nend\n" +
+       SmallLevel("World adjoins 0\n",
+                  "0: rock 0x4 0x4 4 3 1 -1 0 3 0,0 1,0 2,0\n"
+                  "1: 1 0x4 0x4 4 3 1 -1 0 3 0,0 2,0 3,0\n",
+                  2, "World sectors 1\nSECTOR 0\nSURFACES 0 2\n"));
+  const TJKSector* s = Level->sectors.GetItem(0);
+  EXPECT_EQ(s->surfaces.GetItem(0)->Material, "");
+  EXPECT_EQ(s->surfaces.GetItem(1)->Material, "SAND.MAT");
+}
+
+TEST_F(JklReaderTest, AdjoinThatIsNotReturnedIsKeptWithAWarning) {
+  // Surface 0 names surface 1, but surface 1 names surface 2: 1 and 2 are joined, and 0's
+  // one-sided link stays for the consistency check to show.
   Load(SmallLevel("World adjoins 3\n0: 0x7 1 0\n1: 0x7 2 0\n2: 0x7 1 0\n",
                   "0: 0 0x4 0x4 4 3 1 0 0 3 0,0 1,0 2,0\n"
                   "1: 0 0x4 0x4 4 3 1 1 0 3 0,0 2,0 3,0\n"
                   "2: 0 0x4 0x4 4 3 1 2 0 3 0,0 1,0 3,0\n",
                   3, "World sectors 1\nSECTOR 0\nSURFACES 0 3\n"));
-  const TJKSector* s = Level->sectors.GetItem(0);
-  EXPECT_EQ(s->surfaces.GetItem(0)->Adjoin, nullptr);
+  TJKSector* s = Level->sectors.GetItem(0);
+  EXPECT_EQ(s->surfaces.GetItem(0)->Adjoin, s->surfaces.GetItem(1));
   EXPECT_EQ(s->surfaces.GetItem(1)->Adjoin, s->surfaces.GetItem(2));
   EXPECT_EQ(s->surfaces.GetItem(2)->Adjoin, s->surfaces.GetItem(1));
+  EXPECT_TRUE(Warned("Sector 0, surface 0 has a one-sided adjoin to sector 0, surface 1"));
+  // Freeing the target unlinks the one-sided link too.
+  s->surfaces.Delete(1);
+  EXPECT_EQ(s->surfaces.GetItem(0)->Adjoin, nullptr);
+  EXPECT_EQ(s->surfaces.GetItem(1)->Adjoin, nullptr);
   ResetLevel(); // freeing the level must not touch a freed surface
 }
 
@@ -707,6 +768,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 "SURFACES 1 1\n" +
                                     std::string(kThings)),
                      "sector 1 names surfaces 1 to 1", 2},
+        TBadFileCase{
+            "SurfaceRangeAtTheLargestNumber",
+            SmallLevel("World adjoins 0\n", kOkSurface, 1,
+                       "World sectors 1\nSECTOR 0\nSURFACES 2147483647 2\n" + std::string(kThings)),
+            "sector 0 names surfaces 2147483647 to 2147483648, beyond the 1 surfaces", 1},
         TBadFileCase{"ExactListEndsEarly",
                      "SECTION: GEORESOURCE\nWorld Colormaps 0\nWorld vertices 2000000000\n"
                      "0: 0 0 0\nend\n" +

@@ -147,6 +147,17 @@ TEST_F(JklResourcesTest, CogScriptsAreScannedWithLocalsAndReadOnce) {
   EXPECT_TRUE(Has("Can't find file anywhere: missing.cog"));
 }
 
+TEST_F(JklResourcesTest, AScriptNamedByACogSymbolIsListedWithWhatItNames) {
+  proj.Add("cog/a.cog", "symbols\ncog x=b.cog\nend\n");
+  proj.Add("cog/b.cog", "symbols\nsound s=fromb.wav\ncog back=a.cog\nend\n");
+  AddCog("a.cog");
+
+  const TJKLResourceLists l = Compile();
+
+  EXPECT_EQ(Joined(l.cogs), "a.cog|b.cog");
+  EXPECT_EQ(Joined(l.sounds), "fromb.wav");
+}
+
 TEST_F(JklResourcesTest, LevelCogValuesListByTheirType) {
   TCOG* cog = AddCog("placed.cog");
   AddCogValue(cog, "ai", "v.ai");

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,8 +25,6 @@ namespace {
 using testing::AddBoxSector;
 using testing::LinkSurfaces;
 using testing::ReadWholeFile;
-
-constexpr int32_t kBit31 = INT32_MIN;
 
 // The golden text of the small level, in three parts around its surfaces block; "\t" stands
 // for a tab and "<notice block>" for the 34 rows of the notice.
@@ -303,7 +302,7 @@ protected:
   void BuildSmallLevel() {
     TJKSector* a = AddBoxSector(*lev, 0, 0, 0, 1, 1, 1);
     TJKSector* b = AddBoxSector(*lev, 1, 0, 0, 2, 1, 1);
-    a->Flags = 0x4 | kBit31;
+    a->Flags = 0x4 | kEditorFlagBit;
     a->ColorMap = "DFLT.CMP";
     b->Sound = "drip.wav";
     b->Volume = 1.5;
@@ -313,7 +312,7 @@ protected:
     LinkSurfaces(a->surfaces.GetItem(5), b->surfaces.GetItem(4));
     a->surfaces.GetItem(5)->AdjoinFlags = 0x7;
     b->surfaces.GetItem(4)->AdjoinFlags = 0x3;
-    a->surfaces.GetItem(0)->SurfFlags = 0x5 | kBit31;
+    a->surfaces.GetItem(0)->SurfFlags = 0x5 | kEditorFlagBit;
     a->surfaces.GetItem(0)->Material = "floor.mat";
     b->surfaces.GetItem(1)->Material = "";
     b->surfaces.GetItem(2)->ExtraLight = 0.5;
@@ -404,7 +403,7 @@ TEST_F(JklWriterTest, SavingTwiceGivesTheSameFileAndKeepsTheModelsFlagsAndNumber
   const std::string first = Save();
   EXPECT_EQ(a->Flags, 0x1004);
   // The surface's mirror flag is the editor's own: dropped in the file only.
-  EXPECT_EQ(a->surfaces.GetItem(0)->SurfFlags, 0x5 | kBit31);
+  EXPECT_EQ(a->surfaces.GetItem(0)->SurfFlags, 0x5 | kEditorFlagBit);
   EXPECT_EQ(Save(), first);
   // The scratch numbers of the save are gone: every number is a position again.
   TJKSector* b = lev->sectors.GetItem(1);
@@ -581,10 +580,10 @@ TEST_F(JklWriterTest, ASurfaceTheGameCannotReadIsRefusedAndNothingIsWritten) {
 TEST_F(JklWriterTest, AFileThatCannotBeCreatedChangesNothing) {
   BuildSmallLevel();
   lev->sectors.GetItem(1)->num = 5;
-  lev->sectors.GetItem(0)->Flags = kBit31;
+  lev->sectors.GetItem(0)->Flags = kEditorFlagBit;
   EXPECT_THROW(lev->SaveToJKL(proj.Path("no/such/folder/out.jkl")), EInOutError);
   EXPECT_EQ(lev->sectors.GetItem(1)->num, 5);
-  EXPECT_EQ(lev->sectors.GetItem(0)->Flags, kBit31);
+  EXPECT_EQ(lev->sectors.GetItem(0)->Flags, kEditorFlagBit);
 }
 
 TEST(JklNoticeBlockTest, HasThirtyFourRowsOfThirtyTwoCharacters) {
@@ -601,17 +600,27 @@ TEST(JklNoticeBlockTest, HasThirtyFourRowsOfThirtyTwoCharacters) {
 }
 
 TEST(JklNoticeBlockTest, MatchesTheSharedCopyByteForByte) {
-  // The shared data folder lies beside the repository (or beside the worktrees' folder).
-  const std::filesystem::path root =
-      (std::filesystem::path(MOX_TEST_DATA) / ".." / "..").lexically_normal();
+  // The shared data folder lies beside the checkout (in CI, and for the main checkout), or
+  // beside the folder of the worktrees.
+  const std::filesystem::path shared = std::filesystem::path(MOX_SHARED_DATA).lexically_normal();
+  const std::filesystem::path candidates[] = {
+      shared / "jkl-copyright-block.txt",
+      (shared / ".." / ".." / ".." / "shared" / "data" / "jkl-copyright-block.txt")
+          .lexically_normal()};
   std::string file;
-  for (const char* rel :
-       {"../shared/data/jkl-copyright-block.txt", "../../shared/data/jkl-copyright-block.txt"})
-    if (std::filesystem::is_regular_file(root / rel)) {
-      file = ReadWholeFile((root / rel).string());
+  bool found = false;
+  for (const std::filesystem::path& p : candidates)
+    if (std::filesystem::is_regular_file(p)) {
+      file = ReadWholeFile(p.string());
+      found = true;
       break;
     }
-  if (file.empty()) GTEST_SKIP() << "the shared notice block is not beside the repository";
+  if (!found) {
+    const std::string where = candidates[0].string();
+    const char* ci = std::getenv("CI");
+    if (ci && *ci) FAIL() << "the shared notice block is missing: " << where;
+    GTEST_SKIP() << "the shared notice block is not beside the checkout: " << where;
+  }
   std::string rows;
   for (std::string_view row : JKLNoticeRows) {
     rows += row;

@@ -249,6 +249,35 @@ TEST_F(Model3DOTest, DamagedHierarchyLinksAreIgnoredWithAWarning) {
   EXPECT_EQ(Warnings().size(), 3u);
 }
 
+TEST_F(Model3DOTest, ALongChainPlacesEveryNodeByAllItsAncestors) {
+  // Node k names mesh k and is the child of node k - 1; each moves by (1, 0, 0), so mesh k ends
+  // k + 1 units along x. Every vertex goes through its whole chain once.
+  constexpr int kNodes = 2000;
+  std::string text = Header(1) + "GEOSET 0\nMESHES " + std::to_string(kNodes) + "\n";
+  std::vector<std::string> nodes;
+  for (int k = 0; k < kNodes; ++k) {
+    text += MeshText(k, "m" + std::to_string(k), {"0 0 0", "0 1 0"}, {}, {});
+    nodes.push_back(Node(k, k - 1, "1 0 0", "0 0 0", "0 0 0"));
+  }
+  text += Hierarchy(nodes);
+  auto m = T3DO::CreateFromFile(Write(text), 0);
+  ASSERT_EQ(m->Meshes.Count(), kNodes);
+  for (int k : {0, 1, 999, kNodes - 1}) {
+    const TVertex* v = m->Meshes[k]->GetVXs()->GetItem(1);
+    EXPECT_DOUBLE_EQ(v->x, k + 1);
+    EXPECT_DOUBLE_EQ(v->y, 1);
+  }
+  EXPECT_TRUE(Warnings().empty());
+}
+
+TEST_F(Model3DOTest, TheLeastGeosetCountReadsNoGeometry) {
+  std::string text = Header(0);
+  text.replace(text.rfind('0'), 1, "-2147483648");
+  auto m = T3DO::CreateFromFile(Write(text), 0);
+  EXPECT_EQ(m->Meshes.Count(), 0);
+  EXPECT_EQ(m->Mats.Count(), 2);
+}
+
 TEST_F(Model3DOTest, ReadingErrorsWarnAndKeepWhatWasRead) {
   struct Case {
     const char* name;

@@ -306,6 +306,27 @@ TEST_F(ProjectFileTest, RoundTripOfBoxSectorsWithAdjoinsAcrossTheList) {
   EXPECT_EQ(Save(back, "q.mox"), text);
 }
 
+TEST_F(ProjectFileTest, OneSidedAdjoinIsKeptWithAWarning) {
+  TJKLevel lev;
+  lev.SetDefaultHeader();
+  lev.Layers.Add("Default");
+  for (int i = 0; i < 3; ++i)
+    test::AddCubeSector(lev, i, 0, 0);
+  LinkAdjoin(lev.sectors[1]->surfaces[4], lev.sectors[0]->surfaces[5]);
+  lev.sectors[2]->surfaces[4]->Adjoin = lev.sectors[1]->surfaces[5]; // not returned
+  const std::string text = Save(lev);
+  ResetMessages();
+  TJKLevel back;
+  back.LoadFromMox(dir / "p.mox");
+  EXPECT_EQ(back.sectors[2]->surfaces[4]->Adjoin, back.sectors[1]->surfaces[5]);
+  EXPECT_EQ(back.sectors[1]->surfaces[5]->Adjoin, nullptr);
+  EXPECT_EQ(back.sectors[1]->surfaces[4]->Adjoin, back.sectors[0]->surfaces[5]);
+  EXPECT_EQ(RecordedMessages().lines,
+            std::vector<std::string>(
+                {"Warning: Sector 2, surface 4 has a one-sided adjoin to sector 1, surface 5"}));
+  EXPECT_EQ(Save(back, "q.mox"), text);
+}
+
 TEST_F(ProjectFileTest, OldVersionRecomputesMirrorFlagAndScales) {
   // A triangle whose texture runs mirrored: v grows against the corner order.
   auto file = [](const char* version) {

@@ -1,8 +1,10 @@
 #include "level/geometry/TextureMapping.h"
 
 #include "SectorBuilder.h"
+#include "level/geometry/SectorBuild.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
+#include "level/model/Sector.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,37 @@ TEST_F(TextureMapping, StraightenSquaresToTheEdgeAndSetsTheMirrorFlag) {
   f->GetVertex(2)->x = 2;
   f->RecalcAll();
   ExpectUVs(UVs(f), {{0, 0}, {1, 0}, {2, -1}, {0, -1}});
+}
+
+TEST_F(TextureMapping, StraighteningTwiceGivesWhatOnceGives) {
+  TJKSurface* f = Floor(0, 0, 1);
+  StraightenTexture(f, 0);
+  const std::vector<UV> once = UVs(f);
+  StraightenTexture(f, 0);
+  EXPECT_EQ(UVs(f), once);
+  EXPECT_TRUE(Mirrored(f));
+  // A mirror flag left from elsewhere does not flip the result either.
+  f->SurfFlags |= kSurfTexMirrored;
+  StraightenTexture(f, 0);
+  EXPECT_EQ(UVs(f), once);
+  f->SurfFlags &= ~kSurfTexMirrored;
+  StraightenTexture(f, 0);
+  EXPECT_EQ(UVs(f), once);
+}
+
+TEST_F(TextureMapping, EveryFaceOfANewCubeIsStraightenedTheSameWay) {
+  // Each face runs counter-clockwise about its inward normal with corner 0 at (0, 0): the edge
+  // from corner 0 to corner 1 is +u, the next one runs along -v, and every face is mirrored.
+  TJKSector s(nullptr);
+  CreateCubeSector(&s, TVector{0, 0, 1}, TVector{1, 0, 0}, 0, 0, 0);
+  ASSERT_EQ(s.surfaces.Count(), 6);
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    const TJKSurface* face = s.surfaces[i];
+    ExpectUVs(UVs(face), {{0, 0}, {1, 0}, {1, -1}, {0, -1}});
+    EXPECT_TRUE(Mirrored(face));
+    EXPECT_TRUE(IsTextureMirrored(face));
+  }
 }
 
 TEST_F(TextureMapping, StraightenKeepsTheAnchorAndUsesScalesAndPPU) {

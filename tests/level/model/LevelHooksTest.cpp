@@ -145,11 +145,52 @@ TEST_F(LevelHooksTest, ClearWatchHearsBeforeTheObjectsGo) {
     }
   } watch;
   watch.watched = lev.get();
-  LevelHooks().ClearWatch = &watch;
+  AddLevelClearWatch(&watch);
   lev->sectors.Add(lev->NewSector());
   lev->Clear();
   lev->sectors.Add(lev->NewSector());
   lev.reset();
   ResetLevelHooks();
   EXPECT_EQ(watch.heard, (std::vector<int>{1, 1}));
+}
+
+// Several watches hear each clear, in the order they were added; one added twice hears once, one
+// removed hears no more, and one removed by another's call before its turn is not told.
+TEST_F(LevelHooksTest, EveryClearWatchHearsOnce) {
+  std::vector<std::string> heard;
+  struct TWatch : ILevelClearWatch {
+    std::string name;
+    std::vector<std::string>* heard = nullptr;
+    ILevelClearWatch* removes = nullptr; // removed by this watch's call
+    void LevelClearing(TJKLevel*) override {
+      heard->push_back(name);
+      if (removes) RemoveLevelClearWatch(removes);
+    }
+  };
+  TWatch a, b, c;
+  a.name = "a";
+  b.name = "b";
+  c.name = "c";
+  for (TWatch* w : {&a, &b, &c})
+    w->heard = &heard;
+  TJKLevel lev;
+  for (TWatch* w : {&a, &b, &a, &c})
+    AddLevelClearWatch(w);
+  lev.Clear();
+  EXPECT_EQ(heard, (std::vector<std::string>{"a", "b", "c"}));
+
+  heard.clear();
+  RemoveLevelClearWatch(&b);
+  RemoveLevelClearWatch(&b);
+  lev.Clear();
+  EXPECT_EQ(heard, (std::vector<std::string>{"a", "c"}));
+
+  heard.clear();
+  a.removes = &c;
+  lev.Clear();
+  lev.Clear();
+  EXPECT_EQ(heard, (std::vector<std::string>{"a", "a"}));
+  ResetLevelHooks();
+  lev.Clear();
+  EXPECT_EQ(heard.size(), 2u);
 }

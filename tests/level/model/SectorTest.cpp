@@ -217,6 +217,26 @@ TEST(Surface, FreeingAnAdjoinedSectorUnlinksItsMirror) {
   EXPECT_EQ(sa->Adjoin, nullptr);
 }
 
+TEST(Surface, FreeingTheTargetOfAOneSidedAdjoinUnlinksIt) {
+  TJKLevel lev;
+  TJKSector* a = AddCubeSector(lev, 0, 0, 0);
+  TJKSector* b = AddCubeSector(lev, 1, 0, 0);
+  TJKSector* c = AddCubeSector(lev, 2, 0, 0);
+  a->surfaces[5]->Adjoin = b->surfaces[4]; // one-sided: b's wall adjoins c
+  b->surfaces[4]->Adjoin = c->surfaces[4];
+  c->surfaces[4]->Adjoin = b->surfaces[4];
+  lev.sectors.Delete(1);
+  EXPECT_EQ(a->surfaces[5]->Adjoin, nullptr);
+  EXPECT_EQ(c->surfaces[4]->Adjoin, nullptr);
+
+  // A surface freed on its own, target of a one-sided link in another sector and in its own.
+  c->surfaces[0]->Adjoin = a->surfaces[1];
+  a->surfaces[2]->Adjoin = a->surfaces[1];
+  a->surfaces.Delete(1);
+  EXPECT_EQ(c->surfaces[0]->Adjoin, nullptr);
+  EXPECT_EQ(a->surfaces[1]->Adjoin, nullptr); // formerly surface 2
+}
+
 TEST(Surface, OneSidedAndInnerAdjoinsAreSafeToFree) {
   TJKLevel lev;
   TJKSector* a = AddCubeSector(lev, 0, 0, 0);

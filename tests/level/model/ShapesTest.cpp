@@ -4,6 +4,7 @@
 #include "level/geometry/SectorQueries.h"
 #include "level/resources/Settings.h"
 #include "FileFixtures.h"
+#include "FuzzSeeds.h"
 
 #include "level/base/Messages.h"
 
@@ -29,6 +30,10 @@ protected:
   std::string Write(const std::string& text, const std::string& name = "shapes.tpl") {
     const std::string path = dir / name;
     moxtest::WriteBytes(path, text);
+    moxtest::KeepFuzzSeed(std::string("shapes_") +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                              "_" + name,
+                          text);
     return path;
   }
   moxtest::TempDir dir;

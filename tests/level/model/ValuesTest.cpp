@@ -438,6 +438,18 @@ TEST_F(COGRefTest, ResolveFindsObjectsAndWarnsOnlyForRealNumbers) {
   EXPECT_EQ(RecordedMessages().lines.size(), 2u);
 }
 
+TEST_F(COGRefTest, AReferenceThatIsNotANumberResolvesToNone) {
+  for (const uint8_t type : {ctSector, ctSurface, ctThing}) {
+    SCOPED_TRACE(int(type));
+    TCOGValue v = Ref(type);
+    EXPECT_FALSE(v.Val("door"));
+    v.Resolve(lev);
+    EXPECT_EQ(v.obj, nullptr);
+    EXPECT_EQ(v.AsString(), "-1");
+  }
+  EXPECT_TRUE(RecordedMessages().lines.empty());
+}
+
 TEST_F(COGRefTest, MoxValIsTheInverseOfTheShownText) {
   TCOGValue sf = Ref(ctSurface);
   EXPECT_TRUE(sf.MoxVal("1 2", lev));

@@ -255,6 +255,41 @@ TEST_F(ResourceSearch, DamagedOrMissingContainersAreMisses) {
   EXPECT_EQ(Open("ep.cog"), "episode-cog");
 }
 
+TEST_F(ResourceSearch, NamesThatLeaveTheSearchFoldersAreRefused) {
+  MakeJK({{"mat\\ok.mat", "ok"}});
+  ASSERT_TRUE(SetMotsMode(0));
+  Put("secret.mat", "secret");
+  Put("proj/mat/x..y.mat", "dots in a name");
+  for (const char* name :
+       {"..\\secret.mat", "../secret.mat", "mat\\..\\..\\secret.mat", "/etc/passwd.mat",
+        "\\secret.mat", "c:\\secret.mat", "Z:secret.mat", "res2.gob>..\\mat\\ok.mat"}) {
+    ResetMessages();
+    const std::string text =
+        std::string("Refused file name outside the project and game folders: ") + name;
+    try {
+      OpenGameFile(name);
+      ADD_FAILURE() << name;
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(std::string(e.what()), text);
+    }
+    EXPECT_TRUE(Warned(text)) << name;
+  }
+  EXPECT_EQ(Open("x..y.mat"), "dots in a name");
+  EXPECT_EQ(Open("ok.mat"), "ok");
+}
+
+TEST_F(ResourceSearch, AnEntryThatVanishedFromAChangedContainerIsAMiss) {
+  MakeJK({{"cog\\ep.cog", "main-cog"}});
+  ASSERT_TRUE(SetMotsMode(0));
+  EXPECT_EQ(Open("ep.cog"), "main-cog");
+  // The main container is replaced on disk by one without the script (of another size, so the
+  // change is seen); the episode container still has it.
+  Put("games/jk/resource/res2.gob", MakeGob2({{"mat\\other.mat", "a longer entry than before"}}));
+  ResetMessages();
+  EXPECT_EQ(Open("ep.cog"), "episode-cog");
+  EXPECT_TRUE(RecordedMessages().lines.empty());
+}
+
 TEST_F(ResourceSearch, WarningFromAnotherThreadArrivesOnTheGuiThread) {
   MakeJK({{"mat\\a.mat", "a"}});
   ASSERT_TRUE(SetMotsMode(0));

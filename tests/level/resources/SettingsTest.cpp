@@ -1,13 +1,15 @@
 #include "level/resources/Settings.h"
 #include "FileFixtures.h"
+#include "FuzzSeeds.h"
 #include "level/base/Exceptions.h"
-#include "level/model/Level.h"
 #include "level/base/Messages.h"
-#include "level/resources/SettingsStore.h"
 #include "level/base/StringList.h"
+#include "level/model/Level.h"
+#include "level/resources/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +33,9 @@ public:
 void WriteFile(const fs::path& p, const std::string& text) {
   std::ofstream f(p, std::ios::binary);
   f << text;
+  moxtest::KeepFuzzSeed(std::string("settings_") +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                        text);
 }
 
 std::string ReadFile(const fs::path& p) {
@@ -59,7 +64,11 @@ void SetAllToOtherValues() {
     ++n;
     switch (row.Type) {
     case TSettingType::Integer:
-      *static_cast<int32_t*>(row.Var) = row.DefInt + 1000 * n + 7;
+      // A value of a ranged setting stays in its range.
+      *static_cast<int32_t*>(row.Var) =
+          row.Max < 1e300
+              ? (row.DefInt + 1 > row.Max ? static_cast<int32_t>(row.Min) : row.DefInt + 1)
+              : row.DefInt + 1000 * n + 7;
       break;
     case TSettingType::Boolean:
       *static_cast<bool*>(row.Var) = row.DefInt == 0;
@@ -167,9 +176,6 @@ TEST_F(SettingsTest, MissingFileIsTheFirstRunAndKeepsEveryDefault) {
 TEST_F(SettingsTest, EverySettingRoundTripsThroughTheStore) {
   SetAllToOtherValues();
   P3Gamma = 0.1 + 0.2; // not the shortest decimal of any simple number
-  DefPerpStep = -0.0;
-  DefGridDot = std::numeric_limits<double>::denorm_min();
-  DefGridLine = 1e300;
   Recent1 = "line\r\nbreak %41 = #hash \xe9\tend ";
   const auto written = Snapshot();
   const double gamma = P3Gamma;
@@ -180,9 +186,19 @@ TEST_F(SettingsTest, EverySettingRoundTripsThroughTheStore) {
   EXPECT_FALSE(FirstRun);
   EXPECT_EQ(Snapshot(), written);
   EXPECT_TRUE(SameBits(P3Gamma, gamma));
-  EXPECT_TRUE(SameBits(DefPerpStep, -0.0));
-  EXPECT_EQ(DefGridDot, std::numeric_limits<double>::denorm_min());
   EXPECT_TRUE(RecordedMessages().lines.empty());
+  // Doubles at the edges of their kind go through the store's text exactly.
+  TSettingsStore store;
+  store.WriteDouble("a", -0.0);
+  store.WriteDouble("b", std::numeric_limits<double>::denorm_min());
+  store.WriteDouble("c", 1e300);
+  TSettingsStore back;
+  ASSERT_EQ(back.Parse(store.Text()), TStoreLoad::Loaded);
+  double a = 1, b = 0, c = 0;
+  EXPECT_TRUE(back.ReadDouble("a", a) && back.ReadDouble("b", b) && back.ReadDouble("c", c));
+  EXPECT_TRUE(SameBits(a, -0.0));
+  EXPECT_EQ(b, std::numeric_limits<double>::denorm_min());
+  EXPECT_EQ(c, 1e300);
   // Only the written file is left in the folder: the temporary files were renamed.
   int files = 0;
   for (const auto& e : fs::directory_iterator(dir.path())) {
@@ -192,6 +208,7 @@ TEST_F(SettingsTest, EverySettingRoundTripsThroughTheStore) {
   EXPECT_EQ(files, 1);
   // Text files of the program end their lines with CR LF.
   const std::string text = ReadFile(file);
+  moxtest::KeepFuzzSeed("settings_written.conf", text);
   EXPECT_NE(text.find("WFAPI=integer:"), std::string::npos);
   EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
 }
@@ -244,6 +261,34 @@ TEST_F(SettingsTest, AValueOfAnotherKindKeepsItsDefault) {
   EXPECT_EQ(TBarPos.Left, 55);
   EXPECT_EQ(Recent1, "");
   EXPECT_TRUE(RecordedMessages().lines.empty());
+}
+
+TEST_F(SettingsTest, NumbersOutsideTheirRangeKeepTheirDefaultsWithAWarning) {
+  WriteFile(file, "DefGridStep=double:0\r\n"
+                  "DefGridSize=double:-10\r\n"
+                  "DefTxStep=double:1e300\r\n"
+                  "P3Gamma=double:0\r\n"
+                  "DefThingView=integer:7\r\n"
+                  "DefMselMode=integer:-1\r\n"
+                  "DefPerpStep=double:0.5\r\n");
+  LoadRegSettings(file);
+  EXPECT_DOUBLE_EQ(DefGridStep, 0.2);
+  EXPECT_DOUBLE_EQ(DefGridSize, 10.0);
+  EXPECT_DOUBLE_EQ(DefTxStep, 0.5);
+  EXPECT_DOUBLE_EQ(P3Gamma, 1.0);
+  EXPECT_EQ(DefThingView, 1);
+  EXPECT_EQ(DefMselMode, 0);
+  EXPECT_DOUBLE_EQ(DefPerpStep, 0.5);
+  const auto& lines = RecordedMessages().lines;
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "Warning: The setting DefGridStep holds 0, outside its range; its default "
+                      "is used"),
+            lines.end());
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) {
+                            return l.find("outside its range") != std::string::npos;
+                          }),
+            6);
 }
 
 TEST_F(SettingsTest, WritingOneGroupKeepsTheOtherAndForeignValues) {

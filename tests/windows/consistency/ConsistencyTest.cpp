@@ -100,5 +100,36 @@ TEST_F(ConsistencyTest, SurfaceOfADeletedSectorIsGone) {
   EXPECT_EQ(RecordedMessages().boxes, std::vector<std::string>{"Surface not found"});
 }
 
+// A level emptied and filled again numbers its items from the start, so the old lines would take
+// Go to to unrelated items: the list empties with the level it was made for, and only with it.
+TEST_F(ConsistencyTest, ListEmptiesWhenItsLevelIsReplaced) {
+  int cleared = 0;
+  list.OnLevelCleared = [&] { ++cleared; };
+  TJKLevel other;
+  other.Clear();
+  EXPECT_EQ(list.Count(), 5);
+
+  lev.Clear();
+  test::BuildCleanLevel(lev);
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(cleared, 1);
+  for (int i = 0; i < 5; ++i)
+    list.Goto(i, lev, log.Target());
+  EXPECT_TRUE(log.calls.empty());
+  EXPECT_TRUE(RecordedMessages().boxes.empty());
+
+  // Checked again, the list follows the new level; a list that has ended hears nothing.
+  lev.sectors[0]->ColorMap = "";
+  list.Check(lev);
+  EXPECT_EQ(list.Count(), 1);
+  {
+    TConsistency ended;
+    ended.Check(lev);
+  }
+  lev.Clear();
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(cleared, 2);
+}
+
 } // namespace
 } // namespace mox

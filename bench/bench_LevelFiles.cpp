@@ -1,0 +1,248 @@
+// Load and save of the level files, JKL and project, at the editor's main road (open, edit,
+// save): generated levels from retail size (500 sectors, about 5,000 surfaces and 1.5 MB of JKL)
+// to 10,000 sectors, and the level file named by the environment variable MOX_BENCH_JKL (loaded,
+// then saved as JKL and as a project). Every benchmark reports bytes per second of the file.
+// The files go to a memory file system where there is one (/dev/shm), so that the figures are
+// those of the formats and not of the disk (a save syncs its file, which on a disk costs more
+// than the formatting).
+
+#include "../tests/level/JklGeneratedLevel.h"
+#include "level/base/Messages.h"
+#include "level/base/Progress.h"
+#include "level/model/Level.h"
+#include "level/model/Templates.h"
+#include "level/resources/GameMode.h"
+#include "level/resources/ResourceSearch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+namespace mox {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The benchmarks' own folder, removed when the program ends.
+class TBenchFolder {
+public:
+  TBenchFolder() {
+    std::error_code ec;
+    const fs::path base =
+        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    dir_ = base / ("mox-bench-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  ~TBenchFolder() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  const fs::path& Path() const { return dir_; }
+
+private:
+  fs::path dir_;
+};
+
+const fs::path& BenchFolder() {
+  static const TBenchFolder folder;
+  return folder.Path();
+}
+
+std::string BenchPath(const std::string& name) {
+  return (BenchFolder() / name).string();
+}
+
+// A generated level of about `sectors` sectors as the retail levels are built: rows of box
+// sectors joined along x, each with four detail surfaces under its ceiling whose texture
+// coordinates are its own, so that a sector has ten surfaces and the texture vertex list is
+// about as long as a retail level's; a thing per sector, a placed COG.
+void BuildLevel(TJKLevel& lev, int sectors) {
+  lev.Clear();
+  testing::TGeneratedLevelOptions o;
+  o.nx = 100;
+  o.ny = (sectors + o.nx - 1) / o.nx;
+  o.cogs = true;
+  o.thingsPerSector = 1;
+  testing::GenerateLevel(lev, o);
+  int n = 0;
+  for (TJKSector* s : lev.sectors) {
+    const TJKSurface* ceiling = s->surfaces.GetItem(1);
+    for (int k = 0; k < 4; ++k, ++n) {
+      TJKSurface* d = s->surfaces.Add(s->NewSurface());
+      d->Assign(*ceiling);
+      for (int c = 0; c < ceiling->VertexCount(); ++c) {
+        d->AddVertex(ceiling->GetVertex(c));
+        TTXVertex* t = d->TXVertices->GetItem(c);
+        t->u = static_cast<float>((n * 7 + c * 3) % 1024) + 0.25f;
+        t->v = static_cast<float>((n * 13 + c * 5) % 1024) + 0.5f;
+        t->Intensity = t->R = t->G = t->B = 0.5f;
+      }
+      d->ReCalc();
+    }
+    s->Renumber();
+  }
+}
+
+int SurfaceCount(const TJKLevel& lev) {
+  int n = 0;
+  for (const TJKSector* s : lev.sectors)
+    n += s->surfaces.Count();
+  return n;
+}
+
+void Report(benchmark::State& state, const TJKLevel& lev, const std::string& path) {
+  const auto bytes = static_cast<int64_t>(fs::file_size(path));
+  state.SetBytesProcessed(bytes * state.iterations());
+  state.counters["sectors"] = lev.sectors.Count();
+  state.counters["surfaces"] = SurfaceCount(lev);
+  state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+// No project folder and no game folders: every resource counts as missing.
+struct TBenchWorld {
+  TBenchWorld() {
+    InitTemplateLib();
+    CreateLevel();
+    SetProjectDir("");
+  }
+  ~TBenchWorld() {
+    FreeLevel();
+    ResetGameMode();
+    ResetMessages();
+  }
+};
+
+void Quiet() {
+  ResetMessages();
+  Progress.ResetRecord();
+}
+
+// A load or a save of the global level.
+using TLevelFileOp = std::function<void(const std::string&)>;
+void SaveJKL(const std::string& path) {
+  Level->SaveToJKL(path);
+}
+void SaveMox(const std::string& path) {
+  Level->SaveToMox(path);
+}
+void LoadJKL(const std::string& path) {
+  Level->LoadFromJKL(path);
+}
+void LoadMox(const std::string& path) {
+  Level->LoadFromMox(path);
+}
+
+// Runs a load or a save on path repeatedly.
+void Repeat(benchmark::State& state, const std::string& path, const TLevelFileOp& op) {
+  for (auto _ : state) {
+    op(path);
+    state.PauseTiming();
+    Quiet();
+    state.ResumeTiming();
+  }
+  Report(state, *Level, path);
+}
+
+// Load of a generated level written by `save`.
+void LoadGenerated(benchmark::State& state, const char* name, const TLevelFileOp& save,
+                   const TLevelFileOp& load) {
+  TBenchWorld world;
+  BuildLevel(*Level, static_cast<int>(state.range(0)));
+  const std::string path = BenchPath(name);
+  save(path);
+  Quiet();
+  Repeat(state, path, load);
+  fs::remove(path);
+}
+
+void SaveGenerated(benchmark::State& state, const char* name, const TLevelFileOp& save) {
+  TBenchWorld world;
+  BuildLevel(*Level, static_cast<int>(state.range(0)));
+  Repeat(state, BenchPath(name), save);
+  fs::remove(BenchPath(name));
+}
+
+void BM_LoadJKL(benchmark::State& state) {
+  LoadGenerated(state, "load.jkl", SaveJKL, LoadJKL);
+}
+void BM_SaveJKL(benchmark::State& state) {
+  SaveGenerated(state, "save.jkl", SaveJKL);
+}
+void BM_LoadProject(benchmark::State& state) {
+  LoadGenerated(state, "load.mox", SaveMox, LoadMox);
+}
+void BM_SaveProject(benchmark::State& state) {
+  SaveGenerated(state, "save.mox", SaveMox);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int n : {500, 1000, 2000, 5000, 10000})
+    b->Arg(n);
+  b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_LoadJKL)->Apply(Sizes);
+BENCHMARK(BM_SaveJKL)->Apply(Sizes);
+BENCHMARK(BM_LoadProject)->Apply(Sizes);
+BENCHMARK(BM_SaveProject)->Apply(Sizes);
+
+// The level file MOX_BENCH_JKL names; without one these benchmarks are skipped.
+const char* BenchFile(benchmark::State& state) {
+  const char* path = std::getenv("MOX_BENCH_JKL");
+  if (path && *path && fs::is_regular_file(path)) return path;
+  state.SkipWithError("MOX_BENCH_JKL does not name a level file");
+  for (auto _ : state) {
+  }
+  return nullptr;
+}
+
+void BM_LoadJKL_File(benchmark::State& state) {
+  const char* path = BenchFile(state);
+  if (!path) return;
+  TBenchWorld world;
+  Repeat(state, path, LoadJKL);
+}
+
+void BM_SaveJKL_File(benchmark::State& state) {
+  const char* path = BenchFile(state);
+  if (!path) return;
+  TBenchWorld world;
+  Level->LoadFromJKL(path);
+  Quiet();
+  Repeat(state, BenchPath("file.jkl"), SaveJKL);
+  fs::remove(BenchPath("file.jkl"));
+}
+
+void BM_LoadProject_File(benchmark::State& state) {
+  const char* path = BenchFile(state);
+  if (!path) return;
+  TBenchWorld world;
+  Level->LoadFromJKL(path);
+  const std::string mox = BenchPath("file.mox");
+  Level->SaveToMox(mox);
+  Quiet();
+  Repeat(state, mox, LoadMox);
+  fs::remove(mox);
+}
+
+void BM_SaveProject_File(benchmark::State& state) {
+  const char* path = BenchFile(state);
+  if (!path) return;
+  TBenchWorld world;
+  Level->LoadFromJKL(path);
+  Quiet();
+  Repeat(state, BenchPath("file.mox"), SaveMox);
+  fs::remove(BenchPath("file.mox"));
+}
+
+BENCHMARK(BM_LoadJKL_File)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveJKL_File)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadProject_File)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveProject_File)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace mox

@@ -1,0 +1,61 @@
+#pragma once
+// The clipboard's blocks of sectors, things and lights: a 32-bit count, then per item the
+// snapshot records of undo, with every position relative to a reference point so that a paste
+// can put the items anywhere. A block may come from another program, so the decoders check
+// every count and index against the bytes that are there before anything is built.
+//
+// Sectors: count N; per sector its sector record (vertex count V, surface count S), V vertex
+// records, then per surface its surface record (corner count C) and C corner records.
+// Things: count N, then N thing records, frame values relative too; a values text longer than
+// the record's field is cut (a Warning says so). Lights: count N, then N light records.
+// IDs, adjoin links, a thing's sector and a light's colour range do not travel.
+
+#include "editor/undo/SnapshotRecords.h"
+#include "level/geometry/VectorMath.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace mox {
+
+class TJKLevel;
+class TLTMultiSel;
+class TSCMultiSel;
+class TTHMultiSel;
+
+// One decoded sector: its record, its vertices and per surface its record and corners.
+struct TSectorEntry {
+  TSectorRec Sector;
+  std::vector<TVertexRec> Vertices;
+  std::vector<TSurfaceRec> Surfaces;
+  std::vector<std::vector<TSurfVertexRec>> Corners; // per surface
+};
+
+// The block of the selected items in the selection's order, relative to ref. A field that does
+// not fit its record raises ERangeError.
+std::vector<uint8_t> EncodeSectors(const TJKLevel& level, const TSCMultiSel& sel,
+                                   const TVector& ref);
+std::vector<uint8_t> EncodeThings(const TJKLevel& level, const TTHMultiSel& sel,
+                                  const TVector& ref);
+std::vector<uint8_t> EncodeLights(const TJKLevel& level, const TLTMultiSel& sel,
+                                  const TVector& ref);
+
+// The text of the exception the decoders raise for a block that is not what it claims to be.
+inline constexpr const char* kClipboardDamaged = "Clipboard data is damaged";
+
+// Decoders: a block that is shorter or longer than its counts say, a negative count, a corner
+// naming a vertex the sector lacks or a position that is not a finite number raises EMoxError
+// with kClipboardDamaged.
+std::vector<TSectorEntry> DecodeSectors(const uint8_t* data, std::size_t size);
+std::vector<TThingRec> DecodeThings(const uint8_t* data, std::size_t size);
+std::vector<TLightRec> DecodeLights(const uint8_t* data, std::size_t size);
+
+// Builders: the items appended to the level (new IDs) with at added to every position; the
+// surfaces get no adjoins and the things no sector. Nothing is recorded or notified. The result
+// is the list position of the first new item.
+int BuildPastedSectors(TJKLevel& level, const std::vector<TSectorEntry>& entries,
+                       const TVector& at);
+int BuildPastedThings(TJKLevel& level, const std::vector<TThingRec>& things, const TVector& at);
+int BuildPastedLights(TJKLevel& level, const std::vector<TLightRec>& lights, const TVector& at);
+
+} // namespace mox
