@@ -1,4 +1,4 @@
-#include "QtApp.h"
+#include "MainWindowFixture.h"
 
 #include "../../LevelGlobals.h"
 #include "../../level/FileFixtures.h"
@@ -38,17 +38,12 @@ TEST(ConsistencyMenu, ChecksTheOpenedLevelAndGoesToItsProblems) {
   // Opening a level makes its project folder the current one; the test puts it back.
   const auto cwd = std::filesystem::current_path();
   const moxtest::TempDir tmp;
-  const std::filesystem::path dir = tmp.Path();
-  std::filesystem::create_directories(dir / "jkl");
-  const std::string file = (dir / "jkl" / "lev.jkl").string();
-  ResetLevel();
-  Level->SetDefaultHeader();
-  test::BuildCleanLevel(*Level);
-  Level->Cogs.Clear();
-  Level->sectors[1]->surfaces[2]->FaceFlags = 2;
-  Level->Things[0]->X = 1.5; // in room 1, though its sector is room 0
-  Level->SaveToJKL(file);
-  ResetLevel();
+  const std::string file = test::WriteLevelFile(tmp.Path(), [](TJKLevel& lev) {
+    test::BuildCleanLevel(lev);
+    lev.Cogs.Clear();
+    lev.sectors[1]->surfaces[2]->FaceFlags = 2;
+    lev.Things[0]->X = 1.5; // in room 1, though its sector is room 0
+  });
 
   {
     TMoxMainWindow window;

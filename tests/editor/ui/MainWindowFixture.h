@@ -1,6 +1,7 @@
 #pragma once
-// The program's real main window (offscreen) over the level it starts with, shown with its first
-// events handled, and the undo hook installed as the program block does at start-up.
+// Test support of the main-window tests: the program's real main window (offscreen) over the
+// level it starts with, shown with its first events handled, and the undo hook installed as the
+// program block does at start-up; a level file written for a test to open as the user does.
 
 #include "QtApp.h"
 
@@ -13,9 +14,26 @@
 
 #include <QCoreApplication>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace mox::test {
+
+// The file jkl/lev.jkl in folder, written from a fresh level with the default header that build
+// fills; the level is fresh again afterwards.
+inline std::string WriteLevelFile(const std::filesystem::path& folder,
+                                  const std::function<void(TJKLevel&)>& build) {
+  std::filesystem::create_directories(folder / "jkl");
+  const std::string file = (folder / "jkl" / "lev.jkl").string();
+  ResetLevel();
+  Level->SetDefaultHeader();
+  build(*Level);
+  Level->SaveToJKL(file);
+  ResetLevel();
+  return file;
+}
 
 class TShownMainWindowTest : public ::testing::Test {
 protected:

@@ -1,4 +1,4 @@
-#include "QtApp.h"
+#include "MainWindowFixture.h"
 
 #include "../../level/CubeSector.h"
 #include "../../level/FileFixtures.h"
@@ -34,15 +34,11 @@ TEST(OpenAndDraw, OpenedLevelIsDrawnInTheMap) {
   const auto cwd = std::filesystem::current_path();
   const moxtest::TempDir tmp;
   const std::filesystem::path dir = tmp.Path();
-  std::filesystem::create_directories(dir / "jkl");
-  const std::string file = (dir / "jkl" / "lev.jkl").string();
-  ResetLevel();
-  Level->SetDefaultHeader();
-  for (int i = 0; i < 3; ++i)
-    test::AddBoxSector(*Level, i * 2.0, 0, 0, 2, 1.5, 1);
-  Level->RenumSecs();
-  Level->SaveToJKL(file);
-  ResetLevel();
+  const std::string file = test::WriteLevelFile(dir, [](TJKLevel& lev) {
+    for (int i = 0; i < 3; ++i)
+      test::AddBoxSector(lev, i * 2.0, 0, 0, 2, 1.5, 1);
+    lev.RenumSecs();
+  });
 
   {
     TMoxMainWindow window;
