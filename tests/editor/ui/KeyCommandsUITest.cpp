@@ -35,18 +35,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs `act` on the modal dialog once it is shown (from inside its own event loop).
-void WhenModal(std::function<void(QWidget*)> act) {
-  QTimer::singleShot(0, [act = std::move(act)] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) {
-      WhenModal(act);
-      return;
-    }
-    act(modal);
-  });
-}
-
 class KeyCommandsUITest : public test::TShownMainWindowTest {
 protected:
   void SetUp() override {
@@ -202,7 +190,7 @@ TEST_F(KeyCommandsUITest, FirstEditsByKeys) {
 
   // Shift+X asks by how much, starting from the surface's own depth.
   QString caption, label, text;
-  WhenModal([&](QWidget* modal) {
+  test::WhenModal([&](QWidget* modal) {
     auto* box = qobject_cast<QInputDialog*>(modal);
     ASSERT_NE(box, nullptr);
     caption = box->windowTitle();

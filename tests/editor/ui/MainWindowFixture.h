@@ -1,7 +1,8 @@
 #pragma once
 // Test support of the main-window tests: the program's real main window (offscreen) over the
 // level it starts with, shown with its first events handled, and the undo hook installed as the
-// program block does at start-up; a level file written for a test to open as the user does.
+// program block does at start-up; a level file written for a test to open as the user does; the
+// handling of a modal dialog from inside its own event loop.
 
 #include "QtApp.h"
 
@@ -12,12 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace mox::test {
 
@@ -33,6 +38,18 @@ inline std::string WriteLevelFile(const std::filesystem::path& folder,
   Level->SaveToJKL(file);
   ResetLevel();
   return file;
+}
+
+// Runs act on the modal dialog once it is shown (from inside its own event loop).
+inline void WhenModal(std::function<void(QWidget*)> act) {
+  QTimer::singleShot(0, [act = std::move(act)] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) {
+      WhenModal(act);
+      return;
+    }
+    act(modal);
+  });
 }
 
 class TShownMainWindowTest : public ::testing::Test {
