@@ -127,7 +127,7 @@ public:
   // Stores the placement in the MWin settings (MWMaxed when maximized).
   void FormDestroy();
 
-  // The key handler of the keyboard command set; sets key to 0 when handled.
+  // The key handler of the keyboard command set (Parts.KeyDown); sets key to 0 when handled.
   void FormKeyDown(uint16_t& key, TShiftState shift);
   // A key pressed in the main window or replayed by a key-help item: an enabled menu item with
   // that shortcut runs its command; otherwise the key goes to FormKeyDown. True when handled.
@@ -438,6 +438,41 @@ public:
   // Lights the sectors of the visible layers; undo stays, each of those sectors is notified.
   void Onvisiblelayers1Click();
   // ---- end of the lighting ----
+  // ---- Keyboard command set (KeyCommands.cpp, KeyEditCommands.cpp) ----
+  // Installs DispatchKey as Parts.KeyDown, the key handler that FormKeyDown calls.
+  void InstallKeyCommands();
+  // The keyboard command set. The whole shift set chooses the table: exactly Shift, Alt, Ctrl or
+  // Shift+Ctrl their own, anything else (no modifier, other combinations, a mouse button held)
+  // the plain one. A key the command consumes is set to 0 and the map repainted; the Alt keys
+  // and a few others repaint and pass the key on; the rest leave both to their command. The Alt
+  // key itself (18, 164, 165) is ignored.
+  void DispatchKey(uint16_t& key, TShiftState shift);
+  // The editing commands of the keys. Each acts on the current item and the multiselection of
+  // the edit mode (the current item taking part, and its temporary entry removed again unless
+  // the command empties the list), opens its own undo record and reports as the keys do.
+  // Adjoin or unadjoin: two sectors, or every selected surface.
+  void AdjoinSelection(bool unadjoin);
+  // Merges the selected sectors, the selected surfaces, a surface's sector with the one beyond
+  // its adjoin, or at the current edge; false (nothing done) for a lone unadjoined surface.
+  bool MergeSelection();
+  // Deletes the selected sectors, things, lights or frames, or the current vertex; false when
+  // that would leave the level without sectors, things or lights (nothing is deleted).
+  bool DeleteSelection();
+  // Surface mode: extrudes the current surface by its default depth, or by a depth asked for in
+  // an input box. False when nothing was extruded after the box (adjoined surface, cancel, or a
+  // bad number, which is reported).
+  bool ExtrudeCurrentSurface(bool askDepth);
+  // A sector from the selected surfaces (surface mode) or a surface from the selected vertices
+  // (vertex mode); the new item becomes current in its mode.
+  void BuildFromSelection();
+  // Surface mode: flattens the current surface and reports whether it fully succeeded.
+  void FlattenCurrentSurface();
+  // Surface mode: reverses the current and selected surfaces.
+  void InvertSurfaces();
+  // Surface mode: deletes the current surface.
+  void DeleteCurrentSurface();
+  // ---- end of the keyboard command set ----
+
   // ---- Map Settings window (windows/mapsettings) ----
   // Points snap to the grid's step points; the window's "Snap to Grid" sets it.
   bool GridSnap = true;

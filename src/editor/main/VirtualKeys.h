@@ -77,6 +77,8 @@ inline constexpr uint16_t VK_F11 = 0x7A;
 inline constexpr uint16_t VK_F12 = 0x7B;
 inline constexpr uint16_t VK_NUMLOCK = 0x90;
 inline constexpr uint16_t VK_SCROLL = 0x91;
+inline constexpr uint16_t VK_LMENU = 0xA4; // left Alt
+inline constexpr uint16_t VK_RMENU = 0xA5; // right Alt
 inline constexpr uint16_t VK_OEM_1 = 0xBA;      // ';' and ':'
 inline constexpr uint16_t VK_OEM_PLUS = 0xBB;   // '=' and '+'
 inline constexpr uint16_t VK_OEM_COMMA = 0xBC;  // ',' and '<'

@@ -104,6 +104,10 @@ TMoxMainWindow::TMoxMainWindow(QWidget* parent) : QMainWindow(parent) {
   main_->InstallClipboardCommands(clipboard_.get());
   // ---- end of the clipboard ----
 
+  // ---- keyboard command set ----
+  main_->InstallKeyCommands();
+  // ---- end of the keyboard command set ----
+
   map_->setFocus();
 }
 
@@ -348,7 +352,11 @@ bool TMoxMainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
   uint16_t key = 0;
   TShiftState shift = 0;
-  if (!TranslateKeyEvent(*static_cast<QKeyEvent*>(event), key, shift)) return false;
+  // The mouse buttons held are part of the shift state: a key pressed while one is held acts as
+  // the plain key.
+  if (!TranslateKeyEvent(*static_cast<QKeyEvent*>(event), key, shift,
+                         QApplication::mouseButtons()))
+    return false;
   // ---- mouse modes: key releases ----
   // A held key repeats as pairs of release and press; only its real release ends a mouse mode.
   if (release) {

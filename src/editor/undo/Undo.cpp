@@ -108,6 +108,13 @@ void RestoreThing(TJKLevel& level, TThing& t, const TThingRec& r, int sectorID) 
   t.Sec = sc >= 0 ? level.sectors.GetItem(sc) : nullptr;
 }
 
+// An object that the record saw changed and now sees deleted is brought back by undo, from the
+// snapshot taken before its first change.
+void MarkDeleted(TUndoObjList& list, int id) {
+  const int i = list.FindObjID(id);
+  if (i >= 0 && list.GetObj(i)->kind == ucChanged) list.GetObj(i)->kind = ucDeleted;
+}
+
 bool InStack(const TUndoRec* rec) {
   return std::any_of(UndoStack.begin(), UndoStack.end(),
                      [rec](const std::unique_ptr<TUndoRec>& p) { return p.get() == rec; });
@@ -327,6 +334,10 @@ void SaveUndoChange(TUndoObjList TUndoRec::*list, int id,
 
 void SaveUndoForSector(TJKSector* sector, int kind, int what) {
   if (!CurUndoRec || !sector) return;
+  if (kind == ucDeleted) {
+    if (what & uwGeometry) MarkDeleted(CurUndoRec->scgchanges, sector->ID);
+    if (what & uwValues) MarkDeleted(CurUndoRec->scvchanges, sector->ID);
+  }
   if (what & uwGeometry) {
     SaveUndoChange(&TUndoRec::scgchanges, sector->ID, [&] {
       auto c = std::make_unique<TSecGeoUndo>();
@@ -345,6 +356,7 @@ void SaveUndoForSector(TJKSector* sector, int kind, int what) {
 
 void SaveUndoForThing(TThing* thing, int kind) {
   if (!CurUndoRec || !thing) return;
+  if (kind == ucDeleted) MarkDeleted(CurUndoRec->thchanges, thing->ID);
   SaveUndoChange(&TUndoRec::thchanges, thing->ID, [&] {
     auto c = std::make_unique<TThingUndo>();
     c->SaveUndo(*thing, kind);
@@ -354,6 +366,7 @@ void SaveUndoForThing(TThing* thing, int kind) {
 
 void SaveUndoForLight(TMoxLight* light, int kind) {
   if (!CurUndoRec || !light) return;
+  if (kind == ucDeleted) MarkDeleted(CurUndoRec->ltchanges, light->ID);
   SaveUndoChange(&TUndoRec::ltchanges, light->ID, [&] {
     auto c = std::make_unique<TLightUndo>();
     c->SaveUndo(*light, kind);

@@ -4,6 +4,8 @@
 
 #include "MainCommandFixture.h"
 
+#include "../FakeClipboard.h"
+
 #include "editor/main/ClipboardLink.h"
 #include "editor/selection/Selection.h"
 #include "editor/undo/ByteStream.h"
@@ -14,22 +16,6 @@
 
 namespace mox {
 namespace {
-
-class TFakeClipboard : public IClipboard {
-public:
-  bool HasFormat(const std::string& format) override { return data.count(format) != 0; }
-  bool GetData(const std::string& format, std::vector<uint8_t>& out) override {
-    auto it = data.find(format);
-    if (it == data.end()) return false;
-    out = it->second;
-    return true;
-  }
-  void SetData(const std::string& format, const std::vector<uint8_t>& block) override {
-    data.clear();
-    data[format] = block;
-  }
-  std::map<std::string, std::vector<uint8_t>> data;
-};
 
 class ClipboardCommandsTest : public test::TMainCommandTest {
 protected:
@@ -42,7 +28,7 @@ protected:
     const std::vector<uint8_t>& b = clipboard.data.at(format);
     return static_cast<int32_t>(b[0] | b[1] << 8 | b[2] << 16 | b[3] << 24);
   }
-  TFakeClipboard clipboard;
+  test::TFakeClipboard clipboard;
 };
 
 TEST_F(ClipboardCommandsTest, CopyTakesTheCurrentItemWithTheSelectionOnce) {

@@ -3,6 +3,7 @@
 #include "../../level/CubeSector.h"
 #include "EditorFixtures.h"
 #include "LevelCommandTable.h"
+#include "editor/ops/Delete.h"
 #include "editor/undo/SnapshotRecords.h"
 #include "level/model/Level.h"
 #include "level/resources/Settings.h"
@@ -383,6 +384,29 @@ TEST_F(UndoTest, ChangesOfObjectsThatAreGoneOrBackAlreadyAreSkipped) {
   ApplyUndo(); // still there: nothing is re-created
   EXPECT_EQ(L().Things.Count(), 1);
   EXPECT_EQ(L().GetThingByID(id), -1);
+}
+
+TEST_F(UndoTest, ObjectsChangedAndThenDeletedInOneRecordComeBackAsTheyWereFirst) {
+  // As a merge of several sectors does: a sector changes in one step and is deleted in the next.
+  test::BuildTwoRooms(L());
+  TThing* t = AddThing(L(), 0.5);
+  TMoxLight* l = AddLight(L());
+  l->RGBRange = 0; // outside the light record: a re-created light has the default
+  const std::string before = DumpLevel(L());
+  StartUndo("Merge sectors");
+  TJKSector* b = L().sectors.GetItem(1);
+  hooks::SaveUndoForSector(b, ucChanged, uwAll);
+  b->vertices.GetItem(0)->x += 1;
+  b->Ambient = 9;
+  hooks::SaveUndoForThing(t, ucChanged);
+  t->X = 7;
+  hooks::SaveUndoForLight(l, ucChanged);
+  l->X = 7;
+  DeleteSector(L(), 1);
+  DeleteThing(L(), 0);
+  DeleteLight(L(), 0);
+  ApplyUndo();
+  EXPECT_EQ(DumpLevel(L()), before);
 }
 
 } // namespace

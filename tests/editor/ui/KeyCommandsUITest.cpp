@@ -1,0 +1,236 @@
+// The keyboard command set on the real main window: Qt key events reach the dispatcher with the
+// editor's key codes, the keys change the shown level and view, and a new user's first edits
+// are done by keys alone.
+
+#include "MainWindowFixture.h"
+
+#include "../../level/CubeSector.h"
+#include "editor/main/MoxMain.h"
+#include "editor/ops/AdjoinMerge.h"
+#include "editor/render/Renderer.h"
+#include "editor/selection/Selection.h"
+#include "editor/ui/MainWindow.h"
+#include "editor/ui/MapWidget.h"
+#include "editor/ui/PanelLabel.h"
+#include "editor/undo/Undo.h"
+#include "level/base/Messages.h"
+#include "level/base/TextUtils.h"
+#include "level/model/Level.h"
+#include "level/model/LevelHooks.h"
+#include "level/resources/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QInputDialog>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+
+namespace mox {
+namespace {
+
+namespace fs = std::filesystem;
+
+class KeyCommandsUITest : public test::TShownMainWindowTest {
+protected:
+  void SetUp() override {
+    TShownMainWindowTest::SetUp();
+    QCoreApplication::processEvents();
+  }
+  TRenderer& R() { return *Main().Renderer; }
+  QWidget* Map() { return window->MapArea(); }
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(Map(), key, mods);
+    QCoreApplication::processEvents();
+  }
+  // The keys the dispatcher receives, while they are recorded (and taken) instead of run.
+  void RecordKeys() {
+    Main().Parts.KeyDown = [this](uint16_t& key, TShiftState shift) {
+      keys.emplace_back(key, shift);
+      key = 0;
+    };
+  }
+  std::vector<std::pair<uint16_t, TShiftState>> keys;
+};
+
+TEST_F(KeyCommandsUITest, QtKeysReachTheDispatcherAsKeyCodes) {
+  RecordKeys();
+  struct Case {
+    Qt::Key qt;
+    Qt::KeyboardModifiers mods;
+    uint16_t key;
+    TShiftState shift;
+  } cases[] = {
+      {Qt::Key_A, Qt::NoModifier, 'A', 0},
+      {Qt::Key_X, Qt::ShiftModifier, 'X', ssShift},
+      {Qt::Key_P, Qt::ControlModifier, 'P', ssCtrl},
+      {Qt::Key_B, Qt::AltModifier, 'B', ssAlt},
+      {Qt::Key_2, Qt::NoModifier, '2', 0},
+      {Qt::Key_2, Qt::KeypadModifier, VK_NUMPAD2, 0},
+      {Qt::Key_At, Qt::ShiftModifier, '2', ssShift},
+      {Qt::Key_1, Qt::ShiftModifier, '1', ssShift},
+      {Qt::Key_Plus, Qt::KeypadModifier, VK_ADD, 0},
+      {Qt::Key_Minus, Qt::KeypadModifier, VK_SUBTRACT, 0},
+      {Qt::Key_Asterisk, Qt::KeypadModifier, VK_MULTIPLY, 0},
+      {Qt::Key_Semicolon, Qt::NoModifier, VK_OEM_1, 0},
+      {Qt::Key_Comma, Qt::NoModifier, VK_OEM_COMMA, 0},
+      {Qt::Key_Period, Qt::NoModifier, VK_OEM_PERIOD, 0},
+      {Qt::Key_Slash, Qt::NoModifier, VK_OEM_2, 0},
+      {Qt::Key_BracketLeft, Qt::NoModifier, VK_OEM_4, 0},
+      {Qt::Key_BracketRight, Qt::NoModifier, VK_OEM_6, 0},
+      {Qt::Key_Apostrophe, Qt::NoModifier, VK_OEM_7, 0},
+      {Qt::Key_Less, Qt::ShiftModifier, VK_OEM_COMMA, ssShift},
+      {Qt::Key_Greater, Qt::ShiftModifier, VK_OEM_PERIOD, ssShift},
+      {Qt::Key_Question, Qt::ShiftModifier | Qt::ControlModifier, VK_OEM_2, ssShift | ssCtrl},
+      {Qt::Key_Colon, Qt::ShiftModifier, VK_OEM_1, ssShift},
+      {Qt::Key_BraceLeft, Qt::ShiftModifier, VK_OEM_4, ssShift},
+      {Qt::Key_QuoteDbl, Qt::ShiftModifier, VK_OEM_7, ssShift},
+      {Qt::Key_Home, Qt::AltModifier, VK_HOME, ssAlt},
+      {Qt::Key_Delete, Qt::AltModifier, VK_DELETE, ssAlt},
+      {Qt::Key_Insert, Qt::NoModifier, VK_INSERT, 0},
+      {Qt::Key_PageUp, Qt::ShiftModifier, VK_PRIOR, ssShift},
+      {Qt::Key_Backspace, Qt::NoModifier, VK_BACK, 0},
+      {Qt::Key_Return, Qt::NoModifier, VK_RETURN, 0},
+      {Qt::Key_Escape, Qt::NoModifier, VK_ESCAPE, 0},
+      {Qt::Key_Space, Qt::NoModifier, VK_SPACE, 0},
+  };
+  // QTest presses the modifier keys first, as a keyboard does; they reach the dispatcher too.
+  const auto isModifier = [](uint16_t k) {
+    return k == VK_SHIFT || k == VK_CONTROL || k == VK_MENU;
+  };
+  for (const Case& c : cases) {
+    keys.clear();
+    Key(c.qt, c.mods);
+    ASSERT_FALSE(keys.empty()) << std::hex << c.qt;
+    for (size_t i = 0; i + 1 < keys.size(); ++i)
+      EXPECT_TRUE(isModifier(keys[i].first)) << std::hex << c.qt;
+    EXPECT_EQ(keys.back().first, c.key) << std::hex << c.qt;
+    EXPECT_EQ(keys.back().second, c.shift) << std::hex << c.qt;
+  }
+  // A key pressed while a mouse button is held carries the button.
+  keys.clear();
+  QTest::mousePress(Map(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  Key(Qt::Key_Q, Qt::ControlModifier);
+  QTest::mouseRelease(Map(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  ASSERT_FALSE(keys.empty());
+  EXPECT_EQ(keys.back().first, 'Q');
+  EXPECT_EQ(keys.back().second, ssCtrl | ssLeft);
+}
+
+TEST_F(KeyCommandsUITest, KeysMoveTheViewAndMenuShortcutsComeFirst) {
+  ASSERT_TRUE(Main().Renderer);
+  Key(Qt::Key_1);
+  const double scale = R().Scale;
+  Key(Qt::Key_2); // front view
+  EXPECT_NEAR(R().CamZAxis.y, 1, 1e-12);
+  Key(Qt::Key_1, Qt::KeypadModifier); // keypad 1 is no preset
+  EXPECT_NEAR(R().CamZAxis.y, 1, 1e-12);
+  Key(Qt::Key_Plus, Qt::KeypadModifier);
+  EXPECT_DOUBLE_EQ(R().Scale, scale * 2 / 3);
+  Key(Qt::Key_Minus, Qt::KeypadModifier);
+  EXPECT_DOUBLE_EQ(R().Scale, scale);
+  // Shift+S is the Commands menu's grid snap: the grid goes to the current sector's first vertex.
+  Main().SetMapMode(mmSector);
+  Main().SetCurSC(0);
+  const TVector v = Level->sectors[0]->vertices[1]->AsVector();
+  Main().SetCurVX(0, 1);
+  Main().SetMapMode(mmVertex);
+  Key(Qt::Key_S, Qt::ShiftModifier);
+  EXPECT_DOUBLE_EQ(R().GridX, v.x);
+  EXPECT_DOUBLE_EQ(R().GridY, v.y);
+  EXPECT_DOUBLE_EQ(R().GridZ, v.z);
+  EXPECT_EQ(Main().MapMode, mmVertex);
+}
+
+// A user's first edits by keys alone: open a level of two rooms, select a room, extrude a
+// surface by an entered depth, undo it, delete a thing, and merge the two rooms.
+TEST_F(KeyCommandsUITest, FirstEditsByKeys) {
+  // Opening a project makes its folder the current one; it is put back at the end.
+  const fs::path cwd = fs::current_path();
+  const fs::path dir = fs::temp_directory_path() / "mox-first-edits-by-keys";
+  fs::create_directories(dir);
+  const std::string file = (dir / "rooms.mox").string();
+  {
+    ResetLevel();
+    TJKLevel& lev = *Level;
+    lev.SetDefaultHeader();
+    TJKSector* a = test::AddBoxSector(lev, 0, 0, 0, 2, 2, 2);
+    TJKSector* b = test::AddBoxSector(lev, 2, 0, 0, 2, 2, 2);
+    ASSERT_TRUE(AdjoinSectors(a, b));
+    for (double x : {0.5, 1.5}) {
+      TThing* t = lev.Things.Add(lev.NewThing());
+      t->Template = "crate";
+      t->X = x;
+      t->Y = t->Z = 0.5;
+      t->Sec = a;
+    }
+    lev.RenumThings();
+    lev.SaveToMox(file);
+  }
+  Main().OpenLevel(file);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Level->sectors.Count(), 2);
+  ASSERT_EQ(Level->Things.Count(), 2);
+
+  // Sector mode, the second room selected, then its surfaces: the floor is current.
+  Key(Qt::Key_S);
+  Key(Qt::Key_N);
+  EXPECT_EQ(Main().CurSC, 1);
+  Key(Qt::Key_Space);
+  EXPECT_EQ(Main().SCSel.Count(), 1);
+  Key(Qt::Key_F);
+  EXPECT_EQ(Main().MapMode, mmSurface);
+  EXPECT_EQ(Main().SFSel.Count(), 6);
+  TJKSurface* floor = Level->sectors[Main().CurSC]->surfaces[Main().CurSF];
+  ASSERT_EQ(floor->Adjoin, nullptr);
+
+  // Shift+X asks by how much, starting from the surface's own depth.
+  QString caption, label, text;
+  test::WhenModal([&](QWidget* modal) {
+    auto* box = qobject_cast<QInputDialog*>(modal);
+    ASSERT_NE(box, nullptr);
+    caption = box->windowTitle();
+    label = box->labelText();
+    text = box->textValue();
+    box->setTextValue("1.5");
+    box->accept();
+  });
+  Key(Qt::Key_X, Qt::ShiftModifier);
+  EXPECT_EQ(caption, "Extrude");
+  EXPECT_EQ(label, "By:");
+  EXPECT_EQ(text.toStdString(), FloatToStr6(floor->ExtrudeSize()));
+  ASSERT_EQ(Level->sectors.Count(), 3);
+  EXPECT_NE(floor->Adjoin, nullptr);
+  EXPECT_TRUE(Main().Changed);
+
+  // Ctrl+Z takes it back.
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(Level->sectors.Count(), 2);
+  EXPECT_EQ(Level->sectors[1]->surfaces[0]->Adjoin, nullptr);
+
+  // Thing mode, Del: the current thing goes.
+  Key(Qt::Key_T);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Level->Things.Count(), 1);
+
+  // Sector mode, both rooms selected, M: one room remains.
+  Key(Qt::Key_S);
+  Key(Qt::Key_Backspace);
+  EXPECT_EQ(Main().SCSel.Count(), 0);
+  Key(Qt::Key_Space);
+  Key(Qt::Key_P);
+  Key(Qt::Key_M);
+  EXPECT_EQ(Level->sectors.Count(), 1);
+  EXPECT_EQ(window->PMsg->text(), "1 sectors merged");
+  // The thing that was in the first room stands in the merged one.
+  EXPECT_EQ(Level->Things[0]->Sec, Level->sectors[0]);
+  fs::current_path(cwd);
+  fs::remove_all(dir);
+}
+
+} // namespace
+} // namespace mox
