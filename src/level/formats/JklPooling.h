@@ -32,17 +32,19 @@ inline TPoolTXKey PoolKey(const TTXVertex& t) {
 
 // Orders a against b by one axis: the difference decides when its magnitude exceeds the
 // tolerance, else the axis counts as equal.
+// Written without branches, since the searches compare values in no predictable order (a
+// difference that is not a number counts as equal, as it fails both tests).
 inline int ComparePoolAxis(double a, double b, double tolerance) {
   const double d = a - b;
-  if (std::fabs(d) <= tolerance) return 0;
-  return d < 0 ? -1 : (d > 0 ? 1 : 0);
+  return static_cast<int>(d > tolerance) - static_cast<int>(d < -tolerance);
 }
 
 // World vertices: x, then y, then z, each equal within 1e-4.
 inline int ComparePoolKeys(const TPoolVertexKey& a, const TPoolVertexKey& b) {
-  if (int c = ComparePoolAxis(a.x, b.x, 1e-4)) return c;
-  if (int c = ComparePoolAxis(a.y, b.y, 1e-4)) return c;
-  return ComparePoolAxis(a.z, b.z, 1e-4);
+  const int cx = ComparePoolAxis(a.x, b.x, 1e-4);
+  const int cy = ComparePoolAxis(a.y, b.y, 1e-4);
+  const int cz = ComparePoolAxis(a.z, b.z, 1e-4);
+  return cx != 0 ? cx : (cy != 0 ? cy : cz);
 }
 inline int ComparePoolVertex(const TVertex& a, const TVertex& b) {
   return ComparePoolKeys(PoolKey(a), PoolKey(b));
@@ -50,8 +52,9 @@ inline int ComparePoolVertex(const TVertex& a, const TVertex& b) {
 
 // World texture vertices: u, then v, each equal within 0.01.
 inline int ComparePoolKeys(const TPoolTXKey& a, const TPoolTXKey& b) {
-  if (int c = ComparePoolAxis(a.u, b.u, 0.01)) return c;
-  return ComparePoolAxis(a.v, b.v, 0.01);
+  const int cu = ComparePoolAxis(a.u, b.u, 0.01);
+  const int cv = ComparePoolAxis(a.v, b.v, 0.01);
+  return cu != 0 ? cu : cv;
 }
 inline int ComparePoolTXVertex(const TTXVertex& a, const TTXVertex& b) {
   return ComparePoolKeys(PoolKey(a), PoolKey(b));
@@ -87,13 +90,11 @@ public:
         pos = middle;
         return chunk.items[static_cast<std::size_t>(middle - base)];
       }
-      if (c0 < 0) {
-        low = middle + 1;
-        cl = c;
-      } else {
-        high = middle - 1;
-        ch = c;
-      }
+      const bool below = c0 < 0;
+      low = below ? middle + 1 : low;
+      high = below ? high : middle - 1;
+      cl = below ? c : cl;
+      ch = below ? ch : c;
     }
     pos = low;
     return nullptr;
