@@ -9,9 +9,14 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace mox {
@@ -110,6 +115,103 @@ TBusMember BusReadWrite(const char* name, const char* type, R read, W write) {
           type,
           [read](TAutoObject& o, TBusCall& c) { read(static_cast<T&>(o), c); },
           [write](TAutoObject& o, TBusCall& c) { write(static_cast<T&>(o), c); }};
+}
+
+// The one-letter signature of a value type, and the reading of a call's argument of that type.
+template <class V> struct TBusType;
+template <> struct TBusType<int> {
+  static constexpr char kLetter = 'i';
+  static int Read(const TBusCall& c, int i) { return c.Int(i); }
+};
+template <> struct TBusType<double> {
+  static constexpr char kLetter = 'd';
+  static double Read(const TBusCall& c, int i) { return c.Double(i); }
+};
+template <> struct TBusType<bool> {
+  static constexpr char kLetter = 'b';
+  static bool Read(const TBusCall& c, int i) { return c.Bool(i); }
+};
+template <> struct TBusType<std::string> {
+  static constexpr char kLetter = 's';
+  static std::string Read(const TBusCall& c, int i) { return c.Str(i); }
+};
+
+// The value type of a member function's parameter, and whether the parameter is an out value:
+// one by plain reference is, one by value or by const reference is an argument the client sends.
+template <class P> using TBusValue = std::remove_cv_t<std::remove_reference_t<P>>;
+template <class P>
+inline constexpr bool kBusOut =
+    std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>>;
+
+// Calls f with the client's arguments and zeroed out values, then answers its result and the out
+// values in order.
+template <class T, class R, class... P, std::size_t... K>
+void CallBusMember(T& t, R (T::*f)(P...), [[maybe_unused]] TBusCall& c, std::index_sequence<K...>) {
+  // The position among the client's arguments of each parameter that is one.
+  [[maybe_unused]] constexpr std::array<int, sizeof...(P) + 1> argument = [] {
+    constexpr bool out[] = {kBusOut<P>..., false};
+    std::array<int, sizeof...(P) + 1> a{};
+    for (std::size_t k = 1; k < a.size(); ++k)
+      a[k] = a[k - 1] + (out[k - 1] ? 0 : 1);
+    return a;
+  }();
+  [[maybe_unused]] std::tuple<TBusValue<P>...> values{
+      (kBusOut<P> ? TBusValue<P>{} : TBusType<TBusValue<P>>::Read(c, argument[K]))...};
+  if constexpr (std::is_void_v<R>)
+    (t.*f)(std::get<K>(values)...);
+  else
+    c.Return((t.*f)(std::get<K>(values)...));
+  (
+      [&] {
+        if constexpr (kBusOut<P>) c.Return(std::get<K>(values));
+      }(),
+      ...);
+}
+
+// Table rows straight from member functions of T, their signatures read from the functions'
+// types: a method answers its result, then its out values in order; a property is read by a
+// getter and written by a setter of one value.
+template <class T, class R, class... P> TBusMember BusMethod(const char* name, R (T::*f)(P...)) {
+  std::string in, out;
+  if constexpr (!std::is_void_v<R>) out += TBusType<R>::kLetter;
+  (((kBusOut<P> ? out : in) += TBusType<TBusValue<P>>::kLetter), ...);
+  return {name,
+          TBusMemberKind::Method,
+          in,
+          out,
+          [f](TAutoObject& o, TBusCall& c) {
+            CallBusMember(static_cast<T&>(o), f, c, std::index_sequence_for<P...>{});
+          },
+          {}};
+}
+template <class T, class R> TBusMember BusReadOnly(const char* name, R (T::*get)()) {
+  const std::string type(1, TBusType<R>::kLetter);
+  return {name,
+          TBusMemberKind::ReadOnly,
+          type,
+          type,
+          [get](TAutoObject& o, TBusCall& c) { c.Return((static_cast<T&>(o).*get)()); },
+          {}};
+}
+template <class T, class R, class V>
+TBusMember BusReadWrite(const char* name, R (T::*get)(), void (T::*set)(V)) {
+  static_assert(std::is_same_v<TBusValue<V>, R>, "a property is read and written as one type");
+  const std::string type(1, TBusType<R>::kLetter);
+  return {
+      name,
+      TBusMemberKind::ReadWrite,
+      type,
+      type,
+      [get](TAutoObject& o, TBusCall& c) { c.Return((static_cast<T&>(o).*get)()); },
+      [set](TAutoObject& o, TBusCall& c) { (static_cast<T&>(o).*set)(TBusType<R>::Read(c, 0)); }};
+}
+
+// The Release of an object a client holds: the client gives back the reference it was handed.
+template <class T> TBusMember BusRelease() {
+  return BusMethod<T>("Release", "", "", [](T& t, TBusCall& c) {
+    c.GiveBack(t);
+    t.Release();
+  });
 }
 
 // Whether a value a client sent fits the one-letter signature; numbers of another D-Bus type

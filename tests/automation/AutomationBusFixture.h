@@ -2,7 +2,9 @@
 // The automation service on a private session bus, over the real main window (offscreen) and
 // the automation tests' level.
 
+#include "../LevelGlobals.h"
 #include "../editor/ui/QtApp.h"
+#include "../level/FileFixtures.h"
 #include "BusClient.h"
 #include "automation/AutomationServer.h"
 #include "automation/core/AutoObject.h"
@@ -22,29 +24,13 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 namespace mox::test {
-
-// An empty folder of the running test's own.
-inline std::filesystem::path TempFolder(const std::string& what) {
-  namespace fs = std::filesystem;
-  const fs::path p =
-      fs::temp_directory_path() / ("mox_" + what + "_" + std::to_string(::getpid()) + "_" +
-                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
 
 class AutomationBusTest : public ::testing::Test {
 protected:
   void SetUp() override {
     TestApp();
-    ResetMessages();
-    ResetSettings();
-    ResetLevelHooks();
-    ResetLevel();
+    test::ResetLevelGlobals();
     window = std::make_unique<TMoxMainWindow>();
     window->show();
     QCoreApplication::processEvents();
@@ -60,10 +46,7 @@ protected:
     TAutomationServer::CloseServiceConnection();
     EXPECT_EQ(LiveAutoObjects(), 0);
     window.reset();
-    ResetLevel();
-    ResetLevelHooks();
-    ResetSettings();
-    ResetMessages();
+    test::ReleaseLevelGlobals();
   }
   TMoxMain& Main() { return window->Main(); }
   // Serves the bus until the service has heard that every client left.

@@ -56,7 +56,8 @@ protected:
 
 // The whole road of a plug-in: open a level, select and step, camera, keys, undo, JKL, templates.
 TEST_F(AutomationEditorCommandsTest, AClientDrivesTheEditor) {
-  const fs::path dir = TempFolder("drive");
+  const moxtest::TempDir tmp;
+  const fs::path dir = tmp.Path();
   const std::string level = (dir / "rooms.jkl").string();
   Level->SaveToJKL(level);
   Main().New1Click();

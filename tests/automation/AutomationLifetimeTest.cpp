@@ -117,7 +117,8 @@ TEST_F(AutomationLifetimeTest, EditorsOwnNewKillsTheWrappers) {
 
 // The Plugins menu starts a plug-in with "/MOX"; the plug-in reaches the running editor.
 TEST_F(AutomationLifetimeTest, PluginFromTheMenuReachesTheEditor) {
-  const fs::path base = TempFolder("plugins");
+  const moxtest::TempDir tmp;
+  const fs::path base = tmp.Path();
   fs::create_directories(base / "plugins");
   const fs::path argFile = base / "argument";
   const fs::path script = base / "plugins" / "reach.sh";
@@ -143,7 +144,6 @@ TEST_F(AutomationLifetimeTest, PluginFromTheMenuReachesTheEditor) {
   std::string arg;
   std::getline(in, arg);
   EXPECT_EQ(arg, "/MOX");
-  fs::remove_all(base);
 }
 
 // One program owns the service name; a second is told so.
@@ -160,7 +160,8 @@ TEST_F(AutomationLifetimeTest, SecondServiceIsRefused) {
 TEST_F(AutomationLifetimeTest, ServiceStartedByTheBus) {
   server.reset();
   TAutomationServer::CloseServiceConnection();
-  const fs::path data = TempFolder("xdgdata");
+  const moxtest::TempDir tmp;
+  const fs::path data = tmp.Path();
   ::setenv("XDG_DATA_HOME", data.c_str(), 1);
   const fs::path file = data / "dbus-1" / "services" / "MOX.App.service";
   int ends = 0;
@@ -189,7 +190,6 @@ TEST_F(AutomationLifetimeTest, ServiceStartedByTheBus) {
   EXPECT_EQ(code, 0);
   EXPECT_FALSE(fs::exists(file));
   ::unsetenv("XDG_DATA_HOME");
-  fs::remove_all(data);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "../editor/ui/QtApp.h"
 #include "../editor/ui/ToolWindowPlace.h"
 
+#include "../LevelGlobals.h"
 #include "editor/main/MoxMain.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/PanelLabel.h"
@@ -34,10 +35,7 @@ class PreviewWindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
     TestApp();
-    ResetMessages();
-    ResetSettings();
-    ResetLevelHooks();
-    ResetLevel();
+    test::ResetLevelGlobals();
     FullyLit = false;
     mainWindow = std::make_unique<TMoxMainWindow>();
     Main().Parts.KeyDown = [this](uint16_t& key, TShiftState shift) {
@@ -54,10 +52,7 @@ protected:
     Main().SetPreview(nullptr);
     preview.reset();
     mainWindow.reset();
-    ResetLevel();
-    ResetLevelHooks();
-    ResetSettings();
-    ResetMessages();
+    test::ReleaseLevelGlobals();
     FullyLit = false;
   }
   TMoxMain& Main() { return mainWindow->Main(); }

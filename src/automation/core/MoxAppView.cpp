@@ -26,28 +26,46 @@ void CheckFinite(std::initializer_list<double> values) {
     if (!std::isfinite(v)) throw EMoxError("Not a finite number");
 }
 
-// Component 1 x, 2 y, 3 z of axis 1, 2 or 3 of the three; any other number 0.
-double AxisComponent(const TVector& a1, const TVector& a2, const TVector& a3, int axis,
-                     int component) {
-  const TVector* v = axis == 1 ? &a1 : axis == 2 ? &a2 : axis == 3 ? &a3 : nullptr;
-  if (!v) return 0.0;
-  switch (component) {
-  case 1:
-    return v->x;
-  case 2:
-    return v->y;
-  case 3:
-    return v->z;
-  default:
-    return 0.0;
-  }
+// The renderer's three axes of the grid (x, y, normal) or of the camera (x, y, z), and their
+// setters: the third axis is set first, then the x axis.
+struct TAxesOf {
+  TVector TRenderer::*x;
+  TVector TRenderer::*y;
+  TVector TRenderer::*z;
+  void (TRenderer::*setZ)(double, double, double);
+  void (TRenderer::*setX)(double, double, double);
+};
+constexpr TAxesOf kGridAxes{&TRenderer::GridXAxis, &TRenderer::GridYAxis, &TRenderer::GridNormal,
+                            &TRenderer::SetGridNormal, &TRenderer::SetGridXAxis};
+constexpr TAxesOf kCamAxes{&TRenderer::CamXAxis, &TRenderer::CamYAxis, &TRenderer::CamZAxis,
+                           &TRenderer::SetCamZAxis, &TRenderer::SetCamXAxis};
+
+void GetAxes(const TAxesOf& axes, TVector& x, TVector& y, TVector& z) {
+  const TRenderer& r = MapRenderer();
+  x = r.*axes.x;
+  y = r.*axes.y;
+  z = r.*axes.z;
 }
 
-// N := V1 x V2, or none when N has no length at all.
-bool CrossOf(double x1, double y1, double z1, double x2, double y2, double z2, TVector& n) {
+// Component 1 x, 2 y, 3 z of axis 1, 2 or 3; any other number 0.
+double AxisComponent(const TAxesOf& axes, int axis, int component) {
+  const TRenderer& r = MapRenderer();
+  if (axis < 1 || axis > 3 || component < 1 || component > 3) return 0.0;
+  const TVector& v = r.*(axis == 1 ? axes.x : axis == 2 ? axes.y : axes.z);
+  return component == 1 ? v.x : component == 2 ? v.y : v.z;
+}
+
+// The third axis := V1 x V2, then the x axis := V1; nothing when V1 x V2 has no length at all.
+// Whether the axes were set.
+bool SetAxes(const TAxesOf& axes, double x1, double y1, double z1, double x2, double y2,
+             double z2) {
+  TRenderer& r = MapRenderer();
   CheckFinite({x1, y1, z1, x2, y2, z2});
-  n = CrossProduct(TVector{x1, y1, z1}, TVector{x2, y2, z2});
-  return VectorLength(n) != 0.0;
+  const TVector n = CrossProduct(TVector{x1, y1, z1}, TVector{x2, y2, z2});
+  if (VectorLength(n) == 0.0) return false;
+  (r.*axes.setZ)(n.x, n.y, n.z);
+  (r.*axes.setX)(x1, y1, z1);
+  return true;
 }
 
 // The preview's camera; zeros without a preview.
@@ -99,49 +117,32 @@ void TMOXApp::SetGridXYZ(double x, double y, double z) {
 
 void TMOXApp::GetGridAxes(TVector& xAxis, TVector& yAxis, TVector& normal) {
   CheckAlive();
-  const TRenderer& r = MapRenderer();
-  xAxis = r.GridXAxis;
-  yAxis = r.GridYAxis;
-  normal = r.GridNormal;
+  GetAxes(kGridAxes, xAxis, yAxis, normal);
 }
 
 double TMOXApp::GetGridAxis(int axis, int component) {
   CheckAlive();
-  const TRenderer& r = MapRenderer();
-  return AxisComponent(r.GridXAxis, r.GridYAxis, r.GridNormal, axis, component);
+  return AxisComponent(kGridAxes, axis, component);
 }
 
 void TMOXApp::SetGridAxes(double x1, double y1, double z1, double x2, double y2, double z2) {
   CheckAlive();
-  TRenderer& r = MapRenderer();
-  TVector n;
-  if (!CrossOf(x1, y1, z1, x2, y2, z2, n)) return;
-  r.SetGridNormal(n.x, n.y, n.z);
-  r.SetGridXAxis(x1, y1, z1);
-  EditorMain().View().Invalidate();
+  if (SetAxes(kGridAxes, x1, y1, z1, x2, y2, z2)) EditorMain().View().Invalidate();
 }
 
 void TMOXApp::GetCamAxes(TVector& xAxis, TVector& yAxis, TVector& zAxis) {
   CheckAlive();
-  const TRenderer& r = MapRenderer();
-  xAxis = r.CamXAxis;
-  yAxis = r.CamYAxis;
-  zAxis = r.CamZAxis;
+  GetAxes(kCamAxes, xAxis, yAxis, zAxis);
 }
 
 double TMOXApp::GetCamAxis(int axis, int component) {
   CheckAlive();
-  const TRenderer& r = MapRenderer();
-  return AxisComponent(r.CamXAxis, r.CamYAxis, r.CamZAxis, axis, component);
+  return AxisComponent(kCamAxes, axis, component);
 }
 
 void TMOXApp::SetCamAxes(double x1, double y1, double z1, double x2, double y2, double z2) {
   CheckAlive();
-  TRenderer& r = MapRenderer();
-  TVector n;
-  if (!CrossOf(x1, y1, z1, x2, y2, z2, n)) return;
-  r.SetCamZAxis(n.x, n.y, n.z);
-  r.SetCamXAxis(x1, y1, z1);
+  if (!SetAxes(kCamAxes, x1, y1, z1, x2, y2, z2)) return;
   TMoxMain& main = EditorMain();
   main.ViewAnglesFromAxes();
   main.View().Invalidate();

@@ -62,4 +62,33 @@ template <class T> int PositionOf(const std::vector<T*>& items, const void* item
   return FindItem(items, item, hint);
 }
 
+// The wrapper of an item that carries an ID (a sector, a thing, a light): it stands for the item
+// at its address that had that ID when the wrapper was made.
+template <class Item> class TOLEIdItem : public TOLEItem {
+public:
+  // Whether this wrapper was made for that (live) item rather than for an earlier one at its
+  // address.
+  bool Matches(const Item* item) const { return item == item_ && item->ID == id_; }
+
+protected:
+  // hint: where the item is expected in its list, or -1.
+  TOLEIdItem(TOLELevel& level, Item* item, int hint)
+      : TOLEItem(level, item), item_(item), id_(item->ID), hint_(hint) {}
+
+  // The item, checked: alive, in items (none without a level) with the same ID; else
+  // EObjectGone. The address is compared before the item is looked at: it may have been freed.
+  Item& Checked(const std::vector<Item*>* items) {
+    CheckAlive();
+    if (!items || FindItem(*items, item_, hint_) < 0 || item_->ID != id_) Gone();
+    return *item_;
+  }
+  // The item's position in its list as the last check found it.
+  int Hint() const { return hint_; }
+
+private:
+  Item* item_;
+  int id_;
+  int hint_;
+};
+
 } // namespace mox

@@ -5,18 +5,10 @@
 
 namespace mox {
 
-TOLELight::TOLELight(TOLELevel& level, TMoxLight* light)
-    : TOLEItem(level, light), light_(light), id_(light->ID), hint_(-1) {}
-
-bool TOLELight::Matches(const TMoxLight* light) const {
-  return light == light_ && light->ID == id_;
-}
+TOLELight::TOLELight(TOLELevel& level, TMoxLight* light) : TOLEIdItem(level, light, -1) {}
 
 TMoxLight& TOLELight::Light() {
-  CheckAlive();
-  // The address is compared before the light is looked at: it may have been freed.
-  if (!Level || FindItem(Level->Lights.Items(), light_, hint_) < 0 || light_->ID != id_) Gone();
-  return *light_;
+  return Checked(Level ? &Level->Lights.Items() : nullptr);
 }
 
 void TOLELight::Update() {

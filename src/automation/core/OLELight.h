@@ -8,7 +8,7 @@ namespace mox {
 
 class TMoxLight;
 
-class TOLELight : public TOLEItem {
+class TOLELight : public TOLEIdItem<TMoxLight> {
 public:
   TOLELight(TOLELevel& level, TMoxLight* light);
   TAutoKind Kind() const override { return TAutoKind::Light; }
@@ -39,14 +39,6 @@ public:
 
   // The light, checked: still in the level with the same ID; else EObjectGone.
   TMoxLight& Light();
-  // Whether this wrapper was made for that (live) light rather than for an earlier one at its
-  // address.
-  bool Matches(const TMoxLight* light) const;
-
-private:
-  TMoxLight* light_;
-  int id_;
-  int hint_;
 };
 
 } // namespace mox

@@ -9,17 +9,10 @@
 namespace mox {
 
 TOLESector::TOLESector(TOLELevel& level, TJKSector* sector)
-    : TOLEItem(level, sector), sector_(sector), id_(sector->ID), hint_(sector->num) {}
-
-bool TOLESector::Matches(const TJKSector* sector) const {
-  return sector == sector_ && sector->ID == id_;
-}
+    : TOLEIdItem(level, sector, sector->num) {}
 
 TJKSector& TOLESector::Sector() {
-  CheckAlive();
-  // The address is compared before the sector is looked at: it may have been freed.
-  if (!Level || FindItem(Level->sectors.Items(), sector_, hint_) < 0 || sector_->ID != id_) Gone();
-  return *sector_;
+  return Checked(Level ? &Level->sectors.Items() : nullptr);
 }
 
 // ---- surfaces ----
@@ -40,25 +33,25 @@ int TOLESector::InsertSurface(int i) {
 }
 
 void TOLESector::DeleteSurface(int i) {
-  Sector();
-  TJKSurface* surface = sector_->surfaces[i];
+  TJKSurface* surface = Sector().surfaces[i];
   TOLELevel::ItemDeleted(TAutoKind::Surface, surface);
-  mox::DeleteSurface(*Level, hint_, i);
+  mox::DeleteSurface(*Level, Position(), i);
 }
 
 TOLESurface* TOLESector::GetSurface(int i) {
   Sector();
-  return LevelObject().GetSurface(hint_, i);
+  return LevelObject().GetSurface(Position(), i);
 }
 
 // ---- vertices ----
 
 int TOLESector::AddVertex(double x, double y, double z) {
-  TJKVertex* v = Sector().NewVertex();
+  TJKSector& s = Sector();
+  TJKVertex* v = s.NewVertex();
   v->x = x;
   v->y = y;
   v->z = z;
-  return sector_->vertices.Count() - 1;
+  return s.vertices.Count() - 1;
 }
 
 int TOLESector::FindVertex(double x, double y, double z) {

@@ -11,7 +11,7 @@ namespace mox {
 class TJKSector;
 class TOLESurface;
 
-class TOLESector : public TOLEItem {
+class TOLESector : public TOLEIdItem<TJKSector> {
 public:
   TOLESector(TOLELevel& level, TJKSector* sector);
   TAutoKind Kind() const override { return TAutoKind::Sector; }
@@ -62,16 +62,8 @@ public:
 
   // The sector, checked: still in the level with the same ID; else EObjectGone.
   TJKSector& Sector();
-  // Whether this wrapper was made for that (live) sector rather than for an earlier one at its
-  // address.
-  bool Matches(const TJKSector* sector) const;
   // Its position in the level's list (after Sector()).
-  int Position() const { return hint_; }
-
-private:
-  TJKSector* sector_;
-  int id_;
-  int hint_;
+  int Position() const { return Hint(); }
 };
 
 } // namespace mox

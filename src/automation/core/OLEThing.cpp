@@ -13,18 +13,10 @@ std::unique_ptr<TTplValue> ParseValue(const std::string& name, const std::string
 
 } // namespace
 
-TOLEThing::TOLEThing(TOLELevel& level, TThing* thing)
-    : TOLEItem(level, thing), thing_(thing), id_(thing->ID), hint_(thing->num) {}
-
-bool TOLEThing::Matches(const TThing* thing) const {
-  return thing == thing_ && thing->ID == id_;
-}
+TOLEThing::TOLEThing(TOLELevel& level, TThing* thing) : TOLEIdItem(level, thing, thing->num) {}
 
 TThing& TOLEThing::Thing() {
-  CheckAlive();
-  // The address is compared before the thing is looked at: it may have been freed.
-  if (!Level || FindItem(Level->Things.Items(), thing_, hint_) < 0 || thing_->ID != id_) Gone();
-  return *thing_;
+  return Checked(Level ? &Level->Things.Items() : nullptr);
 }
 
 void TOLEThing::Update() {

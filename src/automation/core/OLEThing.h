@@ -10,7 +10,7 @@ namespace mox {
 
 class TThing;
 
-class TOLEThing : public TOLEItem {
+class TOLEThing : public TOLEIdItem<TThing> {
 public:
   TOLEThing(TOLELevel& level, TThing* thing);
   TAutoKind Kind() const override { return TAutoKind::Thing; }
@@ -49,14 +49,8 @@ public:
 
   // The thing, checked: still in the level with the same ID; else EObjectGone.
   TThing& Thing();
-  // Whether this wrapper was made for that (live) thing rather than for an earlier one at its
-  // address.
-  bool Matches(const TThing* thing) const;
 
 private:
-  TThing* thing_;
-  int id_;
-  int hint_;
   int sectorHint_ = 0;
 };
 

@@ -140,6 +140,15 @@ TMenuItem* AddKeyHelpItem(TMenuItem& menu, const std::string& text, TShiftState 
   return item;
 }
 
+void AddKeyHelpMenus(TMenuItem& keyboard, const std::vector<TKeyHelpMenu>& table,
+                     const std::function<void(uint16_t key, TShiftState shift)>& replay) {
+  for (const TKeyHelpMenu& group : table) {
+    TMenuItem& sub = *keyboard.Add(group.Name, group.Caption);
+    for (const TKeyHelpEntry& entry : group.Items)
+      AddKeyHelpItem(sub, entry.Text, entry.Shift, entry.Key, replay);
+  }
+}
+
 void KeyHelpTagToKey(int tag, uint16_t& key, TShiftState& shift) {
   ShortCutToKey(TShortCut(tag & 0xFFFF), key, shift);
 }

@@ -36,6 +36,11 @@ std::string KeyHelpCaption(const std::string& text, TShiftState shift, uint16_t 
 TMenuItem* AddKeyHelpItem(TMenuItem& menu, const std::string& text, TShiftState shift, uint16_t key,
                           const std::function<void(uint16_t key, TShiftState shift)>& replay);
 
+// Appends to keyboard a submenu for each group of table, with the group's name and caption,
+// holding an item (see AddKeyHelpItem) for each of its entries.
+void AddKeyHelpMenus(TMenuItem& keyboard, const std::vector<TKeyHelpMenu>& table,
+                     const std::function<void(uint16_t key, TShiftState shift)>& replay);
+
 // The key and the Shift, Ctrl and Alt of a key-help item's tag.
 void KeyHelpTagToKey(int tag, uint16_t& key, TShiftState& shift);
 

@@ -183,11 +183,7 @@ TMenuItem* TMoxMain::AddKeyHelpItem(TMenuItem& menu, const std::string& text, TS
 
 void TMoxMain::BuildKeyHelpMenus(TMenuItem& keyboard) {
   keyboard.Clear();
-  for (const TKeyHelpMenu& group : KeyHelpTable()) {
-    TMenuItem* sub = keyboard.Add(group.Name, group.Caption);
-    for (const TKeyHelpEntry& entry : group.Items)
-      AddKeyHelpItem(*sub, entry.Text, entry.Shift, entry.Key);
-  }
+  AddKeyHelpMenus(keyboard, KeyHelpTable(), [this](uint16_t k, TShiftState s) { KeyPress(k, s); });
 }
 
 // ---- plug-ins ----

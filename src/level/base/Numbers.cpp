@@ -21,10 +21,9 @@ int HexDigit(char c) {
 namespace {
 
 std::string_view SkipBlanks(std::string_view s) {
-  size_t k = 0;
-  while (k < s.size() && IsBlank(s[k]))
-    ++k;
-  return s.substr(k);
+  while (!s.empty() && IsBlank(s.front()))
+    s.remove_prefix(1);
+  return s;
 }
 
 // Skips leading blanks and an optional sign; true for a minus sign.
@@ -71,7 +70,7 @@ template <class F> bool ValFloat(std::string_view s, F& out) {
   size_t k = 0;
   int intDigits = 0, fracDigits = 0, firstNonZero = 0;
   bool seenNonZero = false;
-  int leadPos = 0; // decimal exponent of the first non-zero digit, relative to the point
+  int leadPos = 0;       // decimal exponent of the first non-zero digit, relative to the point
   uint64_t mantissa = 0; // the digits as one integer while there are at most 15 of them
   while (k < s.size() && s[k] >= '0' && s[k] <= '9') {
     if (!seenNonZero && s[k] != '0') seenNonZero = true;

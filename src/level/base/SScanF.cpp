@@ -127,10 +127,19 @@ bool SScanFArgs(std::string_view input, std::string_view format, std::span<const
   size_t litFrom = 0; // start of the format text since the previous conversion
   size_t nextVar = 0;
   while (true) {
-    size_t pct = format.find('%', litFrom);
-    if (pct == std::string_view::npos) break;
+    // Formats are short and their literals mostly a blank: plain loops beat the library's
+    // searches here.
+    size_t pct = litFrom;
+    while (pct < format.size() && format[pct] != '%')
+      ++pct;
+    if (pct == format.size()) break;
     char letter = pct + 1 < format.size() ? format[pct + 1] : '\0';
-    std::string_view literal = TrimBlanks(format.substr(litFrom, pct - litFrom));
+    size_t litStart = litFrom, litEnd = pct;
+    while (litStart < litEnd && IsBlank(format[litStart]))
+      ++litStart;
+    while (litEnd > litStart && IsBlank(format[litEnd - 1]))
+      --litEnd;
+    std::string_view literal = format.substr(litStart, litEnd - litStart);
     litFrom = pct + 2 < format.size() ? pct + 2 : format.size();
     if (pos >= input.size()) break;
     if (nextVar >= vars.size()) throw EConvertError("Not enough parameters");

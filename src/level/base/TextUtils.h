@@ -149,6 +149,8 @@ int GetWordFrom(std::string_view s, int pos, std::string& word);
 // The same on a character buffer: skips blanks, copies the token and returns the rest of the
 // buffer after it.
 std::string_view GetToken(std::string_view source, std::string& dest);
+// The same without a copy: skips blanks, returns the token as a view and moves s past it.
+std::string_view TakeToken(std::string_view& s);
 // Every blank-separated word of s, as views into s (out is emptied first).
 void SplitWords(std::string_view s, std::vector<std::string_view>& out);
 // The value of a hexadecimal digit (either case), or -1.

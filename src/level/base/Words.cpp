@@ -74,15 +74,21 @@ int GetWordFrom(std::string_view s, int pos, std::string& word) {
   return end;
 }
 
-std::string_view GetToken(std::string_view source, std::string& dest) {
+std::string_view TakeToken(std::string_view& s) {
   size_t k = 0;
-  while (k < source.size() && IsBlank(source[k]))
+  while (k < s.size() && IsBlank(s[k]))
     ++k;
-  size_t start = k;
-  while (k < source.size() && !IsBlank(source[k]))
+  const size_t start = k;
+  while (k < s.size() && !IsBlank(s[k]))
     ++k;
-  dest.assign(source.substr(start, k - start));
-  return source.substr(k);
+  const std::string_view token = s.substr(start, k - start);
+  s.remove_prefix(k);
+  return token;
+}
+
+std::string_view GetToken(std::string_view source, std::string& dest) {
+  dest.assign(TakeToken(source));
+  return source;
 }
 
 void SplitWords(std::string_view s, std::vector<std::string_view>& out) {

@@ -82,8 +82,14 @@ void TTextFile::ReadlnTo(std::string& line) {
     const int take = std::min(lf - BufPos, MaxLineLength);
     line.assign(Buffer.data() + BufPos, static_cast<size_t>(take));
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    BufPos = static_cast<uint16_t>(BufPos + take);
-    SkipEol();
+    if (take < lf - BufPos) {
+      // A line cut at the longest length: the rest of it is passed over.
+      BufPos = static_cast<uint16_t>(BufPos + take);
+      SkipEol();
+      return;
+    }
+    BufPos = static_cast<uint16_t>(lf + 1);
+    if (BufPos == BufLen) FillBuffer();
     return;
   }
 

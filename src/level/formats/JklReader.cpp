@@ -7,10 +7,10 @@
 #include "level/base/TextUtils.h"
 #include "level/files/ContainerCache.h"
 #include "level/files/TextFile.h"
+#include "level/formats/BrokenSurfaces.h"
 #include "level/formats/GameTextReaders.h"
 #include "level/formats/LevelLineReader.h"
 #include "level/geometry/TextureMapping.h"
-#include "level/formats/BrokenSurfaces.h"
 #include "level/model/Level.h"
 #include "level/model/Templates.h"
 #include "level/resources/GameMode.h"
@@ -57,11 +57,16 @@ void ScanCorner(std::string_view word, int32_t& vx, int32_t& tx) {
   }
 }
 
+// The first blank-separated word of a line (lines are upper-cased already).
+std::string_view FirstWord(std::string_view line) {
+  return TakeToken(line);
+}
+
 // The number of a list entry: the text of its first word before ':' (or ';').
 bool EntryNumber(std::string_view line, int32_t& n) {
-  std::string first = GetWord(line, 1);
+  std::string_view first = FirstWord(line);
   const size_t colon = first.find_first_of(":;");
-  if (colon != std::string::npos) first.erase(colon);
+  if (colon != std::string_view::npos) first = first.substr(0, colon);
   return !first.empty() && ValInt(first, n);
 }
 
@@ -390,7 +395,7 @@ void TJKLReader::ReadSector(int index, int count) {
   while (true) {
     const std::string& l = Next();
     if (lines_->SectionEnded) Fail(Format("sector %d ends before its SURFACES line", index));
-    const std::string w1 = GetWord(l, 1);
+    const std::string_view w1 = FirstWord(l);
     if (w1 == "FLAGS") {
       SScanF(l, "FLAGS\t%x", sec->Flags);
     } else if (w1 == "AMBIENT") {

@@ -39,7 +39,6 @@ public:
 
 private:
   TTextFile& f_;
-  std::string raw_; // the line as read, before the rules
 };
 
 } // namespace mox

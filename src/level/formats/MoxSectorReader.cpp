@@ -1,14 +1,14 @@
 #include "level/formats/MoxSectorReader.h"
 
 #include "level/base/Exceptions.h"
-#include "level/model/Sector.h"
-#include "level/files/TextFile.h"
-#include "level/base/TextUtils.h"
 #include "level/base/StringList.h"
+#include "level/base/TextUtils.h"
+#include "level/files/TextFile.h"
+#include "level/model/Sector.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
-#include <algorithm>
 
 namespace mox {
 
@@ -81,7 +81,7 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
   SScanF(ReadMoxLine(f), "SURFS %d", nsf);
   // Kept from surface to surface, so that a corner line costs no new lists.
   std::vector<std::string_view> w;
-  std::vector<TTXVertex*> corners;
+  std::vector<int> corners; // each corner's index in the surface, -1 for one left out
   for (int i = 0; i < nsf; ++i) {
     TJKSurface* sf = sec.surfaces.Add(sec.NewSurface());
     ReadMoxRecordTo(f, line);
@@ -106,7 +106,7 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
                           " corners");
     size_t k = 0;
     std::string fault;
-    corners.assign(static_cast<size_t>(std::max(n, 0)), nullptr);
+    corners.assign(static_cast<size_t>(std::max(n, 0)), -1);
     if (n > 0) {
       sf->Vertices->Reserve(n);
       sf->TXVertices->Reserve(n);
@@ -123,17 +123,19 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
               Format("names vertex %d, beyond the sector's %d vertices", vx, sec.vertices.Count());
         continue;
       }
-      TTXVertex* tx = sf->TXVertices->GetItem(sf->AddVertex(sec.vertices.GetItem(vx)));
+      const int at = sf->AddVertex(sec.vertices.GetItem(vx));
+      TTXVertex* tx = sf->TXVertices->GetItem(at);
       tx->u = u;
       tx->v = v;
       tx->Intensity = intensity;
-      corners[static_cast<size_t>(c)] = tx;
+      corners[static_cast<size_t>(c)] = at;
     }
     for (int c = 0; c < n && k + 3 <= w.size(); ++c, k += 3) {
       const float r = WordToSingle(w[k]);
       const float g = WordToSingle(w[k + 1]);
       const float b = WordToSingle(w[k + 2]);
-      if (TTXVertex* tx = corners[static_cast<size_t>(c)]) {
+      if (const int at = corners[static_cast<size_t>(c)]; at >= 0) {
+        TTXVertex* tx = sf->TXVertices->GetItem(at);
         tx->R = r;
         tx->G = g;
         tx->B = b;

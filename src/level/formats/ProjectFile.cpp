@@ -11,6 +11,7 @@
 #include "level/formats/MoxSectorReader.h"
 #include "level/geometry/TextureMapping.h"
 #include "level/model/Level.h"
+#include "level/model/Templates.h"
 
 #include <exception>
 #include <string_view>
@@ -179,6 +180,17 @@ void TJKLevel::SaveToMox(const std::string& path) {
   w.WriteLine("END");
   w.WriteLine("");
 
+  // The level's own templates (from its JKL) only when it has any, so that a level without them
+  // writes what it always did; a reader that does not know the section skips it to its END.
+  if (!LevelTemplates.empty()) {
+    w.WriteLine("SEC: TEMPLATES");
+    w.WriteLineF("TEMPLATES %d", static_cast<int>(LevelTemplates.size()));
+    for (const std::string& t : LevelTemplates)
+      w.WriteLine(t);
+    w.WriteLine("END");
+    w.WriteLine("");
+  }
+
   w.WriteLine("SEC: LVIS");
   w.WriteLine(LVIS);
   w.WriteLine("END");
@@ -296,6 +308,12 @@ TReadResult TJKLevel::LoadFromMox(const std::string& name) {
         // hold a '#'.
         for (int i = 0; i < n; ++i)
           Layers.Add(ReadMoxLine(f));
+      } else if (w2 == "TEMPLATES") {
+        int32_t n = 0;
+        SScanF(ReadMoxLine(f), "TEMPLATES %d", n);
+        // Template lines are taken whole, as the JKL reader left them.
+        for (int i = 0; i < n; ++i)
+          LevelTemplates.push_back(ReadMoxRecord(f));
       } else if (w2 == "LVIS") {
         line = ReadMoxLine(f);
         StripComment(line);
@@ -329,6 +347,8 @@ TReadResult TJKLevel::LoadFromMox(const std::string& name) {
     }
   }
   AddMissingLayers();
+  // The level's own templates serve its things as those of a JKL do.
+  if (TemplateLib) TemplateLib->AddLevelTemplates(LevelTemplates);
   Progress.Hide();
   const int lineNo = f.LineNo;
   try {

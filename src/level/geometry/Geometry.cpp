@@ -16,9 +16,33 @@ void TTXVertex::Assign(const TTXVertex& src) {
   B = src.B;
 }
 
-TPolygon::TPolygon()
-    : Vertices(std::make_unique<TVertices>()),
-      TXVertices(std::make_unique<TTXVertices>(ListOwnership::Owns)) {
+void TTXVertices::SetItem(int i, const TTXVertex& src) {
+  CheckIndex(i);
+  items_[static_cast<std::size_t>(i)] = src;
+}
+
+TTXVertex* TTXVertices::Add(const TTXVertex& t) {
+  items_.push_back(t);
+  return &items_.back();
+}
+
+TTXVertex* TTXVertices::Insert(int i, const TTXVertex& t) {
+  if (i < 0 || i > Count()) RaiseListError(kVertexIndexError, i);
+  return &*items_.insert(items_.begin() + i, t);
+}
+
+void TTXVertices::Delete(int i) {
+  CheckIndex(i);
+  items_.erase(items_.begin() + i);
+}
+
+void TTXVertices::Exchange(int i, int j) {
+  CheckIndex(i);
+  CheckIndex(j);
+  std::swap(items_[static_cast<std::size_t>(i)], items_[static_cast<std::size_t>(j)]);
+}
+
+TPolygon::TPolygon() : Vertices(std::make_unique<TVertices>()) {
   // Most polygons are quadrilaterals: room for four corners saves the lists' first growth steps.
   Vertices->Reserve(4);
   TXVertices->Reserve(4);
@@ -27,16 +51,14 @@ TPolygon::TPolygon()
 TPolygon::~TPolygon() = default;
 
 int TPolygon::AddVertex(TVertex* v) {
-  auto tx = std::make_unique<TTXVertex>();
   const int i = Vertices->Add(v);
-  TXVertices->Add(tx.release());
+  TXVertices->Add();
   return i;
 }
 
 void TPolygon::InsertVertex(int index, TVertex* v) {
-  auto tx = std::make_unique<TTXVertex>();
   Vertices->Insert(index, v); // raises on a bad index before anything changes
-  TXVertices->Insert(index, tx.release());
+  TXVertices->Insert(index);
 }
 
 void TPolygon::DeleteVertex(int index) {

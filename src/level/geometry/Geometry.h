@@ -35,11 +35,6 @@ public:
 // One per polygon corner: texture coordinates in texture pixels and the corner's light.
 class TTXVertex {
 public:
-  TTXVertex() = default;
-  TTXVertex(const TTXVertex&) = default;
-  TTXVertex& operator=(const TTXVertex&) = default;
-  virtual ~TTXVertex() = default;
-
   // Copies u, v, Intensity, R, G and B; num stays.
   void Assign(const TTXVertex& src);
 
@@ -58,10 +53,58 @@ public:
       : TObjList(own, kVertexIndexError, kVertexIndexError) {}
 };
 
-class TTXVertices : public TObjList<TTXVertex> {
+// The texture vertices of a polygon, one per corner, held in the list itself, so that a corner
+// costs no allocation of its own. A pointer to one stays valid until a texture vertex is added to
+// or removed from the list. Every index is checked; a bad one raises "Vertex Index is out of
+// bounds: %d".
+class TTXVertices {
 public:
-  explicit TTXVertices(ListOwnership own = ListOwnership::Refers)
-      : TObjList(own, kVertexIndexError, kVertexIndexError) {}
+  // Goes over the texture vertices, giving a pointer to each.
+  class const_iterator {
+  public:
+    explicit const_iterator(TTXVertex* p) : p_(p) {}
+    TTXVertex* operator*() const { return p_; }
+    const_iterator& operator++() {
+      ++p_;
+      return *this;
+    }
+    bool operator==(const const_iterator&) const = default;
+
+  private:
+    TTXVertex* p_;
+  };
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  bool Empty() const { return items_.empty(); }
+  // A texture vertex of the list; the list's constness is not its texture vertices'.
+  TTXVertex* GetItem(int i) const {
+    CheckIndex(i);
+    return const_cast<TTXVertex*>(&items_[static_cast<std::size_t>(i)]);
+  }
+  TTXVertex* operator[](int i) const { return GetItem(i); }
+  // Copies every value of src, num included, into texture vertex i.
+  void SetItem(int i, const TTXVertex& src);
+  // Appends (inserts at i, 0 <= i <= Count) a copy of t and returns the new texture vertex.
+  TTXVertex* Add(const TTXVertex& t = TTXVertex());
+  TTXVertex* Insert(int i, const TTXVertex& t = TTXVertex());
+  void Delete(int i);
+  void Exchange(int i, int j);
+  void Clear() { items_.clear(); }
+  void Reserve(int n) {
+    if (n > 0) items_.reserve(static_cast<std::size_t>(n));
+  }
+
+  const_iterator begin() const { return const_iterator(const_cast<TTXVertex*>(items_.data())); }
+  const_iterator end() const {
+    return const_iterator(const_cast<TTXVertex*>(items_.data() + items_.size()));
+  }
+
+private:
+  void CheckIndex(int i) const {
+    if (i < 0 || i >= Count()) RaiseListError(kVertexIndexError, i);
+  }
+
+  std::vector<TTXVertex> items_;
 };
 
 class TPolygon {
@@ -94,9 +137,15 @@ public:
   // centre from an edge, rounded to 4 decimals, and 0.01 when that is below 1e-4.
   double ExtrudeSize() const;
 
-  TVector normal;                          // unit normal, zero until calculated
-  std::unique_ptr<TVertices> Vertices;     // the corners in order; the vertices are not owned
-  std::unique_ptr<TTXVertices> TXVertices; // one per corner, at the same index; owned
+  TVector normal;                      // unit normal, zero until calculated
+  std::unique_ptr<TVertices> Vertices; // the corners in order; the vertices are not owned
+
+private:
+  TTXVertices txList_; // one per corner, at the same index
+
+public:
+  // The texture vertices, held in the polygon itself (a polygon is never copied or moved).
+  TTXVertices* const TXVertices = &txList_;
 };
 
 class TPolygons : public TObjList<TPolygon> {

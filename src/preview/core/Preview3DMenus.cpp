@@ -82,12 +82,8 @@ void TPreview3D::BuildMenus() {
   };
   commands.Add("miToggleFullyLit", "Toggle Fully Lit")->OnClick = [this] { ToggleFullyLitClick(); };
   TMenuItem& keyboard = *commands.Add("miKeyboard", "&Keyboard");
-  for (const TKeyHelpMenu& group : PreviewKeyHelpTable()) {
-    TMenuItem& sub = *keyboard.Add(group.Name, group.Caption);
-    for (const TKeyHelpEntry& entry : group.Items)
-      AddKeyHelpItem(sub, entry.Text, entry.Shift, entry.Key,
-                     [this](uint16_t k, TShiftState s) { FormKeyDown(k, s); });
-  }
+  AddKeyHelpMenus(keyboard, PreviewKeyHelpTable(),
+                  [this](uint16_t k, TShiftState s) { FormKeyDown(k, s); });
 
   TMenuItem& options = *menu_.Add("miOptions", "&Options");
   options.OnClick = [this] { OptionsClick(); };

@@ -1,5 +1,6 @@
 #include "automation/core/AutomationRegistration.h"
 
+#include "../../level/FileFixtures.h"
 #include "level/base/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -45,10 +46,8 @@ TEST(AutomationRegistrationTest, ServiceFileText) {
 }
 
 TEST(AutomationRegistrationTest, RegisterWritesAndUnregisterDeletes) {
-  const fs::path root =
-      fs::temp_directory_path() /
-      ("mox_autoreg_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  fs::remove_all(root);
+  const moxtest::TempDir tmp;
+  const fs::path root = tmp.Path();
   ::setenv("XDG_DATA_HOME", root.c_str(), 1);
   const fs::path file = root / "dbus-1" / "services" / "MOX.App.service";
   EXPECT_EQ(AutomationServiceFile(), file.string());
@@ -69,7 +68,6 @@ TEST(AutomationRegistrationTest, RegisterWritesAndUnregisterDeletes) {
     EXPECT_EQ(AutomationServiceFile(),
               std::string(home) + "/.local/share/dbus-1/services/MOX.App.service");
   }
-  fs::remove_all(root);
 }
 
 } // namespace

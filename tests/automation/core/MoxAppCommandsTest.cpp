@@ -4,6 +4,7 @@
 // members' refusals.
 
 #include "../../editor/RendererFakes.h"
+#include "../../level/FileFixtures.h"
 #include "AutomationFixture.h"
 #include "automation/core/AppWindows.h"
 #include "automation/core/MenuPath.h"
@@ -432,8 +433,8 @@ TEST_F(MoxAppCommandsTest, DialogsRunWithTheMainWindowInFront) {
 }
 
 TEST_F(MoxAppCommandsTest, FileMembersRefuseWhatTheyCannotDo) {
-  const fs::path dir = fs::temp_directory_path() / ("mox_appfiles_" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  const moxtest::TempDir tmp;
+  const fs::path dir = tmp.Path();
   const std::string before = DumpLevel(*Level);
   // Opening a level makes its folder the current one.
   const fs::path cwd = fs::current_path();

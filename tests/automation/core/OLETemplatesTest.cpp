@@ -1,6 +1,7 @@
 // The template-list object over the global template library.
 
 #include "automation/core/OLETemplates.h"
+#include "../../level/FileFixtures.h"
 #include "AutomationFixture.h"
 #include "level/base/Exceptions.h"
 #include "level/model/Templates.h"
@@ -76,8 +77,8 @@ TEST_F(OLETemplatesTest, ReadsAndChangesTheLibrary) {
 }
 
 TEST_F(OLETemplatesTest, LoadsAndSavesTemplateFiles) {
-  const fs::path dir = fs::temp_directory_path() / ("mox_oletpl_" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  const moxtest::TempDir tmp;
+  const fs::path dir = tmp.Path();
   const std::string file = (dir / "Mine.tpl").string();
   tpl->SetTemplateDescription(1, "The player");
   tpl->SaveTemplates(file);
@@ -93,7 +94,6 @@ TEST_F(OLETemplatesTest, LoadsAndSavesTemplateFiles) {
   EXPECT_EQ(tpl->NTemplates(), 2);
   EXPECT_THROW(tpl->SaveTemplates((dir / "x.gob>a.tpl").string()), EMoxError);
   EXPECT_THROW(tpl->SaveTemplates(""), EMoxError);
-  fs::remove_all(dir);
 }
 
 TEST_F(OLETemplatesTest, DiesWithItsApplicationObject) {

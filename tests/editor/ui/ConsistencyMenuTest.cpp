@@ -1,4 +1,7 @@
-#include "QtApp.h"
+#include "MainWindowFixture.h"
+
+#include "../../LevelGlobals.h"
+#include "../../level/FileFixtures.h"
 
 #include "../../windows/consistency/ConsistencyFixture.h"
 #include "editor/main/MoxMain.h"
@@ -34,17 +37,13 @@ TEST(ConsistencyMenu, ChecksTheOpenedLevelAndGoesToItsProblems) {
   ResetLevelHooks();
   // Opening a level makes its project folder the current one; the test puts it back.
   const auto cwd = std::filesystem::current_path();
-  const auto dir = std::filesystem::temp_directory_path() / "mox-consistency-menu";
-  std::filesystem::create_directories(dir / "jkl");
-  const std::string file = (dir / "jkl" / "lev.jkl").string();
-  ResetLevel();
-  Level->SetDefaultHeader();
-  test::BuildCleanLevel(*Level);
-  Level->Cogs.Clear();
-  Level->sectors[1]->surfaces[2]->FaceFlags = 2;
-  Level->Things[0]->X = 1.5; // in room 1, though its sector is room 0
-  Level->SaveToJKL(file);
-  ResetLevel();
+  const moxtest::TempDir tmp;
+  const std::string file = test::WriteLevelFile(tmp.Path(), [](TJKLevel& lev) {
+    test::BuildCleanLevel(lev);
+    lev.Cogs.Clear();
+    lev.sectors[1]->surfaces[2]->FaceFlags = 2;
+    lev.Things[0]->X = 1.5; // in room 1, though its sector is room 0
+  });
 
   {
     TMoxMainWindow window;
@@ -118,13 +117,9 @@ TEST(ConsistencyMenu, ChecksTheOpenedLevelAndGoesToItsProblems) {
     }
     window.Main().Changed = false;
   }
-  ResetLevel();
-  ResetLevelHooks();
-  ResetSettings();
-  ResetMessages();
+  test::ReleaseLevelGlobals();
   SetProjectDir("");
   std::filesystem::current_path(cwd);
-  std::filesystem::remove_all(dir);
 }
 
 } // namespace

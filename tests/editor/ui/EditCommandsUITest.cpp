@@ -4,7 +4,7 @@
 // their frames and lights going round, and a block another program left that is not what it
 // claims.
 
-#include "QtApp.h"
+#include "MainWindowFixture.h"
 
 #include "editor/main/ClipboardLink.h"
 #include "editor/main/MoxMain.h"
@@ -34,33 +34,20 @@
 namespace mox {
 namespace {
 
-class EditCommandsUITest : public ::testing::Test {
+class EditCommandsUITest : public test::TShownMainWindowTest {
 protected:
   void SetUp() override {
+    // The system clipboard starts and ends empty.
     TestApp();
-    ResetMessages();
-    ResetSettings();
-    ResetLevelHooks();
-    ClearUndoBuffer();
-    ResetLevel();
-    // As the program block does at start-up.
-    InstallUndoHook();
     QGuiApplication::clipboard()->clear();
-    window = std::make_unique<TMoxMainWindow>();
-    window->show();
-    QCoreApplication::processEvents();
+    TShownMainWindowTest::SetUp();
     QCoreApplication::processEvents();
   }
   void TearDown() override {
     window.reset();
     QGuiApplication::clipboard()->clear();
-    ClearUndoBuffer();
-    ResetLevel();
-    ResetLevelHooks();
-    ResetSettings();
-    ResetMessages();
+    TShownMainWindowTest::TearDown();
   }
-  TMoxMain& Main() { return window->Main(); }
   TJKVertex* Vertex0() { return Level->sectors[0]->vertices[0]; }
   // The Edit menu opened, as the user does before choosing one of its items.
   void OpenEditMenu() {
@@ -82,7 +69,6 @@ protected:
     EXPECT_TRUE(Main().GetCursorXYZ(cx, cy, p.x, p.y, p.z));
     return p;
   }
-  std::unique_ptr<TMoxMainWindow> window;
 };
 
 TEST_F(EditCommandsUITest, RaisedSectorIsRedrawnAndUndoneFromTheEditMenu) {

@@ -1,4 +1,4 @@
-#include "QtApp.h"
+#include "MainWindowFixture.h"
 
 #include "editor/main/MoxMain.h"
 #include "editor/ui/MainWindow.h"
@@ -34,18 +34,6 @@ namespace mox {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs `act` on the modal dialog once it is shown (from inside its own event loop).
-void WhenModal(std::function<void(QWidget*)> act) {
-  QTimer::singleShot(0, [act = std::move(act)] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) {
-      WhenModal(act);
-      return;
-    }
-    act(modal);
-  });
-}
 
 // The File menu's entries as the menu bar shows them, with their states.
 QStringList FileMenuEntries(TMoxMainWindow& window) {
@@ -107,14 +95,14 @@ TEST_F(ExportMenuTest, GobProjectAsksForAnExistingFolderAndPacks) {
   GameDir = dir.filePath("out").toStdString() + "/";
   QString title, preset, filter;
   bool warned = false;
-  WhenModal([&](QWidget* w) {
+  test::WhenModal([&](QWidget* w) {
     auto* dialog = qobject_cast<QFileDialog*>(w);
     ASSERT_NE(dialog, nullptr);
     title = dialog->windowTitle();
     filter = dialog->selectedNameFilter();
     preset = dialog->selectedFiles().value(0);
     // A folder that does not exist is refused with a warning; the dialog stays.
-    WhenModal([&, dialog](QWidget* box) {
+    test::WhenModal([&, dialog](QWidget* box) {
       warned = qobject_cast<QMessageBox*>(box) != nullptr;
       box->close();
       QTimer::singleShot(0, [&, dialog] {
@@ -155,7 +143,7 @@ TEST_F(ExportMenuTest, SaveJklAndTestStartsTheScript) {
 
 TEST_F(ExportMenuTest, ExportSectorAs3DOWritesTheModel) {
   const std::string path = dir.filePath("box.3do").toStdString();
-  WhenModal([&](QWidget* w) {
+  test::WhenModal([&](QWidget* w) {
     auto* dialog = qobject_cast<QFileDialog*>(w);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Save 3DO");

@@ -1,5 +1,6 @@
 #include "editor/ui/FileCommandsUI.h"
 
+#include "../../LevelGlobals.h"
 #include "../FakeMainView.h"
 #include "QtApp.h"
 #include "editor/files/FileCommandHelpers.h"
@@ -61,10 +62,7 @@ TEST(FileCommandsUI, FiltersMatchFileNamesInAnyCase) {
 
 TEST(FileCommandsUI, TimerFollowsTheSettingsAndTicksIntoTheAutosave) {
   TestApp();
-  ResetMessages();
-  ResetSettings();
-  ResetLevelHooks();
-  ResetLevel();
+  test::ResetLevelGlobals();
   {
     TFakeMainView view;
     TMoxMain main(view);
@@ -109,10 +107,7 @@ TEST(FileCommandsUI, TimerFollowsTheSettingsAndTicksIntoTheAutosave) {
     QDir::setCurrent(cwd);
     SetProjectDir("");
   }
-  ResetLevel();
-  ResetLevelHooks();
-  ResetSettings();
-  ResetMessages();
+  test::ReleaseLevelGlobals();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "QtApp.h"
 #include "ToolWindowPlace.h"
 
+#include "../../LevelGlobals.h"
 #include "editor/main/MoxMain.h"
 #include "editor/selection/Selection.h"
 #include "editor/ui/MainWindow.h"
@@ -43,10 +44,7 @@ class ItemEditorWindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
     TestApp();
-    ResetMessages();
-    ResetSettings();
-    ResetLevelHooks();
-    ResetLevel();
+    test::ResetLevelGlobals();
     InitTemplateLib();
     InitShapes();
     ClearUndoBuffer();
@@ -72,10 +70,7 @@ protected:
     ClearUndoBuffer();
     FreeShapes();
     DoneTemplateLib();
-    ResetLevel();
-    ResetLevelHooks();
-    ResetSettings();
-    ResetMessages();
+    test::ReleaseLevelGlobals();
   }
   // The grid row labelled `label`.
   int Row(const char* label) {

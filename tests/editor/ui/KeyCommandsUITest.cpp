@@ -2,7 +2,7 @@
 // editor's key codes, the keys change the shown level and view, and a new user's first edits
 // are done by keys alone.
 
-#include "QtApp.h"
+#include "MainWindowFixture.h"
 
 #include "../../level/CubeSector.h"
 #include "editor/main/MoxMain.h"
@@ -35,42 +35,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs `act` on the modal dialog once it is shown (from inside its own event loop).
-void WhenModal(std::function<void(QWidget*)> act) {
-  QTimer::singleShot(0, [act = std::move(act)] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) {
-      WhenModal(act);
-      return;
-    }
-    act(modal);
-  });
-}
-
-class KeyCommandsUITest : public ::testing::Test {
+class KeyCommandsUITest : public test::TShownMainWindowTest {
 protected:
   void SetUp() override {
-    TestApp();
-    ResetMessages();
-    ResetSettings();
-    ResetLevelHooks();
-    ClearUndoBuffer();
-    ResetLevel();
-    InstallUndoHook();
-    window = std::make_unique<TMoxMainWindow>();
-    window->show();
-    QCoreApplication::processEvents();
+    TShownMainWindowTest::SetUp();
     QCoreApplication::processEvents();
   }
-  void TearDown() override {
-    window.reset();
-    ClearUndoBuffer();
-    ResetLevel();
-    ResetLevelHooks();
-    ResetSettings();
-    ResetMessages();
-  }
-  TMoxMain& Main() { return window->Main(); }
   TRenderer& R() { return *Main().Renderer; }
   QWidget* Map() { return window->MapArea(); }
   void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -84,7 +54,6 @@ protected:
       key = 0;
     };
   }
-  std::unique_ptr<TMoxMainWindow> window;
   std::vector<std::pair<uint16_t, TShiftState>> keys;
 };
 
@@ -221,7 +190,7 @@ TEST_F(KeyCommandsUITest, FirstEditsByKeys) {
 
   // Shift+X asks by how much, starting from the surface's own depth.
   QString caption, label, text;
-  WhenModal([&](QWidget* modal) {
+  test::WhenModal([&](QWidget* modal) {
     auto* box = qobject_cast<QInputDialog*>(modal);
     ASSERT_NE(box, nullptr);
     caption = box->windowTitle();

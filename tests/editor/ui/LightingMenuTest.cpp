@@ -1,5 +1,6 @@
 #include "QtApp.h"
 
+#include "../../LevelGlobals.h"
 #include "editor/main/MoxMain.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/MapWidget.h"
@@ -21,10 +22,7 @@ namespace {
 // The user presses Ctrl+L in the map of a new level.
 TEST(LightingMenu, CtrlLLightsTheLevel) {
   TestApp();
-  ResetMessages();
-  ResetSettings();
-  ResetLevelHooks();
-  ResetLevel();
+  test::ResetLevelGlobals();
   {
     TMoxMainWindow window;
     window.show();
@@ -55,10 +53,7 @@ TEST(LightingMenu, CtrlLLightsTheLevel) {
     EXPECT_TRUE(window.Main().Changed);
     window.Main().Changed = false;
   }
-  ResetLevel();
-  ResetLevelHooks();
-  ResetSettings();
-  ResetMessages();
+  test::ReleaseLevelGlobals();
 }
 
 } // namespace

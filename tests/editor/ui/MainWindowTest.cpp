@@ -1,5 +1,6 @@
 #include "QtApp.h"
 
+#include "../../LevelGlobals.h"
 #include "editor/main/MoxMain.h"
 #include "editor/ui/KeyTranslate.h"
 #include "editor/ui/MainWindow.h"
@@ -46,11 +47,8 @@ protected:
     baseDir = BaseDir;
     // The program's data folder: the repository's, two levels above the test data.
     BaseDir = std::filesystem::path(MOX_TEST_DATA).parent_path().parent_path().string() + "/";
-    ResetMessages();
-    ResetSettings();
-    ResetLevelHooks();
     // The program's level exists before its windows: showing the window starts a new level.
-    ResetLevel();
+    test::ResetLevelGlobals();
     window = std::make_unique<TMoxMainWindow>();
     window->Main().Parts.KeyDown = [this](uint16_t& key, TShiftState shift) {
       keys.emplace_back(key, shift);
@@ -59,10 +57,7 @@ protected:
   }
   void TearDown() override {
     window.reset();
-    ResetLevel();
-    ResetLevelHooks();
-    ResetSettings();
-    ResetMessages();
+    test::ReleaseLevelGlobals();
     BaseDir = baseDir;
   }
   void Press(QWidget* target, int qtKey, Qt::KeyboardModifiers mods) {
@@ -162,8 +157,8 @@ TEST_F(MainWindowTest, StatusPanels) {
 
 TEST_F(MainWindowTest, PluginsMenuMayBeRebuiltByItsOwnCommand) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / "mox_ui_plugins";
-  fs::remove_all(root);
+  const moxtest::TempDir tmp;
+  const fs::path root = tmp.Path();
   fs::create_directories(root / "plugins");
   std::ofstream(root / "plugins" / "a.exe") << "";
   BaseDir = root.string() + "/";
@@ -175,7 +170,6 @@ TEST_F(MainWindowTest, PluginsMenuMayBeRebuiltByItsOwnCommand) {
   plugins->actions()[0]->trigger();
   QCoreApplication::processEvents();
   EXPECT_EQ(window->ActionOf("miPlugins")->menu()->actions().size(), 1);
-  fs::remove_all(root);
 }
 
 class Thrower : public QObject {

@@ -4,7 +4,9 @@
 
 #include "QtApp.h"
 
+#include "../../LevelGlobals.h"
 #include "../../level/CubeSector.h"
+#include "../../level/FileFixtures.h"
 #include "../EditorFixtures.h"
 #include "../FakeMainView.h"
 #include "editor/main/MoxMain.h"
@@ -68,10 +70,7 @@ class MapDrawingImage : public ::testing::Test {
 protected:
   void SetUp() override {
     TestApp();
-    ResetMessages();
-    ResetSettings();
-    ResetLevelHooks();
-    ResetLevel();
+    test::ResetLevelGlobals();
     ResetTemplateLib();
     FreeModelCache();
     // Colours that differ from each other, so that every pixel tells what drew it.
@@ -93,9 +92,6 @@ protected:
     clSelMselBack = Ref(128, 0, 128);
     GridSize = 4;
 
-    dir = std::filesystem::temp_directory_path() /
-          ("mox_mapimage_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(dir);
     {
       // A triangle with its right angle at the origin, 2 along x and 2 along y.
       std::ofstream f(dir / "tri.3do", std::ios::binary);
@@ -146,7 +142,6 @@ protected:
     ResetMessages();
     ResetSettings();
     SetProjectDir("");
-    std::filesystem::remove_all(dir);
   }
   TThing* AddThing(double x, double y, double z, int layer, const std::string& tpl) {
     TThing* t = Level->Things.Add(Level->NewThing());
@@ -170,7 +165,8 @@ protected:
   std::unique_ptr<QWidget> host;
   std::unique_ptr<TMapFrame> frame;
   std::unique_ptr<TMoxMain> main;
-  std::filesystem::path dir;
+  const moxtest::TempDir tmp;
+  const std::filesystem::path dir = tmp.Path();
   TThing* modelled = nullptr;
   TThing* boxed = nullptr;
 };

@@ -3,7 +3,7 @@
 // selects by rectangle with the band painted over the map, the status panel follows the cursor,
 // and key releases end the key-held modes.
 
-#include "QtApp.h"
+#include "MainWindowFixture.h"
 
 #include "../../level/CubeSector.h"
 #include "editor/main/MoxMain.h"
@@ -29,19 +29,10 @@
 namespace mox {
 namespace {
 
-class MapMouseTest : public ::testing::Test {
+class MapMouseTest : public test::TShownMainWindowTest {
 protected:
   void SetUp() override {
-    TestApp();
-    ResetMessages();
-    ResetSettings();
-    ResetLevelHooks();
-    ClearUndoBuffer();
-    ResetLevel();
-    InstallUndoHook();
-    window = std::make_unique<TMoxMainWindow>();
-    window->show();
-    QCoreApplication::processEvents();
+    TShownMainWindowTest::SetUp();
     // Two unit cubes side by side in a top view of 64 pixels per unit centred on (1, 0.5).
     Level->sectors.Clear();
     test::AddCubeSector(*Level, 0, 0, 0);
@@ -58,15 +49,6 @@ protected:
     ClearUndoBuffer();
     QCoreApplication::processEvents();
   }
-  void TearDown() override {
-    window.reset();
-    ClearUndoBuffer();
-    ResetLevel();
-    ResetLevelHooks();
-    ResetSettings();
-    ResetMessages();
-  }
-  TMoxMain& Main() { return window->Main(); }
   TMapWidget* Map() { return window->MapArea(); }
   // The pixel of a world point on the grid.
   QPoint At(double x, double y) {
@@ -90,7 +72,6 @@ protected:
     Send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton, mods);
     Send(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, mods);
   }
-  std::unique_ptr<TMoxMainWindow> window;
 };
 
 TEST_F(MapMouseTest, AClickSelectsTheSectorUnderTheCursor) {

@@ -6,6 +6,7 @@
 #include "QtApp.h"
 #include "ToolWindowPlace.h"
 
+#include "../../LevelGlobals.h"
 #include "../../level/CubeSector.h"
 #include "editor/main/MoxMain.h"
 #include "editor/render/Renderer.h"
@@ -50,10 +51,7 @@ class MapSettingsWindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
     TestApp();
-    ResetMessages();
-    ResetSettings();
-    ResetLevelHooks();
-    ResetLevel();
+    test::ResetLevelGlobals();
     InitTemplateLib();
     InitShapes();
     SetMessageBox(&boxes);
@@ -76,10 +74,7 @@ protected:
     SetMessageBox(nullptr);
     FreeShapes();
     DoneTemplateLib();
-    ResetLevel();
-    ResetLevelHooks();
-    ResetSettings();
-    ResetMessages();
+    test::ReleaseLevelGlobals();
   }
   // Pixels of the sectors' colours in the map's right half, where the layer B cube lies.
   int RightHalfGeometry() {

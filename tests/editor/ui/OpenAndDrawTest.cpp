@@ -1,6 +1,7 @@
-#include "QtApp.h"
+#include "MainWindowFixture.h"
 
 #include "../../level/CubeSector.h"
+#include "../../level/FileFixtures.h"
 #include "editor/main/MoxMain.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/MapWidget.h"
@@ -31,16 +32,13 @@ TEST(OpenAndDraw, OpenedLevelIsDrawnInTheMap) {
   InitTemplateLib();
   // Opening a level makes its project folder the current one; the test puts it back.
   const auto cwd = std::filesystem::current_path();
-  const auto dir = std::filesystem::temp_directory_path() / "mox-open-and-draw";
-  std::filesystem::create_directories(dir / "jkl");
-  const std::string file = (dir / "jkl" / "lev.jkl").string();
-  ResetLevel();
-  Level->SetDefaultHeader();
-  for (int i = 0; i < 3; ++i)
-    test::AddBoxSector(*Level, i * 2.0, 0, 0, 2, 1.5, 1);
-  Level->RenumSecs();
-  Level->SaveToJKL(file);
-  ResetLevel();
+  const moxtest::TempDir tmp;
+  const std::filesystem::path dir = tmp.Path();
+  const std::string file = test::WriteLevelFile(dir, [](TJKLevel& lev) {
+    for (int i = 0; i < 3; ++i)
+      test::AddBoxSector(lev, i * 2.0, 0, 0, 2, 1.5, 1);
+    lev.RenumSecs();
+  });
 
   {
     TMoxMainWindow window;
@@ -69,7 +67,6 @@ TEST(OpenAndDraw, OpenedLevelIsDrawnInTheMap) {
   DoneTemplateLib();
   SetProjectDir("");
   std::filesystem::current_path(cwd);
-  std::filesystem::remove_all(dir / "jkl");
 }
 
 } // namespace

@@ -3,9 +3,10 @@
 // in the level's COG list and makes closing ask to save, and the consistency checker's Go to on
 // a COG finding selects that COG in it.
 
-#include "QtApp.h"
+#include "MainWindowFixture.h"
 #include "ToolWindowPlace.h"
 
+#include "../../LevelGlobals.h"
 #include "../../windows/pickers/PickerFixtures.h"
 
 #include "../../level/CubeSector.h"
@@ -63,24 +64,20 @@ TEST(PlacedCogsMenu, ListsTheOpenedLevelsCogsAndAddsOneThatMustBeSaved) {
   moxtest::TempDir dir;
   moxtest::WriteBytes(dir / "cog/door.cog", "symbols\nmaterial mat\nint speed=2\nend\n");
   moxtest::WriteBytes(dir / "cog/lift.cog", "symbols\nint floors=3\nend\n");
-  const std::string file = dir / "jkl/lev.jkl";
-  std::filesystem::create_directories(dir / "jkl");
-  ResetLevel();
-  Level->SetDefaultHeader();
-  test::AddCubeSector(*Level);
-  TCOG* door = Level->Cogs.Add(std::make_unique<TCOG>());
-  door->FileName = "door.cog";
-  for (auto [name, type, vtype] :
-       {std::tuple{"mat", ctMaterial, vtString}, {"speed", ctInt, vtInteger}}) {
-    TCOGValue* v = door->vals.Add(std::make_unique<TCOGValue>());
-    v->Name = name;
-    v->cogtype = type;
-    v->vtype = vtype;
-  }
-  door->vals[0]->String = "wall.bmp"; // not a material: the checker reports the COG
-  door->vals[1]->Int = 4;
-  Level->SaveToJKL(file);
-  ResetLevel();
+  const std::string file = test::WriteLevelFile(dir.Path(), [](TJKLevel& lev) {
+    test::AddCubeSector(lev);
+    TCOG* door = lev.Cogs.Add(std::make_unique<TCOG>());
+    door->FileName = "door.cog";
+    for (auto [name, type, vtype] :
+         {std::tuple{"mat", ctMaterial, vtString}, {"speed", ctInt, vtInteger}}) {
+      TCOGValue* v = door->vals.Add(std::make_unique<TCOGValue>());
+      v->Name = name;
+      v->cogtype = type;
+      v->vtype = vtype;
+    }
+    door->vals[0]->String = "wall.bmp"; // not a material: the checker reports the COG
+    door->vals[1]->Int = 4;
+  });
   TCancellingBoxes boxes;
   SetMessageBox(&boxes);
 
@@ -160,10 +157,7 @@ TEST(PlacedCogsMenu, ListsTheOpenedLevelsCogsAndAddsOneThatMustBeSaved) {
   SetProjectDir("");
   std::filesystem::current_path(cwd);
   ResContainers = saved;
-  ResetLevel();
-  ResetLevelHooks();
-  ResetSettings();
-  ResetMessages();
+  test::ReleaseLevelGlobals();
 }
 
 } // namespace

@@ -2,14 +2,14 @@
 // the game's own style, and the ways a damaged file ends the reading.
 
 #include "JklGeneratedLevel.h"
-#include "level/resources/GameMode.h"
-#include "level/model/Level.h"
+#include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
 #include "level/base/Progress.h"
-#include "level/resources/ResourceSearch.h"
-#include "level/model/Templates.h"
 #include "level/geometry/TextureMapping.h"
-#include "level/base/Exceptions.h"
+#include "level/model/Level.h"
+#include "level/model/Templates.h"
+#include "level/resources/GameMode.h"
+#include "level/resources/ResourceSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -574,9 +574,15 @@ TEST_F(JklReaderTest, GameStyleLevelReadsThingsCogsAndLightsPastAMissingScript) 
   EXPECT_EQ(l->R, 1.0f);
 }
 
-TEST_F(JklReaderTest, AThingsTemplateIsItsTemplateColumnAndTheLevelsOwnTemplatesAreKept) {
+// The template library as the user's template file fills it: "_lift" and "walkplayer".
+void AddUserTemplates() {
   TemplateLib->AddFromString("_lift none size=0.1");
   TemplateLib->AddFromString("walkplayer none");
+}
+
+// A level whose TEMPLATES section defines "4x4lift", which the user's library lacks, and
+// "_lift", which it holds; thing 1 is a "4x4lift".
+std::string LevelWithItsOwnTemplate() {
   std::vector<std::string> lines = kHead;
   const std::vector<std::string> tail = {
       "Section: Templates",
@@ -592,7 +598,12 @@ TEST_F(JklReaderTest, AThingsTemplateIsItsTemplateColumnAndTheLevelsOwnTemplates
       "end",
   };
   lines.insert(lines.end(), tail.begin(), tail.end());
-  Load(GameStyle(lines));
+  return GameStyle(lines);
+}
+
+TEST_F(JklReaderTest, AThingsTemplateIsItsTemplateColumnAndTheLevelsOwnTemplatesAreKept) {
+  AddUserTemplates();
+  Load(LevelWithItsOwnTemplate());
 
   ASSERT_EQ(Level->Things.Count(), 2);
   EXPECT_EQ(Level->Things.GetItem(1)->Template, "4X4LIFT");
@@ -618,6 +629,46 @@ TEST_F(JklReaderTest, AThingsTemplateIsItsTemplateColumnAndTheLevelsOwnTemplates
   const std::string tpl = ReadWholeFile(proj.Path("master.tpl"));
   EXPECT_EQ(tpl.find("4x4lift"), std::string::npos);
   EXPECT_NE(tpl.find("_lift"), std::string::npos);
+}
+
+TEST_F(JklReaderTest, TheLevelsOwnTemplatesSurviveAProjectFile) {
+  AddUserTemplates();
+  Load(LevelWithItsOwnTemplate());
+  const std::vector<std::string> own = Level->LevelTemplates;
+  ASSERT_EQ(own.size(), 2u);
+  const std::string mox = proj.Path("level.mox");
+  Level->SaveToMox(mox);
+
+  // The project is opened as the editor opens it: a fresh level and the library as the user's
+  // template file holds it, without the level's own.
+  ResetLevel();
+  ResetTemplateLib();
+  AddUserTemplates();
+  ResetMessages();
+  EXPECT_TRUE(Level->LoadFromMox(mox).Complete);
+  EXPECT_EQ(Level->LevelTemplates, own);
+  const int lift = TemplateLib->IndexOfName("4x4lift");
+  ASSERT_GE(lift, 0);
+  EXPECT_TRUE(TemplateLib->GetItem(lift)->FromLevel);
+  // The library's own definition of a template both hold stays.
+  EXPECT_EQ(TemplateLib->GetTPLField("_lift", "size")->AsString(), "0.1");
+  EXPECT_FALSE(TemplateLib->GetItem(TemplateLib->IndexOfName("_lift"))->FromLevel);
+  ASSERT_EQ(Level->Things.Count(), 2);
+  EXPECT_EQ(Level->Things.GetItem(1)->Template, "4X4LIFT");
+
+  // The JKL export writes the template after its parent, and the thing keeps its type.
+  Level->SaveToJKL(proj.Path("out.jkl"));
+  const std::string text = ReadWholeFile(proj.Path("out.jkl"));
+  const size_t parent = text.find("\r\n_lift ");
+  const size_t ownLine =
+      text.find("\r\n4x4lift           _lift              model3d=4x4lift.3do\r\n");
+  ASSERT_NE(ownLine, std::string::npos) << text;
+  EXPECT_LT(parent, ownLine);
+  EXPECT_NE(text.find("\r\n1: 4x4lift 4x4lift "), std::string::npos);
+
+  // A second project save keeps them as the first did.
+  Level->SaveToMox(proj.Path("again.mox"));
+  EXPECT_EQ(ReadWholeFile(proj.Path("again.mox")), ReadWholeFile(mox));
 }
 
 TEST_F(JklReaderTest, MissingScriptValuesAreWrittenBackUnchanged) {

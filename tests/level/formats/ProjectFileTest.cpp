@@ -1,9 +1,9 @@
-#include "level/model/Level.h"
+#include "CubeSector.h"
 #include "level/base/Messages.h"
 #include "level/base/Progress.h"
 #include "level/geometry/SectorBuild.h"
 #include "level/geometry/TextureMapping.h"
-#include "CubeSector.h"
+#include "level/model/Level.h"
 
 #include "FileFixtures.h"
 #include "FuzzSeeds.h"
@@ -441,6 +441,9 @@ TEST_F(ProjectFileTest, DamagedInputGivesAnErrorMessageNeverACrash) {
        7, "Unexpected END: the list holds fewer entries than its count"},
       {"file ends inside a section", "MOX 0.85\r\nSEC: LAYERS\r\nLAYERS 1\r\nA\r\n", 4,
        "the file ends inside the LAYERS section, before its END line"},
+      {"fewer templates than their count",
+       "MOX 0.85\r\nSEC: TEMPLATES\r\nTEMPLATES 2\r\nlift none\r\nEND\r\n", 5,
+       "Unexpected END: the list holds fewer entries than its count"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

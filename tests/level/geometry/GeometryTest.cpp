@@ -121,7 +121,7 @@ TEST(ObjList, IndexErrorsCarryTheListsText) {
       {[&] { vx.Extract(1); }, "Vertex Index is out of bounds: 1"},
       {[&] { vx.Exchange(0, 1); }, "Vertex Index is out of bounds: 1"},
       {[&] { tx.GetItem(0); }, "Vertex Index is out of bounds: 0"},
-      {[&] { tx.SetItem(0, nullptr); }, "Vertex Index is out of bounds: 0"},
+      {[&] { tx.SetItem(0, TTXVertex()); }, "Vertex Index is out of bounds: 0"},
       {[&] { polys.GetItem(1); }, "Polygon Index is out of bounds: 1"},
       {[&] { polys.SetItem(1, &p); }, "Vertex Index is out of bounds: 1"},
       {[&] { polys.Delete(5); }, "Polygon Index is out of bounds: 5"},
@@ -193,15 +193,15 @@ TEST(Geometry, PolygonCornersKeepTheirTextureVertices) {
     EXPECT_EQ(t->B, 5.0f);
   }
 
-  TTXVertex* t0 = p->TXVertices->GetItem(0);
-  TTXVertex* t2 = p->TXVertices->GetItem(2);
-  TTXVertex* t3 = p->TXVertices->GetItem(3);
-  p->DeleteVertex(1); // frees texture vertex 1 (the sanitizer build checks no other)
+  // Each corner's texture vertex told apart by its u.
+  for (int i = 0; i < 4; ++i)
+    p->TXVertices->GetItem(i)->u = static_cast<float>(10 + i);
+  p->DeleteVertex(1); // removes texture vertex 1 with its corner
   EXPECT_EQ(p->VertexCount(), 3);
   EXPECT_EQ(p->TXVertices->Count(), 3);
-  EXPECT_EQ(p->TXVertices->GetItem(0), t0);
-  EXPECT_EQ(p->TXVertices->GetItem(1), t2);
-  EXPECT_EQ(p->TXVertices->GetItem(2), t3);
+  EXPECT_EQ(p->TXVertices->GetItem(0)->u, 10.0f);
+  EXPECT_EQ(p->TXVertices->GetItem(1)->u, 12.0f);
+  EXPECT_EQ(p->TXVertices->GetItem(2)->u, 13.0f);
   EXPECT_EQ(p->Vertices->GetItem(1), vx[2].get());
 
   // Bad indexes raise and leave both lists as they were.

@@ -5,6 +5,7 @@
 
 #include "windows/cogs/PlacedCogs.h"
 
+#include "../../LevelGlobals.h"
 #include "../../editor/FakeMainView.h"
 #include "../../level/CubeSector.h"
 #include "../../level/FileFixtures.h"
@@ -90,10 +91,7 @@ const char* const kAllTypes = "# every type\n"
 class PlacedCogsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetMessages();
-    ResetSettings();
-    ResetLevelHooks();
-    ResetLevel();
+    test::ResetLevelGlobals();
     saved_ = ResContainers;
     ResContainers = {}; // only the project folder is searched
     SetProjectDir(tmp_.Path() + "/");
@@ -115,10 +113,7 @@ protected:
     main.reset();
     SetProjectDir("");
     ResContainers = saved_;
-    ResetLevel();
-    ResetLevelHooks();
-    ResetSettings();
-    ResetMessages();
+    test::ReleaseLevelGlobals();
   }
   void Put(const std::string& rel, const std::string& text) {
     moxtest::WriteBytes(tmp_ / rel, text);

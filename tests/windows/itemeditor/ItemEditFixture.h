@@ -9,6 +9,7 @@
 // naming room 1, the portal of room 0 and thing 0; the layers "Default", "Rooms" (room 0's) and
 // "Hall" (room 1's).
 
+#include "../../LevelGlobals.h"
 #include "../../editor/EditorFixtures.h"
 #include "../../editor/FakeMainView.h"
 #include "../../editor/LevelCommandTable.h"
@@ -159,13 +160,18 @@ inline void BuildItemEditLevel(TJKLevel& lev) {
     lev.AddLayer(name);
 }
 
+// The lines joined by commas.
+inline std::string Joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines)
+    s += (s.empty() ? "" : ",") + l;
+  return s;
+}
+
 class ItemEditFixture : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetMessages();
-    ResetSettings();
-    ResetLevelHooks();
-    ResetLevel();
+    test::ResetLevelGlobals();
     ResetTemplateLib();
     ClearUndoBuffer();
     savedUndo_ = UndoEnabled;
@@ -191,13 +197,36 @@ protected:
     UndoEnabled = savedUndo_;
     IsMOTS = 0;
     ResetTemplateLib();
-    ResetLevel();
-    ResetLevelHooks();
-    ResetSettings();
-    ResetMessages();
+    test::ReleaseLevelGlobals();
   }
 
   TJKLevel& L() { return *Level; }
+  // The page's item of the level: sector 0, its surface 5 or its first vertex, thing 0, light 0
+  // or thing 0's first frame (value 1).
+  void Load(TItemPage page) {
+    switch (page) {
+    case TItemPage::Sector:
+      edit->LoadSector(L().sectors.GetItem(0));
+      break;
+    case TItemPage::Surface:
+      edit->LoadSurface(L().sectors.GetItem(0)->surfaces.GetItem(5));
+      break;
+    case TItemPage::Vertex:
+      edit->LoadVertex(L().sectors.GetItem(0)->vertices.GetItem(0));
+      break;
+    case TItemPage::Thing:
+      edit->LoadThing(L().Things.GetItem(0));
+      break;
+    case TItemPage::Light:
+      edit->LoadLight(0);
+      break;
+    case TItemPage::Frame:
+      edit->LoadFrame(0, 1);
+      break;
+    default:
+      break;
+    }
+  }
   // The grid row labelled `label`, or -1.
   int Row(const std::string& label) const {
     for (int r = 0; r < edit->fields.Count(); ++r)

@@ -44,34 +44,7 @@ const TPickCase kPicks[] = {
 };
 
 class ItemEditPickersTest : public ItemEditFixture,
-                            public ::testing::WithParamInterface<TPickCase> {
-protected:
-  void Load(TItemPage page) {
-    switch (page) {
-    case TItemPage::Sector:
-      edit->LoadSector(SectorAt(0));
-      break;
-    case TItemPage::Surface:
-      edit->LoadSurface(SurfaceAt(0, 5));
-      break;
-    case TItemPage::Thing:
-      edit->LoadThing(ThingAt(0));
-      break;
-    case TItemPage::Light:
-      edit->LoadLight(0);
-      break;
-    default:
-      break;
-    }
-  }
-};
-
-std::string Calls(const std::vector<std::string>& calls) {
-  std::string s;
-  for (const std::string& c : calls)
-    s += (s.empty() ? "" : ",") + c;
-  return s;
-}
+                            public ::testing::WithParamInterface<TPickCase> {};
 
 TEST_P(ItemEditPickersTest, ThePickerWritesTheCellAndTheValueWaitsForEnter) {
   const TPickCase& c = GetParam();
@@ -83,14 +56,14 @@ TEST_P(ItemEditPickersTest, ThePickerWritesTheCellAndTheValueWaitsForEnter) {
   // Cancelled: the cell stays.
   pickers.accept = false;
   Pick(c.label);
-  EXPECT_EQ(Calls(pickers.calls), c.call);
+  EXPECT_EQ(Joined(pickers.calls), c.call);
   EXPECT_EQ(Cell(c.label), old);
   pickers.calls.clear();
 
   pickers.accept = true;
   const std::string before = DumpLevel(L());
   Pick(c.label);
-  EXPECT_EQ(Calls(pickers.calls), c.call);
+  EXPECT_EQ(Joined(pickers.calls), c.call);
   EXPECT_EQ(Cell(c.label), c.after);
   EXPECT_TRUE(DumpLevel(L()) == before) << "a pick applied before Enter";
   EXPECT_EQ(view.dialogs, 0);
@@ -143,7 +116,7 @@ TEST_F(ItemEditColorTest, ThePreviewsDoubleClickPicksAndAppliesAtOnce) {
   // The grid is on another row: the material row is applied all the same.
   grid.Move(1, Row("+GEO"));
   edit->PickSurfaceMaterial();
-  EXPECT_EQ(Calls(pickers.calls), "cmp mine.cmp,res 5 wall2.mat");
+  EXPECT_EQ(Joined(pickers.calls), "cmp mine.cmp,res 5 wall2.mat");
   EXPECT_EQ(SurfaceAt(0, 2)->Material, "stone.mat");
   EXPECT_EQ(Cell("+MATERIAL"), "stone.mat");
   EXPECT_EQ(UndoName(), "Change surface(s)");
@@ -155,7 +128,7 @@ TEST_F(ItemEditColorTest, ThePreviewsDoubleClickPicksAndAppliesAtOnce) {
   edit->LoadThing(ThingAt(1));
   edit->LoadSector(SectorAt(1));
   edit->PickThingTemplate();
-  EXPECT_EQ(Calls(pickers.calls), "res 1 crate");
+  EXPECT_EQ(Joined(pickers.calls), "res 1 crate");
   EXPECT_EQ(ThingAt(1)->Template, "barrel");
   EXPECT_EQ(edit->Page(), TItemPage::Thing);
   EXPECT_EQ(UndoName(), "Change thing(s)");

@@ -184,40 +184,7 @@ const TRowCase kRows[] = {
     {"FrameXLetters", P::Frame, "X", "q", false, "", false, nullptr, {}},
 };
 
-class ItemEditRowsTest : public ItemEditFixture, public ::testing::WithParamInterface<TRowCase> {
-protected:
-  void Load(TItemPage page) {
-    switch (page) {
-    case P::Sector:
-      edit->LoadSector(S(L(), 0));
-      break;
-    case P::Surface:
-      edit->LoadSurface(F(L(), 0, 5));
-      break;
-    case P::Vertex:
-      edit->LoadVertex(S(L(), 0)->vertices.GetItem(0));
-      break;
-    case P::Thing:
-      edit->LoadThing(T(L(), 0));
-      break;
-    case P::Light:
-      edit->LoadLight(0);
-      break;
-    case P::Frame:
-      edit->LoadFrame(0, 1);
-      break;
-    default:
-      break;
-    }
-  }
-};
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const std::string& l : lines)
-    s += (s.empty() ? "" : ",") + l;
-  return s;
-}
+class ItemEditRowsTest : public ItemEditFixture, public ::testing::WithParamInterface<TRowCase> {};
 
 TEST_P(ItemEditRowsTest, TypedValueIsCheckedAppliedNotifiedAndUndone) {
   const TRowCase& c = GetParam();

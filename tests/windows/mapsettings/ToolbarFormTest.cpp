@@ -4,6 +4,7 @@
 
 #include "windows/mapsettings/ToolbarForm.h"
 
+#include "../../LevelGlobals.h"
 #include "../../editor/FakeMainView.h"
 #include "QtApp.h"
 #include "editor/main/MoxMain.h"
@@ -29,10 +30,7 @@ class ToolbarFormTest : public ::testing::Test {
 protected:
   void SetUp() override {
     TestApp();
-    ResetMessages();
-    ResetSettings();
-    ResetLevelHooks();
-    ResetLevel();
+    test::ResetLevelGlobals();
     InitShapes();
     for (const char* n : {"Walls", "Doors", "Things"})
       Level->Layers.Add(n);
@@ -48,10 +46,7 @@ protected:
     toolbar.reset();
     main.reset();
     FreeShapes();
-    ResetLevel();
-    ResetLevelHooks();
-    ResetSettings();
-    ResetMessages();
+    test::ReleaseLevelGlobals();
   }
   QTreeWidgetItem* Row(int i) { return form->LVLayers->topLevelItem(i); }
   QString Marks() {

@@ -5,9 +5,11 @@
 
 #include "windows/mapsettings/Toolbar.h"
 
+#include "../../LevelGlobals.h"
 #include "../../editor/FakeMainView.h"
 #include "../../editor/RendererFakes.h"
 #include "../../level/CubeSector.h"
+#include "../../level/FileFixtures.h"
 #include "editor/main/MoxMain.h"
 #include "editor/undo/Undo.h"
 #include "level/base/Messages.h"
@@ -65,10 +67,7 @@ public:
 class ToolbarTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetMessages();
-    ResetSettings();
-    ResetLevelHooks();
-    ResetLevel();
+    test::ResetLevelGlobals();
     ClearUndoBuffer();
     InstallUndoHook();
     InitShapes();
@@ -229,9 +228,8 @@ TEST_F(ToolbarTest, SetDefaultsAndTheViewReset) {
 
 TEST_F(ToolbarTest, SetAsDefaultWritesTheWindowGroup) {
   // A settings folder of this test's own.
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("mox_toolbar_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const moxtest::TempDir tmp;
+  const std::filesystem::path dir = tmp.Path();
   const char* oldDir = std::getenv("MOX_CONFIG_DIR");
   const std::string saved = oldDir ? oldDir : "";
   ::setenv("MOX_CONFIG_DIR", dir.c_str(), 1);
@@ -268,7 +266,6 @@ TEST_F(ToolbarTest, SetAsDefaultWritesTheWindowGroup) {
     ::setenv("MOX_CONFIG_DIR", saved.c_str(), 1);
   else
     ::unsetenv("MOX_CONFIG_DIR");
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ToolbarTest, LayerButtonsAndTheVisibilityText) {
