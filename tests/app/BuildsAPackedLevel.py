@@ -973,6 +973,12 @@ class Scenario:
         shot = screen(window, crop=(4, 4, w - 8, h - 60), save=os.path.join(WORK, name))
         return shot["dark"]
 
+    def no_findings(self, window, size, name):
+        """The checker's list is empty, and stays so: no finding comes in late."""
+        wait_until(lambda: self.findings(window, size, name) == 0, "an empty finding list")
+        time.sleep(0.5)
+        check(self.findings(window, size, name) == 0, "The checker found problems: see " + name)
+
     def check_resources(self, expect_findings, prefix=""):
         log("step: Check Resources (%s)" % ("findings" if expect_findings else "none"))
         keys(self.s.main, "shift+F10")
@@ -982,7 +988,7 @@ class Scenario:
             # The default materials are in no container here: their findings show as text.
             wait_until(lambda: self.findings(window, size, name) > 50, "the resource findings")
         else:
-            wait_until(lambda: self.findings(window, size, name) == 0, "an empty finding list")
+            self.no_findings(window, size, name)
         keys(window, "alt+c")
         wait_window_gone("Consistency Checker")
 
@@ -990,8 +996,7 @@ class Scenario:
         log("step: Consistency Check")
         keys(self.s.main, "F10")
         window, size = self.consistency_window()
-        wait_until(lambda: self.findings(window, size, prefix + "consistency.png") == 0,
-                   "an empty finding list")
+        self.no_findings(window, size, prefix + "consistency.png")
         keys(window, "alt+c")
         wait_window_gone("Consistency Checker")
         self.check_resources(expect_findings=False, prefix=prefix)
