@@ -131,10 +131,9 @@ private:
     ++hi;
     while (hi - lo > 1) {
       const std::size_t mid = (lo + hi) / 2;
-      if (starts_[mid] <= i)
-        lo = mid;
-      else
-        hi = mid;
+      const bool atOrBefore = starts_[mid] <= i;
+      lo = atOrBefore ? mid : lo;
+      hi = atOrBefore ? hi : mid;
     }
     return lo;
   }
