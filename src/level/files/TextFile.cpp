@@ -80,8 +80,10 @@ void TTextFile::ReadlnTo(std::string& line) {
   const int lf = FindLF(BufPos);
   if (lf >= 0) {
     const int take = std::min(lf - BufPos, MaxLineLength);
-    line.assign(Buffer.data() + BufPos, static_cast<size_t>(take));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // The CR before the LF is looked for in the buffer, which is already at hand, rather than
+    // read back from the copy just written.
+    const bool cr = take > 0 && Buffer[static_cast<size_t>(BufPos + take - 1)] == '\r';
+    line.assign(Buffer.data() + BufPos, static_cast<size_t>(cr ? take - 1 : take));
     if (take < lf - BufPos) {
       // A line cut at the longest length: the rest of it is passed over.
       BufPos = static_cast<uint16_t>(BufPos + take);

@@ -152,10 +152,11 @@ private:
     Stage("Pooling vertices");
     std::vector<TJKVertex*> vxPool;
     {
-      TPoolOrder<TJKVertex> order;
+      std::vector<TJKVertex*> all;
       for (TJKSector* sec : lev_.sectors)
         for (TJKVertex* v : sec->vertices)
-          PoolItem(v, vxPool, order);
+          all.push_back(v);
+      PoolAllItems(all, vxPool);
     }
     Stage("Writing vertices");
     Fmt("World vertices %d", static_cast<int>(vxPool.size()));
@@ -173,11 +174,12 @@ private:
     Stage("Pooling texture vertices");
     std::vector<TTXVertex*> txPool;
     {
-      TPoolOrder<TTXVertex> order;
+      std::vector<TTXVertex*> all;
       for (TJKSector* sec : lev_.sectors)
         for (TJKSurface* surf : sec->surfaces)
           for (TTXVertex* tv : *surf->TXVertices)
-            PoolItem(tv, txPool, order);
+            all.push_back(tv);
+      PoolAllItems(all, txPool);
     }
     Stage("Writing texture vertices");
     Fmt("World texture vertices %d", static_cast<int>(txPool.size()));
