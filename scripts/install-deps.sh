@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6opengl6-dev qt6-multimedia-dev
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
-  xvfb xauth dbus dbus-x11 python3-gi
+  xvfb xauth xdotool dbus dbus-x11 python3-gi
   clang libclang-rt-14-dev
 )
 

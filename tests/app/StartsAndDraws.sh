@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The editor started on a level under a real X server shows the level's sectors in the map at
 # once, without the window being touched: the sector lines are drawn in a colour of their own
-# and the screen is read until that colour shows. Runs inside xvfb-run, which gives it the X
-# server. Arguments: the editor program, the screen probe, the level file, a work folder.
+# and the screen is read until that colour shows. It also reports at start-up the operations no
+# part of the program installs; only those of the windows not built yet may be among them.
+# Runs inside xvfb-run, which gives it the X server. Arguments: the editor program, the screen
+# tool, the level file, a work folder.
 set -euo pipefail
 mox=$1
-probe=$2
+tool=$2
 level=$3
 work=$4
 rm -rf "$work"
@@ -20,10 +22,26 @@ cp "$level" "$work/level.jkl"
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
 
-status=0
-"$probe" 12E456 200 30 "$work/screen.png" || status=$?
-# The operations the program does not have yet, as it listed them at start-up.
-grep -h "operations not part of this program yet" "$work/mox.log" || true
+# The screen is read every quarter second for up to 30 seconds, until 200 pixels show the colour.
+status=1
+count=0
+for _ in $(seq 120); do
+  out=$("$tool" root --color 12E456 --save "$work/screen.png")
+  count=$(sed -n 's/.*"12E456": {"count": \([0-9]*\).*/\1/p' <<< "$out")
+  if [ "${count:-0}" -ge 200 ]; then
+    status=0
+    break
+  fi
+  sleep 0.25
+done
+echo "$count pixels of #12E456 on the screen (at least 200 wanted)"
+
+missing=$(grep -h "operations not part of this program yet" "$work/mox.log" || true)
+echo "${missing:-Mox: no operation missing}"
+if [ "$missing" != "Mox: operations not part of this program yet: FindNext, ShowError" ]; then
+  echo "Only FindNext and ShowError (the Find dialogs and the error report) may be missing."
+  status=1
+fi
 if ! kill -0 "$pid" 2>/dev/null; then
   echo "The editor ended before the screen was read:"
   cat "$work/mox.log"

@@ -115,6 +115,20 @@ std::string FreeBackupName(const std::string& levelFile) {
   return {};
 }
 
+std::string AbsoluteLevelPath(const std::string& path) {
+  if (path.empty() || path[0] == '/' || path[0] == '\\') return path;
+  std::string dir;
+  try {
+    dir = GetCurDir();
+  } catch (const EInOutError&) {
+    return path; // no current folder to go from: the path stays as given
+  }
+  if (dir.empty()) return path;
+  if (dir.back() != '/') dir += '/';
+  // A container path's container part is the relative disk path; the inner part follows it.
+  return dir + (path.rfind("./", 0) == 0 ? path.substr(2) : path);
+}
+
 std::string ProjectDirOf(const std::string& levelFile, bool needSaveAs) {
   std::string dir = needSaveAs ? std::string() : ExtractFilePath(levelFile);
   if (SameText(ExtractFileExtEx(levelFile), ".jkl") && dir.size() >= 4) {

@@ -44,6 +44,12 @@ std::string FreeBackupName(const std::string& levelFile);
 // disk file names on this platform are case-sensitive.
 std::string DialogFilter(const std::string& filter);
 
+// A level file's path as the file commands keep it: a relative disk path, or a container path
+// whose container is given relative, made absolute against the process's current folder. The
+// commands change that folder to the project folder, so a relative path would name another
+// file afterwards.
+std::string AbsoluteLevelPath(const std::string& path);
+
 // The project folder of a level file: its folder, or the folder above it for a JKL kept in a
 // folder named "jkl"; empty for a level without a project file of its own (needSaveAs).
 std::string ProjectDirOf(const std::string& levelFile, bool needSaveAs);

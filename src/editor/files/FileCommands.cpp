@@ -211,7 +211,8 @@ void TMoxMain::Open1Click() {
   if (FileView->OpenDialog(filter, name) && !name.empty()) OpenLevel(name, 0);
 }
 
-bool TMoxMain::OpenLevel(const std::string& path, int mode) {
+bool TMoxMain::OpenLevel(const std::string& given, int mode) {
+  const std::string path = AbsoluteLevelPath(given);
   const std::string ext = UpperCase(ExtractFileExtEx(path));
   if (ext != ".JKL" && ext != ".MOX") {
     // Nothing is read, so nothing of the present level or the editor's state may change.
@@ -316,7 +317,8 @@ bool TMoxMain::SaveProject(bool askName) {
   return true;
 }
 
-void TMoxMain::SaveProjectTo(const std::string& path, bool backup) {
+void TMoxMain::SaveProjectTo(const std::string& given, bool backup) {
+  const std::string path = AbsoluteLevelPath(given);
   RefuseDamagedTarget(DamagedFile, path);
   // Without a layer list the level keeps the visibility line it has.
   Level->LVIS = FileParts.GetLayerVisibility.Or(Level->LVIS);

@@ -1,6 +1,7 @@
 #include "level/geometry/SectorBuild.h"
 
 #include "level/base/MathUtils.h"
+#include "level/geometry/TextureMapping.h"
 #include "level/model/Sector.h"
 #include "level/model/Surface.h"
 
@@ -8,15 +9,17 @@
 
 namespace mox {
 
+// The game's surface flags get their defaults; the editor's own texture-mirror bit describes the
+// texture coordinates, which stay, so it stays with them.
 void SetAdjoinedDefaults(TJKSurface* s) {
-  s->SurfFlags = 0;
+  s->SurfFlags &= kSurfTexMirrored;
   s->FaceFlags = 0;
   s->Geo = 0;
   s->AdjoinFlags = 7;
 }
 
 void SetUnadjoinedDefaults(TJKSurface* s) {
-  s->SurfFlags = 4;
+  s->SurfFlags = (s->SurfFlags & kSurfTexMirrored) | 4;
   s->FaceFlags = 4;
   s->Geo = 4;
   if (s->Material.empty()) s->Material = "dflt.mat";

@@ -18,10 +18,11 @@ bool SamePosition(const TVertex* a, const TVertex* b);
 // A new vertex of the sector at (x, y, z), appended to its vertices.
 TJKVertex* NewVertexAt(TJKSector* sector, double x, double y, double z);
 
-// An adjoined surface: SurfFlags, FaceFlags and Geo 0, AdjoinFlags 7; the material stays.
+// An adjoined surface: SurfFlags, FaceFlags and Geo 0, AdjoinFlags 7; the material and the
+// texture-mirror bit of SurfFlags stay.
 void SetAdjoinedDefaults(TJKSurface* s);
 // An unadjoined surface: SurfFlags, FaceFlags and Geo 4, the material "dflt.mat" when it is
-// empty; AdjoinFlags stays.
+// empty; AdjoinFlags and the texture-mirror bit of SurfFlags stay.
 void SetUnadjoinedDefaults(TJKSurface* s);
 // a and b become each other's adjoin, each with the adjoined defaults (a first). No undo, no
 // notification.

@@ -383,6 +383,35 @@ std::vector<std::string> DoorValues() {
   return out;
 }
 
+// A level named relative to the current folder (as on the command line) is kept by its absolute
+// path: opening it changes the current folder to its project folder, and Save must still write
+// beside the file that was opened, not into a folder named again below the project folder.
+TEST_F(FileCommandsTest, ARelativeLevelPathIsKeptAbsoluteAcrossTheFolderChange) {
+  const std::string jkl = WriteJkl(dir / "x/lev.jkl");
+  fs::current_path(dir / "");
+  ResetMessages();
+  ASSERT_TRUE(main->OpenLevel("x/lev.jkl"));
+  EXPECT_EQ(main->LevelFile, jkl);
+  EXPECT_EQ(ProjectDir, dir / "x/");
+  EXPECT_EQ(fs::current_path(), fs::path(dir / "x"));
+  EXPECT_EQ(Recent1, jkl);
+  main->MenuItem("miSave")->Click();
+  EXPECT_TRUE(fs::exists(dir / "x/lev.mox"));
+  EXPECT_FALSE(fs::exists(dir / "x/x"));
+  EXPECT_EQ(main->LevelFile, dir / "x/lev.mox");
+  // A relative name now goes from the project folder, which is the current folder; a project
+  // saved under a relative name (as a plug-in may) is kept absolute too.
+  ASSERT_TRUE(main->OpenLevel("./lev.jkl"));
+  EXPECT_EQ(main->LevelFile, jkl);
+  fs::create_directories(dir / "x/y");
+  main->SaveProjectTo("y/copy.mox");
+  EXPECT_TRUE(fs::exists(dir / "x/y/copy.mox"));
+  EXPECT_EQ(main->LevelFile, dir / "x/y/copy.mox");
+  EXPECT_EQ(fs::current_path(), fs::path(dir / "x/y"));
+  for (const std::string& line : Lines("Warning: "))
+    EXPECT_EQ(line.find("Cannot change to folder"), std::string::npos) << line;
+}
+
 TEST_F(FileCommandsTest, LevelIsReadWithTheScriptsOfItsOwnProjectFolder) {
   // Two projects with a door.cog each, of other symbols; one keeps its JKL in "jkl".
   WriteBytes(dir / "a/cog/door.cog", "SYMBOLS\nthing ghost\nsector room\nend\n");

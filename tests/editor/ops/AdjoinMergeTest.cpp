@@ -8,6 +8,7 @@
 #include "editor/undo/Undo.h"
 #include "level/base/Messages.h"
 #include "level/geometry/SectorBuild.h"
+#include "level/geometry/TextureMapping.h"
 
 #include <cmath>
 
@@ -115,6 +116,47 @@ TEST_F(AdjoinMergeTest, SectorsJoinedByTwoPairsAdjoinAndUnadjoinBoth) {
   EXPECT_EQ(top->surfaces[1]->Adjoin, below->surfaces[1]);
   EXPECT_EQ(top->surfaces[1]->AdjoinFlags, 7);
   EXPECT_FALSE(AdjoinSectors(below, top));
+}
+
+// The adjoin defaults set the game's flags only: the editor's texture-mirror bit stays, so a
+// recalculation of a portal's texture (after any move) keeps its coordinates instead of
+// flipping them.
+TEST_F(AdjoinMergeTest, AdjoinAndUnadjoinKeepTheTextureMirrorFlag) {
+  L().PPU = 320;
+  TJKSector* a = AddCubeSector(L(), 0, 0, 0);
+  TJKSector* b = AddCubeSector(L(), 0, 0, 1);
+  TJKSurface* wa = a->surfaces[1]; // the ceiling at z = 1
+  TJKSurface* wb = b->surfaces[0]; // the floor at z = 1
+  wa->NewRecalcAll();
+  wb->NewRecalcAll();
+  // One side's texture turned over: its v runs the other way.
+  for (int i = 0; i < wa->VertexCount(); ++i)
+    wa->TXVertices->GetItem(i)->v = -wa->TXVertices->GetItem(i)->v;
+  UpdateMirrorFlag(wa);
+  ASSERT_NE(IsTextureMirrored(wa), IsTextureMirrored(wb));
+  const auto uvs = [](const TJKSurface* s) {
+    std::vector<std::pair<float, float>> out;
+    for (int i = 0; i < s->VertexCount(); ++i)
+      out.emplace_back(s->TXVertices->GetItem(i)->u, s->TXVertices->GetItem(i)->v);
+    return out;
+  };
+  const auto before = std::make_pair(uvs(wa), uvs(wb));
+  for (const char* step : {"adjoined", "unadjoined"}) {
+    SCOPED_TRACE(step);
+    if (step[0] == 'a') {
+      ASSERT_TRUE(AdjoinSectors(a, b));
+      EXPECT_EQ(wa->SurfFlags & ~kSurfTexMirrored, 0);
+    } else {
+      ASSERT_TRUE(UnadjoinSectors(a, b));
+      EXPECT_EQ(wa->SurfFlags & ~kSurfTexMirrored, 4);
+      EXPECT_EQ(wb->SurfFlags & ~kSurfTexMirrored, 4);
+    }
+    for (TJKSurface* w : {wa, wb}) {
+      EXPECT_EQ((w->SurfFlags & kSurfTexMirrored) != 0, IsTextureMirrored(w));
+      w->RecalcAll();
+    }
+    EXPECT_EQ(std::make_pair(uvs(wa), uvs(wb)), before);
+  }
 }
 
 // A polygon of n corners on the unit circle in z = 0 and a triangle on its edge from the last
