@@ -4,6 +4,7 @@
 #include "../../level/FileFixtures.h"
 #include "../../level/MessageFixtures.h"
 #include "../EditorFixtures.h"
+#include "DialogAnswers.h"
 #include "FakeMainView.h"
 #include "editor/undo/Undo.h"
 #include "level/base/Exceptions.h"
@@ -61,13 +62,7 @@ public:
   bool SaveFileDialog(const TSaveDialogSpec& spec, std::string& fileName) override {
     specs.push_back(spec);
     presets.push_back(fileName);
-    if (answers.empty()) {
-      ADD_FAILURE() << "unexpected save dialog";
-      return false;
-    }
-    fileName = answers.front();
-    answers.pop_front();
-    return !fileName.empty();
+    return test::TakeDialogAnswer(answers, fileName, "save dialog");
   }
   void ClearMessages() override {}
   void SetSaveTimer(bool, int) override {}

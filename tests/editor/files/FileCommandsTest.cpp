@@ -3,6 +3,8 @@
 
 #include "../../level/FileFixtures.h"
 #include "FakeMainView.h"
+#include "../EditorFixtures.h"
+#include "DialogAnswers.h"
 #include "editor/undo/Undo.h"
 #include "level/files/ContainerCache.h"
 #include "level/base/Exceptions.h"
@@ -51,13 +53,7 @@ public:
 
   bool OpenDialog(const std::string& filter, std::string& fileName) override {
     openFilters.push_back(filter);
-    if (openAnswers.empty()) {
-      ADD_FAILURE() << "unexpected open dialog";
-      return false;
-    }
-    fileName = openAnswers.front();
-    openAnswers.pop_front();
-    return !fileName.empty();
+    return test::TakeDialogAnswer(openAnswers, fileName, "open dialog");
   }
   bool SaveDialog(const std::string& title, const std::string& filter,
                   const std::string& defaultExt, std::string& fileName) override {
@@ -65,13 +61,7 @@ public:
     EXPECT_EQ(filter, "MOX Files (*.MOX)|*.MOX");
     EXPECT_EQ(defaultExt, "mox");
     savePresets.push_back(fileName);
-    if (saveAnswers.empty()) {
-      ADD_FAILURE() << "unexpected save dialog";
-      return false;
-    }
-    fileName = saveAnswers.front();
-    saveAnswers.pop_front();
-    return !fileName.empty();
+    return test::TakeDialogAnswer(saveAnswers, fileName, "save dialog");
   }
   bool OpensContainers() const override { return containers; }
   void ClearMessages() override { ++clears; }
@@ -108,15 +98,7 @@ class FileCommandsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     oldCwd = fs::current_path();
-    ResetMessages();
-    ResetSettings();
-    ResetLevelHooks();
-    ResetLevel();
-    ResetGameMode();
-    ResetTemplateLib();
-    InitModelCache();
-    ClearUndoBuffer();
-    SetProjectDir("");
+    test::ResetEditorGlobals();
     SetMessageBox(&boxes);
     BaseDir = dir / "prog/";
     WriteBytes(dir / "prog/MoxData/master.tpl", "jktpl none\n");
@@ -128,16 +110,7 @@ protected:
   void TearDown() override {
     main.reset();
     fs::current_path(oldCwd);
-    SetProjectDir("");
-    ClearUndoBuffer();
-    FreeModelCache();
-    FreeContainerCache();
-    ResetTemplateLib();
-    ResetLevelHooks();
-    ResetLevel();
-    ResetGameMode();
-    ResetSettings();
-    ResetMessages();
+    test::ReleaseEditorGlobals();
   }
 
   // Starts the editor as the first showing does: a new level and the view reset.

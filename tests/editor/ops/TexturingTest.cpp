@@ -4,6 +4,7 @@
 #include "editor/ops/Texturing.h"
 
 #include "../../level/SectorBuilder.h"
+#include "../../level/TextureCoordinates.h"
 #include "../LevelCommandTable.h"
 #include "editor/undo/Undo.h"
 #include "level/geometry/TextureMapping.h"
@@ -16,23 +17,9 @@
 namespace mox {
 namespace {
 
-using UV = std::pair<float, float>;
-
-std::vector<UV> UVs(const TJKSurface* s) {
-  std::vector<UV> r;
-  for (int i = 0; i < s->VertexCount(); ++i)
-    r.emplace_back(s->TXVertices->GetItem(i)->u, s->TXVertices->GetItem(i)->v);
-  return r;
-}
-
-void ExpectUVs(const TJKSurface* s, const std::vector<UV>& want) {
-  const std::vector<UV> got = UVs(s);
-  ASSERT_EQ(got.size(), want.size());
-  for (size_t i = 0; i < got.size(); ++i) {
-    EXPECT_NEAR(got[i].first, want[i].first, 1e-5) << "corner " << i;
-    EXPECT_NEAR(got[i].second, want[i].second, 1e-5) << "corner " << i;
-  }
-}
+using moxtest::ExpectUVs;
+using moxtest::UV;
+using moxtest::UVs;
 
 class TexturingTest : public test::TLevelCommandTest {
 protected:

@@ -1,6 +1,7 @@
 #include "level/geometry/TextureMapping.h"
 
 #include "SectorBuilder.h"
+#include "TextureCoordinates.h"
 #include "level/geometry/SectorBuild.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
@@ -16,14 +17,9 @@ using namespace mox;
 
 namespace {
 
-using UV = std::pair<float, float>;
-
-std::vector<UV> UVs(const TJKSurface* s) {
-  std::vector<UV> r;
-  for (int i = 0; i < s->VertexCount(); ++i)
-    r.emplace_back(s->TXVertices->GetItem(i)->u, s->TXVertices->GetItem(i)->v);
-  return r;
-}
+using moxtest::ExpectUVs;
+using moxtest::UV;
+using moxtest::UVs;
 
 void SetUV(TJKSurface* s, int i, float u, float v) {
   s->TXVertices->GetItem(i)->u = u;
@@ -34,15 +30,6 @@ void ExpectVec(const TVector& a, double x, double y, double z) {
   EXPECT_NEAR(a.x, x, 1e-9);
   EXPECT_NEAR(a.y, y, 1e-9);
   EXPECT_NEAR(a.z, z, 1e-9);
-}
-
-// Coordinates are singles rounded to 3 decimals, which lands within a float step of the decimal.
-void ExpectUVs(const std::vector<UV>& got, const std::vector<UV>& want) {
-  ASSERT_EQ(got.size(), want.size());
-  for (size_t i = 0; i < got.size(); ++i) {
-    EXPECT_NEAR(got[i].first, want[i].first, 1e-5) << "corner " << i;
-    EXPECT_NEAR(got[i].second, want[i].second, 1e-5) << "corner " << i;
-  }
 }
 
 bool Mirrored(const TJKSurface* s) {
