@@ -2,6 +2,7 @@
 // generated levels of box sectors with things drawn as boxes and lights, the whole level in
 // view, from the top and from a turned camera; the time per iteration is the time per frame, in
 // milliseconds. A retail-size level has about 500 sectors.
+#include "BenchViewer.h"
 #include "QtBenchApp.h"
 
 #include "editor/main/MainView.h"
@@ -22,14 +23,6 @@
 
 namespace mox {
 namespace {
-
-class TBenchViewer : public TRenderViewer {
-public:
-  int ClientWidth() const override { return 1920; }
-  int ClientHeight() const override { return 1080; }
-  void Invalidate() override {}
-  void PresentFrame() override {}
-};
 
 // A main window that shows nothing.
 class TBenchView : public IMainView {

@@ -4,6 +4,7 @@
 // whole level in sight. Each iteration clicks a pixel other than the last, so every click is a
 // new pick rather than a step through the previous hits.
 
+#include "BenchViewer.h"
 #include "FakeMainView.h"
 #include "JklGeneratedLevel.h"
 
@@ -30,14 +31,6 @@ public:
   void SetPixel(int, int) override {}
   void Rectangle(int, int, int, int) override {}
   void Present() override {}
-};
-
-class TBenchViewer : public TRenderViewer {
-public:
-  int ClientWidth() const override { return 1920; }
-  int ClientHeight() const override { return 1080; }
-  void Invalidate() override {}
-  void PresentFrame() override {}
 };
 
 void BM_PickAt(benchmark::State& state) {

@@ -1,6 +1,7 @@
 // Drawing and picking speed of the software map renderer: generated levels of octagonal prism
 // sectors (10 surfaces each) drawn in the top view at 1920x1080, and a pick at a pixel over every
 // surface. A retail-size level has about 500 sectors.
+#include "BenchViewer.h"
 #include "QtBenchApp.h"
 
 #include "editor/ui/SoftwareRenderer.h"
@@ -13,14 +14,6 @@
 
 namespace mox {
 namespace {
-
-class TBenchViewer : public TRenderViewer {
-public:
-  int ClientWidth() const override { return 1920; }
-  int ClientHeight() const override { return 1080; }
-  void Invalidate() override {}
-  void PresentFrame() override {}
-};
 
 // A square field of `count` prism sectors, one unit apart, centred on the origin.
 std::unique_ptr<TJKLevel> MakeLevel(int count) {
