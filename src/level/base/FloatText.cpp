@@ -141,6 +141,40 @@ std::string FixedTextExact(double x, int decimals, bool trimZeros, bool leadingZ
 
 constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 
+// The two digits of every number from 0 to 99.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+void WritePair(char* p, uint64_t v) {
+  std::memcpy(p, kDigitPairs + 2 * v, 2);
+}
+
+// The decimal digits of v, without leading zeros; small numbers, the most common by far, by
+// the table.
+char* WriteWhole(char* p, uint64_t v) {
+  if (v < 10) {
+    *p = static_cast<char>('0' + v);
+    return p + 1;
+  }
+  if (v < 100) {
+    WritePair(p, v);
+    return p + 2;
+  }
+  if (v < 1000) {
+    *p = static_cast<char>('0' + v / 100);
+    WritePair(p + 1, v % 100);
+    return p + 3;
+  }
+  if (v < 10000) {
+    WritePair(p, v / 100);
+    WritePair(p + 2, v % 100);
+    return p + 4;
+  }
+  return std::to_chars(p, p + 24, v).ptr;
+}
+
 // Writes the rounded value r / 10^D (r the value scaled by 10^D) as AppendFixed does.
 template <int D>
 char* EmitScaled(char* w, uint64_t r, bool negative, bool trimZeros, bool leadingZero) {
@@ -152,27 +186,26 @@ char* EmitScaled(char* w, uint64_t r, bool negative, bool trimZeros, bool leadin
   }();
   const uint64_t whole = r / kScale;
   uint64_t frac = r % kScale;
+  // The D digits of the fraction, zeros in front included; the trimmed ones are not kept.
+  char digits[D + 1];
+  for (int i = D; i >= 2; i -= 2) {
+    WritePair(digits + i - 2, frac % 100);
+    frac /= 100;
+  }
+  if (D % 2 == 1) digits[0] = static_cast<char>('0' + frac);
   int fd = D;
-  if (trimZeros && frac == 0)
-    fd = 0;
-  else if (trimZeros)
-    while (fd > 0 && frac % 10 == 0) {
-      frac /= 10;
+  if (trimZeros)
+    while (fd > 0 && digits[fd - 1] == '0')
       --fd;
-    }
   if (negative && r != 0) *w++ = '-';
   if (whole != 0)
-    w = std::to_chars(w, w + 24, whole).ptr;
+    w = WriteWhole(w, whole);
   else if (leadingZero || fd == 0)
     *w++ = '0';
   if (fd > 0) {
     *w++ = '.';
-    char* const end = w + fd;
-    for (char* q = end; q > w;) {
-      *--q = static_cast<char>('0' + frac % 10);
-      frac /= 10;
-    }
-    w = end;
+    std::memcpy(w, digits, D);
+    w += fd;
   }
   return w;
 }
@@ -237,7 +270,8 @@ void AppendFixed(std::string& out, double x, int decimals, bool trimZeros, bool 
 }
 
 char* WriteFixed(char* p, double x, int decimals, bool trimZeros, bool leadingZero) {
-  if (std::isfinite(x) && std::fabs(x) < 1e18 && decimals >= 0)
+  // The fast road takes no value that is not finite or as large as 1e18.
+  if (decimals >= 0)
     if (char* end = WriteFixedFast(p, x, decimals, trimZeros, leadingZero)) return end;
   std::string s;
   AppendFixed(s, x, decimals, trimZeros, leadingZero);
@@ -246,7 +280,8 @@ char* WriteFixed(char* p, double x, int decimals, bool trimZeros, bool leadingZe
 }
 
 char* WriteInt(char* p, long long v) {
-  return std::to_chars(p, p + 24, v).ptr;
+  if (v < 0) *p++ = '-';
+  return WriteWhole(p, v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v));
 }
 
 std::string FixedText(double x, int decimals, bool trimZeros, bool leadingZero) {
