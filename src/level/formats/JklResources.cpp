@@ -2,9 +2,9 @@
 
 #include "level/formats/JklResources.h"
 
+#include "level/base/Progress.h"
 #include "level/formats/GameTextReaders.h"
 #include "level/model/Level.h"
-#include "level/base/Progress.h"
 #include "level/model/Templates.h"
 
 #include <exception>
@@ -116,8 +116,17 @@ void TJKLResourceLists::Clear() {
   colormaps.SetSorted(false);
 }
 
-TJKLResourceCompiler::TJKLResourceCompiler(const TJKLevel& level, TJKLResourceLists& lists)
-    : level_(level), l_(lists) {}
+std::vector<std::string> SurfaceMaterials(const TJKLevel& level) {
+  TMaterialNames names;
+  for (const TJKSector* sec : level.sectors)
+    for (const TJKSurface* surf : sec->surfaces)
+      names.Id(surf->Material);
+  return names.Names();
+}
+
+TJKLResourceCompiler::TJKLResourceCompiler(const TJKLevel& level, TJKLResourceLists& lists,
+                                           const std::vector<std::string>* surfaceMaterials)
+    : level_(level), l_(lists), surfaceMaterials_(surfaceMaterials) {}
 
 void TJKLResourceCompiler::AddName(TStringList& list, const std::string& name) {
   if (name.empty() || SameText(name, "none")) return;
@@ -161,14 +170,10 @@ void TJKLResourceCompiler::Seed() {
     AddName(tplsToScan_, t);
   Progress.Step();
 
-  // Neighbouring surfaces mostly share their material, which is then listed already.
-  const std::string* last = nullptr;
-  for (const TJKSector* sec : level_.sectors)
-    for (const TJKSurface* surf : sec->surfaces) {
-      if (last && *last == surf->Material) continue;
-      AddName(l_.materials, surf->Material);
-      last = &surf->Material;
-    }
+  const std::vector<std::string> own =
+      surfaceMaterials_ ? std::vector<std::string>() : SurfaceMaterials(level_);
+  for (const std::string& m : surfaceMaterials_ ? *surfaceMaterials_ : own)
+    AddName(l_.materials, m);
   if (!level_.MasterCMP.empty()) l_.colormaps.Add(level_.MasterCMP);
   for (const TJKSector* sec : level_.sectors) {
     if (l_.colormaps.IndexOf(sec->ColorMap) < 0) l_.colormaps.Add(sec->ColorMap);
@@ -245,9 +250,10 @@ void TJKLResourceCompiler::Compile() {
   AfterClosure();
 }
 
-void CompileResourceLists(const TJKLevel& level, TJKLResourceLists& lists) {
+void CompileResourceLists(const TJKLevel& level, TJKLResourceLists& lists,
+                          const std::vector<std::string>* surfaceMaterials) {
   lists.Clear();
-  TJKLResourceCompiler c(level, lists);
+  TJKLResourceCompiler c(level, lists, surfaceMaterials);
   c.Compile();
 }
 

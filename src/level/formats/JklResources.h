@@ -7,6 +7,8 @@
 #include "level/base/StringList.h"
 
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace mox {
 
@@ -33,12 +35,41 @@ struct TJKLResourceLists {
   TStringList templates;
 };
 
+// The distinct material names of surfaces, numbered in the order of their first use (exact
+// names: the sorted lists fold case themselves).
+class TMaterialNames {
+public:
+  // The number of name, which is added when it is new.
+  int Id(const std::string& name) {
+    // Neighbouring surfaces mostly share their material.
+    if (last_ && *last_ == name) return lastId_;
+    auto [it, added] = ids_.try_emplace(name, static_cast<int>(names_.size()));
+    if (added) names_.push_back(name);
+    last_ = &it->first;
+    lastId_ = it->second;
+    return lastId_;
+  }
+  const std::vector<std::string>& Names() const { return names_; }
+
+private:
+  std::unordered_map<std::string, int> ids_;
+  std::vector<std::string> names_;
+  const std::string* last_ = nullptr;
+  int lastId_ = -1;
+};
+
+// The materials of the level's surfaces, in the order of their first use.
+std::vector<std::string> SurfaceMaterials(const TJKLevel& level);
+
 // Fills the lists from one compilation: seeds from the level, the closure over COG scripts and
 // templates (the global TemplateLib), then the files the lists name. Game files are read through
 // the game-resource readers; a resource that cannot be found adds nothing.
 class TJKLResourceCompiler {
 public:
-  TJKLResourceCompiler(const TJKLevel& level, TJKLResourceLists& lists);
+  // surfaceMaterials, when given, are the level's SurfaceMaterials, which the caller has
+  // gathered already.
+  TJKLResourceCompiler(const TJKLevel& level, TJKLResourceLists& lists,
+                       const std::vector<std::string>* surfaceMaterials = nullptr);
 
   // Runs the whole compilation; steps the progress bar seven times. A 3DO model whose material
   // count is not a number raises to the caller.
@@ -59,6 +90,7 @@ private:
 
   const TJKLevel& level_;
   TJKLResourceLists& l_;
+  const std::vector<std::string>* surfaceMaterials_;
   TStringList tplsToScan_{true};
   TStringList cogsToScan_{true};
   TStringList tplsFound_{true};
@@ -66,6 +98,7 @@ private:
 };
 
 // Compiles the resource lists of `level` into `lists` (emptied first).
-void CompileResourceLists(const TJKLevel& level, TJKLResourceLists& lists);
+void CompileResourceLists(const TJKLevel& level, TJKLResourceLists& lists,
+                          const std::vector<std::string>* surfaceMaterials = nullptr);
 
 } // namespace mox
