@@ -252,19 +252,29 @@ void SortPoolRecords(std::vector<TPoolRecord>& records, int shift, uint64_t larg
 struct TPoolScratch {
   std::vector<TPoolRecord> records, other;
   std::vector<std::pair<double, uint32_t>> run; // one group's values of the next axis
-  std::vector<uint32_t> group;
-  std::vector<int> entry;
+  std::vector<uint32_t> first;                  // each item's group, by its first item
 };
 
 namespace pooldetail {
 
+// Gives every item of run[from, to) (values with item indexes) the first item among them as
+// its group.
+inline void JoinGroup(const std::vector<std::pair<double, uint32_t>>& run, std::size_t from,
+                      std::size_t to, std::vector<uint32_t>& first) {
+  uint32_t least = run[from].second;
+  for (std::size_t j = from + 1; j < to; ++j)
+    least = std::min(least, run[j].second);
+  for (std::size_t j = from; j < to; ++j)
+    first[run[j].second] = least;
+}
+
 // Splits the items run[from, to) (values of axis A with the item indexes) into their groups on
-// axis A and, within each, on the axes after it; gives each final group the next number. False
-// where a chain of near values is wider than the tolerance.
+// axis A and, within each, on the axes after it; the items of each final group take the first
+// of them as their group. False where a chain of near values is wider than the tolerance.
 template <std::size_t A, class K, std::size_t N>
 bool SplitRun(const std::vector<K>& keys, const std::array<double, N>& tolerance,
               std::vector<std::pair<double, uint32_t>>& run, std::size_t from, std::size_t to,
-              std::vector<uint32_t>& group, uint32_t& next) {
+              std::vector<uint32_t>& first) {
   std::sort(run.begin() + static_cast<std::ptrdiff_t>(from),
             run.begin() + static_cast<std::ptrdiff_t>(to),
             [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -279,21 +289,17 @@ bool SplitRun(const std::vector<K>& keys, const std::array<double, N>& tolerance
         continue;
       }
     }
-    // run[start, k) is one group of this axis.
-    if constexpr (A + 1 < N) {
-      if (k - start == 1) {
-        group[run[start].second] = next++;
-      } else {
+    // run[start, k) is one group of this axis; an item alone is its own group already.
+    if (k - start > 1) {
+      if constexpr (A + 1 < N) {
         // The group's values of the next axis take the place of this axis's, for the sort
         // that splits it.
         for (std::size_t j = start; j < k; ++j)
           run[j].first = PoolValue(keys[run[j].second], A + 1);
-        if (!SplitRun<A + 1>(keys, tolerance, run, start, k, group, next)) return false;
+        if (!SplitRun<A + 1>(keys, tolerance, run, start, k, first)) return false;
+      } else {
+        JoinGroup(run, start, k, first);
       }
-    } else {
-      for (std::size_t j = start; j < k; ++j)
-        group[run[j].second] = next;
-      ++next;
     }
     if (k < to) {
       start = k;
@@ -305,18 +311,21 @@ bool SplitRun(const std::vector<K>& keys, const std::array<double, N>& tolerance
 
 } // namespace pooldetail
 
-// The group of every item (numbered in the order of the groups), when axis by axis the values
+// The group of every item, as the first item of the group, when axis by axis the values
 // (PoolValue of the keys) equal within tolerance form groups as the quick road needs; false
 // where they do not, or where a value is not finite or too large for the sort's cells. The
 // values of the first axis are sorted by cells a quarter of the tolerance wide, in which any two
 // values are equal within it; its groups follow from the least and greatest value of each cell,
 // exactly as from the values one by one in their order. Each group is then split by the values
-// of the next axis, sorted within it.
+// of the next axis, sorted within it. Most items are alone in their group: they are their own
+// group from the start, so that only the items of larger groups are written in sorted order.
 template <class K, std::size_t N>
 bool PoolGroups(const std::vector<K>& keys, const std::array<double, N>& tolerance,
-                std::vector<uint32_t>& group, TPoolScratch& scratch) {
+                std::vector<uint32_t>& first, TPoolScratch& scratch) {
   const std::size_t n = keys.size();
-  group.resize(n);
+  first.resize(n);
+  for (std::size_t i = 0; i < n; ++i)
+    first[i] = static_cast<uint32_t>(i);
   if (n == 0) return true;
   // Every value must lie within the cells, on every axis; far below their limit (4e15 cells)
   // no division is needed to know it.
@@ -352,28 +361,21 @@ bool PoolGroups(const std::vector<K>& keys, const std::array<double, N>& toleran
   }
   SortPoolRecords(records, indexBits, range, scratch.other);
   const uint64_t indexMask = (uint64_t{1} << indexBits) - 1;
-  auto indexOf = [indexMask](const TPoolRecord& r) {
-    return static_cast<uint32_t>(r.key & indexMask);
-  };
   std::vector<std::pair<double, uint32_t>>& run = scratch.run;
-  uint32_t next = 0;
   // The groups of the first axis, cell by cell; each is split by the axes after it.
   auto close = [&](std::size_t from, std::size_t to) {
-    if (to - from == 1 || N == 1) {
-      for (std::size_t j = from; j < to; ++j)
-        group[indexOf(records[j])] = next;
-      ++next;
-      return true;
+    if (to - from == 1) return true;
+    run.clear();
+    for (std::size_t j = from; j < to; ++j) {
+      const auto i = static_cast<uint32_t>(records[j].key & indexMask);
+      run.emplace_back(N > 1 ? PoolValue(keys[i], 1) : 0.0, i);
     }
     if constexpr (N > 1) {
-      run.clear();
-      for (std::size_t j = from; j < to; ++j) {
-        const uint32_t i = indexOf(records[j]);
-        run.emplace_back(PoolValue(keys[i], 1), i);
-      }
-      return pooldetail::SplitRun<1>(keys, tolerance, run, 0, run.size(), group, next);
+      return pooldetail::SplitRun<1>(keys, tolerance, run, 0, run.size(), first);
+    } else {
+      pooldetail::JoinGroup(run, 0, run.size(), first);
+      return true;
     }
-    return true;
   };
   double groupLeast = 0.0; // the least value of the current group
   double lastMost = 0.0;   // the greatest value of the cell before
@@ -402,9 +404,9 @@ bool PoolGroups(const std::vector<K>& keys, const std::array<double, N>& toleran
 }
 template <class K, std::size_t N>
 bool PoolGroups(const std::vector<K>& keys, const std::array<double, N>& tolerance,
-                std::vector<uint32_t>& group) {
+                std::vector<uint32_t>& first) {
   TPoolScratch scratch;
-  return PoolGroups(keys, tolerance, group, scratch);
+  return PoolGroups(keys, tolerance, first, scratch);
 }
 
 // Pools the items of keys in turn, as PoolItem does one after the other: num[i] becomes the
@@ -416,16 +418,16 @@ void PoolKeys(const std::vector<K>& keys, const std::array<double, N>& tolerance
   const std::size_t n = keys.size();
   num.resize(n);
   first.clear();
-  if (PoolGroups(keys, tolerance, scratch.group, scratch)) {
-    std::vector<int>& entry = scratch.entry;
-    entry.assign(n, -1);
+  if (PoolGroups(keys, tolerance, scratch.first, scratch)) {
+    // An item that starts its group starts an entry; the others take the entry of the first.
     for (std::size_t i = 0; i < n; ++i) {
-      int& e = entry[scratch.group[i]];
-      if (e < 0) {
-        e = static_cast<int>(first.size());
-        first.push_back(static_cast<uint32_t>(i));
+      const uint32_t f = scratch.first[i];
+      if (f == i) {
+        num[i] = static_cast<int>(first.size());
+        first.push_back(f);
+      } else {
+        num[i] = num[f];
       }
-      num[i] = e;
     }
     return;
   }
