@@ -243,14 +243,34 @@ struct TPoolRecord {
   double value;
 };
 
-// Sorts records by key >> shift (at most largest), stably: a radix sort by at most twelve bits
-// at a time. other is scratch room of the sort.
-void SortPoolRecords(std::vector<TPoolRecord>& records, int shift, uint64_t largest,
-                     std::vector<TPoolRecord>& other);
+// The digits of the quick road's radix sort: keys whose bits above `shift` are at most
+// `largest`, sorted in as few passes as twelve bits a pass allow, each over as many bits as the
+// others.
+struct TPoolDigits {
+  TPoolDigits(int shift, uint64_t largest);
+  // Counts the digits of one key.
+  void Count(uint64_t key, std::vector<uint32_t>& count) const {
+    const uint64_t cell = key >> shift;
+    for (int d = 0; d < passes; ++d)
+      ++count[static_cast<std::size_t>(d) * buckets + ((cell >> (d * width)) & mask)];
+  }
+
+  int shift;
+  int passes;
+  int width;
+  std::size_t buckets;
+  uint64_t mask;
+};
+
+// Sorts records by key >> shift, stably, by the counts of every digit that were taken while
+// the records were made (digits.Count of each). other is scratch room of the sort.
+void SortPoolRecords(std::vector<TPoolRecord>& records, const TPoolDigits& digits,
+                     std::vector<uint32_t>& count, std::vector<TPoolRecord>& other);
 
 // The memory of the quick road, kept from one pooling to the next.
 struct TPoolScratch {
   std::vector<TPoolRecord> records, other;
+  std::vector<uint32_t> count;                  // the digits of the sort
   std::vector<std::pair<double, uint32_t>> run; // one group's values of the next axis
   std::vector<uint32_t> first;                  // each item's group, by its first item
 };
@@ -327,39 +347,44 @@ bool PoolGroups(const std::vector<K>& keys, const std::array<double, N>& toleran
   for (std::size_t i = 0; i < n; ++i)
     first[i] = static_cast<uint32_t>(i);
   if (n == 0) return true;
-  // Every value must lie within the cells, on every axis; far below their limit (4e15 cells)
-  // no division is needed to know it.
-  for (std::size_t axis = 1; axis < N; ++axis) {
-    const double width = tolerance[axis] / 4;
-    const double surely = width * 1e15;
-    for (const auto& k : keys) {
+  // Every value must lie within the cells, on every axis (cell numbers below 4e15); far below
+  // that limit no division is needed to know it. The cells of the first axis lie between those
+  // of its least and greatest value.
+  std::array<double, N> cellWidth;
+  for (std::size_t axis = 0; axis < N; ++axis)
+    cellWidth[axis] = tolerance[axis] / 4;
+  const double inverse = 1 / cellWidth[0];
+  double lowest = PoolValue(keys[0], 0), highest = lowest;
+  bool fits = true;
+  for (const auto& k : keys) {
+    for (std::size_t axis = 0; axis < N; ++axis) {
       const double v = PoolValue(k, axis);
-      if (!(std::fabs(v) < surely) && !(std::fabs(std::floor(v / width)) < 4.0e15))
-        return false; // not finite, or beyond exact integers
+      fits = fits && (std::fabs(v) < cellWidth[axis] * 1e15 ||
+                      std::fabs(std::floor(v / cellWidth[axis])) < 4.0e15);
     }
+    lowest = std::min(lowest, PoolValue(k, 0));
+    highest = std::max(highest, PoolValue(k, 0));
   }
+  if (!fits) return false; // not finite, or beyond exact integers
+  // A value's cell: by a product, which like the quotient never puts a greater value in a lower
+  // cell.
+  const auto cellOf = [inverse](double v) { return static_cast<int64_t>(std::floor(v * inverse)); };
+  const int64_t low = cellOf(lowest);
+  const auto range = static_cast<uint64_t>(cellOf(highest) - low);
+  const int indexBits = static_cast<int>(std::bit_width(n - 1));
+  if (static_cast<int>(std::bit_width(range)) + indexBits > 64) return false;
+  const TPoolDigits digits(indexBits, range);
+  std::vector<uint32_t>& count = scratch.count;
+  count.assign(static_cast<std::size_t>(digits.passes) * digits.buckets, 0);
   std::vector<TPoolRecord>& records = scratch.records;
   records.resize(n);
-  const double tol = tolerance[0];
-  const double width = tol / 4;
-  int64_t low = 0, high = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const double v = PoolValue(keys[i], 0);
-    const double c = std::floor(v / width);
-    if (!(std::fabs(c) < 4.0e15)) return false; // not finite, or beyond exact integers
-    const auto cell = static_cast<int64_t>(c);
-    low = i == 0 ? cell : std::min(low, cell);
-    high = i == 0 ? cell : std::max(high, cell);
-    records[i] = {static_cast<uint64_t>(cell), v};
+    const uint64_t key = (static_cast<uint64_t>(cellOf(v) - low) << indexBits) | i;
+    records[i] = {key, v};
+    digits.Count(key, count);
   }
-  const int indexBits = static_cast<int>(std::bit_width(n - 1));
-  const auto range = static_cast<uint64_t>(high - low);
-  if (static_cast<int>(std::bit_width(range)) + indexBits > 64) return false;
-  for (std::size_t i = 0; i < n; ++i) {
-    TPoolRecord& r = records[i];
-    r.key = (static_cast<uint64_t>(static_cast<int64_t>(r.key) - low) << indexBits) | i;
-  }
-  SortPoolRecords(records, indexBits, range, scratch.other);
+  SortPoolRecords(records, digits, count, scratch.other);
   const uint64_t indexMask = (uint64_t{1} << indexBits) - 1;
   std::vector<std::pair<double, uint32_t>>& run = scratch.run;
   // The groups of the first axis, cell by cell; each is split by the axes after it.
@@ -377,6 +402,7 @@ bool PoolGroups(const std::vector<K>& keys, const std::array<double, N>& toleran
       return true;
     }
   };
+  const double tol = tolerance[0];
   double groupLeast = 0.0; // the least value of the current group
   double lastMost = 0.0;   // the greatest value of the cell before
   std::size_t groupStart = 0;

@@ -18,6 +18,7 @@
 #include "level/resources/Settings.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -64,12 +65,71 @@ struct TJKLGeometry {
   std::vector<const TJKSurface*> adjoined; // the surface of each adjoin record
   TMaterialNames materials;
 
+  // Empties every array and keeps its memory.
+  void Clear() {
+    firstVertex.clear();
+    firstSurface.clear();
+    positions.clear();
+    surfaces.clear();
+    cornerVertex.clear();
+    txKeys.clear();
+    txLights.clear();
+    adjoins.clear();
+    adjoined.clear();
+    materials = TMaterialNames();
+  }
+
   std::span<const TVector> SectorPositions(int sector) const {
     const auto first = static_cast<size_t>(firstVertex[static_cast<size_t>(sector)]);
     const auto end = static_cast<size_t>(firstVertex[static_cast<size_t>(sector) + 1]);
     return std::span<const TVector>(positions.data() + first, end - first);
   }
 };
+
+// The writer's working memory: the gathered geometry, the pooling's and the numbers of the
+// file's lists.
+struct TJKLWorkspace {
+  TJKLGeometry geo;
+  TPoolScratch pool;
+  std::vector<int> vertexNum; // each position's entry of the world vertices
+  std::vector<int> txNum;     // each texture vertex's entry of the world texture vertices
+  std::vector<uint32_t> pooled;
+  std::vector<TSurfacePlane> planes;
+  bool busy = false;
+};
+
+// Lends a save the workspace of its thread, which is kept from one save to the next: a large
+// level is saved without faulting in fresh memory for its arrays every time. A save that starts
+// while another runs on the same thread gets a workspace of its own.
+class TWorkspaceLease {
+public:
+  TWorkspaceLease() {
+    thread_local std::unique_ptr<TJKLWorkspace> kept;
+    if (!kept) kept = std::make_unique<TJKLWorkspace>();
+    if (kept->busy) {
+      own_ = std::make_unique<TJKLWorkspace>();
+      ws_ = own_.get();
+    } else {
+      ws_ = kept.get();
+    }
+    ws_->busy = true;
+    ws_->geo.Clear();
+  }
+  TWorkspaceLease(const TWorkspaceLease&) = delete;
+  TWorkspaceLease& operator=(const TWorkspaceLease&) = delete;
+  ~TWorkspaceLease() { ws_->busy = false; }
+  TJKLWorkspace& operator*() const { return *ws_; }
+
+private:
+  std::unique_ptr<TJKLWorkspace> own_;
+  TJKLWorkspace* ws_;
+};
+
+// Stores a number that mostly has that value already: an object left as it was is not written
+// back to memory.
+void SetNumber(int& field, int value) {
+  if (field != value) field = value;
+}
 
 // The sectors section's measures of a sector: its box, centre, radius and collide box. A sector
 // without vertices has a zero box, centre and radius and no collide box.
@@ -83,7 +143,9 @@ struct TSectorShape {
 
 class TJKLWriter {
 public:
-  explicit TJKLWriter(TJKLevel& lev) : lev_(lev) {}
+  TJKLWriter(TJKLevel& lev, TJKLWorkspace& ws)
+      : lev_(lev), geo_(ws.geo), scratch_(ws.pool), vertexNum_(ws.vertexNum), txNum_(ws.txNum),
+        pooled_(ws.pooled), planes_(ws.planes) {}
 
   // Walks the level once: gives every sector vertex and surface its position number, checks
   // every surface, numbers the adjoin records and gathers the geometry. The game refuses a
@@ -91,18 +153,6 @@ public:
   // written.
   void Gather() {
     TJKLGeometry& g = geo_;
-    int vertices = 0, surfaces = 0;
-    for (const TJKSector* sec : lev_.sectors) {
-      vertices += sec->vertices.Count();
-      surfaces += sec->surfaces.Count();
-    }
-    g.positions.reserve(static_cast<size_t>(vertices));
-    g.surfaces.reserve(static_cast<size_t>(surfaces));
-    g.cornerVertex.reserve(static_cast<size_t>(surfaces) * 4);
-    g.txKeys.reserve(static_cast<size_t>(surfaces) * 4);
-    g.txLights.reserve(static_cast<size_t>(surfaces) * 4);
-    g.firstVertex.reserve(static_cast<size_t>(lev_.sectors.Count()) + 1);
-    g.firstSurface.reserve(static_cast<size_t>(lev_.sectors.Count()) + 1);
     for (int i = 0; i < lev_.sectors.Count(); ++i) {
       TJKSector* sec = lev_.sectors.GetItem(i);
       const int base = static_cast<int>(g.positions.size());
@@ -110,7 +160,7 @@ public:
       g.firstSurface.push_back(static_cast<int>(g.surfaces.size()));
       int j = 0;
       for (TJKVertex* v : sec->vertices) {
-        v->num = j++;
+        SetNumber(v->num, j++);
         g.positions.push_back(v->AsVector());
       }
       bool haveCentre = false;
@@ -130,7 +180,7 @@ public:
             Refuse(i, j, *sec, *surf);
           g.cornerVertex.push_back(base + v->num);
         }
-        surf->num = j++;
+        SetNumber(surf->num, j++);
         row.material = g.materials.Id(surf->Material);
         row.surfFlags = surf->SurfFlags;
         row.faceFlags = surf->FaceFlags;
@@ -148,7 +198,7 @@ public:
           g.txLights.push_back({tv->Intensity, tv->R, tv->G, tv->B});
         }
         if (!surf->Adjoin) {
-          surf->nadj = -1;
+          SetNumber(surf->nadj, -1);
         } else {
           if (!haveCentre) {
             const std::span<const TVector> own(g.positions.data() + base,
@@ -156,7 +206,7 @@ public:
             CalcSectorCenter(own, centre.x, centre.y, centre.z);
             haveCentre = true;
           }
-          surf->nadj = static_cast<int>(g.adjoins.size());
+          SetNumber(surf->nadj, static_cast<int>(g.adjoins.size()));
           TAdjoin a;
           a.surface = static_cast<int>(g.surfaces.size()) - 1;
           a.flags = surf->AdjoinFlags;
@@ -586,12 +636,12 @@ private:
   TJKLevel& lev_;
   TTextWriter* out_ = nullptr;
   TJKLResourceLists lists_;
-  TJKLGeometry geo_;
-  TPoolScratch scratch_;
-  std::vector<int> vertexNum_; // each position's entry of the world vertices
-  std::vector<int> txNum_;     // each texture vertex's entry of the world texture vertices
-  std::vector<uint32_t> pooled_;
-  std::vector<TSurfacePlane> planes_;
+  TJKLGeometry& geo_;
+  TPoolScratch& scratch_;
+  std::vector<int>& vertexNum_;
+  std::vector<int>& txNum_;
+  std::vector<uint32_t>& pooled_;
+  std::vector<TSurfacePlane>& planes_;
 };
 
 } // namespace
@@ -604,7 +654,8 @@ void TJKLevel::SaveToJKL(const std::string& path) {
   // the file's lists in arrays of its own.
   RenumSecs();
   RenumThings();
-  TJKLWriter writer(*this);
+  TWorkspaceLease workspace;
+  TJKLWriter writer(*this, *workspace);
   writer.Gather();
   struct TProgressHide {
     ~TProgressHide() { Progress.Hide(); }
