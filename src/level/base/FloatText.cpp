@@ -1,5 +1,6 @@
 #include "level/base/FloatText.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -147,37 +148,44 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-void WritePair(char* p, uint64_t v) {
-  std::memcpy(p, kDigitPairs + 2 * v, 2);
+// The numbers below are written without branches on their digits where they can: the values
+// of a level follow no pattern a branch could learn. Digits are made in the bytes of a number,
+// the first digit in the lowest byte, eight at once (each lane of the number divided by its
+// own), and stored at once: there is room beyond the text.
+
+// The eight digits of v < 10^8, zeros in front included.
+uint64_t EightDigits(uint64_t v) {
+  // The two halves of four digits in two lanes of 32 bits, the first half in the lower one;
+  // then each lane split into two of 16 bits (by 100), and each of those into two bytes (by
+  // 10). The products stay within their lanes, and the multipliers divide exactly below 10^4
+  // and 10^2.
+  const uint64_t x = (v / 10000) | ((v % 10000) << 32);
+  const uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007FULL;
+  const uint64_t y = hundreds | ((x - hundreds * 100) << 16);
+  const uint64_t tens = ((y * 103) >> 10) & 0x000F000F000F000FULL;
+  return (tens | ((y - tens * 10) << 8)) | 0x3030303030303030ULL;
 }
 
-// The decimal digits of v, without leading zeros; small numbers, the most common by far, by
-// the table.
+// n bytes '0' in the lowest bytes of a number.
+constexpr uint64_t ZeroBytes(int n) {
+  return n == 0 ? 0 : 0x3030303030303030ULL >> (8 * (8 - n));
+}
+
+// The decimal digits of v, without leading zeros ("0" for zero).
 char* WriteWhole(char* p, uint64_t v) {
-  if (v < 10) {
-    *p = static_cast<char>('0' + v);
-    return p + 1;
-  }
-  if (v < 100) {
-    WritePair(p, v);
-    return p + 2;
-  }
-  if (v < 1000) {
-    *p = static_cast<char>('0' + v / 100);
-    WritePair(p + 1, v % 100);
-    return p + 3;
-  }
-  if (v < 10000) {
-    WritePair(p, v / 100);
-    WritePair(p + 2, v % 100);
-    return p + 4;
-  }
-  return std::to_chars(p, p + 24, v).ptr;
+  if (v >= 100000000) return std::to_chars(p, p + 24, v).ptr;
+  const uint64_t bytes = EightDigits(v);
+  // The leading zeros are the lowest bytes that are '0'; one digit stays.
+  const int zeros = std::min(std::countr_zero(bytes ^ ZeroBytes(8)) / 8, 7);
+  const uint64_t text = bytes >> (8 * zeros);
+  std::memcpy(p, &text, 8);
+  return p + (8 - zeros);
 }
 
 // Writes the rounded value r / 10^D (r the value scaled by 10^D) as AppendFixed does.
 template <int D>
 char* EmitScaled(char* w, uint64_t r, bool negative, bool trimZeros, bool leadingZero) {
+  static_assert(D <= 8);
   constexpr uint64_t kScale = [] {
     uint64_t p = 1;
     for (int k = 0; k < D; ++k)
@@ -185,27 +193,40 @@ char* EmitScaled(char* w, uint64_t r, bool negative, bool trimZeros, bool leadin
     return p;
   }();
   const uint64_t whole = r / kScale;
-  uint64_t frac = r % kScale;
-  // The D digits of the fraction, zeros in front included; the trimmed ones are not kept.
-  char digits[D + 1];
-  for (int i = D; i >= 2; i -= 2) {
-    WritePair(digits + i - 2, frac % 100);
-    frac /= 100;
+  // The D digits of the fraction, and the digits kept of them: all, or up to the last that is
+  // not a zero. A digit's byte xor '0' is below 16: shifted up by a byte, with 1 in the byte
+  // below, the highest bit set lies in the byte of the last digit kept (the lowest for none), and
+  // the number is never 0, which a count of its bits could not take.
+  uint64_t fracBytes = 0;
+  int fd = 0;
+  if constexpr (D > 0) {
+    fracBytes = EightDigits(r % kScale) >> (8 * (8 - D));
+    int kept = D;
+    if constexpr (D < 8)
+      kept = (63 - __builtin_clzll(((fracBytes ^ ZeroBytes(D)) << 8) | 1)) / 8;
+    else
+      kept = 8 - std::countl_zero(fracBytes ^ ZeroBytes(D)) / 8;
+    fd = trimZeros ? kept : D;
   }
-  if (D % 2 == 1) digits[0] = static_cast<char>('0' + frac);
-  int fd = D;
-  if (trimZeros)
-    while (fd > 0 && digits[fd - 1] == '0')
-      --fd;
-  if (negative && r != 0) *w++ = '-';
-  if (whole != 0)
-    w = WriteWhole(w, whole);
-  else if (leadingZero || fd == 0)
-    *w++ = '0';
-  if (fd > 0) {
-    *w++ = '.';
-    std::memcpy(w, digits, D);
-    w += fd;
+  *w = '-';
+  w += negative && r != 0;
+  if (whole >= 100000000) {
+    w = std::to_chars(w, w + 24, whole).ptr;
+  } else {
+    // The whole part without its leading zeros (the lowest bytes that are '0'; the highest bit,
+    // never set in a digit's byte xor '0', stops the count at the last); for 0 a digit only
+    // when asked for, or when nothing follows the point.
+    const uint64_t bytes = EightDigits(whole);
+    const int zeros = __builtin_ctzll((bytes ^ ZeroBytes(8)) | (uint64_t{1} << 63)) / 8;
+    const int shown = whole == 0 ? static_cast<int>(leadingZero || fd == 0) : 8 - zeros;
+    const uint64_t text = bytes >> (8 * zeros);
+    std::memcpy(w, &text, 8);
+    w += shown;
+  }
+  if constexpr (D > 0) {
+    *w = '.';
+    std::memcpy(w + 1, &fracBytes, 8);
+    w += fd + (fd > 0);
   }
   return w;
 }
@@ -215,15 +236,16 @@ char* EmitScaled(char* w, uint64_t r, bool negative, bool trimZeros, bool leadin
 // unless its fraction lies within 1e-5 of one half. Then the result is the same as the one of
 // the exact decimal expansion. Null (and nothing written) where the road does not apply.
 char* WriteFixedFast(char* w, double x, int decimals, bool trimZeros, bool leadingZero) {
-  if (decimals > 9) return nullptr;
+  if (decimals > 8) return nullptr;
   const double m = std::fabs(x) * kPow10[decimals];
   if (!(m < 4294967296.0)) return nullptr;
-  uint64_t r = static_cast<uint64_t>(m);          // m >= 0: the conversion takes the floor
-  const double frac = m - static_cast<double>(r); // exact: m and its floor are close
-  if (frac != 0.0) {
-    if (std::fabs(frac - 0.5) <= 1e-5) return nullptr;
-    if (frac > 0.5) ++r;
-  }
+  // m >= 0: the conversion takes the floor (as a signed number, which converts quicker).
+  const auto floor = static_cast<int64_t>(m);
+  const double frac = m - static_cast<double>(floor); // exact: m and its floor are close
+  auto r = static_cast<uint64_t>(floor);
+  // (A fraction of 0 is far from one half.)
+  if (std::fabs(frac - 0.5) <= 1e-5) return nullptr;
+  r += frac > 0.5;
   const bool negative = x < 0;
   switch (decimals) {
   case 0:
@@ -242,10 +264,8 @@ char* WriteFixedFast(char* w, double x, int decimals, bool trimZeros, bool leadi
     return EmitScaled<6>(w, r, negative, trimZeros, leadingZero);
   case 7:
     return EmitScaled<7>(w, r, negative, trimZeros, leadingZero);
-  case 8:
-    return EmitScaled<8>(w, r, negative, trimZeros, leadingZero);
   default:
-    return EmitScaled<9>(w, r, negative, trimZeros, leadingZero);
+    return EmitScaled<8>(w, r, negative, trimZeros, leadingZero);
   }
 }
 
