@@ -148,22 +148,22 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The numbers below are written without branches on their digits where they can: the values
-// of a level follow no pattern a branch could learn. Digits are made in the bytes of a number,
-// the first digit in the lowest byte, eight at once (each lane of the number divided by its
-// own), and stored at once: there is room beyond the text.
+// Digits are made in the bytes of a number, the first digit in the lowest byte, and stored at
+// once (there is room beyond the text): digits stored byte by byte and read back as a word
+// would wait for the stores.
 
-// The eight digits of v < 10^8, zeros in front included.
-uint64_t EightDigits(uint64_t v) {
-  // The two halves of four digits in two lanes of 32 bits, the first half in the lower one;
-  // then each lane split into two of 16 bits (by 100), and each of those into two bytes (by
-  // 10). The products stay within their lanes, and the multipliers divide exactly below 10^4
-  // and 10^2.
-  const uint64_t x = (v / 10000) | ((v % 10000) << 32);
-  const uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007FULL;
-  const uint64_t y = hundreds | ((x - hundreds * 100) << 16);
-  const uint64_t tens = ((y * 103) >> 10) & 0x000F000F000F000FULL;
-  return (tens | ((y - tens * 10) << 8)) | 0x3030303030303030ULL;
+// The D digits (D at most 8) of v < 10^D, zeros in front included.
+template <int D> uint64_t DigitBytes(uint64_t v) {
+  uint64_t bytes = 0;
+  int i = D;
+  for (; i >= 2; i -= 2) {
+    uint16_t pair;
+    std::memcpy(&pair, kDigitPairs + 2 * (v % 100), 2);
+    bytes |= static_cast<uint64_t>(pair) << (8 * (i - 2));
+    v /= 100;
+  }
+  if (i == 1) bytes |= '0' + v;
+  return bytes;
 }
 
 // n bytes '0' in the lowest bytes of a number.
@@ -171,15 +171,26 @@ constexpr uint64_t ZeroBytes(int n) {
   return n == 0 ? 0 : 0x3030303030303030ULL >> (8 * (8 - n));
 }
 
-// The decimal digits of v, without leading zeros ("0" for zero).
+// The n digits of v < 10^n (n from 1 to 8), stored at p.
+template <int N> char* StoreDigits(char* p, uint64_t v) {
+  const uint64_t bytes = DigitBytes<N>(v);
+  std::memcpy(p, &bytes, 8);
+  return p + N;
+}
+
+// The decimal digits of v, without leading zeros ("0" for zero). Most numbers of a level are
+// small, and of sizes that repeat from one line to the next.
 char* WriteWhole(char* p, uint64_t v) {
-  if (v >= 100000000) return std::to_chars(p, p + 24, v).ptr;
-  const uint64_t bytes = EightDigits(v);
-  // The leading zeros are the lowest bytes that are '0'; one digit stays.
-  const int zeros = std::min(std::countr_zero(bytes ^ ZeroBytes(8)) / 8, 7);
-  const uint64_t text = bytes >> (8 * zeros);
-  std::memcpy(p, &text, 8);
-  return p + (8 - zeros);
+  if (v < 10) {
+    *p = static_cast<char>('0' + v);
+    return p + 1;
+  }
+  if (v < 100) return StoreDigits<2>(p, v);
+  if (v < 1000) return StoreDigits<3>(p, v);
+  if (v < 10000) return StoreDigits<4>(p, v);
+  if (v < 100000) return StoreDigits<5>(p, v);
+  if (v < 1000000) return StoreDigits<6>(p, v);
+  return std::to_chars(p, p + 24, v).ptr;
 }
 
 // Writes the rounded value r / 10^D (r the value scaled by 10^D) as AppendFixed does.
@@ -195,12 +206,12 @@ char* EmitScaled(char* w, uint64_t r, bool negative, bool trimZeros, bool leadin
   const uint64_t whole = r / kScale;
   // The D digits of the fraction, and the digits kept of them: all, or up to the last that is
   // not a zero. A digit's byte xor '0' is below 16: shifted up by a byte, with 1 in the byte
-  // below, the highest bit set lies in the byte of the last digit kept (the lowest for none), and
-  // the number is never 0, which a count of its bits could not take.
+  // below, the highest bit set lies in the byte of the last digit kept (the lowest for none),
+  // and the number is never 0, which a count of its bits could not take.
   uint64_t fracBytes = 0;
   int fd = 0;
   if constexpr (D > 0) {
-    fracBytes = EightDigits(r % kScale) >> (8 * (8 - D));
+    fracBytes = DigitBytes<D>(r % kScale);
     int kept = D;
     if constexpr (D < 8)
       kept = (63 - __builtin_clzll(((fracBytes ^ ZeroBytes(D)) << 8) | 1)) / 8;
@@ -210,19 +221,11 @@ char* EmitScaled(char* w, uint64_t r, bool negative, bool trimZeros, bool leadin
   }
   *w = '-';
   w += negative && r != 0;
-  if (whole >= 100000000) {
-    w = std::to_chars(w, w + 24, whole).ptr;
-  } else {
-    // The whole part without its leading zeros (the lowest bytes that are '0'; the highest bit,
-    // never set in a digit's byte xor '0', stops the count at the last); for 0 a digit only
-    // when asked for, or when nothing follows the point.
-    const uint64_t bytes = EightDigits(whole);
-    const int zeros = __builtin_ctzll((bytes ^ ZeroBytes(8)) | (uint64_t{1} << 63)) / 8;
-    const int shown = whole == 0 ? static_cast<int>(leadingZero || fd == 0) : 8 - zeros;
-    const uint64_t text = bytes >> (8 * zeros);
-    std::memcpy(w, &text, 8);
-    w += shown;
-  }
+  // No digit before the point for 0 unless asked for, or unless nothing follows the point.
+  if (whole != 0)
+    w = WriteWhole(w, whole);
+  else if (leadingZero || fd == 0)
+    *w++ = '0';
   if constexpr (D > 0) {
     *w = '.';
     std::memcpy(w + 1, &fracBytes, 8);
@@ -289,14 +292,24 @@ void AppendFixed(std::string& out, double x, int decimals, bool trimZeros, bool 
   out += FixedTextExact(x, decimals, trimZeros, leadingZero);
 }
 
-char* WriteFixed(char* p, double x, int decimals, bool trimZeros, bool leadingZero) {
-  // The fast road takes no value that is not finite or as large as 1e18.
-  if (decimals >= 0)
-    if (char* end = WriteFixedFast(p, x, decimals, trimZeros, leadingZero)) return end;
+namespace {
+
+// WriteFixed where the fast road does not apply, kept out of the way of the fast road.
+[[gnu::noinline]] char* WriteFixedSlow(char* p, double x, int decimals, bool trimZeros,
+                                       bool leadingZero) {
   std::string s;
   AppendFixed(s, x, decimals, trimZeros, leadingZero);
   std::memcpy(p, s.data(), s.size());
   return p + s.size();
+}
+
+} // namespace
+
+char* WriteFixed(char* p, double x, int decimals, bool trimZeros, bool leadingZero) {
+  // The fast road takes no value that is not finite or as large as 1e18.
+  if (decimals >= 0)
+    if (char* end = WriteFixedFast(p, x, decimals, trimZeros, leadingZero)) return end;
+  return WriteFixedSlow(p, x, decimals, trimZeros, leadingZero);
 }
 
 char* WriteInt(char* p, long long v) {
