@@ -208,13 +208,67 @@ bool CalcCollideBox(std::span<const TSurfacePlane> surfaces, const TSectorBox& b
       if (planes[k].n[a] != 0.0) list[used++] = &planes[k];
     across[a] = std::span<const TPlane*>(list, used);
   }
-  auto cornersInside = [&](int axis, double at, double lo1, double hi1, double lo2, double hi2) {
-    const int o1 = (axis + 1) % 3, o2 = (axis + 2) % 3;
-    for (const TPlane* qp : across[axis]) {
-      const TPlane& q = *qp;
+  // Between two tests of a face, the face moves by its step and each other face by its step at
+  // most, so a plane's bound falls by no more than `fall` (its normal against the largest
+  // steps). A plane whose bound lies above the limit by more than j such falls (and the
+  // rounding of both bounds) passes the next j tests of the face without being looked at:
+  // `due` holds, per face and plane, the test at which the plane is looked at again, and a
+  // plane due after the last test leaves the face's list. The answers are those of testing
+  // every plane every time.
+  constexpr int kTests = 25; // a face is tested once a pass at most
+  static constexpr int kAxis[6] = {0, 0, 1, 1, 2, 2}, kO1[6] = {1, 1, 2, 2, 0, 0},
+                       kO2[6] = {2, 2, 0, 0, 1, 1};
+  struct TWatch {
+    const TPlane* plane;
+    double fall;
+    int due;
+  };
+  TWatch stackWatch[6 * kOnStack];
+  std::unique_ptr<TWatch[]> heapWatch;
+  TWatch* watch = stackWatch;
+  if (count > kOnStack) {
+    heapWatch = std::make_unique<TWatch[]>(6 * count);
+    watch = heapWatch.get();
+  }
+  int tests[6] = {0, 0, 0, 0, 0, 0};
+  size_t watched[6];
+  for (int i = 0; i < 6; ++i) {
+    const int axis = kAxis[i], o1 = kO1[i], o2 = kO2[i];
+    const double reach1 = std::max(std::fabs(step[o1 * 2]), std::fabs(step[o1 * 2 + 1]));
+    const double reach2 = std::max(std::fabs(step[o2 * 2]), std::fabs(step[o2 * 2 + 1]));
+    TWatch* list = watch + static_cast<size_t>(i) * count;
+    watched[i] = across[axis].size();
+    for (size_t k = 0; k < watched[i]; ++k) {
+      const TPlane& q = *across[axis][k];
+      const double most = std::fabs(q.n[axis]) * std::fabs(step[i]) + std::fabs(q.n[o1]) * reach1 +
+                          std::fabs(q.n[o2]) * reach2;
+      list[k] = {&q, most * (1 + 1e-6) + 1e-12 * q.m, 0};
+    }
+  }
+  auto faceFits = [&](int i) {
+    const int axis = kAxis[i], o1 = kO1[i], o2 = kO2[i];
+    const double at = f[i], lo1 = f[o1 * 2], hi1 = f[o1 * 2 + 1], lo2 = f[o2 * 2],
+                 hi2 = f[o2 * 2 + 1];
+    const int test = tests[i]++;
+    TWatch* list = watch + static_cast<size_t>(i) * count;
+    for (size_t k = 0; k < watched[i]; ++k) {
+      TWatch& w = list[k];
+      if (w.due > test) continue;
+      const TPlane& q = *w.plane;
       const double least = q.n[axis] * at + std::min(q.n[o1] * lo1, q.n[o1] * hi1) +
                            std::min(q.n[o2] * lo2, q.n[o2] * hi2) - q.d;
-      if (least > 0.001 + 1e-9 * q.m) continue;
+      const double limit = 0.001 + 1e-9 * q.m;
+      if (least > limit) {
+        // Passes now; and the next tests as long as the bound cannot reach the limit.
+        const double room = (least - limit - 2e-12 * q.m) / w.fall;
+        w.due = test + 1 + (room >= kTests ? kTests : (room > 0 ? static_cast<int>(room) : 0));
+        if (w.due >= kTests) {
+          w = list[--watched[i]];
+          --k;
+        }
+        continue;
+      }
+      w.due = test + 1;
       for (int a = 0; a < 2; ++a)
         for (int b = 0; b < 2; ++b) {
           double c[3];
@@ -226,11 +280,6 @@ bool CalcCollideBox(std::span<const TSurfacePlane> surfaces, const TSectorBox& b
     }
     return true;
   };
-  auto faceFits = [&](int i) {
-    const int axis = i / 2;
-    const int o1 = (axis + 1) % 3, o2 = (axis + 2) % 3;
-    return cornersInside(axis, f[i], f[o1 * 2], f[o1 * 2 + 1], f[o2 * 2], f[o2 * 2 + 1]);
-  };
 
   for (int a = 0; a < 2; ++a)
     for (int b = 0; b < 2; ++b)
@@ -238,7 +287,7 @@ bool CalcCollideBox(std::span<const TSurfacePlane> surfaces, const TSectorBox& b
         if (!inside(f[a], f[2 + b], f[4 + c])) return false;
 
   bool growing[6] = {true, true, true, true, true, true};
-  for (int pass = 0; pass < 25; ++pass) {
+  for (int pass = 0; pass < kTests; ++pass) {
     bool any = false;
     for (bool g : growing)
       any = any || g;
