@@ -10,11 +10,11 @@ TPoolDigits::TPoolDigits(int shift_, uint64_t largest) : shift(shift_) {
   mask = buckets - 1;
 }
 
-void SortPoolRecords(std::vector<TPoolRecord>& records, const TPoolDigits& digits,
-                     std::vector<uint32_t>& count, std::vector<TPoolRecord>& other) {
+void SortPoolRecords(TPoolArray<TPoolRecord>& records, const TPoolDigits& digits,
+                     std::vector<uint32_t>& count, TPoolArray<TPoolRecord>& other) {
   const std::size_t n = records.size();
   if (n < 2) return;
-  other.resize(n);
+  other.Size(n);
   for (int d = 0; d < digits.passes; ++d) {
     const int at = digits.shift + d * digits.width;
     uint32_t* c = &count[static_cast<std::size_t>(d) * digits.buckets];
@@ -26,8 +26,10 @@ void SortPoolRecords(std::vector<TPoolRecord>& records, const TPoolDigits& digit
       c[b] = sum;
       sum += here;
     }
-    for (const TPoolRecord& r : records)
-      other[c[(r.key >> at) & digits.mask]++] = r;
+    const TPoolRecord* from = records.data();
+    TPoolRecord* to = other.data();
+    for (std::size_t i = 0; i < n; ++i)
+      to[c[(from[i].key >> at) & digits.mask]++] = from[i];
     records.swap(other);
   }
 }

@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -262,14 +263,41 @@ struct TPoolDigits {
   uint64_t mask;
 };
 
+// Room for n values of a plain type whose values are all written before they are read: it
+// keeps its memory and, unlike a vector, does not fill it when it grows.
+template <class T> class TPoolArray {
+public:
+  T* Size(std::size_t n) {
+    if (n > capacity_) {
+      data_.reset(new T[n]);
+      capacity_ = n;
+    }
+    size_ = n;
+    return data_.get();
+  }
+  T* data() { return data_.get(); }
+  std::size_t size() const { return size_; }
+  T& operator[](std::size_t i) { return data_[i]; }
+  void swap(TPoolArray& other) noexcept {
+    data_.swap(other.data_);
+    std::swap(capacity_, other.capacity_);
+    std::swap(size_, other.size_);
+  }
+
+private:
+  std::unique_ptr<T[]> data_;
+  std::size_t capacity_ = 0;
+  std::size_t size_ = 0;
+};
+
 // Sorts records by key >> shift, stably, by the counts of every digit that were taken while
 // the records were made (digits.Count of each). other is scratch room of the sort.
-void SortPoolRecords(std::vector<TPoolRecord>& records, const TPoolDigits& digits,
-                     std::vector<uint32_t>& count, std::vector<TPoolRecord>& other);
+void SortPoolRecords(TPoolArray<TPoolRecord>& records, const TPoolDigits& digits,
+                     std::vector<uint32_t>& count, TPoolArray<TPoolRecord>& other);
 
 // The memory of the quick road, kept from one pooling to the next.
 struct TPoolScratch {
-  std::vector<TPoolRecord> records, other;
+  TPoolArray<TPoolRecord> records, other;
   std::vector<uint32_t> count;                  // the digits of the sort
   std::vector<std::pair<double, uint32_t>> run; // one group's values of the next axis
   std::vector<uint32_t> first;                  // each item's group, by its first item
@@ -376,8 +404,8 @@ bool PoolGroups(const std::vector<K>& keys, const std::array<double, N>& toleran
   const TPoolDigits digits(indexBits, range);
   std::vector<uint32_t>& count = scratch.count;
   count.assign(static_cast<std::size_t>(digits.passes) * digits.buckets, 0);
-  std::vector<TPoolRecord>& records = scratch.records;
-  records.resize(n);
+  TPoolArray<TPoolRecord>& records = scratch.records;
+  records.Size(n);
   for (std::size_t i = 0; i < n; ++i) {
     const double v = PoolValue(keys[i], 0);
     const uint64_t key = (static_cast<uint64_t>(cellOf(v) - low) << indexBits) | i;

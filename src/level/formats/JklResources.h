@@ -35,13 +35,13 @@ struct TJKLResourceLists {
   TStringList templates;
 };
 
-// The distinct material names of surfaces, numbered in the order of their first use (exact
-// names: the sorted lists fold case themselves).
-class TMaterialNames {
+// Distinct names numbered in the order of their first use (exact names: the lists of the
+// compilation fold case themselves).
+class TNameOrder {
 public:
   // The number of name, which is added when it is new.
   int Id(const std::string& name) {
-    // Neighbouring surfaces mostly share their material.
+    // Neighbouring objects mostly share their names.
     if (last_ && *last_ == name) return lastId_;
     auto [it, added] = ids_.try_emplace(name, static_cast<int>(names_.size()));
     if (added) names_.push_back(name);
@@ -58,18 +58,25 @@ private:
   int lastId_ = -1;
 };
 
-// The materials of the level's surfaces, in the order of their first use.
-std::vector<std::string> SurfaceMaterials(const TJKLevel& level);
+// The names the level's surfaces and sectors use: their materials, and the sectors' colormaps
+// and sounds.
+struct TLevelNames {
+  TNameOrder materials;
+  TNameOrder colormaps;
+  TNameOrder sounds;
+};
+
+// The names of the level's surfaces and sectors, each once, in the order of their first use.
+TLevelNames LevelNames(const TJKLevel& level);
 
 // Fills the lists from one compilation: seeds from the level, the closure over COG scripts and
 // templates (the global TemplateLib), then the files the lists name. Game files are read through
 // the game-resource readers; a resource that cannot be found adds nothing.
 class TJKLResourceCompiler {
 public:
-  // surfaceMaterials, when given, are the level's SurfaceMaterials, which the caller has
-  // gathered already.
+  // names, when given, are the level's LevelNames, which the caller has gathered already.
   TJKLResourceCompiler(const TJKLevel& level, TJKLResourceLists& lists,
-                       const std::vector<std::string>* surfaceMaterials = nullptr);
+                       const TLevelNames* names = nullptr);
 
   // Runs the whole compilation; steps the progress bar seven times. A 3DO model whose material
   // count is not a number raises to the caller.
@@ -90,7 +97,7 @@ private:
 
   const TJKLevel& level_;
   TJKLResourceLists& l_;
-  const std::vector<std::string>* surfaceMaterials_;
+  const TLevelNames* names_;
   TStringList tplsToScan_{true};
   TStringList cogsToScan_{true};
   TStringList tplsFound_{true};
@@ -99,6 +106,6 @@ private:
 
 // Compiles the resource lists of `level` into `lists` (emptied first).
 void CompileResourceLists(const TJKLevel& level, TJKLResourceLists& lists,
-                          const std::vector<std::string>* surfaceMaterials = nullptr);
+                          const TLevelNames* names = nullptr);
 
 } // namespace mox

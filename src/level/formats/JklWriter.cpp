@@ -36,7 +36,7 @@ constexpr int32_t kSectorCollideBox = 0x1000; // the sector has a collide box
 // than the writing.
 struct TJKLGeometry {
   struct TSurface {
-    int material = -1; // the number in `materials`
+    int material = -1; // its number in names.materials
     int surfFlags = 0;
     int faceFlags = 0;
     int geo = 0;
@@ -45,13 +45,13 @@ struct TJKLGeometry {
     int adjoin = -1;     // the adjoin record, or -1
     int firstCorner = 0; // in `cornerVertex`
     int corners = 0;
-    int firstTX = 0; // in `txKeys` and `txLights`
+    int firstTX = 0; // in `txKeys` and `intensities` (and `colours`)
     int txCount = 0;
     double extraLight = 0.0;
     TVector normal;
   };
-  struct TLight {
-    float intensity, r, g, b;
+  struct TColour {
+    float r, g, b;
   };
 
   std::vector<int> firstVertex;  // per sector and one past the last: the start in `positions`
@@ -60,10 +60,11 @@ struct TJKLGeometry {
   std::vector<TSurface> surfaces;
   std::vector<int> cornerVertex; // each corner's vertex, by its index in `positions`
   std::vector<TPoolTXKey> txKeys;
-  std::vector<TLight> txLights;
+  std::vector<float> intensities;
+  std::vector<TColour> colours; // of a MOTS level only
   std::vector<TAdjoin> adjoins;
   std::vector<const TJKSurface*> adjoined; // the surface of each adjoin record
-  TMaterialNames materials;
+  TLevelNames names;
 
   // Empties every array and keeps its memory.
   void Clear() {
@@ -73,10 +74,11 @@ struct TJKLGeometry {
     surfaces.clear();
     cornerVertex.clear();
     txKeys.clear();
-    txLights.clear();
+    intensities.clear();
+    colours.clear();
     adjoins.clear();
     adjoined.clear();
-    materials = TMaterialNames();
+    names = TLevelNames();
   }
 
   std::span<const TVector> SectorPositions(int sector) const {
@@ -153,8 +155,11 @@ public:
   // written.
   void Gather() {
     TJKLGeometry& g = geo_;
+    const bool mots = lev_.MotsFormat;
     for (int i = 0; i < lev_.sectors.Count(); ++i) {
       TJKSector* sec = lev_.sectors.GetItem(i);
+      g.names.colormaps.Id(sec->ColorMap);
+      g.names.sounds.Id(sec->Sound);
       const int base = static_cast<int>(g.positions.size());
       g.firstVertex.push_back(base);
       g.firstSurface.push_back(static_cast<int>(g.surfaces.size()));
@@ -181,7 +186,7 @@ public:
           g.cornerVertex.push_back(base + v->num);
         }
         SetNumber(surf->num, j++);
-        row.material = g.materials.Id(surf->Material);
+        row.material = g.names.materials.Id(surf->Material);
         row.surfFlags = surf->SurfFlags;
         row.faceFlags = surf->FaceFlags;
         row.geo = surf->Geo;
@@ -195,7 +200,8 @@ public:
         row.txCount = txs.Count();
         for (const TTXVertex* tv : txs) {
           g.txKeys.push_back(PoolKey(*tv));
-          g.txLights.push_back({tv->Intensity, tv->R, tv->G, tv->B});
+          g.intensities.push_back(tv->Intensity);
+          if (mots) g.colours.push_back({tv->R, tv->G, tv->B});
         }
         if (!surf->Adjoin) {
           SetNumber(surf->nadj, -1);
@@ -234,7 +240,7 @@ public:
     WriteHead();
     WriteHeader();
     Stage("Compiling lists");
-    CompileResourceLists(lev_, lists_, &geo_.materials.Names());
+    CompileResourceLists(lev_, lists_, &geo_.names);
     Stage("Writing sounds");
     WriteSounds();
     Stage("Writing materials");
@@ -387,7 +393,7 @@ private:
     const bool mots = lev_.MotsFormat;
     // Each material's index in the list; -1 for a material that has none (or none at all).
     std::vector<int> matIndex;
-    for (const std::string& name : g.materials.Names()) {
+    for (const std::string& name : g.names.materials.Names()) {
       int mat = -1;
       if (name.empty() || !lists_.materials.Find(name, mat)) mat = -1;
       matIndex.push_back(mat);
@@ -405,12 +411,12 @@ private:
         out.Char(' ').Int(vertexNum_[static_cast<size_t>(corner[k])]).Char(',');
         out.Int(txNum_[static_cast<size_t>(s.firstTX + k)]);
       }
-      const TJKLGeometry::TLight* light = g.txLights.data() + s.firstTX;
+      const float* intensity = g.intensities.data() + s.firstTX;
       for (int k = 0; k < s.corners; ++k) {
-        out.Char(' ').Decimals(light[k].intensity, 4);
+        out.Char(' ').Decimals(intensity[k], 4);
         if (mots) {
-          out.Char(' ').Decimals(light[k].r, 4).Char(' ').Decimals(light[k].g, 4);
-          out.Char(' ').Decimals(light[k].b, 4);
+          const TJKLGeometry::TColour& c = g.colours[static_cast<size_t>(s.firstTX + k)];
+          out.Char(' ').Decimals(c.r, 4).Char(' ').Decimals(c.g, 4).Char(' ').Decimals(c.b, 4);
         }
       }
       out.EndLine();
