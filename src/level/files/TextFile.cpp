@@ -5,6 +5,18 @@
 
 namespace mox {
 
+namespace {
+
+// Puts p[0, n) into line. The copy goes through the C library's memcpy: the inline copy GCC makes
+// of std::string::assign here, whose length it can bound, is a `rep movs`, slow to start on the
+// short lines text files are made of.
+[[gnu::noinline]] void CopyLine(std::string& line, const char* p, size_t n) {
+  line.resize(n);
+  std::memcpy(line.data(), p, n);
+}
+
+} // namespace
+
 TTextFile::TTextFile(std::unique_ptr<TFile> file) : f(std::move(file)) {
   f->Fseek(0);
   FillBuffer();
@@ -38,10 +50,13 @@ int32_t TTextFile::Progress(int32_t total) const {
 
 void TTextFile::FillBuffer() {
   int32_t got = 0;
+  FileLeft = 0;
   if (f) {
     const int64_t left = int64_t{f->Fsize()} - f->Fpos();
     const auto n = static_cast<int32_t>(std::clamp<int64_t>(left, 0, BufferSize));
     if (n > 0) got = std::clamp(f->Fread(Buffer.data(), n), 0, n);
+    // A read that gives nothing ends the file, whatever its size says.
+    FileLeft = got == 0 ? 0 : left - got;
   }
   BufPos = 0;
   BufLen = static_cast<uint16_t>(got);
@@ -83,7 +98,7 @@ void TTextFile::ReadlnTo(std::string& line) {
     // The CR before the LF is looked for in the buffer, which is already at hand, rather than
     // read back from the copy just written.
     const bool cr = take > 0 && Buffer[static_cast<size_t>(BufPos + take - 1)] == '\r';
-    line.assign(Buffer.data() + BufPos, static_cast<size_t>(cr ? take - 1 : take));
+    CopyLine(line, Buffer.data() + BufPos, static_cast<size_t>(cr ? take - 1 : take));
     if (take < lf - BufPos) {
       // A line cut at the longest length: the rest of it is passed over.
       BufPos = static_cast<uint16_t>(BufPos + take);
@@ -97,7 +112,7 @@ void TTextFile::ReadlnTo(std::string& line) {
 
   // The line runs past the end of the buffer.
   const int take = std::min(BufLen - BufPos, MaxLineLength);
-  line.assign(Buffer.data() + BufPos, static_cast<size_t>(take));
+  CopyLine(line, Buffer.data() + BufPos, static_cast<size_t>(take));
   FillBuffer();
   if (Eof()) return;
   int m = FindLF(0);
@@ -109,6 +124,25 @@ void TTextFile::ReadlnTo(std::string& line) {
   if (!line.empty() && line.back() == '\n') line.pop_back();
   if (!line.empty() && line.back() == '\r') line.pop_back();
   SkipEol();
+}
+
+std::string_view TTextFile::ReadlnView(std::string& spill) {
+  if (BufPos == BufLen) FillBuffer();
+  if (BufLen != 0) {
+    const int lf = FindLF(BufPos);
+    if (lf >= 0 && lf - BufPos <= MaxLineLength) {
+      // The whole line lies in the buffer. The buffer is refilled by the next read, not now,
+      // so that the view stays valid until then.
+      ++LineNo;
+      const char* const p = Buffer.data() + BufPos;
+      size_t n = static_cast<size_t>(lf - BufPos);
+      if (n > 0 && p[n - 1] == '\r') --n;
+      BufPos = static_cast<uint16_t>(lf + 1);
+      return std::string_view(p, n);
+    }
+  }
+  ReadlnTo(spill);
+  return spill;
 }
 
 void TLECTextFile::ReadlnTo(std::string& line) {

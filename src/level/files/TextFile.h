@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace mox {
 
@@ -37,8 +38,13 @@ public:
   // The same into `line`, whose storage is reused: readers of large files read every line
   // into one string.
   virtual void ReadlnTo(std::string& line);
-  // True when the last buffer fill read no bytes: as soon as the last line has been read.
-  bool Eof() const { return BufLen == 0; }
+  // The next line as a view, for readers that look at a line before they keep any of it: into
+  // the file's own buffer when the line lies in it, else into `spill`. The view stays valid
+  // until the next read. Lines and LineNo as ReadlnTo gives them.
+  std::string_view ReadlnView(std::string& spill);
+  // True as soon as the last line has been read: every byte of the buffer is taken and the file
+  // has no more (or its last read gave nothing).
+  bool Eof() const { return BufPos == BufLen && FileLeft == 0; }
 
   // The number of Readln calls so far (readers quote it as the current line number).
   int32_t LineNo = 0;
@@ -52,6 +58,7 @@ protected:
   std::unique_ptr<TFile> f;
   uint16_t BufPos = 0;
   uint16_t BufLen = 0;
+  int64_t FileLeft = 0; // bytes of the file after the buffer
   std::array<char, BufferSize + 1> Buffer{};
 };
 

@@ -36,11 +36,41 @@ float ToSingle(double d) {
   return static_cast<float>(d);
 }
 
+// SScanF's cut of a word before it converts it.
+constexpr size_t kScanWordCut = 98;
+
+// The values of an entry line "n: a b ...", read as SScanF reads "%s %f %f ..." from it, without
+// interpreting a pattern per line: the entry's number word is passed over and every value takes
+// the next word, cut as SScanF cuts it and converted by the scanner's own conversion (a word that
+// is no number gives 0); once the words run out, the values left keep what they hold.
+class TEntryValues {
+public:
+  explicit TEntryValues(std::string_view line) : words_(line, kScanWordCut) { words_.Word(); }
+  TEntryValues& Double(double& d) {
+    if (!words_.AtEnd()) words_.Double(d);
+    return *this;
+  }
+  TEntryValues& Single(float& f) {
+    if (!words_.AtEnd()) words_.Single(f);
+    return *this;
+  }
+  TEntryValues& Int(int32_t& i) {
+    if (!words_.AtEnd()) words_.Int(i);
+    return *this;
+  }
+  TEntryValues& Hex(int32_t& i) {
+    if (!words_.AtEnd()) words_.Hex(i);
+    return *this;
+  }
+
+private:
+  TWordReader words_;
+};
+
 // A corner word "vertex,texture vertex", read as SScanF reads "%d %d" from the word with its
 // commas turned into blanks: the first two pieces between commas, each as ValInt reads it (0
 // when it is no number); a missing piece leaves its value.
 void ScanCorner(std::string_view word, int32_t& vx, int32_t& tx) {
-  constexpr size_t kMaxToken = 98; // SScanF's cut of a token
   int32_t* const out[2] = {&vx, &tx};
   int taken = 0;
   size_t i = 0;
@@ -52,7 +82,7 @@ void ScanCorner(std::string_view word, int32_t& vx, int32_t& tx) {
       ++i;
     if (i == start) break;
     int32_t v = 0;
-    ValInt(word.substr(start, std::min(i - start, kMaxToken)), v);
+    ValInt(word.substr(start, std::min(i - start, kScanWordCut)), v);
     *out[taken++] = v;
   }
 }
@@ -263,9 +293,8 @@ void TJKLReader::ReadGeoResource() {
     int32_t num = -1;
     if (!EntryNumber(l, num) || num != i)
       Fail(Format("world vertex %d is numbered \"%s\"", i, GetWord(l, 1)));
-    std::string w;
     TTempVertex v;
-    SScanF(l, "%s %f %f %f", w, v.x, v.y, v.z);
+    TEntryValues(l).Double(v.x).Double(v.y).Double(v.z);
     vertices_.push_back(v);
   }
 
@@ -273,9 +302,8 @@ void TJKLReader::ReadGeoResource() {
   n = countLine("WORLD TEXTURE VERTICES %d", "texture vertices");
   for (int i = 0; i < n; ++i) {
     const std::string& l = NextEntry("texture vertices", i, n);
-    std::string w;
     TTempTXVertex t;
-    SScanF(l, "%s %l %l", w, t.u, t.v);
+    TEntryValues(l).Single(t.u).Single(t.v);
     txvertices_.push_back(t);
   }
 
@@ -283,9 +311,8 @@ void TJKLReader::ReadGeoResource() {
   n = countLine("WORLD ADJOINS %d", "adjoins");
   for (int i = 0; i < n; ++i) {
     const std::string& l = NextEntry("adjoins", i, n);
-    std::string w;
     TAdjoin a;
-    SScanF(l, "%s %x %d", w, a.flags, a.mirror);
+    TEntryValues(l).Hex(a.flags).Int(a.mirror);
     adjoins_.push_back(a);
   }
 
@@ -305,38 +332,36 @@ void TJKLReader::ReadGeoResource() {
 }
 
 void TJKLReader::ReadSurfaceLine(const std::string& line, int index) {
-  SplitWords(line, words_);
-  if (words_.size() < 10) Fail(Format("surface %d has too few columns", index));
+  // The line is read word by word, each number converted where it stands.
+  TWordReader words(line);
+  auto column = [&]() -> TWordReader& {
+    if (words.AtEnd()) Fail(Format("surface %d has too few columns", index));
+    return words;
+  };
   TTempSurf s;
+  column().Word(); // the surface's number
   // A material word that is not a number names no material.
-  if (!ValInt(words_[1], s.nmat)) s.nmat = -1;
-  ValHex(words_[2], s.SurfFlags);
-  ValHex(words_[3], s.FaceFlags);
-  ValInt(words_[4], s.Geo);
-  ValInt(words_[5], s.Light);
-  ValInt(words_[6], s.Tex);
-  ValInt(words_[7], s.nadj);
-  ValDouble(words_[8], s.ExtraLight);
+  if (!column().Int(s.nmat)) s.nmat = -1;
+  column().Hex(s.SurfFlags);
+  column().Hex(s.FaceFlags);
+  column().Int(s.Geo);
+  column().Int(s.Light);
+  column().Int(s.Tex);
+  column().Int(s.nadj);
+  column().Double(s.ExtraLight);
   int32_t corners = 0;
-  if (!ValInt(words_[9], corners) || corners < 0)
-    Fail(Format("the corner count \"%s\" of surface %d is not a number", std::string(words_[9]),
-                index));
-  if (static_cast<size_t>(corners) > words_.size() - 10)
-    Fail(Format("surface %d has fewer than its %d corners", index, corners));
-
-  if (s.nadj != -1) {
-    if (s.nadj < 0 || s.nadj >= static_cast<int>(adjoins_.size()))
-      Fail(Format("surface %d names adjoin %d, beyond the %d adjoins", index, s.nadj,
-                  static_cast<int>(adjoins_.size())));
-    adjoins_[static_cast<size_t>(s.nadj)].surface = index;
-  }
+  const TWordReader atCount = column();
+  if (!words.Int(corners) || corners < 0)
+    Fail(Format("the corner count \"%s\" of surface %d is not a number",
+                std::string(TWordReader(atCount).Word()), index));
 
   s.firstCorner = static_cast<int>(cornerVx_.size());
   s.corners = corners;
   const int nvertices = static_cast<int>(vertices_.size());
   for (int k = 0; k < corners; ++k) {
+    if (words.AtEnd()) Fail(Format("surface %d has fewer than its %d corners", index, corners));
     int32_t vx = -1, tx = 0;
-    ScanCorner(words_[10 + static_cast<size_t>(k)], vx, tx);
+    ScanCorner(words.Word(), vx, tx);
     cornerVx_.push_back(vx);
     cornerTx_.push_back(tx);
     if ((vx < 0 || vx >= nvertices) && s.fault.empty())
@@ -345,14 +370,24 @@ void TJKLReader::ReadSurfaceLine(const std::string& line, int index) {
   }
   if (corners < 3) s.fault = Format("(world surface %d) has only %d corners", index, corners);
 
-  const size_t firstLight = 10 + static_cast<size_t>(corners);
-  const size_t nvalues = words_.size() - firstLight;
+  if (s.nadj != -1) {
+    if (s.nadj < 0 || s.nadj >= static_cast<int>(adjoins_.size()))
+      Fail(Format("surface %d names adjoin %d, beyond the %d adjoins", index, s.nadj,
+                  static_cast<int>(adjoins_.size())));
+    adjoins_[static_cast<size_t>(s.nadj)].surface = index;
+  }
+
   std::vector<float>& values = values_;
-  values.assign(nvalues, 0.0f);
-  for (size_t k = 0; k < nvalues; ++k)
-    if (!ValSingle(words_[firstLight + k], values[k]))
+  values.clear();
+  while (!words.AtEnd()) {
+    const TWordReader atValue = words;
+    float v = 0.0f;
+    if (!words.Single(v))
       Fail(Format("the light value \"%s\" of surface %d is not a number",
-                  std::string(words_[firstLight + k]), index));
+                  std::string(TWordReader(atValue).Word()), index));
+    values.push_back(v);
+  }
+  const size_t nvalues = values.size();
   auto value = [&values](size_t k) { return k < values.size() ? values[k] : 0.0f; };
 
   const bool coloured = nvalues > static_cast<size_t>(corners);

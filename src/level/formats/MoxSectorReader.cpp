@@ -28,6 +28,63 @@ float WordToSingle(std::string_view w) {
   return f;
 }
 
+// The values of a surface's corner line, read word by word with each number converted where it
+// stands. The line must hold at least four values per corner; a line short of them raises that
+// ("The corner line has too few values ..."), before any of its words that is not a number.
+class TCornerValues {
+public:
+  TCornerValues(std::string_view line, int corners) : line_(line), words_(line), n_(corners) {}
+
+  int32_t Int() {
+    const TWordReader at = Next();
+    int32_t i = 0;
+    if (!words_.Int(i)) {
+      CheckCount();
+      WordToInt(TWordReader(at).Word());
+    }
+    return i;
+  }
+  float Single() {
+    const TWordReader at = Next();
+    float f = 0.0f;
+    if (!words_.Single(f)) {
+      CheckCount();
+      WordToSingle(TWordReader(at).Word());
+    }
+    return f;
+  }
+  // The next three words, when the line has three more; converted as WordToSingle converts.
+  bool Triple(float& a, float& b, float& c) {
+    const std::string_view w1 = words_.Word(), w2 = words_.Word(), w3 = words_.Word();
+    if (w3.empty()) return false;
+    a = WordToSingle(w1);
+    b = WordToSingle(w2);
+    c = WordToSingle(w3);
+    return true;
+  }
+
+private:
+  TWordReader Next() {
+    if (words_.AtEnd()) TooFew();
+    return words_;
+  }
+  void CheckCount() const {
+    TWordReader all(line_);
+    size_t count = 0;
+    while (!all.Word().empty())
+      ++count;
+    if (count < static_cast<size_t>(n_) * 4) TooFew();
+  }
+  [[noreturn]] void TooFew() const {
+    throw EConvertError("The corner line has too few values for " + std::to_string(n_) +
+                        " corners");
+  }
+
+  std::string_view line_;
+  TWordReader words_;
+  int n_;
+};
+
 std::string DashToEmpty(std::string s) {
   if (s == "-") s.clear();
   return s;
@@ -79,8 +136,7 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
 
   int32_t nsf = 0;
   SScanF(ReadMoxLine(f), "SURFS %d", nsf);
-  // Kept from surface to surface, so that a corner line costs no new lists.
-  std::vector<std::string_view> w;
+  // Kept from surface to surface, so that a corner line costs no new list.
   std::vector<int> corners; // each corner's index in the surface, -1 for one left out
   for (int i = 0; i < nsf; ++i) {
     TJKSurface* sf = sec.surfaces.Add(sec.NewSurface());
@@ -100,22 +156,18 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
 
     ReadMoxLineTo(f, line);
     StripComment(line);
-    SplitWords(line, w);
-    if (n > 0 && w.size() < static_cast<size_t>(n) * 4)
-      throw EConvertError("The corner line has too few values for " + std::to_string(n) +
-                          " corners");
-    size_t k = 0;
+    TCornerValues values(line, n);
     std::string fault;
     corners.assign(static_cast<size_t>(std::max(n, 0)), -1);
     if (n > 0) {
       sf->Vertices->Reserve(n);
       sf->TXVertices->Reserve(n);
     }
-    for (int c = 0; c < n; ++c, k += 4) {
-      const int32_t vx = WordToInt(w[k]);
-      const float u = WordToSingle(w[k + 1]);
-      const float v = WordToSingle(w[k + 2]);
-      const float intensity = WordToSingle(w[k + 3]);
+    for (int c = 0; c < n; ++c) {
+      const int32_t vx = values.Int();
+      const float u = values.Single();
+      const float v = values.Single();
+      const float intensity = values.Single();
       // A corner on a vertex the sector does not have is left out, and the surface with it.
       if (vx < 0 || vx >= sec.vertices.Count()) {
         if (fault.empty())
@@ -130,10 +182,8 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
       tx->Intensity = intensity;
       corners[static_cast<size_t>(c)] = at;
     }
-    for (int c = 0; c < n && k + 3 <= w.size(); ++c, k += 3) {
-      const float r = WordToSingle(w[k]);
-      const float g = WordToSingle(w[k + 1]);
-      const float b = WordToSingle(w[k + 2]);
+    float r = 0.0f, g = 0.0f, b = 0.0f;
+    for (int c = 0; c < n && values.Triple(r, g, b); ++c) {
       if (const int at = corners[static_cast<size_t>(c)]; at >= 0) {
         TTXVertex* tx = sf->TXVertices->GetItem(at);
         tx->R = r;

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace mox {
 namespace {
@@ -414,6 +419,44 @@ TEST(NumbersTest, Floats) {
   EXPECT_TRUE(StrToDoubleLax("12.", d));
   EXPECT_EQ(d, 12.0);
   EXPECT_FALSE(StrToDoubleLax("1.2.3", d));
+}
+
+// Decimal texts of every length up to 17 digits, with and without a sign and a point, read as
+// the correctly rounded conversion of the library reads them, as doubles and as singles; the
+// short ones take a quicker road than the long ones, and both must agree with it.
+TEST(NumbersTest, DecimalsAreCorrectlyRounded) {
+  std::mt19937 random(20261216);
+  std::vector<std::string> texts = {"16777216",
+                                    "16777217",
+                                    "-16777217.5",
+                                    "0.000000000000001",
+                                    "123456789012345",
+                                    "1234567890123456",
+                                    "-0",
+                                    "+0.5",
+                                    "9.999999999999999",
+                                    "0.1000000000000000055511151231257827"};
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = 1 + static_cast<int>(random() % 17);
+    std::string t = random() % 3 == 0 ? "-" : "";
+    for (int k = 0; k < digits; ++k)
+      t += static_cast<char>('0' + random() % 10);
+    if (random() % 4 != 0) t.insert(t.size() - random() % (digits + 1), ".");
+    texts.push_back(t);
+  }
+  for (const std::string& t : texts) {
+    const char* begin = t.data() + (t[0] == '+' ? 1 : 0);
+    double wantD = 0;
+    float wantF = 0;
+    std::from_chars(begin, t.data() + t.size(), wantD);
+    std::from_chars(begin, t.data() + t.size(), wantF);
+    double d = 99;
+    float f = 99;
+    ASSERT_TRUE(ValDouble(t, d)) << t;
+    ASSERT_TRUE(ValSingle(t, f)) << t;
+    EXPECT_EQ(std::bit_cast<uint64_t>(d), std::bit_cast<uint64_t>(wantD)) << t;
+    EXPECT_EQ(std::bit_cast<uint32_t>(f), std::bit_cast<uint32_t>(wantF)) << t;
+  }
 }
 
 TEST(NumbersTest, RoundTripThroughFormatter) {

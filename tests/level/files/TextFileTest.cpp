@@ -11,12 +11,24 @@ using moxtest::WriteBytes;
 
 namespace {
 
+// Every line of the file. A plain text file is read twice, line by line and as views, and both
+// readings must give the same lines, line numbers and end.
 std::vector<std::string> ReadAll(const std::string& path, bool lec = false) {
   std::unique_ptr<TTextFile> t = lec ? std::make_unique<TLECTextFile>(TDiskFile::Create(path))
                                      : std::make_unique<TTextFile>(TDiskFile::Create(path));
   std::vector<std::string> lines;
   while (!t->Eof())
     lines.push_back(t->Readln());
+  if (!lec) {
+    TTextFile views(TDiskFile::Create(path));
+    std::vector<std::string> viewed;
+    std::string spill;
+    while (!views.Eof())
+      viewed.emplace_back(views.ReadlnView(spill));
+    EXPECT_EQ(viewed, lines) << path;
+    EXPECT_EQ(views.LineNo, t->LineNo) << path;
+    views.FClose();
+  }
   t->FClose();
   return lines;
 }
