@@ -19,6 +19,8 @@ namespace {
 
 TTextFile::TTextFile(std::unique_ptr<TFile> file) : f(std::move(file)) {
   f->Fseek(0);
+  Capacity = static_cast<int32_t>(std::clamp<int64_t>(f->Fsize(), 0, BufferSize));
+  Buffer.reset(new char[static_cast<size_t>(Capacity) + 1]);
   FillBuffer();
 }
 
@@ -53,20 +55,20 @@ void TTextFile::FillBuffer() {
   FileLeft = 0;
   if (f) {
     const int64_t left = int64_t{f->Fsize()} - f->Fpos();
-    const auto n = static_cast<int32_t>(std::clamp<int64_t>(left, 0, BufferSize));
-    if (n > 0) got = std::clamp(f->Fread(Buffer.data(), n), 0, n);
+    const auto n = static_cast<int32_t>(std::clamp<int64_t>(left, 0, Capacity));
+    if (n > 0) got = std::clamp(f->Fread(Buffer.get(), n), 0, n);
     // A read that gives nothing ends the file, whatever its size says.
     FileLeft = got == 0 ? 0 : left - got;
   }
   BufPos = 0;
-  BufLen = static_cast<uint16_t>(got);
+  BufLen = got;
   Buffer[static_cast<size_t>(got)] = '\0';
 }
 
 int TTextFile::FindLF(int from) const {
   if (from >= BufLen) return -1;
-  const void* p = std::memchr(Buffer.data() + from, '\n', static_cast<size_t>(BufLen - from));
-  return p ? static_cast<int>(static_cast<const char*>(p) - Buffer.data()) : -1;
+  const void* p = std::memchr(Buffer.get() + from, '\n', static_cast<size_t>(BufLen - from));
+  return p ? static_cast<int>(static_cast<const char*>(p) - Buffer.get()) : -1;
 }
 
 void TTextFile::SkipEol() {
@@ -76,7 +78,7 @@ void TTextFile::SkipEol() {
     if (Eof()) return;
     i = FindLF(0);
   }
-  BufPos = static_cast<uint16_t>(i + 1);
+  BufPos = i + 1;
   if (BufPos == BufLen) FillBuffer();
 }
 
@@ -98,29 +100,29 @@ void TTextFile::ReadlnTo(std::string& line) {
     // The CR before the LF is looked for in the buffer, which is already at hand, rather than
     // read back from the copy just written.
     const bool cr = take > 0 && Buffer[static_cast<size_t>(BufPos + take - 1)] == '\r';
-    CopyLine(line, Buffer.data() + BufPos, static_cast<size_t>(cr ? take - 1 : take));
+    CopyLine(line, Buffer.get() + BufPos, static_cast<size_t>(cr ? take - 1 : take));
     if (take < lf - BufPos) {
       // A line cut at the longest length: the rest of it is passed over.
-      BufPos = static_cast<uint16_t>(BufPos + take);
+      BufPos += take;
       SkipEol();
       return;
     }
-    BufPos = static_cast<uint16_t>(lf + 1);
+    BufPos = lf + 1;
     if (BufPos == BufLen) FillBuffer();
     return;
   }
 
   // The line runs past the end of the buffer.
   const int take = std::min(BufLen - BufPos, MaxLineLength);
-  CopyLine(line, Buffer.data() + BufPos, static_cast<size_t>(take));
+  CopyLine(line, Buffer.get() + BufPos, static_cast<size_t>(take));
   FillBuffer();
   if (Eof()) return;
   int m = FindLF(0);
   if (m < 0) m = BufLen;
   if (static_cast<int>(line.size()) + m > MaxLineLength)
     m = MaxLineLength - static_cast<int>(line.size());
-  line.append(Buffer.data(), static_cast<size_t>(m));
-  BufPos = static_cast<uint16_t>(BufPos + m);
+  line.append(Buffer.get(), static_cast<size_t>(m));
+  BufPos += m;
   if (!line.empty() && line.back() == '\n') line.pop_back();
   if (!line.empty() && line.back() == '\r') line.pop_back();
   SkipEol();
@@ -134,10 +136,10 @@ std::string_view TTextFile::ReadlnView(std::string& spill) {
       // The whole line lies in the buffer. The buffer is refilled by the next read, not now,
       // so that the view stays valid until then.
       ++LineNo;
-      const char* const p = Buffer.data() + BufPos;
+      const char* const p = Buffer.get() + BufPos;
       size_t n = static_cast<size_t>(lf - BufPos);
       if (n > 0 && p[n - 1] == '\r') --n;
-      BufPos = static_cast<uint16_t>(lf + 1);
+      BufPos = lf + 1;
       return std::string_view(p, n);
     }
   }

@@ -4,7 +4,6 @@
 
 #include "level/files/Files.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,7 +13,8 @@ namespace mox {
 
 class TTextFile {
 public:
-  static constexpr int BufferSize = 8096;
+  // The largest read; a smaller file gets a buffer of its own size.
+  static constexpr int BufferSize = 64 * 1024;
   static constexpr int MaxLineLength = 4096;
 
   // Takes ownership of the file, seeks it to 0 and fills the buffer.
@@ -56,10 +56,11 @@ protected:
   int FindLF(int from) const;
 
   std::unique_ptr<TFile> f;
-  uint16_t BufPos = 0;
-  uint16_t BufLen = 0;
+  int32_t BufPos = 0;
+  int32_t BufLen = 0;
   int64_t FileLeft = 0; // bytes of the file after the buffer
-  std::array<char, BufferSize + 1> Buffer{};
+  int32_t Capacity = 0;          // bytes a fill reads at most
+  std::unique_ptr<char[]> Buffer; // Capacity bytes and a terminating NUL
 };
 
 // A TTextFile whose lines lose their '#' comment: each line is cut before its first '#'.

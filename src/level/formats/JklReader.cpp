@@ -67,10 +67,30 @@ private:
   TWordReader words_;
 };
 
+// One to nine decimal digits at p: their value, with p moved past them; false for none or more.
+bool TakeDigits(const char*& p, const char* end, int32_t& v) {
+  const char* const first = p;
+  int32_t n = 0;
+  while (p < end && p - first < 10 && static_cast<unsigned char>(*p - '0') < 10)
+    n = n * 10 + (*p++ - '0');
+  if (p == first || p - first > 9) return false;
+  v = n;
+  return true;
+}
+
 // A corner word "vertex,texture vertex", read as SScanF reads "%d %d" from the word with its
 // commas turned into blanks: the first two pieces between commas, each as ValInt reads it (0
 // when it is no number); a missing piece leaves its value.
 void ScanCorner(std::string_view word, int32_t& vx, int32_t& tx) {
+  // The form the corners take, "digits,digits", read at once; every other goes the full way.
+  const char* p = word.data();
+  const char* const end = p + word.size();
+  int32_t a = 0, b = 0;
+  if (TakeDigits(p, end, a) && p < end && *p == ',' && TakeDigits(++p, end, b) && p == end) {
+    vx = a;
+    tx = b;
+    return;
+  }
   int32_t* const out[2] = {&vx, &tx};
   int taken = 0;
   size_t i = 0;
@@ -94,6 +114,10 @@ std::string_view FirstWord(std::string_view line) {
 
 // The number of a list entry: the text of its first word before ':' (or ';').
 bool EntryNumber(std::string_view line, int32_t& n) {
+  const char* p = line.data();
+  if (TakeDigits(p, line.data() + line.size(), n) && p < line.data() + line.size() &&
+      (*p == ':' || *p == ';'))
+    return true;
   std::string_view first = FirstWord(line);
   const size_t colon = first.find_first_of(":;");
   if (colon != std::string_view::npos) first = first.substr(0, colon);
@@ -278,6 +302,13 @@ void TJKLReader::ReadGeoResource() {
     return n < 0 ? 0 : n;
   };
 
+  // Room for a list of the count its line declares, but never for more entries than the file
+  // has room for lines of at least `bytes` characters, so that a damaged count costs nothing.
+  const int64_t fileSize = file_->FSize();
+  auto room = [fileSize](int count, int bytes) {
+    return static_cast<size_t>(std::min<int64_t>(count, fileSize / bytes));
+  };
+
   int n = countLine("WORLD COLORMAPS %d", "colormaps");
   for (int i = 0; i < n; ++i) {
     const std::string& l = NextEntry("colormaps", i, n);
@@ -288,6 +319,7 @@ void TJKLReader::ReadGeoResource() {
 
   Progress.SetMsg("Loading Vertices");
   n = countLine("WORLD VERTICES %d", "vertices");
+  vertices_.reserve(room(n, 8));
   for (int i = 0; i < n; ++i) {
     const std::string& l = NextEntry("vertices", i, n);
     int32_t num = -1;
@@ -300,6 +332,7 @@ void TJKLReader::ReadGeoResource() {
 
   Progress.SetMsg("Loading Texture Vertices");
   n = countLine("WORLD TEXTURE VERTICES %d", "texture vertices");
+  txvertices_.reserve(room(n, 6));
   for (int i = 0; i < n; ++i) {
     const std::string& l = NextEntry("texture vertices", i, n);
     TTempTXVertex t;
@@ -309,6 +342,7 @@ void TJKLReader::ReadGeoResource() {
 
   Progress.SetMsg("Loading Adjoins");
   n = countLine("WORLD ADJOINS %d", "adjoins");
+  adjoins_.reserve(room(n, 8));
   for (int i = 0; i < n; ++i) {
     const std::string& l = NextEntry("adjoins", i, n);
     TAdjoin a;
@@ -318,6 +352,11 @@ void TJKLReader::ReadGeoResource() {
 
   Progress.SetMsg("Loading Surfaces");
   n = countLine("WORLD SURFACES %d", "surfaces");
+  surfaces_.reserve(room(n, 24));
+  // Mostly four corners to a surface, each "v,t" and a light value.
+  cornerVx_.reserve(std::min(room(n, 24) * 4, room(INT32_MAX, 6)));
+  cornerTx_.reserve(cornerVx_.capacity());
+  cornerLight_.reserve(cornerVx_.capacity());
   for (int i = 0; i < n; ++i)
     ReadSurfaceLine(NextEntry("surfaces", i, n), i);
 
@@ -524,7 +563,13 @@ void TJKLReader::ReadSector(int index, int count) {
       tx->G = li.G;
       tx->B = li.B;
     }
+    // The surface is complete: its normal and mirror flag are worked out while it is at hand.
+    s->ReCalc();
+    UpdateMirrorFlag(s);
+    if (s->nadj >= 0) adjoined_.push_back(s);
   }
+  sec->Renumber();
+  ++finished_;
 }
 
 void TJKLReader::ReadThings() {
@@ -622,15 +667,14 @@ void TJKLReader::ReadLights() {
 // ---- Post-processing ----
 
 void TJKLReader::LinkAdjoins() {
-  std::vector<TJKSurface*> all; // every surface built
-  for (TJKSector* sec : level_.sectors)
-    for (TJKSurface* s : sec->surfaces)
-      all.push_back(s);
-
+  // Only surfaces with an adjoin record can link; every other keeps the no adjoin it was made
+  // with. A sector left unfinished by a failed read has its surfaces looked at here.
+  for (int i = finished_; i < level_.sectors.Count(); ++i)
+    for (TJKSurface* s : level_.sectors.GetItem(i)->surfaces)
+      if (s->nadj >= 0) adjoined_.push_back(s);
   const int records = static_cast<int>(adjoins_.size());
-  for (TJKSurface* s : all) {
-    s->Adjoin = nullptr;
-    if (s->nadj < 0 || s->nadj >= records) continue;
+  for (TJKSurface* s : adjoined_) {
+    if (s->nadj >= records) continue;
     const TAdjoin& r = adjoins_[static_cast<size_t>(s->nadj)];
     s->AdjoinFlags = r.flags;
     // A mirror outside the records (the writer's -1 for a one-sided adjoin) links nothing.
@@ -640,11 +684,15 @@ void TJKLReader::LinkAdjoins() {
     if (g >= 0 && g < static_cast<int>(byNumber_.size()))
       s->Adjoin = byNumber_[static_cast<size_t>(g)];
   }
-  WarnOneSidedAdjoins(level_);
+  WarnOneSidedAdjoins(level_, adjoined_);
 }
 
 void TJKLReader::PostProcess() {
   Progress.Hide();
+  // The adjoin warnings name sectors and surfaces by their numbers.
+  level_.RenumSecs();
+  for (int i = finished_; i < level_.sectors.Count(); ++i)
+    level_.sectors.GetItem(i)->Renumber();
   LinkAdjoins();
 
   materials_.clear();
@@ -660,10 +708,10 @@ void TJKLReader::PostProcess() {
   vxMap_.clear();
   byNumber_.clear();
 
-  level_.RenumSecs();
   level_.RenumThings();
-  for (TJKSector* sec : level_.sectors) {
-    sec->Renumber();
+  // Sectors read whole were finished as they were read.
+  for (int i = finished_; i < level_.sectors.Count(); ++i) {
+    TJKSector* sec = level_.sectors.GetItem(i);
     for (TJKSurface* s : sec->surfaces) {
       s->ReCalc();
       UpdateMirrorFlag(s);

@@ -111,15 +111,18 @@ private:
   std::vector<TTempTXVertex> txvertices_;
   std::vector<TAdjoin> adjoins_;
   std::vector<TTempSurf> surfaces_;
-  std::vector<int> cornerVx_;                 // world vertex number of each corner
-  std::vector<int> cornerTx_;                 // world texture vertex number of each corner
-  std::vector<TVXIntensity> cornerLight_;     // light of each corner
+  std::vector<int> cornerVx_;             // world vertex number of each corner
+  std::vector<int> cornerTx_;             // world texture vertex number of each corner
+  std::vector<TVXIntensity> cornerLight_; // light of each corner
 
   // The sector vertex made for each world vertex, valid where vxOwner_ holds that sector's stamp.
   std::vector<int> vxOwner_;
   std::vector<TJKVertex*> vxMap_;
   // The surface built for each world surface number, none for one not built.
   std::vector<TJKSurface*> byNumber_;
+  // The surfaces built with an adjoin record, in level order, to be linked when all are read.
+  std::vector<TJKSurface*> adjoined_;
+  int finished_ = 0; // sectors read whole: renumbered, their surfaces' normals worked out
   std::vector<std::string_view> words_; // the words of the line being read
   std::vector<float> values_;           // the light values of the surface line being read
 };

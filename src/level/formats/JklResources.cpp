@@ -2,9 +2,9 @@
 
 #include "level/formats/JklResources.h"
 
+#include "level/base/Progress.h"
 #include "level/formats/GameTextReaders.h"
 #include "level/model/Level.h"
-#include "level/base/Progress.h"
 #include "level/model/Templates.h"
 
 #include <exception>

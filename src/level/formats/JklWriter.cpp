@@ -2,20 +2,20 @@
 // resource lists, the pooled world vertex and texture vertex lists, the adjoin records and the
 // templates ordered parent first.
 
+#include "level/base/Exceptions.h"
+#include "level/base/Messages.h"
+#include "level/base/Progress.h"
+#include "level/base/TextUtils.h"
+#include "level/files/TextWriter.h"
 #include "level/formats/Adjoin.h"
+#include "level/formats/BrokenSurfaces.h"
 #include "level/formats/JklNoticeBlock.h"
 #include "level/formats/JklPooling.h"
 #include "level/formats/JklResources.h"
-#include "level/model/Level.h"
-#include "level/base/Messages.h"
-#include "level/base/Progress.h"
 #include "level/geometry/SectorQueries.h"
-#include "level/resources/Settings.h"
+#include "level/model/Level.h"
 #include "level/model/Templates.h"
-#include "level/base/TextUtils.h"
-#include "level/files/TextWriter.h"
-#include "level/base/Exceptions.h"
-#include "level/formats/BrokenSurfaces.h"
+#include "level/resources/Settings.h"
 
 #include <cstdint>
 #include <string>

@@ -29,28 +29,36 @@ float WordToSingle(std::string_view w) {
 }
 
 // The values of a surface's corner line, read word by word with each number converted where it
-// stands. The line must hold at least four values per corner; a line short of them raises that
-// ("The corner line has too few values ..."), before any of its words that is not a number.
+// stands. The line must hold at least four values per corner: a line short of them raises that
+// ("The corner line has too few values ...") before any corner is taken from it.
 class TCornerValues {
 public:
-  TCornerValues(std::string_view line, int corners) : line_(line), words_(line), n_(corners) {}
+  TCornerValues(std::string_view line, int corners) : words_(line), n_(corners) {
+    if (corners <= 0) return;
+    // Only the words are counted here, up to the number needed.
+    const size_t need = static_cast<size_t>(corners) * 4;
+    size_t count = 0;
+    for (size_t i = 0; i < line.size() && count < need;) {
+      while (i < line.size() && IsBlank(line[i]))
+        ++i;
+      if (i == line.size()) break;
+      ++count;
+      while (i < line.size() && !IsBlank(line[i]))
+        ++i;
+    }
+    if (count < need) TooFew();
+  }
 
   int32_t Int() {
     const TWordReader at = Next();
     int32_t i = 0;
-    if (!words_.Int(i)) {
-      CheckCount();
-      WordToInt(TWordReader(at).Word());
-    }
+    if (!words_.Int(i)) WordToInt(TWordReader(at).Word());
     return i;
   }
   float Single() {
     const TWordReader at = Next();
     float f = 0.0f;
-    if (!words_.Single(f)) {
-      CheckCount();
-      WordToSingle(TWordReader(at).Word());
-    }
+    if (!words_.Single(f)) WordToSingle(TWordReader(at).Word());
     return f;
   }
   // The next three words, when the line has three more; converted as WordToSingle converts.
@@ -68,19 +76,11 @@ private:
     if (words_.AtEnd()) TooFew();
     return words_;
   }
-  void CheckCount() const {
-    TWordReader all(line_);
-    size_t count = 0;
-    while (!all.Word().empty())
-      ++count;
-    if (count < static_cast<size_t>(n_) * 4) TooFew();
-  }
   [[noreturn]] void TooFew() const {
     throw EConvertError("The corner line has too few values for " + std::to_string(n_) +
                         " corners");
   }
 
-  std::string_view line_;
   TWordReader words_;
   int n_;
 };
