@@ -14,52 +14,55 @@ namespace mox {
 
 namespace {
 
-int32_t WordToInt(std::string_view w) {
-  int32_t n = 0;
-  if (w.empty() || !ValInt(w, n))
-    throw EConvertError("'" + std::string(w) + "' is not a valid integer value");
-  return n;
+std::string Quoted(std::string_view w, const char* what) {
+  std::string text = "'";
+  text.append(w);
+  text.append("' is not a valid ");
+  text.append(what);
+  text.append(" value");
+  return text;
+}
+std::string NotAnInteger(std::string_view w) {
+  return Quoted(w, "integer");
+}
+std::string NotAFloat(std::string_view w) {
+  return Quoted(w, "floating point");
 }
 
 float WordToSingle(std::string_view w) {
   float f = 0.0f;
-  if (w.empty() || !ValSingle(w, f))
-    throw EConvertError("'" + std::string(w) + "' is not a valid floating point value");
+  if (w.empty() || !ValSingle(w, f)) throw EConvertError(NotAFloat(w));
   return f;
 }
 
+// One corner of a corner line: its vertex, texture coordinates and light.
+struct TCornerIn {
+  int32_t vx = 0;
+  float u = 0.0f;
+  float v = 0.0f;
+  float intensity = 0.0f;
+};
+
 // The values of a surface's corner line, read word by word with each number converted where it
-// stands. The line must hold at least four values per corner: a line short of them raises that
-// ("The corner line has too few values ...") before any corner is taken from it.
+// stands. The line must hold at least four values per corner; a line short of them raises that
+// ("The corner line has too few values ...") before any corner is taken from it, even when one
+// of its values is also no number.
 class TCornerValues {
 public:
-  TCornerValues(std::string_view line, int corners) : words_(line), n_(corners) {
-    if (corners <= 0) return;
-    // Only the words are counted here, up to the number needed.
-    const size_t need = static_cast<size_t>(corners) * 4;
-    size_t count = 0;
-    for (size_t i = 0; i < line.size() && count < need;) {
-      while (i < line.size() && IsBlank(line[i]))
-        ++i;
-      if (i == line.size()) break;
-      ++count;
-      while (i < line.size() && !IsBlank(line[i]))
-        ++i;
-    }
-    if (count < need) TooFew();
-  }
+  TCornerValues(std::string_view line, int corners) : line_(line), words_(line), n_(corners) {}
 
-  int32_t Int() {
-    const TWordReader at = Next();
-    int32_t i = 0;
-    if (!words_.Int(i)) WordToInt(TWordReader(at).Word());
-    return i;
-  }
-  float Single() {
-    const TWordReader at = Next();
-    float f = 0.0f;
-    if (!words_.Single(f)) WordToSingle(TWordReader(at).Word());
-    return f;
+  // The corners' values, up to the first that is no number; `failure` then says which.
+  void Corners(std::vector<TCornerIn>& out, std::string& failure) {
+    out.clear();
+    for (int c = 0; c < n_; ++c) {
+      TCornerIn in;
+      if (!Int(in.vx, failure) || !Single(in.u, failure) || !Single(in.v, failure) ||
+          !Single(in.intensity, failure)) {
+        CheckCount();
+        return;
+      }
+      out.push_back(in);
+    }
   }
   // The next three words, when the line has three more; converted as WordToSingle converts.
   bool Triple(float& a, float& b, float& c) {
@@ -72,15 +75,36 @@ public:
   }
 
 private:
+  bool Int(int32_t& i, std::string& failure) {
+    const TWordReader at = Next();
+    if (words_.Int(i)) return true;
+    failure = NotAnInteger(TWordReader(at).Word());
+    return false;
+  }
+  bool Single(float& f, std::string& failure) {
+    const TWordReader at = Next();
+    if (words_.Single(f)) return true;
+    failure = NotAFloat(TWordReader(at).Word());
+    return false;
+  }
+  // The words run out before the corners' values do: the line is short.
   TWordReader Next() {
     if (words_.AtEnd()) TooFew();
     return words_;
+  }
+  void CheckCount() const {
+    TWordReader all(line_);
+    size_t count = 0;
+    while (!all.Word().empty())
+      ++count;
+    if (count < static_cast<size_t>(n_) * 4) TooFew();
   }
   [[noreturn]] void TooFew() const {
     throw EConvertError("The corner line has too few values for " + std::to_string(n_) +
                         " corners");
   }
 
+  std::string_view line_;
   TWordReader words_;
   int n_;
 };
@@ -138,6 +162,7 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
   SScanF(ReadMoxLine(f), "SURFS %d", nsf);
   // Kept from surface to surface, so that a corner line costs no new list.
   std::vector<int> corners; // each corner's index in the surface, -1 for one left out
+  std::vector<TCornerIn> cornersIn;
   for (int i = 0; i < nsf; ++i) {
     TJKSurface* sf = sec.surfaces.Add(sec.NewSurface());
     ReadMoxRecordTo(f, line);
@@ -157,31 +182,32 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
     ReadMoxLineTo(f, line);
     StripComment(line);
     TCornerValues values(line, n);
+    std::string failure;
+    values.Corners(cornersIn, failure);
     std::string fault;
     corners.assign(static_cast<size_t>(std::max(n, 0)), -1);
     if (n > 0) {
       sf->Vertices->Reserve(n);
       sf->TXVertices->Reserve(n);
     }
-    for (int c = 0; c < n; ++c) {
-      const int32_t vx = values.Int();
-      const float u = values.Single();
-      const float v = values.Single();
-      const float intensity = values.Single();
+    for (size_t c = 0; c < cornersIn.size(); ++c) {
+      const TCornerIn& in = cornersIn[c];
       // A corner on a vertex the sector does not have is left out, and the surface with it.
-      if (vx < 0 || vx >= sec.vertices.Count()) {
+      if (in.vx < 0 || in.vx >= sec.vertices.Count()) {
         if (fault.empty())
-          fault =
-              Format("names vertex %d, beyond the sector's %d vertices", vx, sec.vertices.Count());
+          fault = Format("names vertex %d, beyond the sector's %d vertices", in.vx,
+                         sec.vertices.Count());
         continue;
       }
-      const int at = sf->AddVertex(sec.vertices.GetItem(vx));
+      const int at = sf->AddVertex(sec.vertices.GetItem(in.vx));
       TTXVertex* tx = sf->TXVertices->GetItem(at);
-      tx->u = u;
-      tx->v = v;
-      tx->Intensity = intensity;
-      corners[static_cast<size_t>(c)] = at;
+      tx->u = in.u;
+      tx->v = in.v;
+      tx->Intensity = in.intensity;
+      corners[c] = at;
     }
+    // The corners before a value that is no number are kept, as they were read before it.
+    if (!failure.empty()) throw EConvertError(failure);
     float r = 0.0f, g = 0.0f, b = 0.0f;
     for (int c = 0; c < n && values.Triple(r, g, b); ++c) {
       if (const int at = corners[static_cast<size_t>(c)]; at >= 0) {
