@@ -259,12 +259,12 @@ size_t TakePlainInt(std::string_view s, int32_t& i) {
   const bool negative = p < end && *p == '-';
   if (p < end && (*p == '-' || *p == '+')) ++p;
   const char* const first = p;
-  int32_t v = 0;
-  // Nine digits cannot overflow.
+  // Up to ten digits are read, so that a tenth one is seen, which makes the text no quick case.
+  int64_t v = 0;
   while (p < end && p - first < 10 && static_cast<unsigned char>(*p - '0') < 10)
     v = v * 10 + (*p++ - '0');
   if (p == first || p - first > 9 || (p != end && !IsBlank(*p))) return 0;
-  i = negative ? -v : v;
+  i = static_cast<int32_t>(negative ? -v : v);
   return static_cast<size_t>(p - s.data());
 }
 

@@ -30,29 +30,36 @@ struct TFreeBlock {
   TFreeBlock* next;
 };
 
-// The free blocks of every size and the rest of the slab being cut, of this thread.
-struct TPools {
-  TFreeBlock* free[kClasses] = {};
-  char* slab[kClasses] = {};
-  std::size_t slabLeft[kClasses] = {};
+// The free blocks of a size are kept on a few lists, given back to them in turn and taken from
+// them in turn: after a level is freed the blocks lie all over memory, and with the lists taken
+// in turn the next block of a list is fetched into the cache while the blocks of the other lists
+// are used, rather than just before it is needed.
+constexpr unsigned kLists = 4;
+
+struct TClass {
+  TFreeBlock* free[kLists] = {};
+  unsigned giveAt = 0;
+  unsigned takeAt = 0;
+  char* slab = nullptr; // the rest of the slab being cut
+  std::size_t slabLeft = 0;
 };
 
-thread_local TPools pools;
+thread_local TClass classes[kClasses];
 
 std::size_t ClassOf(std::size_t size) {
   return (size + kGrain - 1) / kGrain - 1;
 }
 
-void* CutFromSlab(std::size_t cls) {
+void* CutFromSlab(TClass& c, std::size_t cls) {
   const std::size_t block = (cls + 1) * kGrain;
-  if (pools.slabLeft[cls] < block) {
+  if (c.slabLeft < block) {
     // The rest of the previous slab, smaller than a block, is left unused.
-    pools.slab[cls] = static_cast<char*>(::operator new(kSlabSize));
-    pools.slabLeft[cls] = kSlabSize;
+    c.slab = static_cast<char*>(::operator new(kSlabSize));
+    c.slabLeft = kSlabSize;
   }
-  void* p = pools.slab[cls];
-  pools.slab[cls] += block;
-  pools.slabLeft[cls] -= block;
+  void* p = c.slab;
+  c.slab += block;
+  c.slabLeft -= block;
   return p;
 }
 
@@ -61,14 +68,18 @@ void* CutFromSlab(std::size_t cls) {
 void* TakeSmallBlock(std::size_t size) {
   if (!kPooled || size == 0 || size > kLargest) return ::operator new(size);
   const std::size_t cls = ClassOf(size);
-  if (TFreeBlock* b = pools.free[cls]) {
-    // The next block of the list is brought into the cache now, while the caller fills this
-    // one: after a level is freed the list runs all over memory.
-    __builtin_prefetch(b->next, 1);
-    pools.free[cls] = b->next;
-    return b;
+  TClass& c = classes[cls];
+  for (unsigned k = 0; k < kLists; ++k) {
+    const unsigned at = (c.takeAt + k) % kLists;
+    if (TFreeBlock* b = c.free[at]) {
+      // The list's next block is brought into the cache now; it is taken kLists blocks later.
+      __builtin_prefetch(b->next, 1);
+      c.free[at] = b->next;
+      c.takeAt = at + 1;
+      return b;
+    }
   }
-  return CutFromSlab(cls);
+  return CutFromSlab(c, cls);
 }
 
 void GiveSmallBlock(void* block, std::size_t size) noexcept {
@@ -77,10 +88,11 @@ void GiveSmallBlock(void* block, std::size_t size) noexcept {
     ::operator delete(block);
     return;
   }
-  const std::size_t cls = ClassOf(size);
+  TClass& c = classes[ClassOf(size)];
   auto* b = static_cast<TFreeBlock*>(block);
-  b->next = pools.free[cls];
-  pools.free[cls] = b;
+  const unsigned at = c.giveAt++ % kLists;
+  b->next = c.free[at];
+  c.free[at] = b;
 }
 
 } // namespace mox

@@ -70,11 +70,12 @@ private:
 // One to nine decimal digits at p: their value, with p moved past them; false for none or more.
 bool TakeDigits(const char*& p, const char* end, int32_t& v) {
   const char* const first = p;
-  int32_t n = 0;
+  // Up to ten digits are read, so that a tenth one is seen, which makes the text no quick case.
+  int64_t n = 0;
   while (p < end && p - first < 10 && static_cast<unsigned char>(*p - '0') < 10)
     n = n * 10 + (*p++ - '0');
   if (p == first || p - first > 9) return false;
-  v = n;
+  v = static_cast<int32_t>(n);
   return true;
 }
 
