@@ -7,8 +7,7 @@ namespace mox {
 
 namespace {
 
-// Tokens and literals are cut to this many characters.
-constexpr size_t kMaxToken = 98;
+constexpr size_t kMaxToken = kScanTokenCut;
 
 [[noreturn]] void WrongType() {
   throw EConvertError("Invalid parameter type");

@@ -106,6 +106,9 @@ private:
   void* ptr_;
 };
 
+// SScanF cuts every token and literal to this many characters.
+inline constexpr size_t kScanTokenCut = 98;
+
 // The program's scanner. For each conversion of the format: the format text before it (trimmed
 // of blanks) is searched ahead in the input; then the next blank-separated token is converted by
 // the letter (b, c, f, l, s, u, x, d) and stored. An empty rest of input ends the scan; a literal
@@ -185,6 +188,39 @@ private:
   std::string_view rest_;
   size_t cut_;
 };
+// Reads the values of a line as SScanF reads them with a pattern made of conversions separated by
+// blanks only ("%s %x %d %f %l ..."), without interpreting a pattern: each value takes the next
+// word, cut as SScanF cuts it, and converts it by the scanner's own conversion (a number that
+// fails gives 0 and makes Ok false); once the words run out, the values left keep what they
+// hold.
+class TScanWords {
+public:
+  explicit TScanWords(std::string_view s) : words_(s, kScanTokenCut) {}
+  TScanWords& Skip() {
+    words_.Word();
+    return *this;
+  }
+  TScanWords& Str(std::string& v) {
+    if (!words_.AtEnd()) v.assign(words_.Word());
+    return *this;
+  }
+  TScanWords& Int(int32_t& v) { return Take(v, &TWordReader::Int); }
+  TScanWords& Hex(int32_t& v) { return Take(v, &TWordReader::Hex); }
+  TScanWords& Double(double& v) { return Take(v, &TWordReader::Double); }
+  TScanWords& Single(float& v) { return Take(v, &TWordReader::Single); }
+  // False when a value was no number.
+  bool Ok() const { return ok_; }
+
+private:
+  template <class T> TScanWords& Take(T& v, bool (TWordReader::*convert)(T&)) {
+    if (!words_.AtEnd() && !(words_.*convert)(v)) ok_ = false;
+    return *this;
+  }
+
+  TWordReader words_;
+  bool ok_ = true;
+};
+
 // The value of a hexadecimal digit (either case), or -1.
 int HexDigit(char c);
 

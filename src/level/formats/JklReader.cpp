@@ -36,37 +36,6 @@ float ToSingle(double d) {
   return static_cast<float>(d);
 }
 
-// SScanF's cut of a word before it converts it.
-constexpr size_t kScanWordCut = 98;
-
-// The values of an entry line "n: a b ...", read as SScanF reads "%s %f %f ..." from it, without
-// interpreting a pattern per line: the entry's number word is passed over and every value takes
-// the next word, cut as SScanF cuts it and converted by the scanner's own conversion (a word that
-// is no number gives 0); once the words run out, the values left keep what they hold.
-class TEntryValues {
-public:
-  explicit TEntryValues(std::string_view line) : words_(line, kScanWordCut) { words_.Word(); }
-  TEntryValues& Double(double& d) {
-    if (!words_.AtEnd()) words_.Double(d);
-    return *this;
-  }
-  TEntryValues& Single(float& f) {
-    if (!words_.AtEnd()) words_.Single(f);
-    return *this;
-  }
-  TEntryValues& Int(int32_t& i) {
-    if (!words_.AtEnd()) words_.Int(i);
-    return *this;
-  }
-  TEntryValues& Hex(int32_t& i) {
-    if (!words_.AtEnd()) words_.Hex(i);
-    return *this;
-  }
-
-private:
-  TWordReader words_;
-};
-
 // One to nine decimal digits at p: their value, with p moved past them; false for none or more.
 bool TakeDigits(const char*& p, const char* end, int32_t& v) {
   const char* const first = p;
@@ -103,7 +72,7 @@ void ScanCorner(std::string_view word, int32_t& vx, int32_t& tx) {
       ++i;
     if (i == start) break;
     int32_t v = 0;
-    ValInt(word.substr(start, std::min(i - start, kScanWordCut)), v);
+    ValInt(word.substr(start, std::min(i - start, kScanTokenCut)), v);
     *out[taken++] = v;
   }
 }
@@ -327,7 +296,7 @@ void TJKLReader::ReadGeoResource() {
     if (!EntryNumber(l, num) || num != i)
       Fail(Format("world vertex %d is numbered \"%s\"", i, GetWord(l, 1)));
     TTempVertex v;
-    TEntryValues(l).Double(v.x).Double(v.y).Double(v.z);
+    TScanWords(l).Skip().Double(v.x).Double(v.y).Double(v.z);
     vertices_.push_back(v);
   }
 
@@ -337,7 +306,7 @@ void TJKLReader::ReadGeoResource() {
   for (int i = 0; i < n; ++i) {
     const std::string& l = NextEntry("texture vertices", i, n);
     TTempTXVertex t;
-    TEntryValues(l).Single(t.u).Single(t.v);
+    TScanWords(l).Skip().Single(t.u).Single(t.v);
     txvertices_.push_back(t);
   }
 
@@ -347,7 +316,7 @@ void TJKLReader::ReadGeoResource() {
   for (int i = 0; i < n; ++i) {
     const std::string& l = NextEntry("adjoins", i, n);
     TAdjoin a;
-    TEntryValues(l).Hex(a.flags).Int(a.mirror);
+    TScanWords(l).Skip().Hex(a.flags).Int(a.mirror);
     adjoins_.push_back(a);
   }
 

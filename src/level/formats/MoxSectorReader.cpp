@@ -29,12 +29,6 @@ std::string NotAFloat(std::string_view w) {
   return Quoted(w, "floating point");
 }
 
-float WordToSingle(std::string_view w) {
-  float f = 0.0f;
-  if (w.empty() || !ValSingle(w, f)) throw EConvertError(NotAFloat(w));
-  return f;
-}
-
 // One corner of a corner line: its vertex, texture coordinates and light.
 struct TCornerIn {
   int32_t vx = 0;
@@ -64,13 +58,14 @@ public:
       out.push_back(in);
     }
   }
-  // The next three words, when the line has three more; converted as WordToSingle converts.
+  // The next three words, when the line has three more; each a number.
   bool Triple(float& a, float& b, float& c) {
-    const std::string_view w1 = words_.Word(), w2 = words_.Word(), w3 = words_.Word();
-    if (w3.empty()) return false;
-    a = WordToSingle(w1);
-    b = WordToSingle(w2);
-    c = WordToSingle(w3);
+    TWordReader probe = words_;
+    for (int k = 0; k < 3; ++k)
+      if (probe.Word().empty()) return false;
+    std::string failure;
+    if (!Single(a, failure) || !Single(b, failure) || !Single(c, failure))
+      throw EConvertError(failure);
     return true;
   }
 
@@ -145,8 +140,17 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
   ReadMoxRecordTo(f, line);
   std::string cmp = sec.ColorMap;
   std::string snd = sec.Sound;
-  SScanF(line, "%s %s %f %x %f %f %f %f %f %d", cmp, snd, sec.Volume, sec.Flags, sec.Ambient,
-         sec.ExtraLight, sec.Tint.R, sec.Tint.G, sec.Tint.B, sec.Layer);
+  TScanWords(line)
+      .Str(cmp)
+      .Str(snd)
+      .Double(sec.Volume)
+      .Hex(sec.Flags)
+      .Double(sec.Ambient)
+      .Double(sec.ExtraLight)
+      .Double(sec.Tint.R)
+      .Double(sec.Tint.G)
+      .Double(sec.Tint.B)
+      .Int(sec.Layer);
   sec.ColorMap = DashToEmpty(cmp);
   sec.Sound = DashToEmpty(snd);
 
@@ -155,7 +159,7 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
   for (int i = 0; i < nvx; ++i) {
     ReadMoxRecordTo(f, line);
     TJKVertex* v = sec.NewVertex();
-    SScanF(line, "%f %f %f", v->x, v->y, v->z);
+    TScanWords(line).Double(v->x).Double(v->y).Double(v->z);
   }
 
   int32_t nsf = 0;
@@ -168,13 +172,19 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
     ReadMoxRecordTo(f, line);
     std::string mat = sf->Material;
     int32_t n = 0, adjSector = -1, adjSurface = -1;
-    if (options.scales)
-      SScanF(line, "%s %x %x %d %d %d %f %d %d %d %x %l %l", mat, sf->SurfFlags, sf->FaceFlags,
-             sf->Geo, sf->Light, sf->Tex, sf->ExtraLight, n, adjSector, adjSurface, sf->AdjoinFlags,
-             sf->UScale, sf->VScale);
-    else
-      SScanF(line, "%s %x %x %d %d %d %f %d %d %d %x", mat, sf->SurfFlags, sf->FaceFlags, sf->Geo,
-             sf->Light, sf->Tex, sf->ExtraLight, n, adjSector, adjSurface, sf->AdjoinFlags);
+    TScanWords words(line);
+    words.Str(mat)
+        .Hex(sf->SurfFlags)
+        .Hex(sf->FaceFlags)
+        .Int(sf->Geo)
+        .Int(sf->Light)
+        .Int(sf->Tex)
+        .Double(sf->ExtraLight)
+        .Int(n)
+        .Int(adjSector)
+        .Int(adjSurface)
+        .Hex(sf->AdjoinFlags);
+    if (options.scales) words.Single(sf->UScale).Single(sf->VScale);
     sf->Material = DashToEmpty(mat);
     if (options.adjoins && adjSector != -1 && adjSurface != -1)
       options.adjoins->push_back({sf, adjSector, adjSurface});
@@ -217,6 +227,8 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
         tx->B = b;
       }
     }
+    // The normal is worked out while the surface is at hand.
+    if (options.normals) sf->ReCalc();
     if (fault.empty() && sf->VertexCount() < 3)
       fault = Format("has only %d corners", sf->VertexCount());
     if (!fault.empty()) broken.push_back({sf, DroppedSurfaceText(owner, i, fault)});

@@ -26,6 +26,8 @@ struct TMoxSectorOptions {
   // Where the adjoin columns of adjoined surfaces go for the caller to resolve; without a list
   // they are read and ignored.
   std::vector<TMoxAdjoinRef>* adjoins = nullptr;
+  // Each surface's normal is worked out as soon as its corners are read.
+  bool normals = false;
 };
 
 // Reads one sector's lines into `sec` (which has no vertices or surfaces yet). Pattern lines are
