@@ -19,7 +19,8 @@ namespace {
 
 TTextFile::TTextFile(std::unique_ptr<TFile> file) : f(std::move(file)) {
   f->Fseek(0);
-  Capacity = static_cast<int32_t>(std::clamp<int64_t>(f->Fsize(), 0, BufferSize));
+  OpenSize = f->Fsize();
+  Capacity = static_cast<int32_t>(std::clamp<int64_t>(OpenSize, 0, BufferSize));
   Buffer.reset(new char[static_cast<size_t>(Capacity) + 1]);
   FillBuffer();
 }
@@ -40,11 +41,12 @@ int32_t TTextFile::FSize() const {
 }
 
 int32_t TTextFile::FPos() const {
-  return f ? f->Fpos() - BufLen + BufPos : 0;
+  return f ? static_cast<int32_t>(ReadPos - BufLen + BufPos) : 0;
 }
 
 int32_t TTextFile::Progress(int32_t total) const {
-  const int64_t size = FSize();
+  // Readers ask often; the size the file had when it was opened serves, without a system call.
+  const int64_t size = f ? OpenSize : 0;
   if (size <= 0) return 0;
   const int64_t p = std::clamp<int64_t>(FPos(), 0, size);
   return static_cast<int32_t>(p * total / size);
@@ -54,9 +56,10 @@ void TTextFile::FillBuffer() {
   int32_t got = 0;
   FileLeft = 0;
   if (f) {
-    const int64_t left = int64_t{f->Fsize()} - f->Fpos();
+    const int64_t left = int64_t{f->Fsize()} - ReadPos;
     const auto n = static_cast<int32_t>(std::clamp<int64_t>(left, 0, Capacity));
     if (n > 0) got = std::clamp(f->Fread(Buffer.get(), n), 0, n);
+    ReadPos += got;
     // A read that gives nothing ends the file, whatever its size says.
     FileLeft = got == 0 ? 0 : left - got;
   }

@@ -112,32 +112,32 @@ std::string DashToEmpty(std::string s) {
 } // namespace
 
 std::string ReadMoxLine(TTextFile& f) {
-  std::string line;
-  ReadMoxLineTo(f, line);
-  return line;
+  std::string spill;
+  return std::string(ReadMoxLineView(f, spill));
 }
 
-void ReadMoxLineTo(TTextFile& f, std::string& line) {
+std::string_view ReadMoxLineView(TTextFile& f, std::string& spill) {
   if (f.Eof()) throw EMoxError("Unexpected end of file");
-  f.ReadlnTo(line);
+  return f.ReadlnView(spill);
 }
 
 std::string ReadMoxRecord(TTextFile& f) {
-  std::string line;
-  ReadMoxRecordTo(f, line);
-  return line;
+  std::string spill;
+  return std::string(ReadMoxRecordView(f, spill));
 }
 
-void ReadMoxRecordTo(TTextFile& f, std::string& line) {
-  ReadMoxLineTo(f, line);
+std::string_view ReadMoxRecordView(TTextFile& f, std::string& spill) {
+  const std::string_view line = ReadMoxLineView(f, spill);
   if (SameText(TrimBlanks(line), "END"))
     throw EMoxError("Unexpected END: the list holds fewer entries than its count");
+  return line;
 }
 
 void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& options,
                        const std::string& owner, TBrokenSurfaces& broken) {
-  std::string line;
-  ReadMoxRecordTo(f, line);
+  // Lines are looked at where the file's buffer holds them.
+  std::string spill;
+  std::string_view line = ReadMoxRecordView(f, spill);
   std::string cmp = sec.ColorMap;
   std::string snd = sec.Sound;
   TScanWords(line)
@@ -157,7 +157,7 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
   int32_t nvx = 0;
   SScanF(ReadMoxLine(f), "VXS %d", nvx);
   for (int i = 0; i < nvx; ++i) {
-    ReadMoxRecordTo(f, line);
+    line = ReadMoxRecordView(f, spill);
     TJKVertex* v = sec.NewVertex();
     TScanWords(line).Double(v->x).Double(v->y).Double(v->z);
   }
@@ -169,7 +169,7 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
   std::vector<TCornerIn> cornersIn;
   for (int i = 0; i < nsf; ++i) {
     TJKSurface* sf = sec.surfaces.Add(sec.NewSurface());
-    ReadMoxRecordTo(f, line);
+    line = ReadMoxRecordView(f, spill);
     std::string mat = sf->Material;
     int32_t n = 0, adjSector = -1, adjSurface = -1;
     TScanWords words(line);
@@ -189,8 +189,8 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
     if (options.adjoins && adjSector != -1 && adjSurface != -1)
       options.adjoins->push_back({sf, adjSector, adjSurface});
 
-    ReadMoxLineTo(f, line);
-    StripComment(line);
+    line = ReadMoxLineView(f, spill);
+    line = line.substr(0, line.find('#'));
     TCornerValues values(line, n);
     std::string failure;
     values.Corners(cornersIn, failure);
