@@ -96,9 +96,39 @@ bool EntryNumber(std::string_view line, int32_t& n) {
 
 } // namespace
 
-TJKLReader::TJKLReader(TJKLevel& level) : level_(level) {}
+namespace {
 
-TJKLReader::~TJKLReader() = default;
+// The working lists of the readers that ran on this thread, with the room they grew to, so that
+// reading a large level again does not fault in fresh memory for them.
+thread_local TJKLReadLists keptLists;
+
+} // namespace
+
+void TJKLReadLists::Clear() {
+  vertices.clear();
+  txvertices.clear();
+  adjoins.clear();
+  surfaces.clear();
+  cornerVx.clear();
+  cornerTx.clear();
+  cornerLight.clear();
+  vxOwner.clear();
+  vxMap.clear();
+  byNumber.clear();
+  adjoined.clear();
+}
+
+// A reader takes the kept lists and gives them back; one that runs while another does on the
+// same thread (none does now) simply starts with empty lists.
+TJKLReader::TJKLReader(TJKLevel& level) : level_(level) {
+  std::swap(lists_, keptLists);
+  lists_.Clear();
+}
+
+TJKLReader::~TJKLReader() {
+  lists_.Clear();
+  std::swap(lists_, keptLists);
+}
 
 const std::string& TJKLReader::Next() {
   const std::string& line = lines_->ReadLine();
@@ -256,13 +286,13 @@ void TJKLReader::ReadMaterials() {
 void TJKLReader::ReadGeoResource() {
   // A second geometry section replaces the world lists of the first.
   colormaps_.clear();
-  vertices_.clear();
-  txvertices_.clear();
-  adjoins_.clear();
-  surfaces_.clear();
-  cornerVx_.clear();
-  cornerTx_.clear();
-  cornerLight_.clear();
+  lists_.vertices.clear();
+  lists_.txvertices.clear();
+  lists_.adjoins.clear();
+  lists_.surfaces.clear();
+  lists_.cornerVx.clear();
+  lists_.cornerTx.clear();
+  lists_.cornerLight.clear();
 
   auto countLine = [this](const char* pattern, const char* list) {
     const std::string& l = Next();
@@ -289,7 +319,7 @@ void TJKLReader::ReadGeoResource() {
 
   Progress.SetMsg("Loading Vertices");
   n = countLine("WORLD VERTICES %d", "vertices");
-  vertices_.reserve(room(n, 8));
+  lists_.vertices.reserve(room(n, 8));
   for (int i = 0; i < n; ++i) {
     const std::string& l = NextEntry("vertices", i, n);
     int32_t num = -1;
@@ -297,36 +327,36 @@ void TJKLReader::ReadGeoResource() {
       Fail(Format("world vertex %d is numbered \"%s\"", i, GetWord(l, 1)));
     TTempVertex v;
     TScanWords(l).Skip().Double(v.x).Double(v.y).Double(v.z);
-    vertices_.push_back(v);
+    lists_.vertices.push_back(v);
   }
 
   Progress.SetMsg("Loading Texture Vertices");
   n = countLine("WORLD TEXTURE VERTICES %d", "texture vertices");
-  txvertices_.reserve(room(n, 6));
+  lists_.txvertices.reserve(room(n, 6));
   for (int i = 0; i < n; ++i) {
     const std::string& l = NextEntry("texture vertices", i, n);
     TTempTXVertex t;
     TScanWords(l).Skip().Single(t.u).Single(t.v);
-    txvertices_.push_back(t);
+    lists_.txvertices.push_back(t);
   }
 
   Progress.SetMsg("Loading Adjoins");
   n = countLine("WORLD ADJOINS %d", "adjoins");
-  adjoins_.reserve(room(n, 8));
+  lists_.adjoins.reserve(room(n, 8));
   for (int i = 0; i < n; ++i) {
     const std::string& l = NextEntry("adjoins", i, n);
     TAdjoin a;
     TScanWords(l).Skip().Hex(a.flags).Int(a.mirror);
-    adjoins_.push_back(a);
+    lists_.adjoins.push_back(a);
   }
 
   Progress.SetMsg("Loading Surfaces");
   n = countLine("WORLD SURFACES %d", "surfaces");
-  surfaces_.reserve(room(n, 24));
+  lists_.surfaces.reserve(room(n, 24));
   // Mostly four corners to a surface, each "v,t" and a light value.
-  cornerVx_.reserve(std::min(room(n, 24) * 4, room(INT32_MAX, 6)));
-  cornerTx_.reserve(cornerVx_.capacity());
-  cornerLight_.reserve(cornerVx_.capacity());
+  lists_.cornerVx.reserve(std::min(room(n, 24) * 4, room(INT32_MAX, 6)));
+  lists_.cornerTx.reserve(lists_.cornerVx.capacity());
+  lists_.cornerLight.reserve(lists_.cornerVx.capacity());
   for (int i = 0; i < n; ++i)
     ReadSurfaceLine(NextEntry("surfaces", i, n), i);
 
@@ -364,15 +394,15 @@ void TJKLReader::ReadSurfaceLine(const std::string& line, int index) {
     Fail(Format("the corner count \"%s\" of surface %d is not a number",
                 std::string(TWordReader(atCount).Word()), index));
 
-  s.firstCorner = static_cast<int>(cornerVx_.size());
+  s.firstCorner = static_cast<int>(lists_.cornerVx.size());
   s.corners = corners;
-  const int nvertices = static_cast<int>(vertices_.size());
+  const int nvertices = static_cast<int>(lists_.vertices.size());
   for (int k = 0; k < corners; ++k) {
     if (words.AtEnd()) Fail(Format("surface %d has fewer than its %d corners", index, corners));
     int32_t vx = -1, tx = 0;
     ScanCorner(words.Word(), vx, tx);
-    cornerVx_.push_back(vx);
-    cornerTx_.push_back(tx);
+    lists_.cornerVx.push_back(vx);
+    lists_.cornerTx.push_back(tx);
     if ((vx < 0 || vx >= nvertices) && s.fault.empty())
       s.fault = Format("(world surface %d) names world vertex %d, beyond the %d world vertices",
                        index, vx, nvertices);
@@ -380,10 +410,10 @@ void TJKLReader::ReadSurfaceLine(const std::string& line, int index) {
   if (corners < 3) s.fault = Format("(world surface %d) has only %d corners", index, corners);
 
   if (s.nadj != -1) {
-    if (s.nadj < 0 || s.nadj >= static_cast<int>(adjoins_.size()))
+    if (s.nadj < 0 || s.nadj >= static_cast<int>(lists_.adjoins.size()))
       Fail(Format("surface %d names adjoin %d, beyond the %d adjoins", index, s.nadj,
-                  static_cast<int>(adjoins_.size())));
-    adjoins_[static_cast<size_t>(s.nadj)].surface = index;
+                  static_cast<int>(lists_.adjoins.size())));
+    lists_.adjoins[static_cast<size_t>(s.nadj)].surface = index;
   }
 
   std::vector<float>& values = values_;
@@ -402,7 +432,7 @@ void TJKLReader::ReadSurfaceLine(const std::string& line, int index) {
   const bool coloured = nvalues > static_cast<size_t>(corners);
   if (coloured) level_.MotsFormat = true;
   for (size_t k = 0; k < static_cast<size_t>(corners); ++k) {
-    TVXIntensity& li = cornerLight_.emplace_back();
+    TVXIntensity& li = lists_.cornerLight.emplace_back();
     if (coloured) {
       li.Intensity = value(4 * k);
       li.R = value(4 * k + 1);
@@ -412,7 +442,7 @@ void TJKLReader::ReadSurfaceLine(const std::string& line, int index) {
       li.Intensity = li.R = li.G = li.B = value(k);
     }
   }
-  surfaces_.push_back(std::move(s));
+  lists_.surfaces.push_back(std::move(s));
 }
 
 void TJKLReader::ReadSectors() {
@@ -422,9 +452,9 @@ void TJKLReader::ReadSectors() {
   int32_t count = 0;
   if (!ValInt(GetWord(first, 3), count))
     Fail(Format("the sector count \"%s\" is not a number", GetWord(first, 3)));
-  vxOwner_.assign(vertices_.size(), -1);
-  vxMap_.assign(vertices_.size(), nullptr);
-  byNumber_.assign(surfaces_.size(), nullptr);
+  lists_.vxOwner.assign(lists_.vertices.size(), -1);
+  lists_.vxMap.assign(lists_.vertices.size(), nullptr);
+  lists_.byNumber.assign(lists_.surfaces.size(), nullptr);
   for (int i = 0; i < count; ++i)
     ReadSector(i, count);
 }
@@ -469,20 +499,20 @@ void TJKLReader::ReadSector(int index, int count) {
     }
   }
 
-  const int64_t total = static_cast<int64_t>(surfaces_.size());
+  const int64_t total = static_cast<int64_t>(lists_.surfaces.size());
   if (first < 0 || n < 0 || static_cast<int64_t>(first) + n > total)
     Fail(Format("sector %d names surfaces %d to %d, beyond the %d surfaces", index, first,
                 static_cast<int64_t>(first) + (n > 0 ? n - 1 : 0), total));
 
   for (int k = first; k < first + n; ++k) {
-    const TTempSurf& ts = surfaces_[static_cast<size_t>(k)];
+    const TTempSurf& ts = lists_.surfaces[static_cast<size_t>(k)];
     // A surface the game cannot take is left out, so no partial surface reaches the model.
     if (!ts.fault.empty()) {
       Problem(DroppedSurfaceText(Format("Sector %d", index), k - first, ts.fault));
       continue;
     }
     TJKSurface* s = sec->surfaces.Add(sec->NewSurface());
-    byNumber_[static_cast<size_t>(k)] = s;
+    lists_.byNumber[static_cast<size_t>(k)] = s;
     s->Material = ts.nmat >= 0 && ts.nmat < static_cast<int>(materials_.size())
                       ? materials_[static_cast<size_t>(ts.nmat)]
                       : std::string();
@@ -507,27 +537,27 @@ void TJKLReader::ReadSector(int index, int count) {
     s->TXVertices->Reserve(ts.corners);
     for (int c = 0; c < ts.corners; ++c) {
       const size_t at = static_cast<size_t>(ts.firstCorner + c);
-      const size_t wi = static_cast<size_t>(cornerVx_[at]); // in range: checked with the line
-      TJKVertex* v = vxOwner_[wi] == stamp ? vxMap_[wi] : nullptr;
+      const size_t wi = static_cast<size_t>(lists_.cornerVx[at]); // in range: checked with the line
+      TJKVertex* v = lists_.vxOwner[wi] == stamp ? lists_.vxMap[wi] : nullptr;
       if (!v) {
         v = sec->NewVertex();
-        v->x = vertices_[wi].x;
-        v->y = vertices_[wi].y;
-        v->z = vertices_[wi].z;
-        vxOwner_[wi] = stamp;
-        vxMap_[wi] = v;
+        v->x = lists_.vertices[wi].x;
+        v->y = lists_.vertices[wi].y;
+        v->z = lists_.vertices[wi].z;
+        lists_.vxOwner[wi] = stamp;
+        lists_.vxMap[wi] = v;
       }
       s->AddVertex(v);
       TTXVertex* tx = s->TXVertices->GetItem(c);
-      int t = cornerTx_[at];
-      if (t < 0 || t >= static_cast<int>(txvertices_.size())) t = 0;
-      if (!txvertices_.empty()) {
-        tx->u = txvertices_[static_cast<size_t>(t)].u;
-        tx->v = txvertices_[static_cast<size_t>(t)].v;
+      int t = lists_.cornerTx[at];
+      if (t < 0 || t >= static_cast<int>(lists_.txvertices.size())) t = 0;
+      if (!lists_.txvertices.empty()) {
+        tx->u = lists_.txvertices[static_cast<size_t>(t)].u;
+        tx->v = lists_.txvertices[static_cast<size_t>(t)].v;
       } else {
         tx->u = tx->v = 0.0f;
       }
-      const TVXIntensity& li = cornerLight_[at];
+      const TVXIntensity& li = lists_.cornerLight[at];
       tx->Intensity = li.Intensity;
       tx->R = li.R;
       tx->G = li.G;
@@ -536,7 +566,7 @@ void TJKLReader::ReadSector(int index, int count) {
     // The surface is complete: its normal and mirror flag are worked out while it is at hand.
     s->ReCalc();
     UpdateMirrorFlag(s);
-    if (s->nadj >= 0) adjoined_.push_back(s);
+    if (s->nadj >= 0) lists_.adjoined.push_back(s);
   }
   sec->Renumber();
   ++finished_;
@@ -641,20 +671,20 @@ void TJKLReader::LinkAdjoins() {
   // with. A sector left unfinished by a failed read has its surfaces looked at here.
   for (int i = finished_; i < level_.sectors.Count(); ++i)
     for (TJKSurface* s : level_.sectors.GetItem(i)->surfaces)
-      if (s->nadj >= 0) adjoined_.push_back(s);
-  const int records = static_cast<int>(adjoins_.size());
-  for (TJKSurface* s : adjoined_) {
+      if (s->nadj >= 0) lists_.adjoined.push_back(s);
+  const int records = static_cast<int>(lists_.adjoins.size());
+  for (TJKSurface* s : lists_.adjoined) {
     if (s->nadj >= records) continue;
-    const TAdjoin& r = adjoins_[static_cast<size_t>(s->nadj)];
+    const TAdjoin& r = lists_.adjoins[static_cast<size_t>(s->nadj)];
     s->AdjoinFlags = r.flags;
     // A mirror outside the records (the writer's -1 for a one-sided adjoin) links nothing.
     if (r.mirror < 0 || r.mirror >= records) continue;
     // Surfaces are found by their number in the file, which a dropped surface leaves unused.
-    const int g = adjoins_[static_cast<size_t>(r.mirror)].surface;
-    if (g >= 0 && g < static_cast<int>(byNumber_.size()))
-      s->Adjoin = byNumber_[static_cast<size_t>(g)];
+    const int g = lists_.adjoins[static_cast<size_t>(r.mirror)].surface;
+    if (g >= 0 && g < static_cast<int>(lists_.byNumber.size()))
+      s->Adjoin = lists_.byNumber[static_cast<size_t>(g)];
   }
-  WarnOneSidedAdjoins(level_, adjoined_);
+  WarnOneSidedAdjoins(level_, lists_.adjoined);
 }
 
 void TJKLReader::PostProcess() {
@@ -667,16 +697,16 @@ void TJKLReader::PostProcess() {
 
   materials_.clear();
   colormaps_.clear();
-  vertices_.clear();
-  txvertices_.clear();
-  adjoins_.clear();
-  surfaces_.clear();
-  cornerVx_.clear();
-  cornerTx_.clear();
-  cornerLight_.clear();
-  vxOwner_.clear();
-  vxMap_.clear();
-  byNumber_.clear();
+  lists_.vertices.clear();
+  lists_.txvertices.clear();
+  lists_.adjoins.clear();
+  lists_.surfaces.clear();
+  lists_.cornerVx.clear();
+  lists_.cornerTx.clear();
+  lists_.cornerLight.clear();
+  lists_.vxOwner.clear();
+  lists_.vxMap.clear();
+  lists_.byNumber.clear();
 
   level_.RenumThings();
   // Sectors read whole were finished as they were read.
