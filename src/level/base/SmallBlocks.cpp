@@ -1,6 +1,7 @@
 #include "level/base/SmallBlocks.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 
 namespace mox {
@@ -26,20 +27,17 @@ constexpr std::size_t kClasses = kLargest / kGrain;
 
 static_assert(kGrain >= alignof(std::max_align_t));
 
-struct TFreeBlock {
-  TFreeBlock* next;
-};
-
-// The free blocks of a size are kept on a few lists, given back to them in turn and taken from
-// them in turn: after a level is freed the blocks lie all over memory, and with the lists taken
-// in turn the next block of a list is fetched into the cache while the blocks of the other lists
-// are used, rather than just before it is needed.
-constexpr unsigned kLists = 4;
+// The free blocks of a size are kept in a stack of their addresses, apart from the blocks: giving
+// a block back then writes nothing into it (after a level is freed the blocks lie all over
+// memory, out of the cache), and the blocks to be taken next are known ahead, so that they are
+// fetched into the cache before they are needed. Everything here is trivially destroyed, so
+// blocks may still be given back while the program ends.
+constexpr std::size_t kAhead = 8; // how many blocks ahead a take fetches
 
 struct TClass {
-  TFreeBlock* free[kLists] = {};
-  unsigned giveAt = 0;
-  unsigned takeAt = 0;
+  void** free = nullptr; // the stack, from the C heap
+  std::size_t count = 0;
+  std::size_t room = 0;
   char* slab = nullptr; // the rest of the slab being cut
   std::size_t slabLeft = 0;
 };
@@ -69,17 +67,10 @@ void* TakeSmallBlock(std::size_t size) {
   if (!kPooled || size == 0 || size > kLargest) return ::operator new(size);
   const std::size_t cls = ClassOf(size);
   TClass& c = classes[cls];
-  for (unsigned k = 0; k < kLists; ++k) {
-    const unsigned at = (c.takeAt + k) % kLists;
-    if (TFreeBlock* b = c.free[at]) {
-      // The list's next block is brought into the cache now; it is taken kLists blocks later.
-      __builtin_prefetch(b->next, 1);
-      c.free[at] = b->next;
-      c.takeAt = at + 1;
-      return b;
-    }
-  }
-  return CutFromSlab(c, cls);
+  if (c.count == 0) return CutFromSlab(c, cls);
+  void* const b = c.free[--c.count];
+  if (c.count >= kAhead) __builtin_prefetch(c.free[c.count - kAhead], 1);
+  return b;
 }
 
 void GiveSmallBlock(void* block, std::size_t size) noexcept {
@@ -89,10 +80,15 @@ void GiveSmallBlock(void* block, std::size_t size) noexcept {
     return;
   }
   TClass& c = classes[ClassOf(size)];
-  auto* b = static_cast<TFreeBlock*>(block);
-  const unsigned at = c.giveAt++ % kLists;
-  b->next = c.free[at];
-  c.free[at] = b;
+  if (c.count == c.room) {
+    const std::size_t room = c.room ? c.room * 2 : 1024;
+    void* grown = std::realloc(c.free, room * sizeof(void*));
+    // Without memory for a longer stack the block is not used again.
+    if (!grown) return;
+    c.free = static_cast<void**>(grown);
+    c.room = room;
+  }
+  c.free[c.count++] = block;
 }
 
 } // namespace mox

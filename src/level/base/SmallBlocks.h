@@ -1,15 +1,15 @@
 #pragma once
 // Memory for the level's many small objects (vertices, surfaces, corner lists, sectors): blocks
-// of a few sizes cut from slabs of their own and kept on a free list per size when given back.
-// A level of 10,000 sectors holds about a million such objects; taking and giving them back
-// through the free lists costs a few instructions each, where the general heap, after a level
-// is freed, spends its time merging the freed pieces again.
+// of a few sizes cut from slabs of their own and kept, when given back, for the next object of
+// their size. A level of 10,000 sectors holds about a million such objects; taking and giving
+// them back this way costs a few instructions each, where the general heap, after a level is
+// freed, spends its time merging the freed pieces again.
 //
-// The free lists are per thread, so no lock is needed: a block given back on another thread
-// than the one that took it joins that other thread's list, which is sound because slabs are
-// never returned to the system (a level freed leaves its blocks for the next one). Blocks larger
-// than the largest size come from the general heap. Under AddressSanitizer every block comes
-// from the general heap, so that it still finds a use after free.
+// The free blocks are kept per thread, so no lock is needed: a block given back on another
+// thread than the one that took it is kept by that other thread, which is sound because slabs
+// are never returned to the system (a level freed leaves its blocks for the next one). Blocks
+// larger than the largest size come from the general heap. Under AddressSanitizer every block
+// comes from the general heap, so that it still finds a use after free.
 
 #include <cstddef>
 
