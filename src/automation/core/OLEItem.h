@@ -4,6 +4,7 @@
 // Release member that gives back the reference a Get handed out.
 
 #include "automation/core/AutoObject.h"
+#include "level/base/ObjList.h"
 
 #include <cfloat>
 #include <cmath>
@@ -48,7 +49,7 @@ inline float ToSingle(double value) {
 
 // The index of item in items, trying hint first; the hint is updated. −1 when item is not there.
 // The item is compared as an address only, so it may have been freed.
-template <class T> int FindItem(const std::vector<T*>& items, const void* item, int& hint) {
+template <class Items> int FindItem(const Items& items, const void* item, int& hint) {
   const int n = static_cast<int>(items.size());
   if (hint >= 0 && hint < n && items[static_cast<std::size_t>(hint)] == item) return hint;
   for (int i = 0; i < n; ++i)
@@ -57,7 +58,7 @@ template <class T> int FindItem(const std::vector<T*>& items, const void* item, 
 }
 
 // The index of a live item that carries its own position number, checked against the list.
-template <class T> int PositionOf(const std::vector<T*>& items, const void* item, int num) {
+template <class Items> int PositionOf(const Items& items, const void* item, int num) {
   int hint = num;
   return FindItem(items, item, hint);
 }
@@ -77,7 +78,7 @@ protected:
 
   // The item, checked: alive, in items (none without a level) with the same ID; else
   // EObjectGone. The address is compared before the item is looked at: it may have been freed.
-  Item& Checked(const std::vector<Item*>* items) {
+  Item& Checked(const typename TObjList<Item>::TItems* items) {
     CheckAlive();
     if (!items || FindItem(*items, item_, hint_) < 0 || item_->ID != id_) Gone();
     return *item_;

@@ -47,15 +47,67 @@ bool Digits(std::string_view s, unsigned base, unsigned long long limit, unsigne
   return true;
 }
 
+// Decimal digits only, all of s, at most `limit`.
+bool DecimalDigits(std::string_view s, unsigned long long limit, unsigned long long& v) {
+  // Up to 19 digits the value cannot overflow on the way; longer texts take the checked loop.
+  if (s.empty() || s.size() > 19) return Digits(s, 10, limit, v);
+  v = 0;
+  for (char c : s) {
+    const unsigned d = static_cast<unsigned char>(c - '0');
+    if (d >= 10) return false;
+    v = v * 10 + d;
+  }
+  return v <= limit;
+}
+
 constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // A decimal float: [sign] digits [. digits] [e [sign] digits] with at least one mantissa digit,
 // or NAN / INF (any case), as the formatter writes non-finite values.
+// The form numbers mostly take in the level files, [sign] digits [. digits] with at most 15
+// digits, at the start of s and followed by a blank or the end of s: the digits as an integer
+// and the power of ten are both exact, so one division gives the correctly rounded value, as the
+// full conversion does. Returns the number's length with the value stored, or 0 with nothing
+// stored for every other text.
+template <class F> size_t TakePlainDecimal(std::string_view s, F& out) {
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  const bool negative = p < end && *p == '-';
+  if (p < end && (*p == '-' || *p == '+')) ++p;
+  uint64_t mantissa = 0;
+  const char* const first = p;
+  while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+    mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+  int digits = static_cast<int>(p - first);
+  int fracDigits = 0;
+  if (p < end && *p == '.') {
+    const char* const point = ++p;
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+      mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+    fracDigits = static_cast<int>(p - point);
+    digits += fracDigits;
+  }
+  if ((p != end && !IsBlank(*p)) || digits == 0 || digits > 15) return 0;
+  F v;
+  if constexpr (sizeof(F) == sizeof(double)) {
+    v = static_cast<double>(mantissa) / kExactPow10[fracDigits];
+  } else {
+    if (mantissa > (1u << 24) || fracDigits > 10) return 0;
+    v = static_cast<float>(mantissa) / static_cast<float>(kExactPow10[fracDigits]);
+  }
+  out = negative ? -v : v;
+  return static_cast<size_t>(p - s.data());
+}
+
 template <class F> bool ValFloat(std::string_view s, F& out) {
   out = 0;
   if (s.empty()) return true;
+  if (F v; TakePlainDecimal(s, v) == s.size()) {
+    out = v;
+    return true;
+  }
   const bool negative = TakeSign(s);
   if (s.empty()) return false;
   const char first = s[0];
@@ -162,7 +214,7 @@ bool ValInt(std::string_view s, int32_t& i) {
     i = static_cast<int32_t>(u);
     return true;
   }
-  if (!Digits(s, 10, negative ? 2147483648ULL : 2147483647ULL, v)) return false;
+  if (!DecimalDigits(s, negative ? 2147483648ULL : 2147483647ULL, v)) return false;
   i = negative ? static_cast<int32_t>(-static_cast<long long>(v)) : static_cast<int32_t>(v);
   return true;
 }
@@ -192,6 +244,44 @@ bool ValSingle(std::string_view s, float& f) {
 }
 bool ValDouble(std::string_view s, double& d) {
   return ValFloat(s, d);
+}
+
+size_t TakePlainDouble(std::string_view s, double& d) {
+  return TakePlainDecimal(s, d);
+}
+size_t TakePlainSingle(std::string_view s, float& f) {
+  return TakePlainDecimal(s, f);
+}
+
+size_t TakePlainInt(std::string_view s, int32_t& i) {
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  const bool negative = p < end && *p == '-';
+  if (p < end && (*p == '-' || *p == '+')) ++p;
+  const char* const first = p;
+  // Up to ten digits are read, so that a tenth one is seen, which makes the text no quick case.
+  int64_t v = 0;
+  while (p < end && p - first < 10 && static_cast<unsigned char>(*p - '0') < 10)
+    v = v * 10 + (*p++ - '0');
+  if (p == first || p - first > 9 || (p != end && !IsBlank(*p))) return 0;
+  i = static_cast<int32_t>(negative ? -v : v);
+  return static_cast<size_t>(p - s.data());
+}
+
+size_t TakePlainHex(std::string_view s, int32_t& i) {
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  if (end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) p += 2;
+  const char* const first = p;
+  uint32_t v = 0;
+  int d = 0;
+  while (p < end && p - first < 9 && (d = HexDigit(*p)) >= 0) {
+    v = v * 16 + static_cast<uint32_t>(d);
+    ++p;
+  }
+  if (p == first || p - first > 8 || (p != end && !IsBlank(*p))) return 0;
+  i = static_cast<int32_t>(v);
+  return static_cast<size_t>(p - s.data());
 }
 
 std::string DwordToStr(uint32_t d) {

@@ -5,6 +5,7 @@
 // stands for the index.
 
 #include "level/base/Exceptions.h"
+#include "level/base/SmallBlocks.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -18,9 +19,12 @@ enum class ListOwnership { Refers, Owns };
 
 template <class T> class TObjList {
 public:
+  // Most lists are short (a polygon's corners, a sector's surfaces): their storage comes from
+  // the small blocks.
+  using TItems = std::vector<T*, TSmallBlockAllocator<T*>>;
   using value_type = T*;
-  using iterator = typename std::vector<T*>::iterator;
-  using const_iterator = typename std::vector<T*>::const_iterator;
+  using iterator = typename TItems::iterator;
+  using const_iterator = typename TItems::const_iterator;
 
   // `getError` is raised by reads and removals, `setError` by SetItem and Insert.
   explicit TObjList(ListOwnership own = ListOwnership::Refers,
@@ -86,7 +90,7 @@ public:
   }
   // Empties the list; an owning list frees every item.
   void Clear() {
-    std::vector<T*> old;
+    TItems old;
     old.swap(items_);
     if (owns_)
       for (T* item : old)
@@ -108,7 +112,7 @@ public:
   iterator end() { return items_.end(); }
   const_iterator begin() const { return items_.begin(); }
   const_iterator end() const { return items_.end(); }
-  const std::vector<T*>& Items() const { return items_; }
+  const TItems& Items() const { return items_; }
 
 protected:
   void CheckIndex(int i, const char* text) const {
@@ -116,7 +120,7 @@ protected:
   }
 
 private:
-  std::vector<T*> items_;
+  TItems items_;
   const char* getError_;
   const char* setError_;
   bool owns_;

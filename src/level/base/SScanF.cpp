@@ -7,8 +7,7 @@ namespace mox {
 
 namespace {
 
-// Tokens and literals are cut to this many characters.
-constexpr size_t kMaxToken = 98;
+constexpr size_t kMaxToken = kScanTokenCut;
 
 [[noreturn]] void WrongType() {
   throw EConvertError("Invalid parameter type");
@@ -119,6 +118,34 @@ bool Convert(char letter, std::string_view token, const TScanVar& var) {
   }
 }
 
+// A plain number at the start of s converted where it stands (see TakePlainDouble), when the
+// letter stores it into a variable of its own kind: its length, or 0 when the token must take
+// the full road.
+size_t TakePlain(char letter, std::string_view s, const TScanVar& var) {
+  switch (letter) {
+  case 'f':
+  case 'F':
+    return var.kind() == TScanVar::Kind::Double
+               ? TakePlainDouble(s, *static_cast<double*>(var.ptr()))
+               : 0;
+  case 'l':
+  case 'L':
+    return var.kind() == TScanVar::Kind::Single
+               ? TakePlainSingle(s, *static_cast<float*>(var.ptr()))
+               : 0;
+  case 'd':
+  case 'D':
+    return var.kind() == TScanVar::Kind::Int ? TakePlainInt(s, *static_cast<int32_t*>(var.ptr()))
+                                             : 0;
+  case 'x':
+  case 'X':
+    return var.kind() == TScanVar::Kind::Int ? TakePlainHex(s, *static_cast<int32_t*>(var.ptr()))
+                                             : 0;
+  default:
+    return 0;
+  }
+}
+
 } // namespace
 
 bool SScanFArgs(std::string_view input, std::string_view format, std::span<const TScanVar> vars) {
@@ -152,6 +179,10 @@ bool SScanFArgs(std::string_view input, std::string_view format, std::span<const
     }
     while (pos < input.size() && IsBlank(input[pos]))
       ++pos;
+    if (const size_t n = TakePlain(letter, input.substr(pos), var)) {
+      pos += n;
+      continue;
+    }
     size_t end = pos;
     while (end < input.size() && !IsBlank(input[end]))
       ++end;

@@ -106,6 +106,9 @@ private:
   void* ptr_;
 };
 
+// SScanF cuts every token and literal to this many characters.
+inline constexpr size_t kScanTokenCut = 98;
+
 // The program's scanner. For each conversion of the format: the format text before it (trimmed
 // of blanks) is searched ahead in the input; then the next blank-separated token is converted by
 // the letter (b, c, f, l, s, u, x, d) and stored. An empty rest of input ends the scan; a literal
@@ -153,6 +156,71 @@ std::string_view GetToken(std::string_view source, std::string& dest);
 std::string_view TakeToken(std::string_view& s);
 // Every blank-separated word of s, as views into s (out is emptied first).
 void SplitWords(std::string_view s, std::vector<std::string_view>& out);
+// Goes through the blank-separated words of a text one after the other. Each conversion takes the
+// next word and converts it as the Val... function of its name does, a missing word (the text
+// has no more) as the empty text, giving 0 and true; a plain number is converted where it stands,
+// so that its characters are read once. Words longer than `cut` characters are cut to it first.
+class TWordReader {
+public:
+  explicit TWordReader(std::string_view s, size_t cut = std::string_view::npos)
+      : rest_(s), cut_(cut) {}
+  // The next word, empty when there is none.
+  std::string_view Word() { return TakeToken(rest_).substr(0, cut_); }
+  // True when no word is left.
+  bool AtEnd() {
+    SkipBlanks();
+    return rest_.empty();
+  }
+  bool Int(int32_t& i);
+  bool Hex(int32_t& i);
+  bool Single(float& f);
+  bool Double(double& d);
+
+private:
+  void SkipBlanks() {
+    while (!rest_.empty() && IsBlank(rest_.front()))
+      rest_.remove_prefix(1);
+  }
+  // The next word by the quick road where it serves, else by the full conversion.
+  template <class T>
+  bool Convert(T& value, size_t (*plain)(std::string_view, T&), bool (*full)(std::string_view, T&));
+
+  std::string_view rest_;
+  size_t cut_;
+};
+// Reads the values of a line as SScanF reads them with a pattern made of conversions separated by
+// blanks only ("%s %x %d %f %l ..."), without interpreting a pattern: each value takes the next
+// word, cut as SScanF cuts it, and converts it by the scanner's own conversion (a number that
+// fails gives 0 and makes Ok false); once the words run out, the values left keep what they
+// hold.
+class TScanWords {
+public:
+  explicit TScanWords(std::string_view s) : words_(s, kScanTokenCut) {}
+  TScanWords& Skip() {
+    words_.Word();
+    return *this;
+  }
+  TScanWords& Str(std::string& v) {
+    if (!words_.AtEnd()) v.assign(words_.Word());
+    return *this;
+  }
+  TScanWords& Int(int32_t& v) { return Take(v, &TWordReader::Int); }
+  TScanWords& Hex(int32_t& v) { return Take(v, &TWordReader::Hex); }
+  TScanWords& Double(double& v) { return Take(v, &TWordReader::Double); }
+  TScanWords& Single(float& v) { return Take(v, &TWordReader::Single); }
+  // False when a value was no number.
+  bool Ok() const { return ok_; }
+
+private:
+  template <class T> TScanWords& Take(T& v, bool (TWordReader::*convert)(T&)) {
+    if (!words_.AtEnd() && !(words_.*convert)(v)) ok_ = false;
+    return *this;
+  }
+
+  TWordReader words_;
+  bool ok_ = true;
+};
+
 // The value of a hexadecimal digit (either case), or -1.
 int HexDigit(char c);
 
@@ -166,6 +234,16 @@ bool ValDword(std::string_view s, uint32_t& d);
 // Decimal float text with '.' as the point (leading blanks, a sign and an exponent allowed).
 bool ValSingle(std::string_view s, float& f);
 bool ValDouble(std::string_view s, double& d);
+// The quick road of the conversions above for the plain forms numbers mostly take in files,
+// for readers that go through a line word by word: a number at the start of s that runs up to a
+// blank or the end of s and is [sign] digits [. digits] with at most 15 digits (a float), [sign]
+// and at most 9 digits (an integer), or an optional "0x" and at most 8 hexadecimal digits. The
+// length of the number, with the value stored as ValDouble, ValSingle, ValInt or ValHex would
+// store it; 0, with nothing stored, for every other text.
+size_t TakePlainDouble(std::string_view s, double& d);
+size_t TakePlainSingle(std::string_view s, float& f);
+size_t TakePlainInt(std::string_view s, int32_t& i);
+size_t TakePlainHex(std::string_view s, int32_t& i);
 std::string DwordToStr(uint32_t d);
 // x with at most 6 decimals by the formatter's float rules; "0" for zero.
 std::string FloatToStr6(double x);

@@ -104,4 +104,28 @@ void SplitWords(std::string_view s, std::vector<std::string_view>& out) {
   }
 }
 
+template <class T>
+bool TWordReader::Convert(T& value, size_t (*plain)(std::string_view, T&),
+                          bool (*full)(std::string_view, T&)) {
+  SkipBlanks();
+  if (const size_t n = plain(rest_, value)) {
+    rest_.remove_prefix(n);
+    return true;
+  }
+  return full(Word(), value);
+}
+
+bool TWordReader::Int(int32_t& i) {
+  return Convert(i, TakePlainInt, ValInt);
+}
+bool TWordReader::Hex(int32_t& i) {
+  return Convert(i, TakePlainHex, ValHex);
+}
+bool TWordReader::Single(float& f) {
+  return Convert(f, TakePlainSingle, ValSingle);
+}
+bool TWordReader::Double(double& d) {
+  return Convert(d, TakePlainDouble, ValDouble);
+}
+
 } // namespace mox

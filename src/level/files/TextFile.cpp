@@ -5,8 +5,23 @@
 
 namespace mox {
 
+namespace {
+
+// Puts p[0, n) into line. The copy goes through the C library's memcpy: the inline copy GCC makes
+// of std::string::assign here, whose length it can bound, is a `rep movs`, slow to start on the
+// short lines text files are made of.
+[[gnu::noinline]] void CopyLine(std::string& line, const char* p, size_t n) {
+  line.resize(n);
+  std::memcpy(line.data(), p, n);
+}
+
+} // namespace
+
 TTextFile::TTextFile(std::unique_ptr<TFile> file) : f(std::move(file)) {
   f->Fseek(0);
+  OpenSize = f->Fsize();
+  Capacity = static_cast<int32_t>(std::clamp<int64_t>(OpenSize, 0, BufferSize));
+  Buffer.reset(new char[static_cast<size_t>(Capacity) + 1]);
   FillBuffer();
 }
 
@@ -26,11 +41,12 @@ int32_t TTextFile::FSize() const {
 }
 
 int32_t TTextFile::FPos() const {
-  return f ? f->Fpos() - BufLen + BufPos : 0;
+  return f ? static_cast<int32_t>(ReadPos - BufLen + BufPos) : 0;
 }
 
 int32_t TTextFile::Progress(int32_t total) const {
-  const int64_t size = FSize();
+  // Readers ask often; the size the file had when it was opened serves, without a system call.
+  const int64_t size = f ? OpenSize : 0;
   if (size <= 0) return 0;
   const int64_t p = std::clamp<int64_t>(FPos(), 0, size);
   return static_cast<int32_t>(p * total / size);
@@ -38,20 +54,24 @@ int32_t TTextFile::Progress(int32_t total) const {
 
 void TTextFile::FillBuffer() {
   int32_t got = 0;
+  FileLeft = 0;
   if (f) {
-    const int64_t left = int64_t{f->Fsize()} - f->Fpos();
-    const auto n = static_cast<int32_t>(std::clamp<int64_t>(left, 0, BufferSize));
-    if (n > 0) got = std::clamp(f->Fread(Buffer.data(), n), 0, n);
+    const int64_t left = int64_t{f->Fsize()} - ReadPos;
+    const auto n = static_cast<int32_t>(std::clamp<int64_t>(left, 0, Capacity));
+    if (n > 0) got = std::clamp(f->Fread(Buffer.get(), n), 0, n);
+    ReadPos += got;
+    // A read that gives nothing ends the file, whatever its size says.
+    FileLeft = got == 0 ? 0 : left - got;
   }
   BufPos = 0;
-  BufLen = static_cast<uint16_t>(got);
+  BufLen = got;
   Buffer[static_cast<size_t>(got)] = '\0';
 }
 
 int TTextFile::FindLF(int from) const {
   if (from >= BufLen) return -1;
-  const void* p = std::memchr(Buffer.data() + from, '\n', static_cast<size_t>(BufLen - from));
-  return p ? static_cast<int>(static_cast<const char*>(p) - Buffer.data()) : -1;
+  const void* p = std::memchr(Buffer.get() + from, '\n', static_cast<size_t>(BufLen - from));
+  return p ? static_cast<int>(static_cast<const char*>(p) - Buffer.get()) : -1;
 }
 
 void TTextFile::SkipEol() {
@@ -61,7 +81,7 @@ void TTextFile::SkipEol() {
     if (Eof()) return;
     i = FindLF(0);
   }
-  BufPos = static_cast<uint16_t>(i + 1);
+  BufPos = i + 1;
   if (BufPos == BufLen) FillBuffer();
 }
 
@@ -83,32 +103,51 @@ void TTextFile::ReadlnTo(std::string& line) {
     // The CR before the LF is looked for in the buffer, which is already at hand, rather than
     // read back from the copy just written.
     const bool cr = take > 0 && Buffer[static_cast<size_t>(BufPos + take - 1)] == '\r';
-    line.assign(Buffer.data() + BufPos, static_cast<size_t>(cr ? take - 1 : take));
+    CopyLine(line, Buffer.get() + BufPos, static_cast<size_t>(cr ? take - 1 : take));
     if (take < lf - BufPos) {
       // A line cut at the longest length: the rest of it is passed over.
-      BufPos = static_cast<uint16_t>(BufPos + take);
+      BufPos += take;
       SkipEol();
       return;
     }
-    BufPos = static_cast<uint16_t>(lf + 1);
+    BufPos = lf + 1;
     if (BufPos == BufLen) FillBuffer();
     return;
   }
 
   // The line runs past the end of the buffer.
   const int take = std::min(BufLen - BufPos, MaxLineLength);
-  line.assign(Buffer.data() + BufPos, static_cast<size_t>(take));
+  CopyLine(line, Buffer.get() + BufPos, static_cast<size_t>(take));
   FillBuffer();
   if (Eof()) return;
   int m = FindLF(0);
   if (m < 0) m = BufLen;
   if (static_cast<int>(line.size()) + m > MaxLineLength)
     m = MaxLineLength - static_cast<int>(line.size());
-  line.append(Buffer.data(), static_cast<size_t>(m));
-  BufPos = static_cast<uint16_t>(BufPos + m);
+  line.append(Buffer.get(), static_cast<size_t>(m));
+  BufPos += m;
   if (!line.empty() && line.back() == '\n') line.pop_back();
   if (!line.empty() && line.back() == '\r') line.pop_back();
   SkipEol();
+}
+
+std::string_view TTextFile::ReadlnView(std::string& spill) {
+  if (BufPos == BufLen) FillBuffer();
+  if (BufLen != 0) {
+    const int lf = FindLF(BufPos);
+    if (lf >= 0 && lf - BufPos <= MaxLineLength) {
+      // The whole line lies in the buffer. The buffer is refilled by the next read, not now,
+      // so that the view stays valid until then.
+      ++LineNo;
+      const char* const p = Buffer.get() + BufPos;
+      size_t n = static_cast<size_t>(lf - BufPos);
+      if (n > 0 && p[n - 1] == '\r') --n;
+      BufPos = lf + 1;
+      return std::string_view(p, n);
+    }
+  }
+  ReadlnTo(spill);
+  return spill;
 }
 
 void TLECTextFile::ReadlnTo(std::string& line) {

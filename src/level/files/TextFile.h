@@ -4,16 +4,17 @@
 
 #include "level/files/Files.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace mox {
 
 class TTextFile {
 public:
-  static constexpr int BufferSize = 8096;
+  // The largest read; a smaller file gets a buffer of its own size.
+  static constexpr int BufferSize = 64 * 1024;
   static constexpr int MaxLineLength = 4096;
 
   // Takes ownership of the file, seeks it to 0 and fills the buffer.
@@ -37,8 +38,13 @@ public:
   // The same into `line`, whose storage is reused: readers of large files read every line
   // into one string.
   virtual void ReadlnTo(std::string& line);
-  // True when the last buffer fill read no bytes: as soon as the last line has been read.
-  bool Eof() const { return BufLen == 0; }
+  // The next line as a view, for readers that look at a line before they keep any of it: into
+  // the file's own buffer when the line lies in it, else into `spill`. The view stays valid
+  // until the next read. Lines and LineNo as ReadlnTo gives them.
+  std::string_view ReadlnView(std::string& spill);
+  // True as soon as the last line has been read: every byte of the buffer is taken and the file
+  // has no more (or its last read gave nothing).
+  bool Eof() const { return BufPos == BufLen && FileLeft == 0; }
 
   // The number of Readln calls so far (readers quote it as the current line number).
   int32_t LineNo = 0;
@@ -50,9 +56,13 @@ protected:
   int FindLF(int from) const;
 
   std::unique_ptr<TFile> f;
-  uint16_t BufPos = 0;
-  uint16_t BufLen = 0;
-  std::array<char, BufferSize + 1> Buffer{};
+  int32_t BufPos = 0;
+  int32_t BufLen = 0;
+  int64_t FileLeft = 0;           // bytes of the file after the buffer
+  int64_t ReadPos = 0;            // bytes read from the file (its position, as it is read from 0)
+  int64_t OpenSize = 0;           // the file's size when it was opened
+  int32_t Capacity = 0;           // bytes a fill reads at most
+  std::unique_ptr<char[]> Buffer; // Capacity bytes and a terminating NUL
 };
 
 // A TTextFile whose lines lose their '#' comment: each line is cut before its first '#'.

@@ -3,9 +3,12 @@
 // the surface on the other side. The JKL reader and writer share it, and the level readers share
 // one rule for adjoins that are not returned.
 
+#include <span>
+
 namespace mox {
 
 class TJKLevel;
+class TJKSurface;
 
 struct TAdjoin {
   // Record number of the adjoined surface's own record, or -1.
@@ -23,5 +26,8 @@ struct TAdjoin {
 // surface by their positions. A surface adjoined to itself is no adjoin: it is dropped with a
 // Warning.
 void WarnOneSidedAdjoins(TJKLevel& level);
+// The same for the given surfaces only, in their order, on a level whose sectors and surfaces
+// are numbered.
+void WarnOneSidedAdjoins(TJKLevel& level, std::span<TJKSurface* const> surfaces);
 
 } // namespace mox

@@ -1,11 +1,11 @@
 #include "level/formats/GameTextReaders.h"
 
-#include "level/files/ContainerCache.h"
 #include "level/base/Exceptions.h"
+#include "level/base/TextUtils.h"
+#include "level/files/ContainerCache.h"
+#include "level/files/TextFile.h"
 #include "level/formats/LevelLineReader.h"
 #include "level/resources/ResourceSearch.h"
-#include "level/files/TextFile.h"
-#include "level/base/TextUtils.h"
 
 #include <string_view>
 #include <utility>

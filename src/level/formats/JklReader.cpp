@@ -36,11 +36,31 @@ float ToSingle(double d) {
   return static_cast<float>(d);
 }
 
+// One to nine decimal digits at p: their value, with p moved past them; false for none or more.
+bool TakeDigits(const char*& p, const char* end, int32_t& v) {
+  const char* const first = p;
+  // Up to ten digits are read, so that a tenth one is seen, which makes the text no quick case.
+  int64_t n = 0;
+  while (p < end && p - first < 10 && static_cast<unsigned char>(*p - '0') < 10)
+    n = n * 10 + (*p++ - '0');
+  if (p == first || p - first > 9) return false;
+  v = static_cast<int32_t>(n);
+  return true;
+}
+
 // A corner word "vertex,texture vertex", read as SScanF reads "%d %d" from the word with its
 // commas turned into blanks: the first two pieces between commas, each as ValInt reads it (0
 // when it is no number); a missing piece leaves its value.
 void ScanCorner(std::string_view word, int32_t& vx, int32_t& tx) {
-  constexpr size_t kMaxToken = 98; // SScanF's cut of a token
+  // The form the corners take, "digits,digits", read at once; every other goes the full way.
+  const char* p = word.data();
+  const char* const end = p + word.size();
+  int32_t a = 0, b = 0;
+  if (TakeDigits(p, end, a) && p < end && *p == ',' && TakeDigits(++p, end, b) && p == end) {
+    vx = a;
+    tx = b;
+    return;
+  }
   int32_t* const out[2] = {&vx, &tx};
   int taken = 0;
   size_t i = 0;
@@ -52,7 +72,7 @@ void ScanCorner(std::string_view word, int32_t& vx, int32_t& tx) {
       ++i;
     if (i == start) break;
     int32_t v = 0;
-    ValInt(word.substr(start, std::min(i - start, kMaxToken)), v);
+    ValInt(word.substr(start, std::min(i - start, kScanTokenCut)), v);
     *out[taken++] = v;
   }
 }
@@ -64,6 +84,10 @@ std::string_view FirstWord(std::string_view line) {
 
 // The number of a list entry: the text of its first word before ':' (or ';').
 bool EntryNumber(std::string_view line, int32_t& n) {
+  const char* p = line.data();
+  if (TakeDigits(p, line.data() + line.size(), n) && p < line.data() + line.size() &&
+      (*p == ':' || *p == ';'))
+    return true;
   std::string_view first = FirstWord(line);
   const size_t colon = first.find_first_of(":;");
   if (colon != std::string_view::npos) first = first.substr(0, colon);
@@ -72,9 +96,39 @@ bool EntryNumber(std::string_view line, int32_t& n) {
 
 } // namespace
 
-TJKLReader::TJKLReader(TJKLevel& level) : level_(level) {}
+namespace {
 
-TJKLReader::~TJKLReader() = default;
+// The working lists of the readers that ran on this thread, with the room they grew to, so that
+// reading a large level again does not fault in fresh memory for them.
+thread_local TJKLReadLists keptLists;
+
+} // namespace
+
+void TJKLReadLists::Clear() {
+  vertices.clear();
+  txvertices.clear();
+  adjoins.clear();
+  surfaces.clear();
+  cornerVx.clear();
+  cornerTx.clear();
+  cornerLight.clear();
+  vxOwner.clear();
+  vxMap.clear();
+  byNumber.clear();
+  adjoined.clear();
+}
+
+// A reader takes the kept lists and gives them back; one that runs while another does on the
+// same thread (none does now) simply starts with empty lists.
+TJKLReader::TJKLReader(TJKLevel& level) : level_(level) {
+  std::swap(lists_, keptLists);
+  lists_.Clear();
+}
+
+TJKLReader::~TJKLReader() {
+  lists_.Clear();
+  std::swap(lists_, keptLists);
+}
 
 const std::string& TJKLReader::Next() {
   const std::string& line = lines_->ReadLine();
@@ -232,13 +286,13 @@ void TJKLReader::ReadMaterials() {
 void TJKLReader::ReadGeoResource() {
   // A second geometry section replaces the world lists of the first.
   colormaps_.clear();
-  vertices_.clear();
-  txvertices_.clear();
-  adjoins_.clear();
-  surfaces_.clear();
-  cornerVx_.clear();
-  cornerTx_.clear();
-  cornerLight_.clear();
+  lists_.vertices.clear();
+  lists_.txvertices.clear();
+  lists_.adjoins.clear();
+  lists_.surfaces.clear();
+  lists_.cornerVx.clear();
+  lists_.cornerTx.clear();
+  lists_.cornerLight.clear();
 
   auto countLine = [this](const char* pattern, const char* list) {
     const std::string& l = Next();
@@ -246,6 +300,13 @@ void TJKLReader::ReadGeoResource() {
     int32_t n = 0;
     SScanF(l, pattern, n);
     return n < 0 ? 0 : n;
+  };
+
+  // Room for a list of the count its line declares, but never for more entries than the file
+  // has room for lines of at least `bytes` characters, so that a damaged count costs nothing.
+  const int64_t fileSize = file_->FSize();
+  auto room = [fileSize](int count, int bytes) {
+    return static_cast<size_t>(std::min<int64_t>(count, fileSize / bytes));
   };
 
   int n = countLine("WORLD COLORMAPS %d", "colormaps");
@@ -258,39 +319,44 @@ void TJKLReader::ReadGeoResource() {
 
   Progress.SetMsg("Loading Vertices");
   n = countLine("WORLD VERTICES %d", "vertices");
+  lists_.vertices.reserve(room(n, 8));
   for (int i = 0; i < n; ++i) {
     const std::string& l = NextEntry("vertices", i, n);
     int32_t num = -1;
     if (!EntryNumber(l, num) || num != i)
       Fail(Format("world vertex %d is numbered \"%s\"", i, GetWord(l, 1)));
-    std::string w;
     TTempVertex v;
-    SScanF(l, "%s %f %f %f", w, v.x, v.y, v.z);
-    vertices_.push_back(v);
+    TScanWords(l).Skip().Double(v.x).Double(v.y).Double(v.z);
+    lists_.vertices.push_back(v);
   }
 
   Progress.SetMsg("Loading Texture Vertices");
   n = countLine("WORLD TEXTURE VERTICES %d", "texture vertices");
+  lists_.txvertices.reserve(room(n, 6));
   for (int i = 0; i < n; ++i) {
     const std::string& l = NextEntry("texture vertices", i, n);
-    std::string w;
     TTempTXVertex t;
-    SScanF(l, "%s %l %l", w, t.u, t.v);
-    txvertices_.push_back(t);
+    TScanWords(l).Skip().Single(t.u).Single(t.v);
+    lists_.txvertices.push_back(t);
   }
 
   Progress.SetMsg("Loading Adjoins");
   n = countLine("WORLD ADJOINS %d", "adjoins");
+  lists_.adjoins.reserve(room(n, 8));
   for (int i = 0; i < n; ++i) {
     const std::string& l = NextEntry("adjoins", i, n);
-    std::string w;
     TAdjoin a;
-    SScanF(l, "%s %x %d", w, a.flags, a.mirror);
-    adjoins_.push_back(a);
+    TScanWords(l).Skip().Hex(a.flags).Int(a.mirror);
+    lists_.adjoins.push_back(a);
   }
 
   Progress.SetMsg("Loading Surfaces");
   n = countLine("WORLD SURFACES %d", "surfaces");
+  lists_.surfaces.reserve(room(n, 24));
+  // Mostly four corners to a surface, each "v,t" and a light value.
+  lists_.cornerVx.reserve(std::min(room(n, 24) * 4, room(INT32_MAX, 6)));
+  lists_.cornerTx.reserve(lists_.cornerVx.capacity());
+  lists_.cornerLight.reserve(lists_.cornerVx.capacity());
   for (int i = 0; i < n; ++i)
     ReadSurfaceLine(NextEntry("surfaces", i, n), i);
 
@@ -305,60 +371,68 @@ void TJKLReader::ReadGeoResource() {
 }
 
 void TJKLReader::ReadSurfaceLine(const std::string& line, int index) {
-  SplitWords(line, words_);
-  if (words_.size() < 10) Fail(Format("surface %d has too few columns", index));
+  // The line is read word by word, each number converted where it stands.
+  TWordReader words(line);
+  auto column = [&]() -> TWordReader& {
+    if (words.AtEnd()) Fail(Format("surface %d has too few columns", index));
+    return words;
+  };
   TTempSurf s;
+  column().Word(); // the surface's number
   // A material word that is not a number names no material.
-  if (!ValInt(words_[1], s.nmat)) s.nmat = -1;
-  ValHex(words_[2], s.SurfFlags);
-  ValHex(words_[3], s.FaceFlags);
-  ValInt(words_[4], s.Geo);
-  ValInt(words_[5], s.Light);
-  ValInt(words_[6], s.Tex);
-  ValInt(words_[7], s.nadj);
-  ValDouble(words_[8], s.ExtraLight);
+  if (!column().Int(s.nmat)) s.nmat = -1;
+  column().Hex(s.SurfFlags);
+  column().Hex(s.FaceFlags);
+  column().Int(s.Geo);
+  column().Int(s.Light);
+  column().Int(s.Tex);
+  column().Int(s.nadj);
+  column().Double(s.ExtraLight);
   int32_t corners = 0;
-  if (!ValInt(words_[9], corners) || corners < 0)
-    Fail(Format("the corner count \"%s\" of surface %d is not a number", std::string(words_[9]),
-                index));
-  if (static_cast<size_t>(corners) > words_.size() - 10)
-    Fail(Format("surface %d has fewer than its %d corners", index, corners));
+  const TWordReader atCount = column();
+  if (!words.Int(corners) || corners < 0)
+    Fail(Format("the corner count \"%s\" of surface %d is not a number",
+                std::string(TWordReader(atCount).Word()), index));
 
-  if (s.nadj != -1) {
-    if (s.nadj < 0 || s.nadj >= static_cast<int>(adjoins_.size()))
-      Fail(Format("surface %d names adjoin %d, beyond the %d adjoins", index, s.nadj,
-                  static_cast<int>(adjoins_.size())));
-    adjoins_[static_cast<size_t>(s.nadj)].surface = index;
-  }
-
-  s.firstCorner = static_cast<int>(cornerVx_.size());
+  s.firstCorner = static_cast<int>(lists_.cornerVx.size());
   s.corners = corners;
-  const int nvertices = static_cast<int>(vertices_.size());
+  const int nvertices = static_cast<int>(lists_.vertices.size());
   for (int k = 0; k < corners; ++k) {
+    if (words.AtEnd()) Fail(Format("surface %d has fewer than its %d corners", index, corners));
     int32_t vx = -1, tx = 0;
-    ScanCorner(words_[10 + static_cast<size_t>(k)], vx, tx);
-    cornerVx_.push_back(vx);
-    cornerTx_.push_back(tx);
+    ScanCorner(words.Word(), vx, tx);
+    lists_.cornerVx.push_back(vx);
+    lists_.cornerTx.push_back(tx);
     if ((vx < 0 || vx >= nvertices) && s.fault.empty())
       s.fault = Format("(world surface %d) names world vertex %d, beyond the %d world vertices",
                        index, vx, nvertices);
   }
   if (corners < 3) s.fault = Format("(world surface %d) has only %d corners", index, corners);
 
-  const size_t firstLight = 10 + static_cast<size_t>(corners);
-  const size_t nvalues = words_.size() - firstLight;
+  if (s.nadj != -1) {
+    if (s.nadj < 0 || s.nadj >= static_cast<int>(lists_.adjoins.size()))
+      Fail(Format("surface %d names adjoin %d, beyond the %d adjoins", index, s.nadj,
+                  static_cast<int>(lists_.adjoins.size())));
+    lists_.adjoins[static_cast<size_t>(s.nadj)].surface = index;
+  }
+
   std::vector<float>& values = values_;
-  values.assign(nvalues, 0.0f);
-  for (size_t k = 0; k < nvalues; ++k)
-    if (!ValSingle(words_[firstLight + k], values[k]))
+  values.clear();
+  while (!words.AtEnd()) {
+    const TWordReader atValue = words;
+    float v = 0.0f;
+    if (!words.Single(v))
       Fail(Format("the light value \"%s\" of surface %d is not a number",
-                  std::string(words_[firstLight + k]), index));
+                  std::string(TWordReader(atValue).Word()), index));
+    values.push_back(v);
+  }
+  const size_t nvalues = values.size();
   auto value = [&values](size_t k) { return k < values.size() ? values[k] : 0.0f; };
 
   const bool coloured = nvalues > static_cast<size_t>(corners);
   if (coloured) level_.MotsFormat = true;
   for (size_t k = 0; k < static_cast<size_t>(corners); ++k) {
-    TVXIntensity& li = cornerLight_.emplace_back();
+    TVXIntensity& li = lists_.cornerLight.emplace_back();
     if (coloured) {
       li.Intensity = value(4 * k);
       li.R = value(4 * k + 1);
@@ -368,7 +442,7 @@ void TJKLReader::ReadSurfaceLine(const std::string& line, int index) {
       li.Intensity = li.R = li.G = li.B = value(k);
     }
   }
-  surfaces_.push_back(std::move(s));
+  lists_.surfaces.push_back(std::move(s));
 }
 
 void TJKLReader::ReadSectors() {
@@ -378,9 +452,9 @@ void TJKLReader::ReadSectors() {
   int32_t count = 0;
   if (!ValInt(GetWord(first, 3), count))
     Fail(Format("the sector count \"%s\" is not a number", GetWord(first, 3)));
-  vxOwner_.assign(vertices_.size(), -1);
-  vxMap_.assign(vertices_.size(), nullptr);
-  byNumber_.assign(surfaces_.size(), nullptr);
+  lists_.vxOwner.assign(lists_.vertices.size(), -1);
+  lists_.vxMap.assign(lists_.vertices.size(), nullptr);
+  lists_.byNumber.assign(lists_.surfaces.size(), nullptr);
   for (int i = 0; i < count; ++i)
     ReadSector(i, count);
 }
@@ -425,20 +499,20 @@ void TJKLReader::ReadSector(int index, int count) {
     }
   }
 
-  const int64_t total = static_cast<int64_t>(surfaces_.size());
+  const int64_t total = static_cast<int64_t>(lists_.surfaces.size());
   if (first < 0 || n < 0 || static_cast<int64_t>(first) + n > total)
     Fail(Format("sector %d names surfaces %d to %d, beyond the %d surfaces", index, first,
                 static_cast<int64_t>(first) + (n > 0 ? n - 1 : 0), total));
 
   for (int k = first; k < first + n; ++k) {
-    const TTempSurf& ts = surfaces_[static_cast<size_t>(k)];
+    const TTempSurf& ts = lists_.surfaces[static_cast<size_t>(k)];
     // A surface the game cannot take is left out, so no partial surface reaches the model.
     if (!ts.fault.empty()) {
       Problem(DroppedSurfaceText(Format("Sector %d", index), k - first, ts.fault));
       continue;
     }
     TJKSurface* s = sec->surfaces.Add(sec->NewSurface());
-    byNumber_[static_cast<size_t>(k)] = s;
+    lists_.byNumber[static_cast<size_t>(k)] = s;
     s->Material = ts.nmat >= 0 && ts.nmat < static_cast<int>(materials_.size())
                       ? materials_[static_cast<size_t>(ts.nmat)]
                       : std::string();
@@ -463,33 +537,39 @@ void TJKLReader::ReadSector(int index, int count) {
     s->TXVertices->Reserve(ts.corners);
     for (int c = 0; c < ts.corners; ++c) {
       const size_t at = static_cast<size_t>(ts.firstCorner + c);
-      const size_t wi = static_cast<size_t>(cornerVx_[at]); // in range: checked with the line
-      TJKVertex* v = vxOwner_[wi] == stamp ? vxMap_[wi] : nullptr;
+      const size_t wi = static_cast<size_t>(lists_.cornerVx[at]); // in range: checked with the line
+      TJKVertex* v = lists_.vxOwner[wi] == stamp ? lists_.vxMap[wi] : nullptr;
       if (!v) {
         v = sec->NewVertex();
-        v->x = vertices_[wi].x;
-        v->y = vertices_[wi].y;
-        v->z = vertices_[wi].z;
-        vxOwner_[wi] = stamp;
-        vxMap_[wi] = v;
+        v->x = lists_.vertices[wi].x;
+        v->y = lists_.vertices[wi].y;
+        v->z = lists_.vertices[wi].z;
+        lists_.vxOwner[wi] = stamp;
+        lists_.vxMap[wi] = v;
       }
       s->AddVertex(v);
       TTXVertex* tx = s->TXVertices->GetItem(c);
-      int t = cornerTx_[at];
-      if (t < 0 || t >= static_cast<int>(txvertices_.size())) t = 0;
-      if (!txvertices_.empty()) {
-        tx->u = txvertices_[static_cast<size_t>(t)].u;
-        tx->v = txvertices_[static_cast<size_t>(t)].v;
+      int t = lists_.cornerTx[at];
+      if (t < 0 || t >= static_cast<int>(lists_.txvertices.size())) t = 0;
+      if (!lists_.txvertices.empty()) {
+        tx->u = lists_.txvertices[static_cast<size_t>(t)].u;
+        tx->v = lists_.txvertices[static_cast<size_t>(t)].v;
       } else {
         tx->u = tx->v = 0.0f;
       }
-      const TVXIntensity& li = cornerLight_[at];
+      const TVXIntensity& li = lists_.cornerLight[at];
       tx->Intensity = li.Intensity;
       tx->R = li.R;
       tx->G = li.G;
       tx->B = li.B;
     }
+    // The surface is complete: its normal and mirror flag are worked out while it is at hand.
+    s->ReCalc();
+    UpdateMirrorFlag(s);
+    if (s->nadj >= 0) lists_.adjoined.push_back(s);
   }
+  sec->Renumber();
+  ++finished_;
 }
 
 void TJKLReader::ReadThings() {
@@ -587,48 +667,51 @@ void TJKLReader::ReadLights() {
 // ---- Post-processing ----
 
 void TJKLReader::LinkAdjoins() {
-  std::vector<TJKSurface*> all; // every surface built
-  for (TJKSector* sec : level_.sectors)
-    for (TJKSurface* s : sec->surfaces)
-      all.push_back(s);
-
-  const int records = static_cast<int>(adjoins_.size());
-  for (TJKSurface* s : all) {
-    s->Adjoin = nullptr;
-    if (s->nadj < 0 || s->nadj >= records) continue;
-    const TAdjoin& r = adjoins_[static_cast<size_t>(s->nadj)];
+  // Only surfaces with an adjoin record can link; every other keeps the no adjoin it was made
+  // with. A sector left unfinished by a failed read has its surfaces looked at here.
+  for (int i = finished_; i < level_.sectors.Count(); ++i)
+    for (TJKSurface* s : level_.sectors.GetItem(i)->surfaces)
+      if (s->nadj >= 0) lists_.adjoined.push_back(s);
+  const int records = static_cast<int>(lists_.adjoins.size());
+  for (TJKSurface* s : lists_.adjoined) {
+    if (s->nadj >= records) continue;
+    const TAdjoin& r = lists_.adjoins[static_cast<size_t>(s->nadj)];
     s->AdjoinFlags = r.flags;
     // A mirror outside the records (the writer's -1 for a one-sided adjoin) links nothing.
     if (r.mirror < 0 || r.mirror >= records) continue;
     // Surfaces are found by their number in the file, which a dropped surface leaves unused.
-    const int g = adjoins_[static_cast<size_t>(r.mirror)].surface;
-    if (g >= 0 && g < static_cast<int>(byNumber_.size()))
-      s->Adjoin = byNumber_[static_cast<size_t>(g)];
+    const int g = lists_.adjoins[static_cast<size_t>(r.mirror)].surface;
+    if (g >= 0 && g < static_cast<int>(lists_.byNumber.size()))
+      s->Adjoin = lists_.byNumber[static_cast<size_t>(g)];
   }
-  WarnOneSidedAdjoins(level_);
+  WarnOneSidedAdjoins(level_, lists_.adjoined);
 }
 
 void TJKLReader::PostProcess() {
   Progress.Hide();
+  // The adjoin warnings name sectors and surfaces by their numbers.
+  level_.RenumSecs();
+  for (int i = finished_; i < level_.sectors.Count(); ++i)
+    level_.sectors.GetItem(i)->Renumber();
   LinkAdjoins();
 
   materials_.clear();
   colormaps_.clear();
-  vertices_.clear();
-  txvertices_.clear();
-  adjoins_.clear();
-  surfaces_.clear();
-  cornerVx_.clear();
-  cornerTx_.clear();
-  cornerLight_.clear();
-  vxOwner_.clear();
-  vxMap_.clear();
-  byNumber_.clear();
+  lists_.vertices.clear();
+  lists_.txvertices.clear();
+  lists_.adjoins.clear();
+  lists_.surfaces.clear();
+  lists_.cornerVx.clear();
+  lists_.cornerTx.clear();
+  lists_.cornerLight.clear();
+  lists_.vxOwner.clear();
+  lists_.vxMap.clear();
+  lists_.byNumber.clear();
 
-  level_.RenumSecs();
   level_.RenumThings();
-  for (TJKSector* sec : level_.sectors) {
-    sec->Renumber();
+  // Sectors read whole were finished as they were read.
+  for (int i = finished_; i < level_.sectors.Count(); ++i) {
+    TJKSector* sec = level_.sectors.GetItem(i);
     for (TJKSurface* s : sec->surfaces) {
       s->ReCalc();
       UpdateMirrorFlag(s);

@@ -57,6 +57,28 @@ struct TTempSurf {
   std::string fault; // why the game cannot take the surface; empty when it can
 };
 
+// The reader's working lists: the world lists of the file, the corners of its surfaces, and
+// what the sectors are built with.
+struct TJKLReadLists {
+  std::vector<TTempVertex> vertices;
+  std::vector<TTempTXVertex> txvertices;
+  std::vector<TAdjoin> adjoins;
+  std::vector<TTempSurf> surfaces;
+  std::vector<int> cornerVx;             // world vertex number of each corner
+  std::vector<int> cornerTx;             // world texture vertex number of each corner
+  std::vector<TVXIntensity> cornerLight; // light of each corner
+  // The sector vertex made for each world vertex, valid where vxOwner holds that sector's stamp.
+  std::vector<int> vxOwner;
+  std::vector<TJKVertex*> vxMap;
+  // The surface built for each world surface number, none for one not built.
+  std::vector<TJKSurface*> byNumber;
+  // The surfaces built with an adjoin record, in level order, to be linked when all are read.
+  std::vector<TJKSurface*> adjoined;
+
+  // Empties every list, keeping its room.
+  void Clear();
+};
+
 // Reads one level file into a level. Every failure while reading raises inside and ends the
 // reading; Load then runs the post-processing on what was read and reports the failure as a
 // Warning. Problems that do not end the reading (a surface the game cannot take, a file that
@@ -107,19 +129,9 @@ private:
 
   std::vector<std::string> materials_;
   std::vector<std::string> colormaps_;
-  std::vector<TTempVertex> vertices_;
-  std::vector<TTempTXVertex> txvertices_;
-  std::vector<TAdjoin> adjoins_;
-  std::vector<TTempSurf> surfaces_;
-  std::vector<int> cornerVx_;                 // world vertex number of each corner
-  std::vector<int> cornerTx_;                 // world texture vertex number of each corner
-  std::vector<TVXIntensity> cornerLight_;     // light of each corner
-
-  // The sector vertex made for each world vertex, valid where vxOwner_ holds that sector's stamp.
-  std::vector<int> vxOwner_;
-  std::vector<TJKVertex*> vxMap_;
-  // The surface built for each world surface number, none for one not built.
-  std::vector<TJKSurface*> byNumber_;
+  // The working lists, kept from one read to the next on the reading thread.
+  TJKLReadLists lists_;
+  int finished_ = 0; // sectors read whole: renumbered, their surfaces' normals worked out
   std::vector<std::string_view> words_; // the words of the line being read
   std::vector<float> values_;           // the light values of the surface line being read
 };

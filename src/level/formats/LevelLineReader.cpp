@@ -17,25 +17,25 @@ bool IsTrimmed(char c) {
   return static_cast<unsigned char>(c) <= ' ';
 }
 
-// Upper-cases the ASCII letters of p[0, n), eight characters at a time: a byte's high bit marks
-// whether it lies from 'a' to 'z' (bytes of 0x80 and above are left alone), and 0x20 is taken
-// from the bytes so marked. No sum carries into the next byte.
-void UpCaseAscii(char* p, size_t n) {
+// Copies n characters from src to dst, upper-casing the ASCII letters, eight characters at a
+// time: a byte's high bit marks whether it lies from 'a' to 'z' (bytes of 0x80 and above are left
+// alone), and 0x20 is taken from the bytes so marked. No sum carries into the next byte.
+void CopyUpCaseAscii(char* dst, const char* src, size_t n) {
   constexpr uint64_t kOnes = 0x0101010101010101ULL;
   constexpr uint64_t kHigh = 0x8080808080808080ULL;
   size_t i = 0;
   for (; i + 8 <= n; i += 8) {
     uint64_t w;
-    std::memcpy(&w, p + i, 8);
+    std::memcpy(&w, src + i, 8);
     const uint64_t low7 = w & ~kHigh;
     const uint64_t fromA = low7 + (0x80 - 'a') * kOnes;     // high bit: at least 'a'
     const uint64_t pastZ = low7 + (0x80 - 'z' - 1) * kOnes; // high bit: beyond 'z'
     const uint64_t letters = fromA & ~pastZ & ~w & kHigh;
     w -= letters >> 2;
-    std::memcpy(p + i, &w, 8);
+    std::memcpy(dst + i, &w, 8);
   }
   for (; i < n; ++i)
-    p[i] = UpCaseChar(p[i]);
+    dst[i] = UpCaseChar(src[i]);
 }
 
 } // namespace
@@ -51,21 +51,21 @@ const std::string& TJKLLineReader::ReadLine() {
       SectionEnded = true;
       return Line;
     }
-    // The line is read into a string kept from line to line and cut, trimmed and upper-cased in
-    // place, so that reading a level costs no allocation per line.
-    f_.ReadlnTo(Line);
+    // The line is looked at where the file's buffer holds it, and only its part before any
+    // '#', without the blanks and control characters at its ends, is copied into a string kept
+    // from line to line, upper-cased on the way: reading a level costs no allocation per line.
+    std::string_view raw = f_.ReadlnView(spill_);
     ++LineNo;
-    size_t end = Line.find('#');
-    if (end == std::string::npos) end = Line.size();
-    size_t start = 0;
-    while (start < end && IsTrimmed(Line[start]))
+    const void* hash = raw.empty() ? nullptr : std::memchr(raw.data(), '#', raw.size());
+    if (hash) raw = raw.substr(0, static_cast<size_t>(static_cast<const char*>(hash) - raw.data()));
+    size_t start = 0, end = raw.size();
+    while (start < end && IsTrimmed(raw[start]))
       ++start;
-    while (end > start && IsTrimmed(Line[end - 1]))
+    while (end > start && IsTrimmed(raw[end - 1]))
       --end;
     if (start == end) continue;
-    Line.resize(end);
-    if (start > 0) Line.erase(0, start);
-    UpCaseAscii(Line.data(), Line.size());
+    Line.resize(end - start);
+    CopyUpCaseAscii(Line.data(), raw.data() + start, end - start);
     break;
   }
   if (Line == "END") {

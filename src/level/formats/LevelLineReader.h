@@ -39,6 +39,7 @@ public:
 
 private:
   TTextFile& f_;
+  std::string spill_; // a line that runs past the end of the file's buffer
 };
 
 } // namespace mox

@@ -1,13 +1,13 @@
 #include "level/formats/Model3DO.h"
 
-#include "level/files/ContainerCache.h"
 #include "level/base/Exceptions.h"
-#include "level/files/Files.h"
-#include "level/formats/LevelLineReader.h"
 #include "level/base/Messages.h"
-#include "level/resources/ResourceSearch.h"
-#include "level/files/TextFile.h"
 #include "level/base/TextUtils.h"
+#include "level/files/ContainerCache.h"
+#include "level/files/Files.h"
+#include "level/files/TextFile.h"
+#include "level/formats/LevelLineReader.h"
+#include "level/resources/ResourceSearch.h"
 
 #include <cmath>
 #include <set>

@@ -3,10 +3,10 @@
 // wanted geometry set and the node hierarchy already applied, so every vertex is in model space,
 // and written back as 3DO text files (Model3DOWriter.cpp).
 
-#include "level/geometry/Box.h"
-#include "level/geometry/Geometry.h"
 #include "level/base/OwnedList.h"
 #include "level/base/StringList.h"
+#include "level/geometry/Box.h"
+#include "level/geometry/Geometry.h"
 
 #include <cstdint>
 #include <memory>

@@ -26,6 +26,8 @@ struct TMoxSectorOptions {
   // Where the adjoin columns of adjoined surfaces go for the caller to resolve; without a list
   // they are read and ignored.
   std::vector<TMoxAdjoinRef>* adjoins = nullptr;
+  // Each surface's normal is worked out as soon as its corners are read.
+  bool normals = false;
 };
 
 // Reads one sector's lines into `sec` (which has no vertices or surfaces yet). Pattern lines are
@@ -40,12 +42,12 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
 
 // The next line of a count-driven block; the end of the file raises EMoxError.
 std::string ReadMoxLine(TTextFile& f);
-// The same into line, whose storage is reused.
-void ReadMoxLineTo(TTextFile& f, std::string& line);
+// The same as a view, valid until the next read (see TTextFile::ReadlnView).
+std::string_view ReadMoxLineView(TTextFile& f, std::string& spill);
 // The next record of a count-driven list (a sector, vertex, surface, thing or light line). No
 // such record is ever a bare END, so that line, like the end of the file, raises: the list holds
 // fewer entries than its count.
 std::string ReadMoxRecord(TTextFile& f);
-void ReadMoxRecordTo(TTextFile& f, std::string& line);
+std::string_view ReadMoxRecordView(TTextFile& f, std::string& spill);
 
 } // namespace mox

@@ -259,7 +259,7 @@ TReadResult TJKLevel::LoadFromMox(const std::string& name) {
         int32_t n = 0;
         SScanF(ReadMoxLine(f), "SECS %d", n);
         std::vector<TMoxAdjoinRef> adjoins;
-        const TMoxSectorOptions options{.adjoins = &adjoins};
+        const TMoxSectorOptions options{.adjoins = &adjoins, .normals = true};
         for (int i = 0; i < n; ++i) {
           TJKSector* s = sectors.Add(NewSector());
           ReadMoxSectorBody(f, *s, options, Format("Sector %d", sectors.Count() - 1), broken);
@@ -361,15 +361,18 @@ TReadResult TJKLevel::LoadFromMox(const std::string& name) {
   for (TCOG* c : Cogs)
     for (TCOGValue* v : c->vals)
       v->Resolve(*this);
+  // The surfaces' normals were worked out as they were read, but for the one a failed read
+  // left unfinished.
   for (TJKSector* s : sectors) {
     s->Renumber();
-    for (TJKSurface* sf : s->surfaces) {
-      sf->ReCalc();
-      if (version < 0.81) {
-        UpdateMirrorFlag(sf);
-        sf->VScale = sf->UScale;
+    if (failed || version < 0.81)
+      for (TJKSurface* sf : s->surfaces) {
+        if (failed) sf->ReCalc();
+        if (version < 0.81) {
+          UpdateMirrorFlag(sf);
+          sf->VScale = sf->UScale;
+        }
       }
-    }
   }
   AddMissingLayers();
   // The level's own templates serve its things as those of a JKL do.

@@ -5,6 +5,7 @@
 // them, and owns one texture vertex per corner.
 
 #include "level/base/ObjList.h"
+#include "level/base/SmallBlocks.h"
 #include "level/geometry/VectorMath.h"
 
 #include <cstdint>
@@ -18,6 +19,7 @@ inline constexpr const char* kPolygonIndexError = "Polygon Index is out of bound
 
 class TVertex {
 public:
+  MOX_SMALL_BLOCK_OBJECT
   TVertex() = default;
   TVertex(const TVertex&) = default;
   TVertex& operator=(const TVertex&) = default;
@@ -49,6 +51,7 @@ public:
 
 class TVertices : public TObjList<TVertex> {
 public:
+  MOX_SMALL_BLOCK_OBJECT
   explicit TVertices(ListOwnership own = ListOwnership::Refers)
       : TObjList(own, kVertexIndexError, kVertexIndexError) {}
 };
@@ -104,11 +107,12 @@ private:
     if (i < 0 || i >= Count()) RaiseListError(kVertexIndexError, i);
   }
 
-  std::vector<TTXVertex> items_;
+  std::vector<TTXVertex, TSmallBlockAllocator<TTXVertex>> items_;
 };
 
 class TPolygon {
 public:
+  MOX_SMALL_BLOCK_OBJECT
   TPolygon();
   TPolygon(const TPolygon&) = delete;
   TPolygon& operator=(const TPolygon&) = delete;

@@ -1,9 +1,9 @@
 // The COG values that refer to level objects (sectors, surfaces and things): their file and
 // editor texts, and the look-up of the objects by number.
 
-#include "level/model/Level.h"
 #include "level/base/Messages.h"
 #include "level/base/TextUtils.h"
+#include "level/model/Level.h"
 #include "level/model/Values.h"
 
 namespace mox {

@@ -151,12 +151,11 @@ void TJKLevel::SetDefaultHeader() {
 
 void TJKLevel::Clear() {
   hooks::LevelClearing(this);
-  // Every adjoin is dropped first: a one-sided adjoin would otherwise be looked at after the
-  // surface it names was freed.
-  for (TJKSector* s : sectors)
-    for (TJKSurface* sf : s->surfaces)
-      sf->Adjoin = nullptr;
+  // The surfaces do not look at their adjoins while all go: a one-sided adjoin would otherwise be
+  // looked at after the surface it names was freed.
+  FreeingAll = true;
   sectors.Clear();
+  FreeingAll = false;
   Things.Clear();
   Cogs.Clear();
   Lights.Clear();

@@ -2,12 +2,12 @@
 // The level in memory: header values, sectors, things, editor lights, placed COG scripts and
 // layer names, and the one global level `Level`.
 
+#include "level/base/StringList.h"
+#include "level/formats/ReadResult.h"
 #include "level/model/Cog.h"
 #include "level/model/Light.h"
 #include "level/model/Sector.h"
-#include "level/base/StringList.h"
 #include "level/model/Thing.h"
-#include "level/formats/ReadResult.h"
 
 #include <array>
 #include <memory>
@@ -106,7 +106,10 @@ public:
   // The template lines of the JKL's TEMPLATES section, lower-cased: the level's own templates,
   // which the template library takes for this level where it does not hold them itself.
   std::vector<std::string> LevelTemplates;
-  int NextID = 0;   // the counter behind getNewID
+  int NextID = 0; // the counter behind getNewID
+  // Raised while Clear frees every sector: the surfaces then leave their adjoins alone, as every
+  // surface they could name goes with them.
+  bool FreeingAll = false;
 };
 
 // The one level of the program. Created empty (header zero) by CreateLevel at start-up and

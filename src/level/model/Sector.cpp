@@ -1,5 +1,7 @@
 #include "level/model/Sector.h"
 
+#include "level/model/Level.h"
+
 #include "level/base/MathUtils.h"
 
 namespace mox {
@@ -11,8 +13,9 @@ TJKSector::TJKSector(TJKLevel* owner) : level(owner) {
 TJKSector::~TJKSector() {
   // Links between this sector's own surfaces go first, so that no surface being freed looks at
   // one already freed; the surfaces then unlink their mirrors in other sectors.
-  for (TJKSurface* s : surfaces)
-    if (s->Adjoin && surfaces.IndexOf(s->Adjoin) >= 0) s->Adjoin = nullptr;
+  if (!level || !level->FreeingAll)
+    for (TJKSurface* s : surfaces)
+      if (s->Adjoin && surfaces.IndexOf(s->Adjoin) >= 0) s->Adjoin = nullptr;
   // Surfaces refer to the vertices, so they go before them.
   surfaces.Clear();
   vertices.Clear();

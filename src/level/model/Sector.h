@@ -1,8 +1,9 @@
 #pragma once
 // A sector of the level: a convex cell that owns its vertices and its surfaces.
 
-#include "level/model/JKVertex.h"
 #include "level/base/OwnedList.h"
+#include "level/base/SmallBlocks.h"
+#include "level/model/JKVertex.h"
 #include "level/model/Surface.h"
 
 #include <memory>
@@ -21,6 +22,7 @@ struct TTint {
 
 class TJKSector {
 public:
+  MOX_SMALL_BLOCK_OBJECT
   // Sectors are made by TJKLevel::NewSector, which gives them a new ID.
   explicit TJKSector(TJKLevel* owner);
   // Frees its surfaces (with their texture vertices), then its vertices.

@@ -1,14 +1,14 @@
 #include "level/model/Shapes.h"
 
-#include "level/files/ContainerCache.h"
 #include "level/base/Exceptions.h"
-#include "level/model/Level.h"
-#include "level/formats/MoxSectorReader.h"
-#include "level/resources/ResourceSearch.h"
-#include "level/geometry/SectorBuild.h"
-#include "level/resources/Settings.h"
-#include "level/files/TextFile.h"
 #include "level/base/TextUtils.h"
+#include "level/files/ContainerCache.h"
+#include "level/files/TextFile.h"
+#include "level/formats/MoxSectorReader.h"
+#include "level/geometry/SectorBuild.h"
+#include "level/model/Level.h"
+#include "level/resources/ResourceSearch.h"
+#include "level/resources/Settings.h"
 
 #include <string_view>
 

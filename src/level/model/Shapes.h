@@ -2,8 +2,8 @@
 // The prefab shapes: model sectors of unit size that the create-sector mode copies. Entry 0 is
 // always the built-in "Cube"; further shapes come from the shapes file.
 
-#include "level/model/Sector.h"
 #include "level/base/StringList.h"
+#include "level/model/Sector.h"
 
 #include <memory>
 #include <string>

@@ -20,6 +20,7 @@ void UnlinkFrom(const TSurfaces& surfaces, const TJKSurface* gone) {
 } // namespace
 
 TJKSurface::~TJKSurface() {
+  if (sector && sector->level && sector->level->FreeingAll) return;
   if (Adjoin && Adjoin != this && Adjoin->Adjoin == this) Adjoin->Adjoin = nullptr;
   // A one-sided adjoin from any other surface of the level must not dangle either. A list that
   // frees its items takes them out first, so the surfaces and sectors being freed with this one

@@ -1,10 +1,10 @@
 #include "level/model/Templates.h"
 
-#include "level/files/ContainerCache.h"
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
-#include "level/files/TextFile.h"
 #include "level/base/TextUtils.h"
+#include "level/files/ContainerCache.h"
+#include "level/files/TextFile.h"
 #include "level/files/TextWriter.h"
 
 #include <cstdint>

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace mox {
 namespace {
@@ -414,6 +419,88 @@ TEST(NumbersTest, Floats) {
   EXPECT_TRUE(StrToDoubleLax("12.", d));
   EXPECT_EQ(d, 12.0);
   EXPECT_FALSE(StrToDoubleLax("1.2.3", d));
+}
+
+// Decimal texts of every length up to 17 digits, with and without a sign and a point, read as
+// the correctly rounded conversion of the library reads them, as doubles and as singles; the
+// short ones take a quicker road than the long ones, and both must agree with it.
+TEST(NumbersTest, DecimalsAreCorrectlyRounded) {
+  std::mt19937 random(20261216);
+  std::vector<std::string> texts = {"16777216",
+                                    "16777217",
+                                    "-16777217.5",
+                                    "0.000000000000001",
+                                    "123456789012345",
+                                    "1234567890123456",
+                                    "-0",
+                                    "+0.5",
+                                    "9.999999999999999",
+                                    "0.1000000000000000055511151231257827"};
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = 1 + static_cast<int>(random() % 17);
+    std::string t = random() % 3 == 0 ? "-" : "";
+    for (int k = 0; k < digits; ++k)
+      t += static_cast<char>('0' + random() % 10);
+    if (random() % 4 != 0) t.insert(t.size() - random() % (digits + 1), ".");
+    texts.push_back(t);
+  }
+  for (const std::string& t : texts) {
+    const char* begin = t.data() + (t[0] == '+' ? 1 : 0);
+    double wantD = 0;
+    float wantF = 0;
+    std::from_chars(begin, t.data() + t.size(), wantD);
+    std::from_chars(begin, t.data() + t.size(), wantF);
+    double d = 99;
+    float f = 99;
+    ASSERT_TRUE(ValDouble(t, d)) << t;
+    ASSERT_TRUE(ValSingle(t, f)) << t;
+    EXPECT_EQ(std::bit_cast<uint64_t>(d), std::bit_cast<uint64_t>(wantD)) << t;
+    EXPECT_EQ(std::bit_cast<uint32_t>(f), std::bit_cast<uint32_t>(wantF)) << t;
+  }
+}
+
+// The quick takers read a plain number up to a blank and agree with the full conversions; every
+// other text is left to those (length 0, nothing stored).
+TEST(NumbersTest, PlainNumbersAreTakenWhereTheyStand) {
+  struct Case {
+    const char* s;
+    size_t length; // 0: not a quick case
+  };
+  const Case ints[] = {{"0", 1},          {"-5 x", 2},        {"+7\t1", 2},      {"999999999", 9},
+                       {"2147483647", 0}, {"-2147483648", 0}, {"9999999999", 0}, {"5x", 0},
+                       {"$1F", 0},        {"-", 0},           {"", 0},           {" 5", 0}};
+  for (const Case& c : ints) {
+    int32_t v = 77;
+    EXPECT_EQ(TakePlainInt(c.s, v), c.length) << c.s;
+    int32_t want = 0;
+    if (c.length > 0) {
+      ASSERT_TRUE(ValInt(std::string_view(c.s).substr(0, c.length), want)) << c.s;
+      EXPECT_EQ(v, want) << c.s;
+    } else {
+      EXPECT_EQ(v, 77) << c.s;
+    }
+  }
+  const Case hexes[] = {{"0x1F ", 4}, {"ff", 2}, {"0XFFFFFFFF", 10}, {"0x100000000", 0},
+                        {"0x", 0},    {"1g", 0}, {"-1", 0}};
+  for (const Case& c : hexes) {
+    int32_t v = 77, want = 0;
+    EXPECT_EQ(TakePlainHex(c.s, v), c.length) << c.s;
+    if (c.length > 0) {
+      ASSERT_TRUE(ValHex(std::string_view(c.s).substr(0, c.length), want)) << c.s;
+      EXPECT_EQ(v, want) << c.s;
+    }
+  }
+  const Case floats[] = {{"-1.25 2", 5},          {"3.", 2},  {".5\t", 2}, {"1e5", 0}, {"1.5x", 0},
+                         {"1234567890123456", 0}, {"nan", 0}, {".", 0}};
+  for (const Case& c : floats) {
+    double d = 77;
+    EXPECT_EQ(TakePlainDouble(c.s, d), c.length) << c.s;
+    double want = 0;
+    if (c.length > 0) {
+      ASSERT_TRUE(ValDouble(std::string_view(c.s).substr(0, c.length), want)) << c.s;
+      EXPECT_EQ(d, want) << c.s;
+    }
+  }
 }
 
 TEST(NumbersTest, RoundTripThroughFormatter) {

@@ -11,12 +11,24 @@ using moxtest::WriteBytes;
 
 namespace {
 
+// Every line of the file. A plain text file is read twice, line by line and as views, and both
+// readings must give the same lines, line numbers and end.
 std::vector<std::string> ReadAll(const std::string& path, bool lec = false) {
   std::unique_ptr<TTextFile> t = lec ? std::make_unique<TLECTextFile>(TDiskFile::Create(path))
                                      : std::make_unique<TTextFile>(TDiskFile::Create(path));
   std::vector<std::string> lines;
   while (!t->Eof())
     lines.push_back(t->Readln());
+  if (!lec) {
+    TTextFile views(TDiskFile::Create(path));
+    std::vector<std::string> viewed;
+    std::string spill;
+    while (!views.Eof())
+      viewed.emplace_back(views.ReadlnView(spill));
+    EXPECT_EQ(viewed, lines) << path;
+    EXPECT_EQ(views.LineNo, t->LineNo) << path;
+    views.FClose();
+  }
   t->FClose();
   return lines;
 }
@@ -140,9 +152,11 @@ TEST(TextFile, ProgressDoesNotOverflowOnLargeFiles) {
   class BigFile : public TFile {
   public:
     std::string GetFullName() const override { return "big"; }
+    // One line of 50 MB, then empty lines.
     int32_t Fread(void* b, int32_t n) override {
-      std::memset(b, '\n', static_cast<size_t>(n));
-      pos += n;
+      auto* c = static_cast<char*>(b);
+      for (int32_t k = 0; k < n; ++k, ++pos)
+        c[k] = pos + 1 < 50'000'000 ? 'x' : '\n';
       return n;
     }
     int32_t Fsize() const override { return 100'000'000; }
@@ -151,11 +165,9 @@ TEST(TextFile, ProgressDoesNotOverflowOnLargeFiles) {
     void FClose() override {}
     int32_t pos = 0;
   };
-  auto big = std::make_unique<BigFile>();
-  BigFile* raw = big.get();
-  TTextFile f(std::move(big));
-  raw->pos = 50'000'000;
-  f.Readln(); // refills at the new position
+  TTextFile f(std::make_unique<BigFile>());
+  EXPECT_EQ(f.Readln(), std::string(TTextFile::MaxLineLength, 'x')); // the rest is passed over
+  EXPECT_EQ(f.FPos(), 50'000'000);
   EXPECT_NEAR(f.Progress(200), 100, 1);
 }
 

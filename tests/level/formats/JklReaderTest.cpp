@@ -809,6 +809,13 @@ INSTANTIATE_TEST_SUITE_P(
             "TooFewCorners",
             SmallLevel("World adjoins 0\n", "0: 0 0x4 0x4 4 3 1 -1 0 5 0,0 1,0\n", 1, kThings),
             "fewer than its 5 corners", 0},
+        TBadFileCase{"TooFewColumns",
+                     SmallLevel("World adjoins 0\n", "0: 0 0x4 0x4 4 3 1 -1 0\n", 1, kThings),
+                     "surface 0 has too few columns", 0},
+        TBadFileCase{
+            "TooFewCornersBeforeABadAdjoin",
+            SmallLevel("World adjoins 0\n", "0: 0 0x4 0x4 4 3 1 4 0 5 0,0 1,0\n", 1, kThings),
+            "fewer than its 5 corners", 0},
         TBadFileCase{"AdjoinRecordBeyondTheList",
                      SmallLevel("World adjoins 1\n0: 7 0 0\n",
                                 "0: 0 0x4 0x4 4 3 1 4 0 3 0,0 1,0 2,0\n", 1, kThings),
