@@ -1,5 +1,6 @@
 #include "level/base/FloatText.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -141,9 +142,61 @@ std::string FixedTextExact(double x, int decimals, bool trimZeros, bool leadingZ
 
 constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 
+// The two digits of every number from 0 to 99.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Digits are made in the bytes of a number, the first digit in the lowest byte, and stored at
+// once (there is room beyond the text): digits stored byte by byte and read back as a word
+// would wait for the stores.
+
+// The D digits (D at most 8) of v < 10^D, zeros in front included.
+template <int D> uint64_t DigitBytes(uint64_t v) {
+  uint64_t bytes = 0;
+  int i = D;
+  for (; i >= 2; i -= 2) {
+    uint16_t pair;
+    std::memcpy(&pair, kDigitPairs + 2 * (v % 100), 2);
+    bytes |= static_cast<uint64_t>(pair) << (8 * (i - 2));
+    v /= 100;
+  }
+  if (i == 1) bytes |= '0' + v;
+  return bytes;
+}
+
+// n bytes '0' in the lowest bytes of a number.
+constexpr uint64_t ZeroBytes(int n) {
+  return n == 0 ? 0 : 0x3030303030303030ULL >> (8 * (8 - n));
+}
+
+// The n digits of v < 10^n (n from 1 to 8), stored at p.
+template <int N> char* StoreDigits(char* p, uint64_t v) {
+  const uint64_t bytes = DigitBytes<N>(v);
+  std::memcpy(p, &bytes, 8);
+  return p + N;
+}
+
+// The decimal digits of v, without leading zeros ("0" for zero). Most numbers of a level are
+// small, and of sizes that repeat from one line to the next.
+char* WriteWhole(char* p, uint64_t v) {
+  if (v < 10) {
+    *p = static_cast<char>('0' + v);
+    return p + 1;
+  }
+  if (v < 100) return StoreDigits<2>(p, v);
+  if (v < 1000) return StoreDigits<3>(p, v);
+  if (v < 10000) return StoreDigits<4>(p, v);
+  if (v < 100000) return StoreDigits<5>(p, v);
+  if (v < 1000000) return StoreDigits<6>(p, v);
+  return std::to_chars(p, p + 24, v).ptr;
+}
+
 // Writes the rounded value r / 10^D (r the value scaled by 10^D) as AppendFixed does.
 template <int D>
 char* EmitScaled(char* w, uint64_t r, bool negative, bool trimZeros, bool leadingZero) {
+  static_assert(D <= 8);
   constexpr uint64_t kScale = [] {
     uint64_t p = 1;
     for (int k = 0; k < D; ++k)
@@ -151,28 +204,32 @@ char* EmitScaled(char* w, uint64_t r, bool negative, bool trimZeros, bool leadin
     return p;
   }();
   const uint64_t whole = r / kScale;
-  uint64_t frac = r % kScale;
-  int fd = D;
-  if (trimZeros && frac == 0)
-    fd = 0;
-  else if (trimZeros)
-    while (fd > 0 && frac % 10 == 0) {
-      frac /= 10;
-      --fd;
-    }
-  if (negative && r != 0) *w++ = '-';
+  // The D digits of the fraction, and the digits kept of them: all, or up to the last that is
+  // not a zero. A digit's byte xor '0' is below 16: shifted up by a byte, with 1 in the byte
+  // below, the highest bit set lies in the byte of the last digit kept (the lowest for none),
+  // and the number is never 0, which a count of its bits could not take.
+  uint64_t fracBytes = 0;
+  int fd = 0;
+  if constexpr (D > 0) {
+    fracBytes = DigitBytes<D>(r % kScale);
+    int kept = D;
+    if constexpr (D < 8)
+      kept = (63 - __builtin_clzll(((fracBytes ^ ZeroBytes(D)) << 8) | 1)) / 8;
+    else
+      kept = 8 - std::countl_zero(fracBytes ^ ZeroBytes(D)) / 8;
+    fd = trimZeros ? kept : D;
+  }
+  *w = '-';
+  w += negative && r != 0;
+  // No digit before the point for 0 unless asked for, or unless nothing follows the point.
   if (whole != 0)
-    w = std::to_chars(w, w + 24, whole).ptr;
+    w = WriteWhole(w, whole);
   else if (leadingZero || fd == 0)
     *w++ = '0';
-  if (fd > 0) {
-    *w++ = '.';
-    char* const end = w + fd;
-    for (char* q = end; q > w;) {
-      *--q = static_cast<char>('0' + frac % 10);
-      frac /= 10;
-    }
-    w = end;
+  if constexpr (D > 0) {
+    *w = '.';
+    std::memcpy(w + 1, &fracBytes, 8);
+    w += fd + (fd > 0);
   }
   return w;
 }
@@ -182,15 +239,16 @@ char* EmitScaled(char* w, uint64_t r, bool negative, bool trimZeros, bool leadin
 // unless its fraction lies within 1e-5 of one half. Then the result is the same as the one of
 // the exact decimal expansion. Null (and nothing written) where the road does not apply.
 char* WriteFixedFast(char* w, double x, int decimals, bool trimZeros, bool leadingZero) {
-  if (decimals > 9) return nullptr;
+  if (decimals > 8) return nullptr;
   const double m = std::fabs(x) * kPow10[decimals];
   if (!(m < 4294967296.0)) return nullptr;
-  uint64_t r = static_cast<uint64_t>(m);          // m >= 0: the conversion takes the floor
-  const double frac = m - static_cast<double>(r); // exact: m and its floor are close
-  if (frac != 0.0) {
-    if (std::fabs(frac - 0.5) <= 1e-5) return nullptr;
-    if (frac > 0.5) ++r;
-  }
+  // m >= 0: the conversion takes the floor (as a signed number, which converts quicker).
+  const auto floor = static_cast<int64_t>(m);
+  const double frac = m - static_cast<double>(floor); // exact: m and its floor are close
+  auto r = static_cast<uint64_t>(floor);
+  // (A fraction of 0 is far from one half.)
+  if (std::fabs(frac - 0.5) <= 1e-5) return nullptr;
+  r += frac > 0.5;
   const bool negative = x < 0;
   switch (decimals) {
   case 0:
@@ -209,10 +267,8 @@ char* WriteFixedFast(char* w, double x, int decimals, bool trimZeros, bool leadi
     return EmitScaled<6>(w, r, negative, trimZeros, leadingZero);
   case 7:
     return EmitScaled<7>(w, r, negative, trimZeros, leadingZero);
-  case 8:
-    return EmitScaled<8>(w, r, negative, trimZeros, leadingZero);
   default:
-    return EmitScaled<9>(w, r, negative, trimZeros, leadingZero);
+    return EmitScaled<8>(w, r, negative, trimZeros, leadingZero);
   }
 }
 
@@ -236,17 +292,29 @@ void AppendFixed(std::string& out, double x, int decimals, bool trimZeros, bool 
   out += FixedTextExact(x, decimals, trimZeros, leadingZero);
 }
 
-char* WriteFixed(char* p, double x, int decimals, bool trimZeros, bool leadingZero) {
-  if (std::isfinite(x) && std::fabs(x) < 1e18 && decimals >= 0)
-    if (char* end = WriteFixedFast(p, x, decimals, trimZeros, leadingZero)) return end;
+namespace {
+
+// WriteFixed where the fast road does not apply, kept out of the way of the fast road.
+[[gnu::noinline]] char* WriteFixedSlow(char* p, double x, int decimals, bool trimZeros,
+                                       bool leadingZero) {
   std::string s;
   AppendFixed(s, x, decimals, trimZeros, leadingZero);
   std::memcpy(p, s.data(), s.size());
   return p + s.size();
 }
 
+} // namespace
+
+char* WriteFixed(char* p, double x, int decimals, bool trimZeros, bool leadingZero) {
+  // The fast road takes no value that is not finite or as large as 1e18.
+  if (decimals >= 0)
+    if (char* end = WriteFixedFast(p, x, decimals, trimZeros, leadingZero)) return end;
+  return WriteFixedSlow(p, x, decimals, trimZeros, leadingZero);
+}
+
 char* WriteInt(char* p, long long v) {
-  return std::to_chars(p, p + 24, v).ptr;
+  if (v < 0) *p++ = '-';
+  return WriteWhole(p, v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v));
 }
 
 std::string FixedText(double x, int decimals, bool trimZeros, bool leadingZero) {

@@ -16,6 +16,12 @@ void AppendFixed(std::string& out, double x, int decimals, bool trimZeros, bool 
 // The same, written at p for decimals from 0 to 6, where there is room for 48 characters;
 // returns the end of the text.
 char* WriteFixed(char* p, double x, int decimals, bool trimZeros, bool leadingZero);
+// SPrintF's %.Nf for decimals from 1 to 6 (and its %f with 2): x rounded to at most `decimals`
+// places, without trailing zeros and without a "0" before the point; "0" for zero. Written at p,
+// where there is room for 48 characters; returns the end of the text.
+inline char* WriteDecimals(char* p, double x, int decimals) {
+  return WriteFixed(p, x, decimals, true, false);
+}
 
 // The general format with `precision` significant digits ("1.5", "1E+20"), readable by ValDouble.
 std::string GeneralText(double x, int precision);

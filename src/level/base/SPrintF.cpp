@@ -110,7 +110,7 @@ void SPrintFAppend(std::string& out, std::string_view format, std::span<const TF
       break;
     case 'f':
     case 'F':
-      p = WriteFixed(p, take(TFmtArg::Kind::Float, false).AsFloat(), 2, true, false);
+      p = WriteDecimals(p, take(TFmtArg::Kind::Float, false).AsFloat(), 2);
       break;
     case '.':
       if (i < n && format[i] >= '0' && format[i] <= '9') {
@@ -118,7 +118,7 @@ void SPrintFAppend(std::string& out, std::string_view format, std::span<const TF
         // The character after the digit is the conversion letter; it is not looked at.
         if (i < n) ++i;
         int decimals = (digits >= 1 && digits <= 6) ? digits : 2;
-        p = WriteFixed(p, take(TFmtArg::Kind::Float, false).AsFloat(), decimals, true, false);
+        p = WriteDecimals(p, take(TFmtArg::Kind::Float, false).AsFloat(), decimals);
       } else {
         take(TFmtArg::Kind::Int, true);
       }

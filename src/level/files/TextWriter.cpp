@@ -4,25 +4,20 @@
 
 namespace mox {
 
-TTextWriter::TTextWriter(const std::string& path) : out_(ResolveDiskPath(path)) {
-  buf_.reserve(kFlushSize + 4096);
-}
+TTextWriter::TTextWriter(const std::string& path)
+    : out_(ResolveDiskPath(path)), buf_(new char[kFlushSize + kSlack]) {}
 
 TTextWriter::~TTextWriter() = default;
 
-void TTextWriter::Write(std::string_view text) {
-  buf_.append(text);
-  if (buf_.size() >= kFlushSize) Flush();
-}
-
-void TTextWriter::WriteLine(std::string_view text) {
-  buf_.append(text);
-  EndLine();
+TTextWriter& TTextWriter::Long(std::string_view s) {
+  Flush();
+  out_.Write(s);
+  return *this;
 }
 
 void TTextWriter::Flush() {
-  out_.Write(buf_);
-  buf_.clear();
+  out_.Write(std::string_view(buf_.get(), size_));
+  size_ = 0;
 }
 
 void TTextWriter::Commit() {

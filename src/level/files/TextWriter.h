@@ -3,10 +3,17 @@
 // beside the target (TReplacingFile); Commit puts it in the target's place, and a writer
 // destroyed without Commit removes the temporary file, so a failed write never leaves the target
 // half-written.
+//
+// The writers of the large formats build their lines in place: Int, Hex, Decimals, Str and Char
+// append one field each through the formatter's own number writers (the conversions %d, %x,
+// %.Nf and %s of SPrintF), straight into the buffer.
 
+#include "level/base/FloatText.h"
 #include "level/base/TextUtils.h"
 #include "level/files/ReplacingFile.h"
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,21 +29,57 @@ public:
   ~TTextWriter();
 
   // Writes text and then CR LF.
-  void WriteLine(std::string_view text);
-  // Writes text as it is.
-  void Write(std::string_view text);
-  // Writes a line formatted by SPrintF, with no text of its own in between.
-  template <class... A> void WriteLineF(std::string_view format, const A&... args) {
-    SPrintFTo(buf_, format, args...);
+  void WriteLine(std::string_view text) {
+    Str(text);
     EndLine();
   }
-  // The text not yet written, for a writer that builds a line in place; EndLine ends it.
-  std::string& Pending() { return buf_; }
-  // Writes CR LF.
-  void EndLine() {
-    buf_.append("\r\n", 2);
-    if (buf_.size() >= kFlushSize) Flush();
+  // Writes text as it is.
+  void Write(std::string_view text) { Str(text); }
+  // Writes a line formatted by SPrintF, with no text of its own in between.
+  template <class... A> void WriteLineF(std::string_view format, const A&... args) {
+    line_.clear();
+    SPrintFTo(line_, format, args...);
+    WriteLine(line_);
   }
+
+  // One field of a line built in place: as SPrintF writes %d, %x and %.Nf (decimals 1 to 6)
+  // and as %s or literal text writes a string.
+  TTextWriter& Int(long long v) {
+    size_ = static_cast<size_t>(WriteInt(Room(kFieldRoom), v) - buf_.get());
+    return *this;
+  }
+  TTextWriter& Hex(long long v) {
+    size_ = static_cast<size_t>(WriteHex(Room(kFieldRoom), v) - buf_.get());
+    return *this;
+  }
+  TTextWriter& Decimals(double v, int decimals) {
+    size_ = static_cast<size_t>(WriteDecimals(Room(kFieldRoom), v, decimals) - buf_.get());
+    return *this;
+  }
+  TTextWriter& Str(std::string_view s) {
+    if (s.size() > kSlack) return Long(s);
+    char* p = Room(s.size());
+    // Most pieces are a blank, a tab or a short word: a loop beats a call for them.
+    for (char c : s)
+      *p++ = c;
+    size_ += s.size();
+    return *this;
+  }
+  TTextWriter& Char(char c) {
+    *Room(1) = c;
+    ++size_;
+    return *this;
+  }
+  // Writes CR LF.
+  TTextWriter& EndLine() {
+    char* p = Room(2);
+    p[0] = '\r';
+    p[1] = '\n';
+    size_ += 2;
+    if (size_ >= kFlushSize) Flush();
+    return *this;
+  }
+
   // Writes out the rest, closes the file and renames it over the target. Raises EInOutError on
   // failure (the target is then left as it was).
   void Commit();
@@ -45,12 +88,24 @@ public:
   const std::string& TargetPath() const { return out_.Target(); }
 
 private:
+  // The buffer is written out once it holds this much; a field never needs more than the slack
+  // beyond it.
   static constexpr size_t kFlushSize = 1 << 20;
+  static constexpr size_t kSlack = 1 << 12;
+  static constexpr size_t kFieldRoom = 48; // the most a number conversion writes
 
+  // The end of the text, with room for n more characters.
+  char* Room(size_t n) {
+    if (kFlushSize + kSlack - size_ < n) Flush();
+    return buf_.get() + size_;
+  }
+  TTextWriter& Long(std::string_view s);
   void Flush();
 
   TReplacingFile out_;
-  std::string buf_;
+  std::unique_ptr<char[]> buf_;
+  size_t size_ = 0;
+  std::string line_; // the text of WriteLineF
 };
 
 } // namespace mox

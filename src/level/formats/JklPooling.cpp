@@ -2,34 +2,34 @@
 
 namespace mox {
 
-void SortPoolRecords(std::vector<TPoolRecord>& records, uint64_t largest) {
-  constexpr int kBits = 11;
-  constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+TPoolDigits::TPoolDigits(int shift_, uint64_t largest) : shift(shift_) {
+  const int bits = static_cast<int>(std::bit_width(largest));
+  passes = (bits + 11) / 12;
+  width = passes == 0 ? 0 : (bits + passes - 1) / passes;
+  buckets = std::size_t{1} << width;
+  mask = buckets - 1;
+}
+
+void SortPoolRecords(TPoolArray<TPoolRecord>& records, const TPoolDigits& digits,
+                     std::vector<uint32_t>& count, TPoolArray<TPoolRecord>& other) {
   const std::size_t n = records.size();
   if (n < 2) return;
-  int digits = 0;
-  for (uint64_t rest = largest; rest != 0; rest >>= kBits)
-    ++digits;
-  if (digits == 0) return;
-  // The counts of every digit, taken in one reading of the keys.
-  std::vector<uint32_t> count(static_cast<std::size_t>(digits) * kBuckets);
-  for (const TPoolRecord& r : records)
-    for (int d = 0; d < digits; ++d)
-      ++count[static_cast<std::size_t>(d) * kBuckets + ((r.key >> (d * kBits)) & (kBuckets - 1))];
-  std::vector<TPoolRecord> other(n);
-  for (int d = 0; d < digits; ++d) {
-    const int shift = d * kBits;
-    uint32_t* c = &count[static_cast<std::size_t>(d) * kBuckets];
+  other.Size(n);
+  for (int d = 0; d < digits.passes; ++d) {
+    const int at = digits.shift + d * digits.width;
+    uint32_t* c = &count[static_cast<std::size_t>(d) * digits.buckets];
     // A digit every key shares orders nothing.
-    if (c[(records[0].key >> shift) & (kBuckets - 1)] == n) continue;
-    uint32_t at = 0;
-    for (std::size_t b = 0; b < kBuckets; ++b) {
+    if (c[(records[0].key >> at) & digits.mask] == n) continue;
+    uint32_t sum = 0;
+    for (std::size_t b = 0; b < digits.buckets; ++b) {
       const uint32_t here = c[b];
-      c[b] = at;
-      at += here;
+      c[b] = sum;
+      sum += here;
     }
-    for (const TPoolRecord& r : records)
-      other[c[(r.key >> shift) & (kBuckets - 1)]++] = r;
+    const TPoolRecord* from = records.data();
+    TPoolRecord* to = other.data();
+    for (std::size_t i = 0; i < n; ++i)
+      to[c[(from[i].key >> at) & digits.mask]++] = from[i];
     records.swap(other);
   }
 }

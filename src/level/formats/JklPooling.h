@@ -11,7 +11,10 @@
 // are equal within the tolerance form groups lying more than the tolerance apart (each group no
 // wider than the tolerance), the comparison is a strict weak order on the level's items. Then
 // the search always finds the one pooled item of the key's group, so an item takes the number
-// of the first item of its group, and the groups are found by sorting (PoolAllItems).
+// of the first item of its group, and the groups are found by sorting (PoolKeys).
+//
+// The writer pools plain arrays of keys (the values of each item, axis by axis), gathered from
+// the level once.
 
 #include "level/geometry/Geometry.h"
 
@@ -22,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -86,13 +90,40 @@ inline int ComparePoolTXVertex(const TTXVertex& a, const TTXVertex& b) {
   return ComparePoolKeys(PoolKey(a), PoolKey(b));
 }
 
+// The value of a key on one axis, for the keys of the writer's arrays: plain positions, the
+// pooling's own keys and arrays of values.
+inline double PoolValue(const TVector& k, std::size_t axis) {
+  return axis == 0 ? k.x : (axis == 1 ? k.y : k.z);
+}
+inline double PoolValue(const TPoolVertexKey& k, std::size_t axis) {
+  return axis == 0 ? k.x : (axis == 1 ? k.y : k.z);
+}
+inline double PoolValue(const TPoolTXKey& k, std::size_t axis) {
+  return axis == 0 ? k.u : k.v;
+}
+template <class V, std::size_t N> double PoolValue(const std::array<V, N>& k, std::size_t axis) {
+  return static_cast<double>(k[axis]);
+}
+
+// Orders a against b axis by axis, as ComparePoolKeys does for the items' own keys (and as
+// it does, without branches).
+template <class K, std::size_t N>
+int ComparePoolValues(const K& a, const K& b, const std::array<double, N>& tolerance) {
+  int result = 0;
+  for (std::size_t i = N; i-- > 0;) {
+    const int c = ComparePoolAxis(PoolValue(a, i), PoolValue(b, i), tolerance[i]);
+    result = c != 0 ? c : result;
+  }
+  return result;
+}
+
 // A sequence of items (each with its key) with insertion at any position and the pooling's
 // binary search over it, both in time that grows slowly with the size: entries are kept in
 // chunks of bounded length, each with its keys in one array and its items in another, so that a
 // search reads only keys.
-template <class T> class TPoolOrder {
+template <class K, class Item> class TPoolSequence {
 public:
-  using Key = decltype(PoolKey(std::declval<const T&>()));
+  using Key = K;
 
   int Count() const { return count_; }
 
@@ -100,7 +131,7 @@ public:
   // that compares lower than the key moves low past it, any other moves high below it, and an
   // equal one ends the search. Returns the item found, or null with pos set to the final low
   // (the position where the key is inserted). cmp(a, b) compares two keys, giving <0, 0 or >0.
-  template <class Cmp> T* Search(const Key& key, Cmp cmp, int& pos) const {
+  template <class Cmp> const Item* Search(const Key& key, Cmp cmp, int& pos) const {
     int low = 0;
     int high = count_ - 1;
     // The chunks that hold low and high bound the chunk of every probe between them.
@@ -114,7 +145,7 @@ public:
       const int c0 = cmp(chunk.keys[static_cast<std::size_t>(middle - base)], key);
       if (c0 == 0) {
         pos = middle;
-        return chunk.items[static_cast<std::size_t>(middle - base)];
+        return &chunk.items[static_cast<std::size_t>(middle - base)];
       }
       const bool below = c0 < 0;
       low = below ? middle + 1 : low;
@@ -126,8 +157,8 @@ public:
     return nullptr;
   }
 
-  // Inserts item at position i, 0 <= i <= Count.
-  void Insert(int i, T* item) {
+  // Inserts the item with its key at position i, 0 <= i <= Count.
+  void Insert(int i, const Key& key, Item item) {
     if (chunks_.empty()) {
       chunks_.emplace_back();
       starts_.push_back(0);
@@ -135,7 +166,7 @@ public:
     const std::size_t c = i >= count_ ? chunks_.size() - 1 : ChunkOf(i, 0, chunks_.size() - 1);
     Chunk& chunk = chunks_[c];
     const auto at = static_cast<std::ptrdiff_t>(i - starts_[c]);
-    chunk.keys.insert(chunk.keys.begin() + at, PoolKey(*item));
+    chunk.keys.insert(chunk.keys.begin() + at, key);
     chunk.items.insert(chunk.items.begin() + at, item);
     ++count_;
     for (std::size_t k = c + 1; k < starts_.size(); ++k)
@@ -148,7 +179,7 @@ private:
 
   struct Chunk {
     std::vector<Key> keys;
-    std::vector<T*> items;
+    std::vector<Item> items;
   };
 
   // The chunk holding position i, which lies in chunks lo to hi: the last of them that starts
@@ -181,19 +212,24 @@ private:
   int count_ = 0;
 };
 
+// The sequence of the items of one kind, keyed by their own compared values.
+template <class T>
+using TPoolOrder = TPoolSequence<decltype(PoolKey(std::declval<const T&>())), T*>;
+
 // Pools one item: when an equal item is in the pool, item's num becomes that item's num and
 // false is returned; otherwise item is appended to pool (its num the pool index), inserted into
 // order, and true is returned. Keys are compared by cmp, by default the JKL writer's comparison.
 template <class T, class Cmp>
 bool PoolItem(T* item, std::vector<T*>& pool, TPoolOrder<T>& order, Cmp cmp) {
   int pos = 0;
-  if (T* found = order.Search(PoolKey(*item), cmp, pos)) {
-    item->num = found->num;
+  const auto key = PoolKey(*item);
+  if (T* const* found = order.Search(key, cmp, pos)) {
+    item->num = (*found)->num;
     return false;
   }
   item->num = static_cast<int>(pool.size());
   pool.push_back(item);
-  order.Insert(pos, item);
+  order.Insert(pos, key, item);
   return true;
 }
 template <class T> bool PoolItem(T* item, std::vector<T*>& pool, TPoolOrder<T>& order) {
@@ -202,112 +238,286 @@ template <class T> bool PoolItem(T* item, std::vector<T*>& pool, TPoolOrder<T>& 
                   [](const Key& a, const Key& b) { return ComparePoolKeys(a, b); });
 }
 
-// A value of the quick road's sort: its key orders by the group of the axes before, then by
-// the value's cell.
+// A value of the quick road's sort: its key holds the value's cell above the item's index.
 struct TPoolRecord {
   uint64_t key;
   double value;
-  uint32_t index;
 };
 
-// Sorts records by key, stably: a radix sort by eleven bits at a time, up to the highest bit of
-// the largest key.
-void SortPoolRecords(std::vector<TPoolRecord>& records, uint64_t largest);
+// The digits of the quick road's radix sort: keys whose bits above `shift` are at most
+// `largest`, sorted in as few passes as twelve bits a pass allow, each over as many bits as the
+// others.
+struct TPoolDigits {
+  TPoolDigits(int shift, uint64_t largest);
+  // Counts the digits of one key.
+  void Count(uint64_t key, std::vector<uint32_t>& count) const {
+    const uint64_t cell = key >> shift;
+    for (int d = 0; d < passes; ++d)
+      ++count[static_cast<std::size_t>(d) * buckets + ((cell >> (d * width)) & mask)];
+  }
 
-// The group of every item (numbered in the order of the groups), when axis by axis the values
-// equal within tolerance form groups as the quick road needs; false where they do not, or where
-// a value is not finite or too large for the sort's cells. The values of an axis are sorted by
-// cells a quarter of the tolerance wide, in which any two values are equal within it; the
-// groups follow from the least and greatest value of each cell, exactly as from the values one
-// by one in their order.
-template <std::size_t N>
-bool PoolGroups(const std::vector<std::array<double, N>>& keys,
-                const std::array<double, N>& tolerance, std::vector<uint32_t>& group) {
-  const std::size_t n = keys.size();
-  group.assign(n, 0);
-  if (n == 0) return true;
-  std::vector<TPoolRecord> records(n);
-  uint32_t groups = 1;
-  for (std::size_t axis = 0; axis < N; ++axis) {
-    const double tol = tolerance[axis];
-    const double width = tol / 4;
-    int64_t low = 0, high = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      const double v = keys[i][axis];
-      const double c = std::floor(v / width);
-      if (!(std::fabs(c) < 4.0e15)) return false; // not finite, or beyond exact integers
-      const auto cell = static_cast<int64_t>(c);
-      low = i == 0 ? cell : std::min(low, cell);
-      high = i == 0 ? cell : std::max(high, cell);
-      records[i] = {static_cast<uint64_t>(cell), v, static_cast<uint32_t>(i)};
+  int shift;
+  int passes;
+  int width;
+  std::size_t buckets;
+  uint64_t mask;
+};
+
+// Room for n values of a plain type whose values are all written before they are read: it
+// keeps its memory and, unlike a vector, does not fill it when it grows.
+template <class T> class TPoolArray {
+public:
+  T* Size(std::size_t n) {
+    if (n > capacity_) {
+      data_.reset(new T[n]);
+      capacity_ = n;
     }
-    const auto range = static_cast<uint64_t>(high - low);
-    const int cellBits = static_cast<int>(std::bit_width(range));
-    const int groupBits = static_cast<int>(std::bit_width(groups - 1));
-    if (cellBits + groupBits > 64) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-      TPoolRecord& r = records[i];
-      r.key = (static_cast<uint64_t>(group[i]) << cellBits) |
-              (static_cast<uint64_t>(static_cast<int64_t>(r.key) - low));
-    }
-    SortPoolRecords(records, (static_cast<uint64_t>(groups - 1) << cellBits) | range);
-    uint32_t next = 0;
-    double groupLeast = 0.0; // the least value of the current group
-    double lastMost = 0.0;   // the greatest value of the cell before
-    uint64_t lastBefore = 0; // the group of the axes before, of the cell before
-    std::size_t k = 0;
-    while (k < n) {
-      // One cell's run of values: the same group before and the same cell.
-      const uint64_t key = records[k].key;
-      std::size_t e = k;
-      double least = records[k].value, most = least;
-      for (; e < n && records[e].key == key; ++e) {
-        least = std::min(least, records[e].value);
-        most = std::max(most, records[e].value);
+    size_ = n;
+    return data_.get();
+  }
+  T* data() { return data_.get(); }
+  std::size_t size() const { return size_; }
+  T& operator[](std::size_t i) { return data_[i]; }
+  void swap(TPoolArray& other) noexcept {
+    data_.swap(other.data_);
+    std::swap(capacity_, other.capacity_);
+    std::swap(size_, other.size_);
+  }
+
+private:
+  std::unique_ptr<T[]> data_;
+  std::size_t capacity_ = 0;
+  std::size_t size_ = 0;
+};
+
+// Sorts records by key >> shift, stably, by the counts of every digit that were taken while
+// the records were made (digits.Count of each). other is scratch room of the sort.
+void SortPoolRecords(TPoolArray<TPoolRecord>& records, const TPoolDigits& digits,
+                     std::vector<uint32_t>& count, TPoolArray<TPoolRecord>& other);
+
+// The memory of the quick road, kept from one pooling to the next.
+struct TPoolScratch {
+  TPoolArray<TPoolRecord> records, other;
+  std::vector<uint32_t> count;                  // the digits of the sort
+  std::vector<std::pair<double, uint32_t>> run; // one group's values of the next axis
+  std::vector<uint32_t> first;                  // each item's group, by its first item
+};
+
+namespace pooldetail {
+
+// Gives every item of run[from, to) (values with item indexes) the first item among them as
+// its group.
+inline void JoinGroup(const std::vector<std::pair<double, uint32_t>>& run, std::size_t from,
+                      std::size_t to, std::vector<uint32_t>& first) {
+  uint32_t least = run[from].second;
+  for (std::size_t j = from + 1; j < to; ++j)
+    least = std::min(least, run[j].second);
+  for (std::size_t j = from; j < to; ++j)
+    first[run[j].second] = least;
+}
+
+// Splits the items run[from, to) (values of axis A with the item indexes) into their groups on
+// axis A and, within each, on the axes after it; the items of each final group take the first
+// of them as their group. False where a chain of near values is wider than the tolerance.
+template <std::size_t A, class K, std::size_t N>
+bool SplitRun(const std::vector<K>& keys, const std::array<double, N>& tolerance,
+              std::vector<std::pair<double, uint32_t>>& run, std::size_t from, std::size_t to,
+              std::vector<uint32_t>& first) {
+  std::sort(run.begin() + static_cast<std::ptrdiff_t>(from),
+            run.begin() + static_cast<std::ptrdiff_t>(to),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  const double tol = tolerance[A];
+  std::size_t start = from;
+  double least = run[from].first;
+  for (std::size_t k = from + 1; k <= to; ++k) {
+    if (k < to) {
+      const double v = run[k].first;
+      if (!(v - run[k - 1].first > tol)) {
+        if (v - least > tol) return false; // a chain of near values wider than the tolerance
+        continue;
       }
-      const uint64_t before = key >> cellBits;
-      if (k == 0 || before != lastBefore || least - lastMost > tol) {
-        if (k > 0) ++next;
-        groupLeast = least;
-      } else if (most - groupLeast > tol) {
-        return false; // a chain of near values wider than the tolerance
-      }
-      lastMost = most;
-      lastBefore = before;
-      for (; k < e; ++k)
-        group[records[k].index] = next;
     }
-    groups = next + 1;
+    // run[start, k) is one group of this axis; an item alone is its own group already.
+    if (k - start > 1) {
+      if constexpr (A + 1 < N) {
+        // The group's values of the next axis take the place of this axis's, for the sort
+        // that splits it.
+        for (std::size_t j = start; j < k; ++j)
+          run[j].first = PoolValue(keys[run[j].second], A + 1);
+        if (!SplitRun<A + 1>(keys, tolerance, run, start, k, first)) return false;
+      } else {
+        JoinGroup(run, start, k, first);
+      }
+    }
+    if (k < to) {
+      start = k;
+      least = run[k].first;
+    }
   }
   return true;
 }
 
-// Pools every item of items in turn, as PoolItem does one after the other: each item's num is
-// set and the pool gets the items that start an entry, in order. Takes the quick road where it
-// gives the same numbers, else the search.
-template <class T> void PoolAllItems(const std::vector<T*>& items, std::vector<T*>& pool) {
-  using Key = typename TPoolOrder<T>::Key;
-  constexpr std::size_t kAxes = std::tuple_size_v<decltype(PoolAxes(std::declval<Key>()))>;
-  std::vector<std::array<double, kAxes>> keys;
-  keys.reserve(items.size());
-  for (const T* item : items)
-    keys.push_back(PoolAxes(PoolKey(*item)));
-  std::vector<uint32_t> group;
-  if (PoolGroups(keys, PoolTolerance(Key{}), group)) {
-    std::vector<int> num(items.size(), -1);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      int& g = num[group[i]];
-      if (g < 0) {
-        g = static_cast<int>(pool.size());
-        pool.push_back(items[i]);
+} // namespace pooldetail
+
+// The group of every item, as the first item of the group, when axis by axis the values
+// (PoolValue of the keys) equal within tolerance form groups as the quick road needs; false
+// where they do not, or where a value is not finite or too large for the sort's cells. The
+// values of the first axis are sorted by cells a quarter of the tolerance wide, in which any two
+// values are equal within it; its groups follow from the least and greatest value of each cell,
+// exactly as from the values one by one in their order. Each group is then split by the values
+// of the next axis, sorted within it. Most items are alone in their group: they are their own
+// group from the start, so that only the items of larger groups are written in sorted order.
+template <class K, std::size_t N>
+bool PoolGroups(const std::vector<K>& keys, const std::array<double, N>& tolerance,
+                std::vector<uint32_t>& first, TPoolScratch& scratch) {
+  const std::size_t n = keys.size();
+  first.resize(n);
+  for (std::size_t i = 0; i < n; ++i)
+    first[i] = static_cast<uint32_t>(i);
+  if (n == 0) return true;
+  // Every value must lie within the cells, on every axis (cell numbers below 4e15); far below
+  // that limit no division is needed to know it. The cells of the first axis lie between those
+  // of its least and greatest value.
+  std::array<double, N> cellWidth;
+  for (std::size_t axis = 0; axis < N; ++axis)
+    cellWidth[axis] = tolerance[axis] / 4;
+  const double inverse = 1 / cellWidth[0];
+  double lowest = PoolValue(keys[0], 0), highest = lowest;
+  bool fits = true;
+  for (const auto& k : keys) {
+    for (std::size_t axis = 0; axis < N; ++axis) {
+      const double v = PoolValue(k, axis);
+      fits = fits && (std::fabs(v) < cellWidth[axis] * 1e15 ||
+                      std::fabs(std::floor(v / cellWidth[axis])) < 4.0e15);
+    }
+    lowest = std::min(lowest, PoolValue(k, 0));
+    highest = std::max(highest, PoolValue(k, 0));
+  }
+  if (!fits) return false; // not finite, or beyond exact integers
+  // A value's cell: by a product, which like the quotient never puts a greater value in a lower
+  // cell.
+  const auto cellOf = [inverse](double v) { return static_cast<int64_t>(std::floor(v * inverse)); };
+  const int64_t low = cellOf(lowest);
+  const auto range = static_cast<uint64_t>(cellOf(highest) - low);
+  const int indexBits = static_cast<int>(std::bit_width(n - 1));
+  if (static_cast<int>(std::bit_width(range)) + indexBits > 64) return false;
+  const TPoolDigits digits(indexBits, range);
+  std::vector<uint32_t>& count = scratch.count;
+  count.assign(static_cast<std::size_t>(digits.passes) * digits.buckets, 0);
+  TPoolArray<TPoolRecord>& records = scratch.records;
+  records.Size(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double v = PoolValue(keys[i], 0);
+    const uint64_t key = (static_cast<uint64_t>(cellOf(v) - low) << indexBits) | i;
+    records[i] = {key, v};
+    digits.Count(key, count);
+  }
+  SortPoolRecords(records, digits, count, scratch.other);
+  const uint64_t indexMask = (uint64_t{1} << indexBits) - 1;
+  std::vector<std::pair<double, uint32_t>>& run = scratch.run;
+  // The groups of the first axis, cell by cell; each is split by the axes after it.
+  auto close = [&](std::size_t from, std::size_t to) {
+    if (to - from == 1) return true;
+    run.clear();
+    for (std::size_t j = from; j < to; ++j) {
+      const auto i = static_cast<uint32_t>(records[j].key & indexMask);
+      run.emplace_back(N > 1 ? PoolValue(keys[i], 1) : 0.0, i);
+    }
+    if constexpr (N > 1) {
+      return pooldetail::SplitRun<1>(keys, tolerance, run, 0, run.size(), first);
+    } else {
+      pooldetail::JoinGroup(run, 0, run.size(), first);
+      return true;
+    }
+  };
+  const double tol = tolerance[0];
+  double groupLeast = 0.0; // the least value of the current group
+  double lastMost = 0.0;   // the greatest value of the cell before
+  std::size_t groupStart = 0;
+  std::size_t k = 0;
+  while (k < n) {
+    // One cell's run of values.
+    const uint64_t cell = records[k].key >> indexBits;
+    std::size_t e = k;
+    double least = records[k].value, most = least;
+    for (; e < n && (records[e].key >> indexBits) == cell; ++e) {
+      least = std::min(least, records[e].value);
+      most = std::max(most, records[e].value);
+    }
+    if (k == 0 || least - lastMost > tol) {
+      if (k > 0 && !close(groupStart, k)) return false;
+      groupStart = k;
+      groupLeast = least;
+    } else if (most - groupLeast > tol) {
+      return false; // a chain of near values wider than the tolerance
+    }
+    lastMost = most;
+    k = e;
+  }
+  return close(groupStart, n);
+}
+template <class K, std::size_t N>
+bool PoolGroups(const std::vector<K>& keys, const std::array<double, N>& tolerance,
+                std::vector<uint32_t>& first) {
+  TPoolScratch scratch;
+  return PoolGroups(keys, tolerance, first, scratch);
+}
+
+// Pools the items of keys in turn, as PoolItem does one after the other: num[i] becomes the
+// pool entry of item i, and first lists, entry by entry, the item that started it. Takes the
+// quick road where it gives the same numbers, else the search.
+template <class K, std::size_t N>
+void PoolKeys(const std::vector<K>& keys, const std::array<double, N>& tolerance,
+              std::vector<int>& num, std::vector<uint32_t>& first, TPoolScratch& scratch) {
+  const std::size_t n = keys.size();
+  num.resize(n);
+  first.clear();
+  if (PoolGroups(keys, tolerance, scratch.first, scratch)) {
+    // An item that starts its group starts an entry; the others take the entry of the first.
+    for (std::size_t i = 0; i < n; ++i) {
+      const uint32_t f = scratch.first[i];
+      if (f == i) {
+        num[i] = static_cast<int>(first.size());
+        first.push_back(f);
+      } else {
+        num[i] = num[f];
       }
-      items[i]->num = g;
     }
     return;
   }
-  TPoolOrder<T> order;
-  for (T* item : items)
-    PoolItem(item, pool, order);
+  TPoolSequence<K, uint32_t> order;
+  const auto cmp = [&tolerance](const K& a, const K& b) {
+    return ComparePoolValues(a, b, tolerance);
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    int pos = 0;
+    if (const uint32_t* found = order.Search(keys[i], cmp, pos)) {
+      num[i] = num[*found];
+      continue;
+    }
+    num[i] = static_cast<int>(first.size());
+    first.push_back(static_cast<uint32_t>(i));
+    order.Insert(pos, keys[i], static_cast<uint32_t>(i));
+  }
+}
+
+// Pools every item of items in turn, as PoolItem does one after the other: each item's num is
+// set and the pool (emptied first) gets the items that start an entry, in order.
+template <class T> void PoolAllItems(const std::vector<T*>& items, std::vector<T*>& pool) {
+  using Key = typename TPoolOrder<T>::Key;
+  std::vector<Key> keys;
+  keys.reserve(items.size());
+  for (const T* item : items)
+    keys.push_back(PoolKey(*item));
+  std::vector<int> num;
+  std::vector<uint32_t> first;
+  TPoolScratch scratch;
+  PoolKeys(keys, PoolTolerance(Key{}), num, first, scratch);
+  for (std::size_t i = 0; i < items.size(); ++i)
+    items[i]->num = num[i];
+  pool.clear();
+  for (const uint32_t i : first)
+    pool.push_back(items[i]);
 }
 
 } // namespace mox

@@ -116,8 +116,20 @@ void TJKLResourceLists::Clear() {
   colormaps.SetSorted(false);
 }
 
-TJKLResourceCompiler::TJKLResourceCompiler(const TJKLevel& level, TJKLResourceLists& lists)
-    : level_(level), l_(lists) {}
+TLevelNames LevelNames(const TJKLevel& level) {
+  TLevelNames names;
+  for (const TJKSector* sec : level.sectors) {
+    names.colormaps.Id(sec->ColorMap);
+    names.sounds.Id(sec->Sound);
+    for (const TJKSurface* surf : sec->surfaces)
+      names.materials.Id(surf->Material);
+  }
+  return names;
+}
+
+TJKLResourceCompiler::TJKLResourceCompiler(const TJKLevel& level, TJKLResourceLists& lists,
+                                           const TLevelNames* names)
+    : level_(level), l_(lists), names_(names) {}
 
 void TJKLResourceCompiler::AddName(TStringList& list, const std::string& name) {
   if (name.empty() || SameText(name, "none")) return;
@@ -161,19 +173,16 @@ void TJKLResourceCompiler::Seed() {
     AddName(tplsToScan_, t);
   Progress.Step();
 
-  // Neighbouring surfaces mostly share their material, which is then listed already.
-  const std::string* last = nullptr;
-  for (const TJKSector* sec : level_.sectors)
-    for (const TJKSurface* surf : sec->surfaces) {
-      if (last && *last == surf->Material) continue;
-      AddName(l_.materials, surf->Material);
-      last = &surf->Material;
-    }
+  // Each name in the order of its first use gives the lists what every use in turn gives them.
+  const TLevelNames own = names_ ? TLevelNames() : LevelNames(level_);
+  const TLevelNames& names = names_ ? *names_ : own;
+  for (const std::string& m : names.materials.Names())
+    AddName(l_.materials, m);
   if (!level_.MasterCMP.empty()) l_.colormaps.Add(level_.MasterCMP);
-  for (const TJKSector* sec : level_.sectors) {
-    if (l_.colormaps.IndexOf(sec->ColorMap) < 0) l_.colormaps.Add(sec->ColorMap);
-    AddName(l_.sounds, sec->Sound);
-  }
+  for (const std::string& c : names.colormaps.Names())
+    if (l_.colormaps.IndexOf(c) < 0) l_.colormaps.Add(c);
+  for (const std::string& s : names.sounds.Names())
+    AddName(l_.sounds, s);
   Progress.Step();
 
   for (const TCOG* cog : level_.Cogs)
@@ -245,9 +254,10 @@ void TJKLResourceCompiler::Compile() {
   AfterClosure();
 }
 
-void CompileResourceLists(const TJKLevel& level, TJKLResourceLists& lists) {
+void CompileResourceLists(const TJKLevel& level, TJKLResourceLists& lists,
+                          const TLevelNames* names) {
   lists.Clear();
-  TJKLResourceCompiler c(level, lists);
+  TJKLResourceCompiler c(level, lists, names);
   c.Compile();
 }
 

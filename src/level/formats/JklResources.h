@@ -7,6 +7,8 @@
 #include "level/base/StringList.h"
 
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace mox {
 
@@ -33,12 +35,48 @@ struct TJKLResourceLists {
   TStringList templates;
 };
 
+// Distinct names numbered in the order of their first use (exact names: the lists of the
+// compilation fold case themselves).
+class TNameOrder {
+public:
+  // The number of name, which is added when it is new.
+  int Id(const std::string& name) {
+    // Neighbouring objects mostly share their names.
+    if (last_ && *last_ == name) return lastId_;
+    auto [it, added] = ids_.try_emplace(name, static_cast<int>(names_.size()));
+    if (added) names_.push_back(name);
+    last_ = &it->first;
+    lastId_ = it->second;
+    return lastId_;
+  }
+  const std::vector<std::string>& Names() const { return names_; }
+
+private:
+  std::unordered_map<std::string, int> ids_;
+  std::vector<std::string> names_;
+  const std::string* last_ = nullptr;
+  int lastId_ = -1;
+};
+
+// The names the level's surfaces and sectors use: their materials, and the sectors' colormaps
+// and sounds.
+struct TLevelNames {
+  TNameOrder materials;
+  TNameOrder colormaps;
+  TNameOrder sounds;
+};
+
+// The names of the level's surfaces and sectors, each once, in the order of their first use.
+TLevelNames LevelNames(const TJKLevel& level);
+
 // Fills the lists from one compilation: seeds from the level, the closure over COG scripts and
 // templates (the global TemplateLib), then the files the lists name. Game files are read through
 // the game-resource readers; a resource that cannot be found adds nothing.
 class TJKLResourceCompiler {
 public:
-  TJKLResourceCompiler(const TJKLevel& level, TJKLResourceLists& lists);
+  // names, when given, are the level's LevelNames, which the caller has gathered already.
+  TJKLResourceCompiler(const TJKLevel& level, TJKLResourceLists& lists,
+                       const TLevelNames* names = nullptr);
 
   // Runs the whole compilation; steps the progress bar seven times. A 3DO model whose material
   // count is not a number raises to the caller.
@@ -59,6 +97,7 @@ private:
 
   const TJKLevel& level_;
   TJKLResourceLists& l_;
+  const TLevelNames* names_;
   TStringList tplsToScan_{true};
   TStringList cogsToScan_{true};
   TStringList tplsFound_{true};
@@ -66,6 +105,7 @@ private:
 };
 
 // Compiles the resource lists of `level` into `lists` (emptied first).
-void CompileResourceLists(const TJKLevel& level, TJKLResourceLists& lists);
+void CompileResourceLists(const TJKLevel& level, TJKLResourceLists& lists,
+                          const TLevelNames* names = nullptr);
 
 } // namespace mox

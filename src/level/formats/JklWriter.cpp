@@ -18,6 +18,8 @@
 #include "level/resources/Settings.h"
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +30,111 @@ namespace {
 
 constexpr int32_t kSectorCollideBox = 0x1000; // the sector has a collide box
 
-// What the sectors section needs of a sector's geometry.
+// What the writer reads of the level's geometry, gathered in one walk over its objects, sector
+// by sector in level order. The sections are written from these arrays, which lie together in
+// memory, rather than from the objects scattered over it; on large levels the walks cost more
+// than the writing.
+struct TJKLGeometry {
+  struct TSurface {
+    int material = -1; // its number in names.materials
+    int surfFlags = 0;
+    int faceFlags = 0;
+    int geo = 0;
+    int light = 0;
+    int tex = 0;
+    int adjoin = -1;     // the adjoin record, or -1
+    int firstCorner = 0; // in `cornerVertex`
+    int corners = 0;
+    int firstTX = 0; // in `txKeys` and `intensities` (and `colours`)
+    int txCount = 0;
+    double extraLight = 0.0;
+    TVector normal;
+  };
+  struct TColour {
+    float r, g, b;
+  };
+
+  std::vector<int> firstVertex;  // per sector and one past the last: the start in `positions`
+  std::vector<int> firstSurface; // per sector and one past the last: the start in `surfaces`
+  std::vector<TVector> positions;
+  std::vector<TSurface> surfaces;
+  std::vector<int> cornerVertex; // each corner's vertex, by its index in `positions`
+  std::vector<TPoolTXKey> txKeys;
+  std::vector<float> intensities;
+  std::vector<TColour> colours; // of a MOTS level only
+  std::vector<TAdjoin> adjoins;
+  std::vector<const TJKSurface*> adjoined; // the surface of each adjoin record
+  TLevelNames names;
+
+  // Empties every array and keeps its memory.
+  void Clear() {
+    firstVertex.clear();
+    firstSurface.clear();
+    positions.clear();
+    surfaces.clear();
+    cornerVertex.clear();
+    txKeys.clear();
+    intensities.clear();
+    colours.clear();
+    adjoins.clear();
+    adjoined.clear();
+    names = TLevelNames();
+  }
+
+  std::span<const TVector> SectorPositions(int sector) const {
+    const auto first = static_cast<size_t>(firstVertex[static_cast<size_t>(sector)]);
+    const auto end = static_cast<size_t>(firstVertex[static_cast<size_t>(sector) + 1]);
+    return std::span<const TVector>(positions.data() + first, end - first);
+  }
+};
+
+// The writer's working memory: the gathered geometry, the pooling's and the numbers of the
+// file's lists.
+struct TJKLWorkspace {
+  TJKLGeometry geo;
+  TPoolScratch pool;
+  std::vector<int> vertexNum; // each position's entry of the world vertices
+  std::vector<int> txNum;     // each texture vertex's entry of the world texture vertices
+  std::vector<uint32_t> pooled;
+  std::vector<TSurfacePlane> planes;
+  bool busy = false;
+};
+
+// Lends a save the workspace of its thread, which is kept from one save to the next: a large
+// level is saved without faulting in fresh memory for its arrays every time. A save that starts
+// while another runs on the same thread gets a workspace of its own.
+class TWorkspaceLease {
+public:
+  TWorkspaceLease() {
+    thread_local std::unique_ptr<TJKLWorkspace> kept;
+    if (!kept) kept = std::make_unique<TJKLWorkspace>();
+    if (kept->busy) {
+      own_ = std::make_unique<TJKLWorkspace>();
+      ws_ = own_.get();
+    } else {
+      ws_ = kept.get();
+    }
+    ws_->busy = true;
+    ws_->geo.Clear();
+  }
+  TWorkspaceLease(const TWorkspaceLease&) = delete;
+  TWorkspaceLease& operator=(const TWorkspaceLease&) = delete;
+  ~TWorkspaceLease() { ws_->busy = false; }
+  TJKLWorkspace& operator*() const { return *ws_; }
+
+private:
+  std::unique_ptr<TJKLWorkspace> own_;
+  TJKLWorkspace* ws_;
+};
+
+// Stores a number that mostly has that value already: an object left as it was is not written
+// back to memory.
+void SetNumber(int& field, int value) {
+  if (field != value) field = value;
+}
+
+// The sectors section's measures of a sector: its box, centre, radius and collide box. A sector
+// without vertices has a zero box, centre and radius and no collide box.
 struct TSectorShape {
   TSectorBox box;
   TVector centre;
@@ -37,34 +143,104 @@ struct TSectorShape {
   TSectorBox collide;
 };
 
-// The box, centre, radius and collide box of a sector. A sector without vertices has a zero
-// box, centre and radius and no collide box.
-TSectorShape MeasureSector(const TJKSector& sec) {
-  TSectorShape s;
-  if (sec.vertices.Empty()) return s;
-  s.box = CalcSectorBox(&sec);
-  CalcSectorCenterRadius(&sec, s.centre.x, s.centre.y, s.centre.z, s.radius);
-  s.hasCollide = CalcCollideBox(&sec, s.box, s.centre.x, s.centre.y, s.centre.z, s.collide);
-  return s;
-}
-
-// The centre of a sector as the adjoin distances use it; the origin without vertices.
-TVector SectorCentre(const TJKSector& sec) {
-  TVector c{};
-  if (!sec.vertices.Empty()) CalcSectorCenter(&sec, c.x, c.y, c.z);
-  return c;
-}
-
 class TJKLWriter {
 public:
-  TJKLWriter(TJKLevel& lev, TTextWriter& out) : lev_(lev), out_(out) {}
+  TJKLWriter(TJKLevel& lev, TJKLWorkspace& ws)
+      : lev_(lev), geo_(ws.geo), scratch_(ws.pool), vertexNum_(ws.vertexNum), txNum_(ws.txNum),
+        pooled_(ws.pooled), planes_(ws.planes) {}
 
-  void Write() {
+  // Walks the level once: gives every sector vertex and surface its position number, checks
+  // every surface, numbers the adjoin records and gathers the geometry. The game refuses a
+  // whole level for one surface it cannot read, so such a surface raises before anything is
+  // written.
+  void Gather() {
+    TJKLGeometry& g = geo_;
+    const bool mots = lev_.MotsFormat;
+    for (int i = 0; i < lev_.sectors.Count(); ++i) {
+      TJKSector* sec = lev_.sectors.GetItem(i);
+      g.names.colormaps.Id(sec->ColorMap);
+      g.names.sounds.Id(sec->Sound);
+      const int base = static_cast<int>(g.positions.size());
+      g.firstVertex.push_back(base);
+      g.firstSurface.push_back(static_cast<int>(g.surfaces.size()));
+      int j = 0;
+      for (TJKVertex* v : sec->vertices) {
+        SetNumber(v->num, j++);
+        g.positions.push_back(v->AsVector());
+      }
+      bool haveCentre = false;
+      TVector centre;
+      j = 0;
+      for (TJKSurface* surf : sec->surfaces) {
+        const int n = surf->VertexCount();
+        if (n < 3) Refuse(i, j, *sec, *surf);
+        TJKLGeometry::TSurface& row = g.surfaces.emplace_back();
+        row.firstCorner = static_cast<int>(g.cornerVertex.size());
+        row.corners = n;
+        // The sector's vertices are numbered: a corner's number leads back to its vertex unless
+        // the vertex is not one of the sector's.
+        for (int k = 0; k < n; ++k) {
+          const TVertex* v = surf->Vertices->GetItem(k);
+          if (v->num < 0 || v->num >= sec->vertices.Count() || sec->vertices.GetItem(v->num) != v)
+            Refuse(i, j, *sec, *surf);
+          g.cornerVertex.push_back(base + v->num);
+        }
+        SetNumber(surf->num, j++);
+        row.material = g.names.materials.Id(surf->Material);
+        row.surfFlags = surf->SurfFlags;
+        row.faceFlags = surf->FaceFlags;
+        row.geo = surf->Geo;
+        row.light = surf->Light;
+        row.tex = surf->Tex;
+        row.extraLight = surf->ExtraLight;
+        row.normal = surf->normal;
+        // Every texture vertex goes into the pool; each corner takes the one at its index.
+        const TTXVertices& txs = *surf->TXVertices;
+        row.firstTX = static_cast<int>(g.txKeys.size());
+        row.txCount = txs.Count();
+        for (const TTXVertex* tv : txs) {
+          g.txKeys.push_back(PoolKey(*tv));
+          g.intensities.push_back(tv->Intensity);
+          if (mots) g.colours.push_back({tv->R, tv->G, tv->B});
+        }
+        if (!surf->Adjoin) {
+          SetNumber(surf->nadj, -1);
+        } else {
+          if (!haveCentre) {
+            const std::span<const TVector> own(g.positions.data() + base,
+                                               g.positions.size() - static_cast<size_t>(base));
+            CalcSectorCenter(own, centre.x, centre.y, centre.z);
+            haveCentre = true;
+          }
+          SetNumber(surf->nadj, static_cast<int>(g.adjoins.size()));
+          TAdjoin a;
+          a.surface = static_cast<int>(g.surfaces.size()) - 1;
+          a.flags = surf->AdjoinFlags;
+          a.dist = DistToPlane(*surf, centre);
+          g.adjoins.push_back(a);
+          g.adjoined.push_back(surf);
+        }
+        row.adjoin = surf->nadj;
+      }
+    }
+    g.firstVertex.push_back(static_cast<int>(g.positions.size()));
+    g.firstSurface.push_back(static_cast<int>(g.surfaces.size()));
+  }
+
+  // Raises the error of a surface the game cannot read.
+  [[noreturn]] static void Refuse(int sector, int surface, const TJKSector& sec,
+                                  const TJKSurface& surf) {
+    throw EMoxError(Format("Sector %d surface %d %s: the JKL was not written", sector, surface,
+                           SurfaceFault(sec, surf)));
+  }
+
+  void Write(TTextWriter& out) {
+    out_ = &out;
     Progress.Reset(19);
     WriteHead();
     WriteHeader();
     Stage("Compiling lists");
-    CompileResourceLists(lev_, lists_);
+    CompileResourceLists(lev_, lists_, &geo_.names);
     Stage("Writing sounds");
     WriteSounds();
     Stage("Writing materials");
@@ -88,9 +264,9 @@ private:
     Progress.SetMsg(caption);
     Progress.Step();
   }
-  void Line(std::string_view s) { out_.WriteLine(s); }
+  void Line(std::string_view s) { out_->WriteLine(s); }
   template <class... A> void Fmt(std::string_view format, const A&... args) {
-    out_.WriteLineF(format, args...);
+    out_->WriteLineF(format, args...);
   }
 
   void WriteHead() {
@@ -142,6 +318,8 @@ private:
   }
 
   void WriteGeoresource() {
+    TTextWriter& out = *out_;
+    const TJKLGeometry& g = geo_;
     Line("SECTION: GEORESOURCE");
     Fmt("World Colormaps %d", lists_.colormaps.Count());
     int i = 0;
@@ -150,80 +328,46 @@ private:
     Line("");
 
     Stage("Pooling vertices");
-    std::vector<TJKVertex*> vxPool;
-    {
-      std::vector<TJKVertex*> all;
-      for (TJKSector* sec : lev_.sectors)
-        for (TJKVertex* v : sec->vertices)
-          all.push_back(v);
-      PoolAllItems(all, vxPool);
-    }
+    PoolKeys(g.positions, kPoolVertexTolerance, vertexNum_, pooled_, scratch_);
     Stage("Writing vertices");
-    Fmt("World vertices %d", static_cast<int>(vxPool.size()));
+    Fmt("World vertices %d", static_cast<int>(pooled_.size()));
     Line("#num:\tvertex:");
     i = 0;
-    for (const TJKVertex* v : vxPool)
-      Fmt("%d: %.6f %.6f %.6f", i++, v->x, v->y, v->z);
+    for (const uint32_t k : pooled_) {
+      const TVector& v = g.positions[k];
+      out.Int(i++).Str(": ").Decimals(v.x, 6).Char(' ').Decimals(v.y, 6).Char(' ');
+      out.Decimals(v.z, 6).EndLine();
+    }
     Line("");
 
-    int nsurf = 0;
-    for (TJKSector* sec : lev_.sectors)
-      for (TJKSurface* surf : sec->surfaces)
-        surf->num = nsurf++;
-
     Stage("Pooling texture vertices");
-    std::vector<TTXVertex*> txPool;
-    {
-      std::vector<TTXVertex*> all;
-      for (TJKSector* sec : lev_.sectors)
-        for (TJKSurface* surf : sec->surfaces)
-          for (TTXVertex* tv : *surf->TXVertices)
-            all.push_back(tv);
-      PoolAllItems(all, txPool);
-    }
+    PoolKeys(g.txKeys, kPoolTXTolerance, txNum_, pooled_, scratch_);
     Stage("Writing texture vertices");
-    Fmt("World texture vertices %d", static_cast<int>(txPool.size()));
+    Fmt("World texture vertices %d", static_cast<int>(pooled_.size()));
     Line("#num:\tu:\tv:");
     i = 0;
-    for (const TTXVertex* tv : txPool)
-      Fmt("%d: %.2f %.2f", i++, tv->u, tv->v);
+    for (const uint32_t k : pooled_) {
+      const TPoolTXKey& t = g.txKeys[k];
+      out.Int(i++).Str(": ").Decimals(t.u, 2).Char(' ').Decimals(t.v, 2).EndLine();
+    }
     Line("");
 
     WriteAdjoins();
-    WriteSurfaces(nsurf);
+    WriteSurfaces();
   }
 
   void WriteAdjoins() {
-    std::vector<TAdjoin> adjoins;
-    for (TJKSector* sec : lev_.sectors) {
-      bool haveCentre = false;
-      TVector centre;
-      for (TJKSurface* surf : sec->surfaces) {
-        if (!surf->Adjoin) {
-          surf->nadj = -1;
-          continue;
-        }
-        if (!haveCentre) {
-          centre = SectorCentre(*sec);
-          haveCentre = true;
-        }
-        surf->nadj = static_cast<int>(adjoins.size());
-        TAdjoin a;
-        a.surface = surf->num;
-        a.flags = surf->AdjoinFlags;
-        a.dist = DistToPlane(*surf, centre);
-        adjoins.push_back(a);
-      }
-    }
-    for (TJKSector* sec : lev_.sectors)
-      for (TJKSurface* surf : sec->surfaces)
-        if (surf->Adjoin) adjoins[static_cast<size_t>(surf->nadj)].mirror = MirrorRecord(*surf);
-
+    TTextWriter& out = *out_;
+    std::vector<TAdjoin>& adjoins = geo_.adjoins;
+    for (size_t k = 0; k < adjoins.size(); ++k)
+      adjoins[k].mirror = MirrorRecord(*geo_.adjoined[k]);
     Fmt("World adjoins %d", static_cast<int>(adjoins.size()));
     Line("#num:\tflags:\tmirror:\tdist:");
     int i = 0;
-    for (const TAdjoin& a : adjoins)
-      Fmt("%d: 0x%x %d %.2f", i++, a.flags, a.mirror, a.dist);
+    for (const TAdjoin& a : adjoins) {
+      out.Int(i++).Str(": 0x").Hex(a.flags).Char(' ').Int(a.mirror).Char(' ');
+      out.Decimals(a.dist, 2).EndLine();
+    }
     Line("");
   }
 
@@ -239,47 +383,75 @@ private:
     return other->nadj;
   }
 
-  void WriteSurfaces(int nsurf) {
+  void WriteSurfaces() {
+    TTextWriter& out = *out_;
+    const TJKLGeometry& g = geo_;
+    const int nsurf = static_cast<int>(g.surfaces.size());
     Fmt("World surfaces %d", nsurf);
     Line("#num:   mat:     surfflags:\tfaceflags:\tgeo:\tlight:\ttex:\tadjoin:\textralight:\t"
          "nverts:\tvertices:\t\t\tintensities:");
     const bool mots = lev_.MotsFormat;
-    // Neighbouring surfaces mostly share their material: its index is looked up once for them.
-    const std::string* lastMaterial = nullptr;
-    int mat = -1;
-    for (TJKSector* sec : lev_.sectors)
-      for (TJKSurface* surf : sec->surfaces) {
-        if (!lastMaterial || *lastMaterial != surf->Material) {
-          mat = -1;
-          if (!surf->Material.empty() && !lists_.materials.Find(surf->Material, mat)) mat = -1;
-          lastMaterial = &surf->Material;
-        }
-        const int n = surf->VertexCount();
-        std::string& line = out_.Pending();
-        SPrintFTo(line, "%d:\t%d\t0x%x\t0x%x\t%d\t%d\t%d\t%d\t%.6f\t%d", surf->num, mat,
-                  ClearFlags(surf->SurfFlags, kEditorFlagBit), surf->FaceFlags, surf->Geo,
-                  surf->Light, surf->Tex, surf->nadj, surf->ExtraLight, n);
-        for (int k = 0; k < n; ++k)
-          SPrintFTo(line, " %d,%d", surf->Vertices->GetItem(k)->num,
-                    surf->TXVertices->GetItem(k)->num);
-        for (int k = 0; k < n; ++k) {
-          const TTXVertex* tv = surf->TXVertices->GetItem(k);
-          if (mots)
-            SPrintFTo(line, " %.4f %.4f %.4f %.4f", tv->Intensity, tv->R, tv->G, tv->B);
-          else
-            SPrintFTo(line, " %.4f", tv->Intensity);
-        }
-        out_.EndLine();
+    // Each material's index in the list; -1 for a material that has none (or none at all).
+    std::vector<int> matIndex;
+    for (const std::string& name : g.names.materials.Names()) {
+      int mat = -1;
+      if (name.empty() || !lists_.materials.Find(name, mat)) mat = -1;
+      matIndex.push_back(mat);
+    }
+    for (int i = 0; i < nsurf; ++i) {
+      const TJKLGeometry::TSurface& s = g.surfaces[static_cast<size_t>(i)];
+      out.Int(i).Str(":\t").Int(matIndex[static_cast<size_t>(s.material)]).Str("\t0x");
+      out.Hex(ClearFlags(s.surfFlags, kEditorFlagBit)).Str("\t0x").Hex(s.faceFlags).Char('\t');
+      out.Int(s.geo).Char('\t').Int(s.light).Char('\t').Int(s.tex).Char('\t').Int(s.adjoin);
+      out.Char('\t').Decimals(s.extraLight, 6).Char('\t').Int(s.corners);
+      const int* corner = g.cornerVertex.data() + s.firstCorner;
+      // A corner without its texture vertex is the list's index error.
+      if (s.txCount < s.corners) RaiseListError(kVertexIndexError, s.txCount);
+      for (int k = 0; k < s.corners; ++k) {
+        out.Char(' ').Int(vertexNum_[static_cast<size_t>(corner[k])]).Char(',');
+        out.Int(txNum_[static_cast<size_t>(s.firstTX + k)]);
       }
+      const float* intensity = g.intensities.data() + s.firstTX;
+      for (int k = 0; k < s.corners; ++k) {
+        out.Char(' ').Decimals(intensity[k], 4);
+        if (mots) {
+          const TJKLGeometry::TColour& c = g.colours[static_cast<size_t>(s.firstTX + k)];
+          out.Char(' ').Decimals(c.r, 4).Char(' ').Decimals(c.g, 4).Char(' ').Decimals(c.b, 4);
+        }
+      }
+      out.EndLine();
+    }
     Line("");
     Line("#--- Surface normals ---");
-    for (TJKSector* sec : lev_.sectors)
-      for (TJKSurface* surf : sec->surfaces)
-        Fmt("%d: %.6f %.6f %.6f", surf->num, surf->normal.x, surf->normal.y, surf->normal.z);
+    for (int i = 0; i < nsurf; ++i) {
+      const TVector& n = g.surfaces[static_cast<size_t>(i)].normal;
+      out.Int(i).Str(": ").Decimals(n.x, 6).Char(' ').Decimals(n.y, 6).Char(' ');
+      out.Decimals(n.z, 6).EndLine();
+    }
     Line("");
   }
 
+  TSectorShape MeasureSector(int sector) {
+    TSectorShape s;
+    const std::span<const TVector> vs = geo_.SectorPositions(sector);
+    if (vs.empty()) return s;
+    s.box = CalcSectorBox(vs);
+    CalcSectorCenterRadius(vs, s.centre.x, s.centre.y, s.centre.z, s.radius);
+    planes_.clear();
+    const auto first = static_cast<size_t>(geo_.firstSurface[static_cast<size_t>(sector)]);
+    const auto end = static_cast<size_t>(geo_.firstSurface[static_cast<size_t>(sector) + 1]);
+    for (size_t k = first; k < end; ++k) {
+      const TJKLGeometry::TSurface& row = geo_.surfaces[k];
+      if (row.corners == 0) continue;
+      const int v = geo_.cornerVertex[static_cast<size_t>(row.firstCorner)];
+      planes_.push_back({geo_.positions[static_cast<size_t>(v)], row.normal});
+    }
+    s.hasCollide = CalcCollideBox(planes_, s.box, s.centre.x, s.centre.y, s.centre.z, s.collide);
+    return s;
+  }
+
   void WriteSectors() {
+    TTextWriter& out = *out_;
     Line("Section: SECTORS");
     Line("");
     Fmt("World sectors %d", lev_.sectors.Count());
@@ -287,42 +459,45 @@ private:
     int firstSurface = 0;
     for (int i = 0; i < lev_.sectors.Count(); ++i) {
       TJKSector* sec = lev_.sectors.GetItem(i);
-      const TSectorShape s = MeasureSector(*sec);
+      const TSectorShape s = MeasureSector(i);
       sec->Flags = ClearFlags(sec->Flags, kEditorFlagBit);
       sec->Flags = s.hasCollide ? SetFlags(sec->Flags, kSectorCollideBox)
                                 : ClearFlags(sec->Flags, kSectorCollideBox);
-      Fmt("SECTOR %d", i);
-      Fmt("FLAGS 0x%x", sec->Flags);
-      Fmt("AMBIENT LIGHT %.6f", sec->Ambient);
-      Fmt("EXTRA LIGHT %.6f", sec->ExtraLight);
+      out.Str("SECTOR ").Int(i).EndLine();
+      out.Str("FLAGS 0x").Hex(sec->Flags).EndLine();
+      out.Str("AMBIENT LIGHT ").Decimals(sec->Ambient, 6).EndLine();
+      out.Str("EXTRA LIGHT ").Decimals(sec->ExtraLight, 6).EndLine();
       int cmp = lists_.colormaps.IndexOf(sec->ColorMap);
       if (cmp < 0) {
         PanMessage(mkWarning, SPrintF("Invalid colormap in sec %d", i));
         cmp = 0;
       }
-      Fmt("COLORMAP %d", cmp);
-      Fmt("TINT %.6f %.6f %.6f", sec->Tint.R, sec->Tint.G, sec->Tint.B);
-      const TSectorBox& b = s.box;
-      Fmt("BOUNDBOX %.6f %.6f %.6f %.6f %.6f %.6f", b.x1, b.y1, b.z1, b.x2, b.y2, b.z2);
-      if (sec->Flags & kSectorCollideBox) {
-        const TSectorBox& c = s.collide;
-        Fmt("COLLIDEBOX %.6f %.6f %.6f %.6f %.6f %.6f", c.x1, c.y1, c.z1, c.x2, c.y2, c.z2);
-      }
-      if (!sec->Sound.empty()) Fmt("SOUND %s %.6f", sec->Sound, sec->Volume);
-      Fmt("CENTER %.6f %.6f %.6f", s.centre.x, s.centre.y, s.centre.z);
-      Fmt("RADIUS %.6f", s.radius);
-      Fmt("VERTICES %d", sec->vertices.Count());
-      int j = 0;
-      for (const TJKVertex* v : sec->vertices)
-        Fmt("%d: %d", j++, v->num);
-      Fmt("SURFACES %d %d", firstSurface, sec->surfaces.Count());
+      out.Str("COLORMAP ").Int(cmp).EndLine();
+      out.Str("TINT ").Decimals(sec->Tint.R, 6).Char(' ').Decimals(sec->Tint.G, 6).Char(' ');
+      out.Decimals(sec->Tint.B, 6).EndLine();
+      WriteBox("BOUNDBOX ", s.box);
+      if (sec->Flags & kSectorCollideBox) WriteBox("COLLIDEBOX ", s.collide);
+      if (!sec->Sound.empty())
+        out.Str("SOUND ").Str(sec->Sound).Char(' ').Decimals(sec->Volume, 6).EndLine();
+      out.Str("CENTER ").Decimals(s.centre.x, 6).Char(' ').Decimals(s.centre.y, 6).Char(' ');
+      out.Decimals(s.centre.z, 6).EndLine();
+      out.Str("RADIUS ").Decimals(s.radius, 6).EndLine();
+      const auto first = static_cast<size_t>(geo_.firstVertex[static_cast<size_t>(i)]);
+      const int count = geo_.firstVertex[static_cast<size_t>(i) + 1] - static_cast<int>(first);
+      out.Str("VERTICES ").Int(count).EndLine();
+      for (int j = 0; j < count; ++j)
+        out.Int(j).Str(": ").Int(vertexNum_[first + static_cast<size_t>(j)]).EndLine();
+      out.Str("SURFACES ").Int(firstSurface).Char(' ').Int(sec->surfaces.Count()).EndLine();
       firstSurface += sec->surfaces.Count();
       Line("");
     }
-    // The scratch numbers are done with; the COG values below print surfaces by their index in
-    // their sector, so every sector gets its own numbering back now.
-    for (TJKSector* sec : lev_.sectors)
-      sec->Renumber();
+  }
+
+  void WriteBox(std::string_view title, const TSectorBox& b) {
+    TTextWriter& out = *out_;
+    out.Str(title).Decimals(b.x1, 6).Char(' ').Decimals(b.y1, 6).Char(' ').Decimals(b.z1, 6);
+    out.Char(' ').Decimals(b.x2, 6).Char(' ').Decimals(b.y2, 6).Char(' ').Decimals(b.z2, 6);
+    out.EndLine();
   }
 
   void WriteList(const char* section, const char* title, const TStringList& list) {
@@ -465,52 +640,33 @@ private:
   }
 
   TJKLevel& lev_;
-  TTextWriter& out_;
+  TTextWriter* out_ = nullptr;
   TJKLResourceLists lists_;
-};
-
-// Gives every sector, thing, sector vertex and surface its position number back and hides the
-// progress window, whether the save succeeded or not.
-class TSaveCleanup {
-public:
-  explicit TSaveCleanup(TJKLevel& lev) : lev_(lev) {}
-  TSaveCleanup(const TSaveCleanup&) = delete;
-  TSaveCleanup& operator=(const TSaveCleanup&) = delete;
-  ~TSaveCleanup() { Renumber(lev_); }
-  static void Renumber(TJKLevel& lev) {
-    lev.RenumSecs();
-    lev.RenumThings();
-    for (TJKSector* sec : lev.sectors)
-      sec->Renumber();
-  }
-
-private:
-  TJKLevel& lev_;
+  TJKLGeometry& geo_;
+  TPoolScratch& scratch_;
+  std::vector<int>& vertexNum_;
+  std::vector<int>& txNum_;
+  std::vector<uint32_t>& pooled_;
+  std::vector<TSurfacePlane>& planes_;
 };
 
 } // namespace
 
 void TJKLevel::SaveToJKL(const std::string& path) {
-  // The game refuses a whole level for one surface it cannot read, so such a level is not
-  // written at all, and the target stays as it was.
-  for (int i = 0; i < sectors.Count(); ++i) {
-    const TJKSector& sec = *sectors.GetItem(i);
-    for (int j = 0; j < sec.surfaces.Count(); ++j) {
-      const std::string fault = SurfaceFault(sec, *sec.surfaces.GetItem(j));
-      if (!fault.empty())
-        throw EMoxError(Format("Sector %d surface %d %s: the JKL was not written", i, j, fault));
-    }
-  }
   // The output goes to a temporary file beside the target, renamed over it only when the whole
   // file was written; a failure removes it and leaves the target as it was.
   TTextWriter out(path);
+  // Every sector, thing, sector vertex and surface keeps its position number: the writer numbers
+  // the file's lists in arrays of its own.
+  RenumSecs();
+  RenumThings();
+  TWorkspaceLease workspace;
+  TJKLWriter writer(*this, *workspace);
+  writer.Gather();
   struct TProgressHide {
     ~TProgressHide() { Progress.Hide(); }
   } hide;
-  TSaveCleanup cleanup(*this);
-  TSaveCleanup::Renumber(*this);
-  TJKLWriter writer(*this, out);
-  writer.Write();
+  writer.Write(out);
   out.Commit();
 }
 

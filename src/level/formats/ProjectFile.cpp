@@ -78,7 +78,7 @@ void ResolveAdjoins(TJKLevel& lev, const std::vector<TMoxAdjoinRef>& refs) {
 
 void TJKLevel::SaveToMox(const std::string& path) {
   TTextWriter w(path);
-  RenumberAll(*this);
+  RenumSecs();
   RenumThings();
 
   w.WriteLine("MOX 0.85");
@@ -90,49 +90,73 @@ void TJKLevel::SaveToMox(const std::string& path) {
   }
 
   w.WriteLine("SEC: HEADER");
-  w.WriteLine(SPrintF("HDR %d %.6f %.6f %.6f %.6f %s %.2f", Version, Gravity, CeilingSkyZ,
-                      PerspectiveDistance, GouraudDistance, Dash(MasterCMP), PPU));
-  w.WriteLine(SPrintF("HOR %.6f %.6f %.6f %.6f", HorizonDistance, HorizonPixelsPerRev,
-                      HorizonSkyOffset[0], HorizonSkyOffset[1]));
-  w.WriteLine(SPrintF("CEIL %.6f %.6f", CeilingSkyOffset[0], CeilingSkyOffset[1]));
-  w.WriteLine(SPrintF("MIP %.6f %.6f %.6f %.6f", MipMapDistances[0], MipMapDistances[1],
-                      MipMapDistances[2], MipMapDistances[3]));
-  w.WriteLine(SPrintF("LOD %.6f %.6f %.6f %.6f", LODDistances[0], LODDistances[1], LODDistances[2],
-                      LODDistances[3]));
+  w.WriteLineF("HDR %d %.6f %.6f %.6f %.6f %s %.2f", Version, Gravity, CeilingSkyZ,
+               PerspectiveDistance, GouraudDistance, Dash(MasterCMP), PPU);
+  w.WriteLineF("HOR %.6f %.6f %.6f %.6f", HorizonDistance, HorizonPixelsPerRev, HorizonSkyOffset[0],
+               HorizonSkyOffset[1]);
+  w.WriteLineF("CEIL %.6f %.6f", CeilingSkyOffset[0], CeilingSkyOffset[1]);
+  w.WriteLineF("MIP %.6f %.6f %.6f %.6f", MipMapDistances[0], MipMapDistances[1],
+               MipMapDistances[2], MipMapDistances[3]);
+  w.WriteLineF("LOD %.6f %.6f %.6f %.6f", LODDistances[0], LODDistances[1], LODDistances[2],
+               LODDistances[3]);
   w.WriteLine("END");
   w.WriteLine("");
 
-  RenumberAll(*this);
   w.WriteLine("SEC: GEO");
   w.WriteLineF("SECS %d", sectors.Count());
-  std::string line;
-  // The geometry is formatted straight into the writer's buffer, line by line.
-  for (const TJKSector* s : sectors) {
-    w.WriteLineF("%s %s %.6f %x %.6f %.6f %.6f %.6f %.6f %d", Dash(s->ColorMap), Dash(s->Sound),
-                 s->Volume, s->Flags, s->Ambient, s->ExtraLight, s->Tint.R, s->Tint.G, s->Tint.B,
-                 s->Layer);
-    w.WriteLineF("VXS %d", s->vertices.Count());
-    for (const TJKVertex* v : s->vertices)
-      w.WriteLineF("%.6f %.6f %.6f", v->x, v->y, v->z);
-    w.WriteLineF("SURFS %d", s->surfaces.Count());
+  // Corners and adjoins are written with the position numbers of their vertices and surfaces.
+  // Each sector is numbered as it is written; a corner or an adjoin whose number does not lead
+  // back to it (a vertex of another sector, a surface of a sector not written yet) has the whole
+  // level numbered first.
+  bool allNumbered = false;
+  auto numberAll = [&] {
+    if (!allNumbered) RenumberAll(*this);
+    allNumbered = true;
+  };
+  // The geometry is formatted straight into the writer's buffer, field by field, as SPrintF's
+  // conversions %s, %x, %d and %.Nf write them.
+  for (TJKSector* s : sectors) {
+    if (!allNumbered) s->Renumber();
+    w.Str(Dash(s->ColorMap)).Char(' ').Str(Dash(s->Sound)).Char(' ').Decimals(s->Volume, 6);
+    w.Char(' ').Hex(s->Flags).Char(' ').Decimals(s->Ambient, 6).Char(' ');
+    w.Decimals(s->ExtraLight, 6).Char(' ').Decimals(s->Tint.R, 6).Char(' ');
+    w.Decimals(s->Tint.G, 6).Char(' ').Decimals(s->Tint.B, 6).Char(' ').Int(s->Layer).EndLine();
+    w.Str("VXS ").Int(s->vertices.Count()).EndLine();
+    for (const TJKVertex* v : s->vertices) {
+      w.Decimals(v->x, 6).Char(' ').Decimals(v->y, 6).Char(' ').Decimals(v->z, 6);
+      w.EndLine();
+    }
+    w.Str("SURFS ").Int(s->surfaces.Count()).EndLine();
     for (const TJKSurface* sf : s->surfaces) {
       const int adjSector = sf->Adjoin && sf->Adjoin->sector ? sf->Adjoin->sector->num : -1;
-      const int adjSurface = adjSector == -1 ? -1 : sf->Adjoin->num;
-      // The scales keep six decimals: two would turn a scale of 0.125 into 0.13.
-      w.WriteLineF("%s %x %x %d %d %d %.6f %d %d %d %x %.6f %.6f", Dash(sf->Material),
-                   sf->SurfFlags, sf->FaceFlags, sf->Geo, sf->Light, sf->Tex, sf->ExtraLight,
-                   sf->VertexCount(), adjSector, adjSurface, sf->AdjoinFlags, sf->UScale,
-                   sf->VScale);
-      std::string& corners = w.Pending();
+      int adjSurface = -1;
+      if (adjSector != -1) {
+        const TJKSurface* other = sf->Adjoin;
+        const TSurfaces& list = other->sector->surfaces;
+        if (other->num < 0 || other->num >= list.Count() || list.GetItem(other->num) != other)
+          numberAll();
+        adjSurface = other->num;
+      }
       const int n = sf->VertexCount();
+      // The scales keep six decimals: two would turn a scale of 0.125 into 0.13.
+      w.Str(Dash(sf->Material)).Char(' ').Hex(sf->SurfFlags).Char(' ').Hex(sf->FaceFlags);
+      w.Char(' ').Int(sf->Geo).Char(' ').Int(sf->Light).Char(' ').Int(sf->Tex).Char(' ');
+      w.Decimals(sf->ExtraLight, 6).Char(' ').Int(n).Char(' ').Int(adjSector).Char(' ');
+      w.Int(adjSurface).Char(' ').Hex(sf->AdjoinFlags).Char(' ').Decimals(sf->UScale, 6);
+      w.Char(' ').Decimals(sf->VScale, 6).EndLine();
+      // The corners on a line of their own.
       for (int i = 0; i < n; ++i) {
+        const TVertex* v = sf->Vertices->GetItem(i);
+        if (v->num < 0 || v->num >= s->vertices.Count() || s->vertices.GetItem(v->num) != v)
+          numberAll();
         const TTXVertex* tx = sf->TXVertices->GetItem(i);
-        SPrintFTo(corners, " %d %.2f %.2f %.4f", sf->Vertices->GetItem(i)->num, tx->u, tx->v,
-                  tx->Intensity);
+        w.Char(' ').Int(v->num).Char(' ').Decimals(tx->u, 2).Char(' ').Decimals(tx->v, 2);
+        w.Char(' ').Decimals(tx->Intensity, 4);
       }
       for (int i = 0; i < n; ++i) {
         const TTXVertex* tx = sf->TXVertices->GetItem(i);
-        SPrintFTo(corners, " %.4f %.4f %.4f", tx->R, tx->G, tx->B);
+        w.Char(' ').Decimals(tx->R, 4).Char(' ').Decimals(tx->G, 4).Char(' ');
+        w.Decimals(tx->B, 4);
       }
       w.EndLine();
     }
@@ -142,9 +166,10 @@ void TJKLevel::SaveToMox(const std::string& path) {
 
   w.WriteLine("SEC: THINGS");
   w.WriteLine(SPrintF("THS %d", Things.Count()));
+  std::string line;
   for (const TThing* t : Things) {
-    w.WriteLine(SPrintF("%s %.6f %.6f %.6f %.6f %.6f %.6f %d %d", t->Template, t->X, t->Y, t->Z,
-                        t->PCH, t->YAW, t->ROL, t->Sec ? t->Sec->num : -1, t->layer));
+    w.WriteLineF("%s %.6f %.6f %.6f %.6f %.6f %.6f %d %d", t->Template, t->X, t->Y, t->Z, t->PCH,
+                 t->YAW, t->ROL, t->Sec ? t->Sec->num : -1, t->layer);
     line.clear();
     for (const TTplValue* v : t->vals)
       line += " " + v->Name + "=" + v->AsString();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace mox {
@@ -44,52 +45,104 @@ int FindSectorForThing(const TThing* thing) {
   return FindSectorAt(thing->level, thing->X, thing->Y, thing->Z);
 }
 
-TSectorBox CalcSectorBox(const TJKSector* sector) {
+namespace {
+
+// The position of a vertex, whether the sector's own or one of a plain array.
+const TVector& PositionOf(const TVector& v) {
+  return v;
+}
+TVector PositionOf(const TJKVertex* v) {
+  return v->AsVector();
+}
+
+template <class Vertices> TSectorBox BoxOf(const Vertices& vertices) {
   TSectorBox b;
   b.x1 = b.y1 = b.z1 = 999999999999.0;
   b.x2 = b.y2 = b.z2 = -999999999999.0;
-  for (const TJKVertex* v : sector->vertices) {
-    if (v->x < b.x1) b.x1 = v->x;
-    if (v->x > b.x2) b.x2 = v->x;
-    if (v->y < b.y1) b.y1 = v->y;
-    if (v->y > b.y2) b.y2 = v->y;
-    if (v->z < b.z1) b.z1 = v->z;
-    if (v->z > b.z2) b.z2 = v->z;
+  for (const auto& item : vertices) {
+    const TVector& v = PositionOf(item);
+    if (v.x < b.x1) b.x1 = v.x;
+    if (v.x > b.x2) b.x2 = v.x;
+    if (v.y < b.y1) b.y1 = v.y;
+    if (v.y > b.y2) b.y2 = v.y;
+    if (v.z < b.z1) b.z1 = v.z;
+    if (v.z > b.z2) b.z2 = v.z;
   }
   return b;
 }
 
-void CalcSectorCenter(const TJKSector* sector, double& cx, double& cy, double& cz) {
+template <class Vertices>
+void CenterOf(const Vertices& vertices, int n, double& cx, double& cy, double& cz) {
   cx = cy = cz = 0.0;
-  const int n = sector->vertices.Count();
   // Without vertices the centre stays at the origin instead of 0/0.
   if (n == 0) return;
-  for (const TJKVertex* v : sector->vertices) {
-    cx += v->x;
-    cy += v->y;
-    cz += v->z;
+  for (const auto& item : vertices) {
+    const TVector& v = PositionOf(item);
+    cx += v.x;
+    cy += v.y;
+    cz += v.z;
   }
   cx /= n;
   cy /= n;
   cz /= n;
 }
 
-void CalcSectorCenterRadius(const TJKSector* sector, double& cx, double& cy, double& cz,
-                            double& radius) {
-  CalcSectorCenter(sector, cx, cy, cz);
+template <class Vertices>
+double RadiusOf(const Vertices& vertices, double cx, double cy, double cz) {
   double best = 0.0;
-  for (const TJKVertex* v : sector->vertices) {
-    const double dx = v->x - cx, dy = v->y - cy, dz = v->z - cz;
+  for (const auto& item : vertices) {
+    const TVector& v = PositionOf(item);
+    const double dx = v.x - cx, dy = v.y - cy, dz = v.z - cz;
     const double d = dx * dx + dy * dy + dz * dz;
     if (d > best) best = d;
   }
-  radius = std::sqrt(best);
+  return std::sqrt(best);
+}
+
+} // namespace
+
+TSectorBox CalcSectorBox(const TJKSector* sector) {
+  return BoxOf(sector->vertices);
+}
+
+TSectorBox CalcSectorBox(std::span<const TVector> vertices) {
+  return BoxOf(vertices);
+}
+
+void CalcSectorCenter(const TJKSector* sector, double& cx, double& cy, double& cz) {
+  CenterOf(sector->vertices, sector->vertices.Count(), cx, cy, cz);
+}
+
+void CalcSectorCenter(std::span<const TVector> vertices, double& cx, double& cy, double& cz) {
+  CenterOf(vertices, static_cast<int>(vertices.size()), cx, cy, cz);
+}
+
+void CalcSectorCenterRadius(const TJKSector* sector, double& cx, double& cy, double& cz,
+                            double& radius) {
+  CalcSectorCenter(sector, cx, cy, cz);
+  radius = RadiusOf(sector->vertices, cx, cy, cz);
+}
+
+void CalcSectorCenterRadius(std::span<const TVector> vertices, double& cx, double& cy, double& cz,
+                            double& radius) {
+  CalcSectorCenter(vertices, cx, cy, cz);
+  radius = RadiusOf(vertices, cx, cy, cz);
 }
 
 bool CalcCollideBox(const TJKSector* sector, const TSectorBox& bbox, double cx, double cy,
                     double cz, TSectorBox& box) {
-  // An empty sector, or a box or centre that is not finite, has no collide box to write.
+  // An empty sector has no collide box to write.
   if (sector->vertices.Count() == 0) return false;
+  std::vector<TSurfacePlane> planes;
+  planes.reserve(static_cast<size_t>(sector->surfaces.Count()));
+  for (const TJKSurface* s : sector->surfaces)
+    if (s->VertexCount() != 0) planes.push_back({s->Vertices->GetItem(0)->AsVector(), s->normal});
+  return CalcCollideBox(planes, bbox, cx, cy, cz, box);
+}
+
+bool CalcCollideBox(std::span<const TSurfacePlane> surfaces, const TSectorBox& bbox, double cx,
+                    double cy, double cz, TSectorBox& box) {
+  // A box or centre that is not finite has no collide box to write.
   for (double d : {bbox.x1, bbox.y1, bbox.z1, bbox.x2, bbox.y2, bbox.z2, cx, cy, cz})
     if (!std::isfinite(d)) return false;
 
@@ -99,31 +152,44 @@ bool CalcCollideBox(const TJKSector* sector, const TSectorBox& bbox, double cx, 
   double f[6] = {cx + step[0], cx + step[1], cy + step[2],
                  cy + step[3], cz + step[4], cz + step[5]};
 
-  // The planes of the surfaces, taken once: the search below tests a few hundred points against
-  // them. `insidePlane` computes exactly what IsInSectorStrict computes; d is n · p0 and m a
-  // bound of the magnitudes in a plane's value at the points the search tests.
+  // The planes with what the search below needs of them, taken once: it tests a few hundred
+  // points against them. `insidePlane` computes exactly what IsInSectorStrict computes; d is
+  // n · p0 and m a bound of the magnitudes in a plane's value at the points the search tests.
+  // Most sectors have few surfaces, whose planes then live on the stack.
   struct TPlane {
     double p[3], n[3], d, m;
   };
-  std::vector<TPlane> planes;
-  planes.reserve(static_cast<size_t>(sector->surfaces.Count()));
+  constexpr size_t kOnStack = 32;
+  const size_t count = surfaces.size();
+  TPlane stackPlanes[kOnStack];
+  const TPlane* stackAcross[3 * kOnStack];
+  std::unique_ptr<TPlane[]> heapPlanes;
+  std::unique_ptr<const TPlane*[]> heapAcross;
+  TPlane* planes = stackPlanes;
+  const TPlane** acrossAll = stackAcross;
+  if (count > kOnStack) {
+    heapPlanes = std::make_unique<TPlane[]>(count);
+    heapAcross = std::make_unique<const TPlane*[]>(3 * count);
+    planes = heapPlanes.get();
+    acrossAll = heapAcross.get();
+  }
   const double reach = 2.0 * (std::fabs(bbox.x1) + std::fabs(bbox.x2) + std::fabs(bbox.y1) +
                               std::fabs(bbox.y2) + std::fabs(bbox.z1) + std::fabs(bbox.z2)) +
                        1.0;
-  for (const TJKSurface* s : sector->surfaces) {
-    if (s->VertexCount() == 0) continue;
-    const TVertex* p = s->Vertices->GetItem(0);
-    TPlane q{{p->x, p->y, p->z}, {s->normal.x, s->normal.y, s->normal.z}, 0.0, 0.0};
+  for (size_t k = 0; k < count; ++k) {
+    const TVector& p = surfaces[k].point;
+    const TVector& n = surfaces[k].normal;
+    TPlane q{{p.x, p.y, p.z}, {n.x, n.y, n.z}, 0.0, 0.0};
     q.d = q.n[0] * q.p[0] + q.n[1] * q.p[1] + q.n[2] * q.p[2];
     q.m = (std::fabs(q.n[0]) + std::fabs(q.n[1]) + std::fabs(q.n[2])) * reach + std::fabs(q.d);
-    planes.push_back(q);
+    planes[k] = q;
   }
   auto insidePlane = [](const TPlane& q, double x, double y, double z) {
     return (x - q.p[0]) * q.n[0] + (y - q.p[1]) * q.n[1] + (z - q.p[2]) * q.n[2] > 0.001;
   };
   auto inside = [&](double x, double y, double z) {
-    for (const TPlane& q : planes)
-      if (!insidePlane(q, x, y, z)) return false;
+    for (size_t k = 0; k < count; ++k)
+      if (!insidePlane(planes[k], x, y, z)) return false;
     return true;
   };
   // Whether all four corners of a face lie inside. A plane's value is linear, so the least of
@@ -134,17 +200,75 @@ bool CalcCollideBox(const TJKSector* sector, const TSectorBox& bbox, double cx, 
   // it the values of the corners it had before the move, which lay inside: every corner of the
   // box is inside every plane, from the first test of the eight corners on. Such planes are left
   // out of that axis's face tests, which gives the same answers.
-  std::vector<const TPlane*> across[3];
-  for (const TPlane& q : planes)
-    for (int a = 0; a < 3; ++a)
-      if (q.n[a] != 0.0) across[a].push_back(&q);
-  auto cornersInside = [&](int axis, double at, double lo1, double hi1, double lo2, double hi2) {
-    const int o1 = (axis + 1) % 3, o2 = (axis + 2) % 3;
-    for (const TPlane* qp : across[axis]) {
-      const TPlane& q = *qp;
+  std::span<const TPlane*> across[3];
+  for (int a = 0; a < 3; ++a) {
+    const TPlane** list = acrossAll + static_cast<size_t>(a) * count;
+    size_t used = 0;
+    for (size_t k = 0; k < count; ++k)
+      if (planes[k].n[a] != 0.0) list[used++] = &planes[k];
+    across[a] = std::span<const TPlane*>(list, used);
+  }
+  // Between two tests of a face, the face moves by its step and each other face by its step at
+  // most, so a plane's bound falls by no more than `fall` (its normal against the largest
+  // steps). A plane whose bound lies above the limit by more than j such falls (and the
+  // rounding of both bounds) passes the next j tests of the face without being looked at:
+  // `due` holds, per face and plane, the test at which the plane is looked at again, and a
+  // plane due after the last test leaves the face's list. The answers are those of testing
+  // every plane every time.
+  constexpr int kTests = 25; // a face is tested once a pass at most
+  static constexpr int kAxis[6] = {0, 0, 1, 1, 2, 2}, kO1[6] = {1, 1, 2, 2, 0, 0},
+                       kO2[6] = {2, 2, 0, 0, 1, 1};
+  struct TWatch {
+    const TPlane* plane;
+    double fall;
+    int due;
+  };
+  TWatch stackWatch[6 * kOnStack];
+  std::unique_ptr<TWatch[]> heapWatch;
+  TWatch* watch = stackWatch;
+  if (count > kOnStack) {
+    heapWatch = std::make_unique<TWatch[]>(6 * count);
+    watch = heapWatch.get();
+  }
+  int tests[6] = {0, 0, 0, 0, 0, 0};
+  size_t watched[6];
+  for (int i = 0; i < 6; ++i) {
+    const int axis = kAxis[i], o1 = kO1[i], o2 = kO2[i];
+    const double reach1 = std::max(std::fabs(step[o1 * 2]), std::fabs(step[o1 * 2 + 1]));
+    const double reach2 = std::max(std::fabs(step[o2 * 2]), std::fabs(step[o2 * 2 + 1]));
+    TWatch* list = watch + static_cast<size_t>(i) * count;
+    watched[i] = across[axis].size();
+    for (size_t k = 0; k < watched[i]; ++k) {
+      const TPlane& q = *across[axis][k];
+      const double most = std::fabs(q.n[axis]) * std::fabs(step[i]) + std::fabs(q.n[o1]) * reach1 +
+                          std::fabs(q.n[o2]) * reach2;
+      list[k] = {&q, most * (1 + 1e-6) + 1e-12 * q.m, 0};
+    }
+  }
+  auto faceFits = [&](int i) {
+    const int axis = kAxis[i], o1 = kO1[i], o2 = kO2[i];
+    const double at = f[i], lo1 = f[o1 * 2], hi1 = f[o1 * 2 + 1], lo2 = f[o2 * 2],
+                 hi2 = f[o2 * 2 + 1];
+    const int test = tests[i]++;
+    TWatch* list = watch + static_cast<size_t>(i) * count;
+    for (size_t k = 0; k < watched[i]; ++k) {
+      TWatch& w = list[k];
+      if (w.due > test) continue;
+      const TPlane& q = *w.plane;
       const double least = q.n[axis] * at + std::min(q.n[o1] * lo1, q.n[o1] * hi1) +
                            std::min(q.n[o2] * lo2, q.n[o2] * hi2) - q.d;
-      if (least > 0.001 + 1e-9 * q.m) continue;
+      const double limit = 0.001 + 1e-9 * q.m;
+      if (least > limit) {
+        // Passes now; and the next tests as long as the bound cannot reach the limit.
+        const double room = (least - limit - 2e-12 * q.m) / w.fall;
+        w.due = test + 1 + (room >= kTests ? kTests : (room > 0 ? static_cast<int>(room) : 0));
+        if (w.due >= kTests) {
+          w = list[--watched[i]];
+          --k;
+        }
+        continue;
+      }
+      w.due = test + 1;
       for (int a = 0; a < 2; ++a)
         for (int b = 0; b < 2; ++b) {
           double c[3];
@@ -156,11 +280,6 @@ bool CalcCollideBox(const TJKSector* sector, const TSectorBox& bbox, double cx, 
     }
     return true;
   };
-  auto faceFits = [&](int i) {
-    const int axis = i / 2;
-    const int o1 = (axis + 1) % 3, o2 = (axis + 2) % 3;
-    return cornersInside(axis, f[i], f[o1 * 2], f[o1 * 2 + 1], f[o2 * 2], f[o2 * 2 + 1]);
-  };
 
   for (int a = 0; a < 2; ++a)
     for (int b = 0; b < 2; ++b)
@@ -168,7 +287,7 @@ bool CalcCollideBox(const TJKSector* sector, const TSectorBox& bbox, double cx, 
         if (!inside(f[a], f[2 + b], f[4 + c])) return false;
 
   bool growing[6] = {true, true, true, true, true, true};
-  for (int pass = 0; pass < 25; ++pass) {
+  for (int pass = 0; pass < kTests; ++pass) {
     bool any = false;
     for (bool g : growing)
       any = any || g;

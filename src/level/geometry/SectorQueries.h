@@ -1,7 +1,13 @@
 #pragma once
 // Read-only questions asked of a sector's geometry: whether a point lies inside it, its bounding
 // box, centre and radius, the largest axis-aligned box about its centre that fits inside it (the
-// collide box), convexity, and the level vertex nearest to a point.
+// collide box), convexity, and the level vertex nearest to a point. The measures the JKL writer
+// takes of every sector (box, centre, radius, collide box) also take the sector's vertex
+// positions and surface planes as plain arrays, which the writer gathers once.
+
+#include "level/geometry/VectorMath.h"
+
+#include <span>
 
 namespace mox {
 
@@ -38,11 +44,21 @@ int FindSectorForThing(const TThing* thing);
 // Minimum and maximum of the vertex coordinates on each axis, starting from ±999999999999.0
 // (so a sector without vertices gives x1 = 999999999999.0 and x2 = −999999999999.0).
 TSectorBox CalcSectorBox(const TJKSector* sector);
+TSectorBox CalcSectorBox(std::span<const TVector> vertices);
 // The mean of the sector's vertices; (0, 0, 0) for a sector without vertices.
 void CalcSectorCenter(const TJKSector* sector, double& cx, double& cy, double& cz);
+void CalcSectorCenter(std::span<const TVector> vertices, double& cx, double& cy, double& cz);
 // The centre and the largest distance from it to a vertex (0 without vertices).
 void CalcSectorCenterRadius(const TJKSector* sector, double& cx, double& cy, double& cz,
                             double& radius);
+void CalcSectorCenterRadius(std::span<const TVector> vertices, double& cx, double& cy, double& cz,
+                            double& radius);
+
+// The plane of a surface as the inside tests take it: through its first corner, with its normal.
+struct TSurfacePlane {
+  TVector point;
+  TVector normal;
+};
 
 // The collide box of a sector from its bounding box and centre: a box about the centre grown
 // face by face in steps of 4% of the distance to the bounding box while every corner stays
@@ -50,6 +66,10 @@ void CalcSectorCenterRadius(const TJKSector* sector, double& cx, double& cy, dou
 // has no vertices.
 bool CalcCollideBox(const TJKSector* sector, const TSectorBox& bbox, double cx, double cy,
                     double cz, TSectorBox& box);
+// The same for a sector that has vertices, from the planes of its surfaces that have corners, in
+// the order of its surfaces.
+bool CalcCollideBox(std::span<const TSurfacePlane> planes, const TSectorBox& bbox, double cx,
+                    double cy, double cz, TSectorBox& box);
 
 // False as soon as a corner turns the wrong way: normal · ((next − q) × (previous − q)) < −1e-4.
 bool IsSurfaceConvex(const TJKSurface* surface);

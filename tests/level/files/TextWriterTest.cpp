@@ -59,3 +59,26 @@ TEST_F(TextWriterTest, AnUnfinishedWriteLeavesTheTargetAlone) {
 TEST_F(TextWriterTest, MissingFolderRaises) {
   EXPECT_THROW(TTextWriter((dir / "none" / "x.txt").string()), EInOutError);
 }
+
+TEST_F(TextWriterTest, FieldsBuildLinesAsTheFormatterWritesThem) {
+  const fs::path target = dir / "fields.txt";
+  std::string expected;
+  {
+    TTextWriter w(target.string());
+    // Enough lines to cross the flush size many times, with the conversions of the writers.
+    for (int i = 0; i < 40000; ++i) {
+      const double x = (i - 20000) * 0.123456789, u = i * 0.015;
+      w.Int(i).Str(":\t0x").Hex(-i).Char(' ').Decimals(x, 6).Char(' ').Decimals(u, 2);
+      w.Char(' ').Decimals(u / 1000, 4).EndLine();
+      expected += SPrintF("%d:\t0x%x %.6f %.2f %.4f\r\n", i, -i, x, u, u / 1000);
+    }
+    // A piece longer than the room the fields keep, in the middle of a line.
+    const std::string longText(10000, 'z');
+    w.Str("a").Str(longText).Int(7).EndLine();
+    expected += "a" + longText + "7\r\n";
+    w.WriteLineF("%s %d", "tail", 1);
+    expected += "tail 1\r\n";
+    w.Commit();
+  }
+  EXPECT_EQ(ReadAll(target), expected);
+}

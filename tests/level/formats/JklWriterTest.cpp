@@ -3,21 +3,21 @@
 
 #include "JklLevelFixture.h"
 #include "JklTestFiles.h"
-#include "level/formats/JklNoticeBlock.h"
-#include "level/model/Level.h"
+#include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
 #include "level/base/Progress.h"
+#include "level/formats/JklNoticeBlock.h"
+#include "level/model/Level.h"
 #include "level/model/Templates.h"
-#include "level/base/Exceptions.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
-#include <functional>
 
 namespace mox {
 namespace {
@@ -412,6 +412,61 @@ TEST_F(JklWriterTest, SavingTwiceGivesTheSameFileAndKeepsTheModelsFlagsAndNumber
     EXPECT_EQ(b->surfaces.GetItem(i)->num, i);
   for (int i = 0; i < b->vertices.Count(); ++i)
     EXPECT_EQ(b->vertices.GetItem(i)->num, i);
+}
+
+// A larger level of other materials, MOTS lights and a thing per sector, for the saves that
+// come between two saves of the small level.
+void BuildOtherLevel(TJKLevel& other) {
+  for (int i = 0; i < 12; ++i) {
+    TJKSector* s = AddBoxSector(other, i, 0, 0, i + 1, 2, 3);
+    for (TJKSurface* surf : s->surfaces)
+      surf->Material = i % 2 ? "stone.mat" : "metal.mat";
+  }
+  other.MotsFormat = true;
+}
+
+TEST_F(JklWriterTest, ASaveOfAnotherLevelInBetweenChangesNothing) {
+  BuildSmallLevel();
+  const std::string first = Save();
+  TJKLevel other;
+  BuildOtherLevel(other);
+  other.SaveToJKL(proj.Path("other.jkl"));
+  EXPECT_EQ(Save(), first);
+}
+
+// Saves another level the first time the bar steps, as a window that lets the editor's events
+// run could.
+class TSavingProgress : public IProgress {
+public:
+  explicit TSavingProgress(std::function<void()> save) : save_(std::move(save)) {}
+  void SetMsg(const std::string&) override {}
+  void Reset(int) override {}
+  void Step() override {
+    if (done_) return;
+    done_ = true;
+    save_();
+  }
+  bool TimeElapsed() override { return false; }
+  void Hide() override {}
+
+private:
+  std::function<void()> save_;
+  bool done_ = false;
+};
+
+TEST_F(JklWriterTest, ASaveThatStartsDuringASaveWritesEachLevelWhole) {
+  BuildSmallLevel();
+  const std::string alone = Save();
+  TJKLevel other;
+  BuildOtherLevel(other);
+  other.SaveToJKL(proj.Path("other.jkl"));
+  const std::string otherAlone = ReadWholeFile(proj.Path("other.jkl"));
+  TSavingProgress window([&] { other.SaveToJKL(proj.Path("nested.jkl")); });
+  Progress.Install(&window);
+  const std::string outer = Save();
+  Progress.Install(nullptr);
+  EXPECT_EQ(outer, alone);
+  EXPECT_EQ(ReadWholeFile(proj.Path("nested.jkl")), otherAlone);
 }
 
 TEST_F(JklWriterTest, StalePositionNumbersAreRenumberedBeforeWriting) {

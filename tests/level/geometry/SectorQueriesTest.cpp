@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 using namespace mox;
 using moxtest::AddBox;
@@ -144,6 +146,88 @@ TEST_F(SectorQueries, CollideBoxGrowsAtMost25Passes) {
   ASSERT_TRUE(CalcCollideBox(s, CalcSectorBox(s), 0.5, 0.5, 0.5, cb));
   EXPECT_NEAR(cb.x1, 0.5 - 26 * 0.02, 1e-9);
   EXPECT_NEAR(cb.z2, 0.5 + 26 * 0.02, 1e-9);
+}
+
+// The collide box by its rule alone: every corner of a grown face tested against every plane,
+// each pass.
+bool ReferenceCollideBox(const TJKSector* s, const TSectorBox& bb, double cx, double cy, double cz,
+                         TSectorBox& box) {
+  const double step[6] = {(bb.x1 - cx) * 0.04, (bb.x2 - cx) * 0.04, (bb.y1 - cy) * 0.04,
+                          (bb.y2 - cy) * 0.04, (bb.z1 - cz) * 0.04, (bb.z2 - cz) * 0.04};
+  double f[6] = {cx + step[0], cx + step[1], cy + step[2],
+                 cy + step[3], cz + step[4], cz + step[5]};
+  auto fits = [&] {
+    for (int a : {0, 1})
+      for (int b : {2, 3})
+        for (int c : {4, 5})
+          if (!IsInSectorStrict(s, f[a], f[b], f[c])) return false;
+    return true;
+  };
+  if (!fits()) return false;
+  bool growing[6] = {true, true, true, true, true, true};
+  for (int pass = 0; pass < 25; ++pass)
+    for (int i = 0; i < 6; ++i) {
+      if (!growing[i]) continue;
+      f[i] += step[i];
+      if (!fits()) {
+        f[i] -= step[i];
+        growing[i] = false;
+      }
+    }
+  box = {f[0], f[2], f[4], f[1], f[3], f[5]};
+  return true;
+}
+
+TEST_F(SectorQueries, CollideBoxFollowsItsRuleOnRandomSectors) {
+  // Turned boxes, some with corners cut off by planes in any direction, some measured about a
+  // point away from their centre: the quick tests of the search give the boxes of the rule.
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> u(-1, 1);
+  int boxes = 0;
+  for (int t = 0; t < 600; ++t) {
+    TJKLevel l;
+    const double sx = 0.5 + 10 * std::fabs(u(rng)), sy = 0.5 + 10 * std::fabs(u(rng)),
+                 sz = 0.2 + 5 * std::fabs(u(rng));
+    const double turn = t % 3 == 0 ? 0.0 : u(rng) * 3.1, c = std::cos(turn), sn = std::sin(turn);
+    const double ox = u(rng) * 100, oy = u(rng) * 100, oz = u(rng) * 20;
+    std::vector<TVector> pts;
+    for (int k = 0; k < 8; ++k) {
+      const double x = (k & 1) * sx, y = ((k >> 1) & 1) * sy, z = (k >> 2) * sz;
+      pts.push_back({ox + c * x - sn * y, oy + sn * x + c * y, oz + z});
+    }
+    TJKSector* s = moxtest::AddPolySector(
+        l, pts,
+        {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}});
+    const TVector mid{ox + c * sx / 2 - sn * sy / 2, oy + sn * sx / 2 + c * sy / 2, oz + sz / 2};
+    for (int k = 0; k < t % 5; ++k) {
+      // A plane through a corner, facing the middle.
+      TVector n{u(rng), u(rng), u(rng)};
+      const double len = std::sqrt(DotProduct(n, n));
+      n = {n.x / len, n.y / len, n.z / len};
+      TJKVertex* v = s->vertices[static_cast<int>(rng() % 8)];
+      if ((mid.x - v->x) * n.x + (mid.y - v->y) * n.y + (mid.z - v->z) * n.z < 0)
+        n = {-n.x, -n.y, -n.z};
+      TJKSurface* cut = s->surfaces.Add(s->NewSurface());
+      cut->AddVertex(v);
+      cut->normal = n;
+    }
+    const TSectorBox bb = CalcSectorBox(s);
+    double cx, cy, cz, r;
+    CalcSectorCenterRadius(s, cx, cy, cz, r);
+    if (t % 4 == 1) cx += u(rng) * sx * 0.3;
+    TSectorBox got, expected;
+    const bool has = CalcCollideBox(s, bb, cx, cy, cz, got);
+    ASSERT_EQ(has, ReferenceCollideBox(s, bb, cx, cy, cz, expected)) << t;
+    if (!has) continue;
+    ++boxes;
+    EXPECT_EQ(got.x1, expected.x1) << t;
+    EXPECT_EQ(got.y1, expected.y1) << t;
+    EXPECT_EQ(got.z1, expected.z1) << t;
+    EXPECT_EQ(got.x2, expected.x2) << t;
+    EXPECT_EQ(got.y2, expected.y2) << t;
+    EXPECT_EQ(got.z2, expected.z2) << t;
+  }
+  EXPECT_GT(boxes, 200);
 }
 
 TEST_F(SectorQueries, SliverGetsNoCollideBox) {
