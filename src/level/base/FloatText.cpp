@@ -129,7 +129,7 @@ std::string FixedTextExact(double x, int decimals, bool trimZeros, bool leadingZ
   }
   bool zero = intPart.empty() && fracPart.find_first_not_of('0') == std::string::npos;
   if (zero) negative = false;
-  if (intPart.empty() && (leadingZero || fracPart.empty())) intPart = "0";
+  if (intPart.empty() && (leadingZero || fracPart.empty())) intPart.assign(1, '0');
   std::string out;
   if (negative) out += '-';
   out += intPart;
