@@ -8,6 +8,7 @@
 #include "level/files/TextFile.h"
 #include "level/files/TextWriter.h"
 #include "level/formats/Adjoin.h"
+#include "level/formats/LevelPrefetch.h"
 #include "level/formats/MoxSectorReader.h"
 #include "level/geometry/TextureMapping.h"
 #include "level/model/Level.h"
@@ -115,7 +116,10 @@ void TJKLevel::SaveToMox(const std::string& path) {
   };
   // The geometry is formatted straight into the writer's buffer, field by field, as SPrintF's
   // conversions %s, %x, %d and %.Nf write them.
-  for (TJKSector* s : sectors) {
+  const TSectorPrefetch ahead(sectors);
+  for (int k = 0; k < sectors.Count(); ++k) {
+    ahead.At(k);
+    TJKSector* s = sectors.GetItem(k);
     if (!allNumbered) s->Renumber();
     w.Str(Dash(s->ColorMap)).Char(' ').Str(Dash(s->Sound)).Char(' ').Decimals(s->Volume, 6);
     w.Char(' ').Hex(s->Flags).Char(' ').Decimals(s->Ambient, 6).Char(' ');
