@@ -104,7 +104,7 @@ thread_local TJKLReadLists keptLists;
 
 } // namespace
 
-void TJKLReadLists::Clear() {
+void TJKLReadLists::ClearWorld() {
   vertices.clear();
   txvertices.clear();
   adjoins.clear();
@@ -112,6 +112,10 @@ void TJKLReadLists::Clear() {
   cornerVx.clear();
   cornerTx.clear();
   cornerLight.clear();
+}
+
+void TJKLReadLists::Clear() {
+  ClearWorld();
   vxOwner.clear();
   vxMap.clear();
   byNumber.clear();
@@ -286,13 +290,7 @@ void TJKLReader::ReadMaterials() {
 void TJKLReader::ReadGeoResource() {
   // A second geometry section replaces the world lists of the first.
   colormaps_.clear();
-  lists_.vertices.clear();
-  lists_.txvertices.clear();
-  lists_.adjoins.clear();
-  lists_.surfaces.clear();
-  lists_.cornerVx.clear();
-  lists_.cornerTx.clear();
-  lists_.cornerLight.clear();
+  lists_.ClearWorld();
 
   auto countLine = [this](const char* pattern, const char* list) {
     const std::string& l = Next();
@@ -697,16 +695,7 @@ void TJKLReader::PostProcess() {
 
   materials_.clear();
   colormaps_.clear();
-  lists_.vertices.clear();
-  lists_.txvertices.clear();
-  lists_.adjoins.clear();
-  lists_.surfaces.clear();
-  lists_.cornerVx.clear();
-  lists_.cornerTx.clear();
-  lists_.cornerLight.clear();
-  lists_.vxOwner.clear();
-  lists_.vxMap.clear();
-  lists_.byNumber.clear();
+  lists_.Clear();
 
   level_.RenumThings();
   // Sectors read whole were finished as they were read.

@@ -75,6 +75,8 @@ struct TJKLReadLists {
   // The surfaces built with an adjoin record, in level order, to be linked when all are read.
   std::vector<TJKSurface*> adjoined;
 
+  // Empties the file's world lists and the corners, keeping their room.
+  void ClearWorld();
   // Empties every list, keeping its room.
   void Clear();
 };

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -459,48 +460,44 @@ TEST(NumbersTest, DecimalsAreCorrectlyRounded) {
   }
 }
 
-// The quick takers read a plain number up to a blank and agree with the full conversions; every
-// other text is left to those (length 0, nothing stored).
-TEST(NumbersTest, PlainNumbersAreTakenWhereTheyStand) {
-  struct Case {
-    const char* s;
-    size_t length; // 0: not a quick case
-  };
-  const Case ints[] = {{"0", 1},          {"-5 x", 2},        {"+7\t1", 2},      {"999999999", 9},
-                       {"2147483647", 0}, {"-2147483648", 0}, {"9999999999", 0}, {"5x", 0},
-                       {"$1F", 0},        {"-", 0},           {"", 0},           {" 5", 0}};
-  for (const Case& c : ints) {
-    int32_t v = 77;
-    EXPECT_EQ(TakePlainInt(c.s, v), c.length) << c.s;
-    int32_t want = 0;
+struct TTakerCase {
+  const char* s;
+  size_t length; // 0: not a quick case
+};
+
+// Each case taken by the quick taker: its length as given and, where it takes one, the value the
+// full conversion gives for that much of the text; where it takes none, nothing stored.
+template <class T>
+void CheckTaker(std::span<const TTakerCase> cases, size_t (*take)(std::string_view, T&),
+                bool (*full)(std::string_view, T&)) {
+  for (const TTakerCase& c : cases) {
+    T v = 77;
+    EXPECT_EQ(take(c.s, v), c.length) << c.s;
     if (c.length > 0) {
-      ASSERT_TRUE(ValInt(std::string_view(c.s).substr(0, c.length), want)) << c.s;
+      T want = 0;
+      ASSERT_TRUE(full(std::string_view(c.s).substr(0, c.length), want)) << c.s;
       EXPECT_EQ(v, want) << c.s;
     } else {
       EXPECT_EQ(v, 77) << c.s;
     }
   }
-  const Case hexes[] = {{"0x1F ", 4}, {"ff", 2}, {"0XFFFFFFFF", 10}, {"0x100000000", 0},
-                        {"0x", 0},    {"1g", 0}, {"-1", 0}};
-  for (const Case& c : hexes) {
-    int32_t v = 77, want = 0;
-    EXPECT_EQ(TakePlainHex(c.s, v), c.length) << c.s;
-    if (c.length > 0) {
-      ASSERT_TRUE(ValHex(std::string_view(c.s).substr(0, c.length), want)) << c.s;
-      EXPECT_EQ(v, want) << c.s;
-    }
-  }
-  const Case floats[] = {{"-1.25 2", 5},          {"3.", 2},  {".5\t", 2}, {"1e5", 0}, {"1.5x", 0},
-                         {"1234567890123456", 0}, {"nan", 0}, {".", 0}};
-  for (const Case& c : floats) {
-    double d = 77;
-    EXPECT_EQ(TakePlainDouble(c.s, d), c.length) << c.s;
-    double want = 0;
-    if (c.length > 0) {
-      ASSERT_TRUE(ValDouble(std::string_view(c.s).substr(0, c.length), want)) << c.s;
-      EXPECT_EQ(d, want) << c.s;
-    }
-  }
+}
+
+// The quick takers read a plain number up to a blank and agree with the full conversions; every
+// other text is left to those (length 0, nothing stored).
+TEST(NumbersTest, PlainNumbersAreTakenWhereTheyStand) {
+  const TTakerCase ints[] = {{"0", 1},          {"-5 x", 2},       {"+7\t1", 2},
+                             {"999999999", 9},  {"2147483647", 0}, {"-2147483648", 0},
+                             {"9999999999", 0}, {"5x", 0},         {"$1F", 0},
+                             {"-", 0},          {"", 0},           {" 5", 0}};
+  CheckTaker<int32_t>(ints, TakePlainInt, ValInt);
+  const TTakerCase hexes[] = {{"0x1F ", 4}, {"ff", 2}, {"0XFFFFFFFF", 10}, {"0x100000000", 0},
+                              {"0x", 0},    {"1g", 0}, {"-1", 0}};
+  CheckTaker<int32_t>(hexes, TakePlainHex, ValHex);
+  const TTakerCase floats[] = {{"-1.25 2", 5}, {"3.", 2},   {".5\t", 2},
+                               {"1e5", 0},     {"1.5x", 0}, {"1234567890123456", 0},
+                               {"nan", 0},     {".", 0}};
+  CheckTaker<double>(floats, TakePlainDouble, ValDouble);
 }
 
 TEST(NumbersTest, RoundTripThroughFormatter) {
