@@ -99,6 +99,8 @@ def client(mode):
                 check("Timeout" in e.message or "timed out" in e.message.lower(),
                       "CreateApp failed: " + e.message)
     finally:
+        if pid is None and owned():
+            pid = bus(watch, "GetConnectionUnixProcessID", "(s)", "MOX.App")[0]
         if pid is not None:
             stop(pid)
 
@@ -129,9 +131,22 @@ def stop(pid):
             return
 
 
+def stop_program(program):
+    """Ends every process of that program file, which only this test runs."""
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                exe = os.readlink("/proc/%s/exe" % entry)
+            except OSError:
+                continue
+            if exe == program:
+                stop(int(entry))
+
+
 # ---- the work folder ----
 
 def main(mox, work):
+    mox = os.path.realpath(mox)
     work = os.path.abspath(work)
     if os.path.exists(work):
         shutil.rmtree(work)
@@ -145,7 +160,7 @@ def main(mox, work):
     env.pop("DBUS_SESSION_BUS_ADDRESS", None)
     # The settings exist: no first start.
     with open(os.path.join(work, "config", "Mox.conf"), "w", newline="") as f:
-        f.write("AutoSave=boolean:0\r\n")
+        f.write("AutoSave=boolean:false\r\n")
     service = os.path.join(work, "data", "dbus-1", "services", "MOX.App.service")
 
     def register(program, switch):
@@ -154,11 +169,17 @@ def main(mox, work):
         check(done.returncode == 0, "%s %s: %s" % (program, switch, done.stderr))
 
     def on_private_bus(mode):
-        done = subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
-                               "--client", mode], env=env, capture_output=True, text=True,
-                              timeout=3 * TIMEOUT)
-        sys.stdout.write(done.stdout)
-        check(done.returncode == 0, "The client (%s) failed:\n%s" % (mode, done.stderr))
+        # Into a file, not a pipe: an editor left running would hold a pipe open.
+        log = os.path.join(work, mode + ".log")
+        with open(log, "w") as out:
+            done = subprocess.run(["dbus-run-session", "--", sys.executable,
+                                   os.path.abspath(__file__), "--client", mode], env=env,
+                                  stdout=out, stderr=subprocess.STDOUT, timeout=3 * TIMEOUT)
+        with open(log) as f:
+            text = f.read()
+        # The client's own lines; the editor's output is in the file.
+        print("\n".join(line for line in text.splitlines() if line.startswith("the ")))
+        check(done.returncode == 0, "The client (%s) failed:\n%s" % (mode, text))
 
     register(mox, "/REGSERVER")
     with open(service) as f:
@@ -177,7 +198,11 @@ def main(mox, work):
         if os.path.exists(source):
             shutil.copy2(source, os.path.join(copy, "MoxData", name))
     register(os.path.join(copy, "mox"), "/REGSERVER")
-    on_private_bus("blocked")
+    try:
+        on_private_bus("blocked")
+    finally:
+        # A copy that never took the name is not reached through the bus.
+        stop_program(os.path.join(copy, "mox"))
 
     register(mox, "/UNREGSERVER")
     check(not os.path.exists(service), "mox /UNREGSERVER left the service file")
