@@ -47,6 +47,13 @@ T3DFXPRenderer::T3DFXPRenderer(IPreviewControl& control)
   CenterY = Height / 2;
 }
 
+void T3DFXPRenderer::SetViewPort(int, int, int W, int H) {
+  Width = W;
+  Height = H;
+  CenterX = Width / 2;
+  CenterY = Height / 2;
+}
+
 // ---- scene ----
 
 void T3DFXPRenderer::ClearSectors() {
