@@ -37,8 +37,8 @@ TPreviewImageControl::TPreviewImageControl(int width, int height,
 }
 
 std::unique_ptr<TGLSurface> TPreviewImageControl::CreateGLSurface() {
-  auto surface = CreateQtGLSurface(width_, height_,
-                                   [this](const QImage& image) { ShowGLFrame(image); });
+  auto surface =
+      CreateQtGLSurface(width_, height_, [this](const QImage& image) { ShowGLFrame(image); });
   return std::make_unique<TControlGLSurface>(*this, std::move(surface));
 }
 

@@ -4,6 +4,9 @@
 #include "level/base/Exceptions.h"
 #include "level/base/MathUtils.h"
 
+#include "platform/gl/GLSelection.h"
+
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -74,11 +77,7 @@ void TOGLRenderer::SetPointSize(double Size) {
 void TOGLRenderer::SetupView(bool pick, int X, int Y) {
   GL.glMatrixMode(GL_PROJECTION);
   GL.glLoadIdentity();
-  if (pick) {
-    GLint viewport[4] = {0, 0, 0, 0};
-    GL.glGetIntegerv(GL_VIEWPORT, viewport);
-    GL.gluPickMatrix(X, viewport[3] - Y, 4, 4, viewport);
-  }
+  if (pick) LoadPickRegion(X, Y, 4);
   const double w = VPWidth * 0.0625 * Scale;
   const double h = w * VPHeight / VPWidth;
   GL.glOrtho(-w / 2, w / 2, -h / 2, h / 2, -10000, 10000);
@@ -189,9 +188,11 @@ void TOGLRenderer::BeginPick(int X, int Y) {
   FSelected.Clear();
   GL.glSelectBuffer(static_cast<GLsizei>(SelectBuffer.size()), SelectBuffer.data());
   GL.glRenderMode(GL_SELECT);
-  // Every polygon can be picked, whatever way it faces.
+  // Every polygon can be picked, whatever way it faces, and wherever it lies under the cursor:
+  // filled, as outlines would hit only along their edges.
   GL.glDisable(GL_CULL_FACE);
   culling_ = false;
+  GL.glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   GL.glInitNames();
   GL.glPushName(0);
   SetupView(true, X, Y);
@@ -200,24 +201,14 @@ void TOGLRenderer::BeginPick(int X, int Y) {
 void TOGLRenderer::EndPick() {
   GL.glFlush();
   const GLint hits = GL.glRenderMode(GL_RENDER);
+  GL.glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
   FSelected.Clear();
-  // Records of (name count, minimum depth, maximum depth, names); a negative count is an
-  // overflow of the buffer and gives nothing.
-  std::vector<GLuint> depths;
-  const size_t size = SelectBuffer.size();
-  size_t p = 0;
-  for (GLint h = 0; h < hits && p + 3 <= size; ++h) {
-    const GLuint count = SelectBuffer[p];
-    const GLuint depth = SelectBuffer[p + 1];
-    p += 3;
-    for (GLuint k = 0; k < count && p < size; ++k, ++p) {
-      size_t at = 0;
-      while (at < depths.size() && depths[at] <= depth)
-        ++at;
-      depths.insert(depths.begin() + static_cast<std::ptrdiff_t>(at), depth);
-      FSelected.Insert(static_cast<int>(at), static_cast<int32_t>(SelectBuffer[p]));
-    }
-  }
+  // Nearest first; a stable sort keeps equal depths in the buffer's order.
+  std::vector<TGLHit> found = ReadHits(SelectBuffer.data(), SelectBuffer.size(), hits);
+  std::stable_sort(found.begin(), found.end(),
+                   [](const TGLHit& a, const TGLHit& b) { return a.Depth < b.Depth; });
+  for (const TGLHit& h : found)
+    FSelected.Add(static_cast<int32_t>(h.Name));
 }
 
 void TOGLRenderer::PickPolygon(const TPolygon& Polygon, int ID) {

@@ -46,10 +46,11 @@ public:
   void DrawVertices(const TVertices& Vertices) override;
   // Nothing: no part of the program configures the renderer.
   void Configure() override {}
-  // Selection mode around (X, Y) with face culling off; it stays off until the next SetCulling.
+  // Selection mode around (X, Y) with face culling off (it stays off until the next SetCulling)
+  // and polygons filled, so that a polygon is hit wherever it lies under the cursor.
   void BeginPick(int X, int Y) override;
   // FSelected := the names hit, by their records' minimum depth (unsigned), nearest first, equal
-  // depths in the buffer's order; nothing when the buffer overflowed.
+  // depths in the buffer's order; nothing when the buffer overflowed. Polygons are outlines again.
   void EndPick() override;
   void PickPolygon(const TPolygon& Polygon, int ID) override;
   void PickPolygons(const TPolygons& Polygons, int ID) override;

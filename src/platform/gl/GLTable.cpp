@@ -58,20 +58,18 @@ template <class F> bool Resolve(void* library, const char* name, const char* fil
   return true;
 }
 
-bool ResolveGL(void* library) {
-#define MOX_GL_RESOLVE(R, name, params)                                                            \
-  if (!Resolve(library, #name, kGLLibrary, GL.name)) return false;
-  MOX_GL_FUNCTIONS(MOX_GL_RESOLVE)
+// Every function of one library's part of the table, in order, until one is missing.
+bool ResolveAll(void* library, bool glu) {
+  const char* file = glu ? kGLULibrary : kGLLibrary;
+  bool ok = true;
+#define MOX_GL_RESOLVE(R, name, params) ok = ok && Resolve(library, #name, file, GL.name);
+  if (glu) {
+    MOX_GLU_FUNCTIONS(MOX_GL_RESOLVE)
+  } else {
+    MOX_GL_FUNCTIONS(MOX_GL_RESOLVE)
+  }
 #undef MOX_GL_RESOLVE
-  return true;
-}
-
-bool ResolveGLU(void* library) {
-#define MOX_GL_RESOLVE(R, name, params)                                                            \
-  if (!Resolve(library, #name, kGLULibrary, GL.name)) return false;
-  MOX_GLU_FUNCTIONS(MOX_GL_RESOLVE)
-#undef MOX_GL_RESOLVE
-  return true;
+  return ok;
 }
 
 } // namespace
@@ -85,11 +83,11 @@ bool LoadOpenGL() {
     return false;
   }
   void* glu = nullptr;
-  bool ok = ResolveGL(gl);
+  bool ok = ResolveAll(gl, false);
   if (ok) {
     glu = OpenLibrary(kGLULibrary);
     if (!glu) PanMessage(mkWarning, std::string("Couldn't load ") + kGLULibrary);
-    ok = glu && ResolveGLU(glu);
+    ok = glu && ResolveAll(glu, true);
   }
   if (!ok) {
     GL = TGLTable{};

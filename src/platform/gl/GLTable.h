@@ -68,8 +68,7 @@ namespace mox {
 // The functions of libGLU, in the order they are resolved.
 #define MOX_GLU_FUNCTIONS(X)                                                                       \
   X(void, gluPerspective, (GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar))         \
-  X(void, gluPickMatrix,                                                                           \
-    (GLdouble x, GLdouble y, GLdouble delX, GLdouble delY, GLint * viewport))                      \
+  X(void, gluPickMatrix, (GLdouble x, GLdouble y, GLdouble delX, GLdouble delY, GLint * viewport)) \
   X(void, gluLookAt,                                                                               \
     (GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdouble centerY,              \
      GLdouble centerZ, GLdouble upX, GLdouble upY, GLdouble upZ))                                  \

@@ -6,6 +6,7 @@
 #include "level/formats/MatHeader.h"
 #include "level/formats/Model3DO.h"
 #include "level/model/Level.h"
+#include "platform/gl/GLSelection.h"
 #include "preview/core/SceneRules.h"
 
 #include <exception>
@@ -45,6 +46,28 @@ void EmitSurface(const TJKSector& sector, const TJKSurface& surface, bool lit,
     GL.glVertex3f(static_cast<float>(p->x), static_cast<float>(p->y), static_cast<float>(p->z));
   }
   GL.glEnd();
+}
+
+// The object's entry (found by identity, first occurrence) and its list removed; nothing for an
+// object not held.
+template <class T> void DeletePair(TObjList<T>& objects, std::vector<GLuint>& lists, T* object) {
+  const int i = objects.IndexOf(object);
+  if (i < 0) return;
+  const auto at = lists.begin() + i;
+  if (*at != 0) GL.glDeleteLists(*at, 1);
+  lists.erase(at);
+  objects.Delete(i);
+}
+
+// The object's list entry with its old list deleted, for the new one; none for an object not
+// held.
+template <class T> GLuint* ListOf(TObjList<T>& objects, std::vector<GLuint>& lists, T* object) {
+  const int i = objects.IndexOf(object);
+  if (i < 0) return nullptr;
+  GLuint& list = lists[static_cast<size_t>(i)];
+  if (list != 0) GL.glDeleteLists(list, 1);
+  list = 0;
+  return &list;
 }
 
 // Texturing on with the texture bound, or off for a face without one.
@@ -190,21 +213,12 @@ void TOGLPRenderer::AddSector(TJKSector* sector) {
 
 void TOGLPRenderer::DeleteSector(TJKSector* sector) {
   Current();
-  const int i = sectors.IndexOf(sector);
-  if (i < 0) return;
-  const auto at = scLists.begin() + i;
-  if (*at != 0) GL.glDeleteLists(*at, 1);
-  scLists.erase(at);
-  sectors.Delete(i);
+  DeletePair(sectors, scLists, sector);
 }
 
 void TOGLPRenderer::UpdateSector(TJKSector* sector) {
   Current();
-  const int i = sectors.IndexOf(sector);
-  if (i < 0) return;
-  GLuint& list = scLists[static_cast<size_t>(i)];
-  if (list != 0) GL.glDeleteLists(list, 1);
-  list = SectorToList(sector);
+  if (GLuint* list = ListOf(sectors, scLists, sector)) *list = SectorToList(sector);
 }
 
 void TOGLPRenderer::AddThing(TThing* thing) {
@@ -215,21 +229,12 @@ void TOGLPRenderer::AddThing(TThing* thing) {
 
 void TOGLPRenderer::DeleteThing(TThing* thing) {
   Current();
-  const int i = things.IndexOf(thing);
-  if (i < 0) return;
-  const auto at = thLists.begin() + i;
-  if (*at != 0) GL.glDeleteLists(*at, 1);
-  thLists.erase(at);
-  things.Delete(i);
+  DeletePair(things, thLists, thing);
 }
 
 void TOGLPRenderer::UpdateThing(TThing* thing) {
   Current();
-  const int i = things.IndexOf(thing);
-  if (i < 0) return;
-  GLuint& list = thLists[static_cast<size_t>(i)];
-  if (list != 0) GL.glDeleteLists(list, 1);
-  list = ThingToList(thing);
+  if (GLuint* list = ListOf(things, thLists, thing)) *list = ThingToList(thing);
 }
 
 TOGLTexture* TOGLPRenderer::GetTexture(const std::string& material, const std::string& colormap) {
@@ -332,11 +337,7 @@ GLuint TOGLPRenderer::ThingToList(TThing* thing) {
 void TOGLPRenderer::ViewTransform(bool pick, int X, int Y) {
   GL.glMatrixMode(GL_PROJECTION);
   GL.glLoadIdentity();
-  if (pick) {
-    GLint viewport[4] = {0, 0, 0, 0};
-    GL.glGetIntegerv(GL_VIEWPORT, viewport);
-    GL.gluPickMatrix(X, viewport[3] - Y, 2, 2, viewport);
-  }
+  if (pick) LoadPickRegion(X, Y, 2);
   GL.gluPerspective(85, 1.0, 0.05, 1000);
   GL.glRotated(-90, 1, 0, 0);
   GL.glRotated(Pitch, 1, 0, 0);
@@ -391,23 +392,12 @@ TPreviewPick TOGLPRenderer::PickAt(int X, int Y) {
   hits = GL.glRenderMode(GL_RENDER);
 
   // The nearest hit by the records' minimum depth; the later one between equal depths.
-  bool found = false;
-  GLuint best = 0, bestName = 0;
-  const size_t size = SelectBuffer.size();
-  size_t p = 0;
-  for (GLint h = 0; h < hits && p + 3 <= size; ++h) {
-    const GLuint count = SelectBuffer[p];
-    const GLuint depth = SelectBuffer[p + 1];
-    p += 3;
-    for (GLuint k = 0; k < count && p < size; ++k, ++p) {
-      if (!found || depth <= best) {
-        found = true;
-        best = depth;
-        bestName = SelectBuffer[p];
-      }
-    }
-  }
-  if (!found) return ppNothing;
+  const std::vector<TGLHit> found = ReadHits(SelectBuffer.data(), SelectBuffer.size(), hits);
+  if (found.empty()) return ppNothing;
+  TGLHit best = found.front();
+  for (const TGLHit& h : found)
+    if (h.Depth <= best.Depth) best = h;
+  const GLuint bestName = best.Name;
   const GLuint thingBase = static_cast<GLuint>(sectors.Count()) * kNamesPerSector;
   if (bestName >= thingBase) {
     const GLuint ti = bestName - thingBase;

@@ -33,9 +33,8 @@ public:
                                              const TPalette& palette, TGLColorTableEXT colorTable);
   // The material's first picture, opened as a game resource; the search's and the reader's
   // exceptions reach the caller.
-  static std::unique_ptr<TOGLTexture> CreateFromMat(const std::string& material,
-                                                    const TPalette& palette,
-                                                    TGLColorTableEXT colorTable);
+  static std::unique_ptr<TOGLTexture>
+  CreateFromMat(const std::string& material, const TPalette& palette, TGLColorTableEXT colorTable);
   // Unbinds the 2D target and deletes the texture name.
   ~TOGLTexture() override;
   // Binds the texture to the 2D target.

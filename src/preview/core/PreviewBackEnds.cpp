@@ -12,7 +12,8 @@ std::unique_ptr<TPreviewRender> CreatePreviewBackEnd(IPreviewControl& control) {
   auto wireframe = std::make_unique<T3DFXPRenderer>(control);
   if (P3DAPI != 2) {
     wireframe->PickOutlines = true;
-    PanMessage(mkInfo, "The Direct3D 3D preview is not available yet; the wireframe preview is shown");
+    PanMessage(mkInfo,
+               "The Direct3D 3D preview is not available yet; the wireframe preview is shown");
   }
   return wireframe;
 }

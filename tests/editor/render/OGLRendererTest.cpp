@@ -18,14 +18,6 @@ namespace {
 // A pointer argument, which the log shows as "*".
 GLint* const kAnyPointer = nullptr;
 
-TVertex V(double x, double y, double z) {
-  TVertex v;
-  v.x = x;
-  v.y = y;
-  v.z = z;
-  return v;
-}
-
 // A polygon of n corners on the unit circle, owning them.
 struct TNGon {
   explicit TNGon(int n) : pool(ListOwnership::Owns) {
@@ -103,7 +95,8 @@ TEST_F(OGLRendererTest, CreationFailsWithoutTheLibrariesOrAContext) {
     EXPECT_STREQ(e.what(), "Couldn't initialize OpenGL");
   }
   EXPECT_EQ(surfaces, 0);
-  EXPECT_EQ(RecordedMessages().lines, std::vector<std::string>{"Warning: Couldn't load libGLU.so.1"});
+  EXPECT_EQ(RecordedMessages().lines,
+            std::vector<std::string>{"Warning: Couldn't load libGLU.so.1"});
 
   FakeGL().missingLibraries.clear();
   canMakeCurrent = false;
@@ -174,9 +167,8 @@ TEST_F(OGLRendererTest, PolygonsAreTrianglesQuadsOrPolygonsAndCullingIsGLs) {
   r.SetCulling(0);
   r.SetCulling(2);
   const std::vector<std::string> want = {
-      Call("glEnable", GL_CULL_FACE), Call("glCullFace", GL_BACK),
-      Call("glEnable", GL_CULL_FACE), Call("glCullFace", GL_FRONT),
-      Call("glDisable", GL_CULL_FACE)};
+      Call("glEnable", GL_CULL_FACE), Call("glCullFace", GL_BACK), Call("glEnable", GL_CULL_FACE),
+      Call("glCullFace", GL_FRONT), Call("glDisable", GL_CULL_FACE)};
   EXPECT_EQ(Since(mark), want);
 }
 
@@ -202,14 +194,17 @@ TEST_F(OGLRendererTest, ModelsAreTurnedMovedAndDrawnWithoutCulling) {
   const size_t lines = Mark();
   r.DrawLine(V(1, 2, 3), V(4, 5, 6));
   r.DrawVertex(7, 8, 9);
-  const std::vector<std::string> want = {
-      Call("glBegin", GL_LINES),  Call("glVertex3d", 1.0, 2.0, 3.0), Call("glVertex3d", 4.0, 5.0, 6.0),
-      "glEnd",                    Call("glBegin", GL_POINTS),        Call("glVertex3d", 7.0, 8.0, 9.0),
-      "glEnd"};
+  const std::vector<std::string> want = {Call("glBegin", GL_LINES),
+                                         Call("glVertex3d", 1.0, 2.0, 3.0),
+                                         Call("glVertex3d", 4.0, 5.0, 6.0),
+                                         "glEnd",
+                                         Call("glBegin", GL_POINTS),
+                                         Call("glVertex3d", 7.0, 8.0, 9.0),
+                                         "glEnd"};
   EXPECT_EQ(Since(lines), want);
 }
 
-TEST_F(OGLRendererTest, APickIsASelectionAroundTheClickWithCullingOffUntilSetAgain) {
+TEST_F(OGLRendererTest, APickIsAFilledSelectionAroundTheClickWithCullingOffUntilSetAgain) {
   TOGLRenderer& r = Make();
   r.SetCulling(1);
   r.FSelected.Add(99);
@@ -220,6 +215,7 @@ TEST_F(OGLRendererTest, APickIsASelectionAroundTheClickWithCullingOffUntilSetAga
       Call("glSelectBuffer", 2048, r.SelectBuffer.data()),
       Call("glRenderMode", GL_SELECT),
       Call("glDisable", GL_CULL_FACE),
+      Call("glPolygonMode", GL_FRONT_AND_BACK, GL_FILL),
       "glInitNames",
       Call("glPushName", 0),
       Call("glMatrixMode", GL_PROJECTION),
@@ -258,8 +254,8 @@ TEST_F(OGLRendererTest, APickIsASelectionAroundTheClickWithCullingOffUntilSetAga
   EXPECT_EQ(Since(models).front(), Call("glBegin", GL_QUADS));
   const size_t again = Mark();
   r.SetCulling(1);
-  EXPECT_EQ(Since(again),
-            (std::vector<std::string>{Call("glEnable", GL_CULL_FACE), Call("glCullFace", GL_FRONT)}));
+  EXPECT_EQ(Since(again), (std::vector<std::string>{Call("glEnable", GL_CULL_FACE),
+                                                    Call("glCullFace", GL_FRONT)}));
 }
 
 // The records' minimum depths are unsigned: a hit beyond the middle of the depth range (its top
@@ -267,16 +263,18 @@ TEST_F(OGLRendererTest, APickIsASelectionAroundTheClickWithCullingOffUntilSetAga
 TEST_F(OGLRendererTest, HitsAreListedNearestFirstByUnsignedDepthInBufferOrderOnTies) {
   TOGLRenderer& r = Make();
   r.BeginPick(10, 10);
-  const std::vector<GLuint> records = {1, 0x90000000u, 0xA0000000u, 7,  //
-                                       1, 0x10000000u, 0x20000000u, 8,  //
-                                       2, 0x90000000u, 0x90000000u, 9, 10, //
-                                       1, 0x10000000u, 0x30000000u, 11, //
+  const std::vector<GLuint> records = {1, 0x90000000u, 0xA0000000u, 7,      //
+                                       1, 0x10000000u, 0x20000000u, 8,      //
+                                       2, 0x90000000u, 0x90000000u, 9,  10, //
+                                       1, 0x10000000u, 0x30000000u, 11,     //
                                        1, 0x7FFFFFFFu, 0x7FFFFFFFu, 12};
   std::copy(records.begin(), records.end(), FakeGL().selectBuffer);
   FakeGL().hits = 5;
   const size_t mark = Mark();
   r.EndPick();
-  EXPECT_EQ(Since(mark), (std::vector<std::string>{"glFlush", Call("glRenderMode", GL_RENDER)}));
+  EXPECT_EQ(Since(mark),
+            (std::vector<std::string>{"glFlush", Call("glRenderMode", GL_RENDER),
+                                      Call("glPolygonMode", GL_FRONT_AND_BACK, GL_LINE)}));
   std::vector<int> got;
   for (int i = 0; i < r.FSelected.Count(); ++i)
     got.push_back(r.FSelected.GetInt(i));

@@ -140,7 +140,9 @@ inline void TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei
   Log(Call("glTexImage2D", target, level, internalFormat, width, height, border, format, type,
            pixels));
   const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) *
-                       (format == GL_RGB ? 3u : format == GL_RGBA ? 4u : 1u);
+                       (format == GL_RGB    ? 3u
+                        : format == GL_RGBA ? 4u
+                                            : 1u);
   const auto* p = static_cast<const uint8_t*>(pixels);
   FakeGL().texImage.assign(p, p + bytes);
   if (FakeGL().texImageError != GL_NO_ERROR) FakeGL().error = FakeGL().texImageError;

@@ -89,22 +89,22 @@ protected:
 TEST_F(OGLPRendererTest, InitializeSetsTheStateAndWarnsWithoutPalettizedTextures) {
   Make();
   const std::vector<std::string> want = {
-      "Surface Resize 320 240",         "Surface MakeCurrent",
+      "Surface Resize 320 240",           "Surface MakeCurrent",
       Call("glViewport", 0, 0, 320, 240), "Surface Swap",
-      Call("glEnable", GL_CULL_FACE),   Call("glCullFace", GL_BACK),
-      Call("glFrontFace", GL_CCW),      Call("glEnable", GL_DEPTH_TEST),
+      Call("glEnable", GL_CULL_FACE),     Call("glCullFace", GL_BACK),
+      Call("glFrontFace", GL_CCW),        Call("glEnable", GL_DEPTH_TEST),
       Call("glShadeModel", GL_SMOOTH)};
   EXPECT_EQ(FakeGL().log, want);
   EXPECT_EQ(r->ColorTableEXT, nullptr);
-  EXPECT_EQ(Warnings(),
-            std::vector<std::string>{"Your OpenGL implemetation doesn't support palettized textures!"});
+  EXPECT_EQ(Warnings(), std::vector<std::string>{
+                            "Your OpenGL implemetation doesn't support palettized textures!"});
 
   // An entry point without the extension does not count; with both there is no warning.
   for (bool extension : {false, true}) {
     ResetMessages();
     control.offerColorTable = true;
-    control.extensions = extension ? std::set<std::string>{"GL_EXT_paletted_texture"}
-                                   : std::set<std::string>{};
+    control.extensions =
+        extension ? std::set<std::string>{"GL_EXT_paletted_texture"} : std::set<std::string>{};
     Make();
     EXPECT_EQ(r->ColorTableEXT != nullptr, extension);
     EXPECT_EQ(Warnings().empty(), extension);
@@ -174,22 +174,23 @@ TEST_F(OGLPRendererTest, ASectorListHasColoursCornerOrderAndTexturesMadeBeforeIt
   EXPECT_EQ(Warnings().back(), "Cannot load none.mat for sector 3 surface 1");
 
   // The texture is made first, outside the list.
-  const long image = Index(Call("glTexImage2D", GL_TEXTURE_2D, 0, 3, 64, 32, 0, GL_RGB,
-                                GL_UNSIGNED_BYTE, kAnyBytes), mark);
+  const long image = Index(
+      Call("glTexImage2D", GL_TEXTURE_2D, 0, 3, 64, 32, 0, GL_RGB, GL_UNSIGNED_BYTE, kAnyBytes),
+      mark);
   const long newList = Index(Call("glNewList", 1, GL_COMPILE), mark);
   ASSERT_GE(image, 0);
   ASSERT_GT(newList, image);
   const std::vector<std::string> list(FakeGL().log.begin() + newList, FakeGL().log.end());
-  std::vector<std::string> want = {Call("glNewList", 1, GL_COMPILE), Call("glEnable", GL_TEXTURE_2D),
-                                   Call("glBindTexture", GL_TEXTURE_2D, 1),
-                                   Call("glBegin", GL_QUADS)};
+  std::vector<std::string> want = {
+      Call("glNewList", 1, GL_COMPILE), Call("glEnable", GL_TEXTURE_2D),
+      Call("glBindTexture", GL_TEXTURE_2D, 1), Call("glBegin", GL_QUADS)};
   const float grey[4] = {0.875f, 0.875f, 1.125f, 0.875f};
   const double corners[4][3] = {{0, 2, 0}, {1, 2, 0}, {1, 2, 1}, {0, 2, 1}};
   for (int k = 0; k < 4; ++k) {
     want.push_back(Call("glColor3f", grey[k], grey[k], grey[k]));
     want.push_back(Call("glTexCoord2f", 0.25f * k, 0.25f));
-    want.push_back(Call("glVertex3f", float(corners[k][0]), float(corners[k][1]),
-                        float(corners[k][2])));
+    want.push_back(
+        Call("glVertex3f", float(corners[k][0]), float(corners[k][1]), float(corners[k][2])));
   }
   want.push_back("glEnd");
   // Without its texture the face is drawn with texturing off.
@@ -207,8 +208,9 @@ TEST_F(OGLPRendererTest, ASectorListHasColoursCornerOrderAndTexturesMadeBeforeIt
   const auto vertices = Since(again, "glVertex3f");
   EXPECT_EQ(vertices.front(), Call("glVertex3f", 0.0f, 2.0f, 1.0f));
   const auto colours = Since(again, "glColor3f");
-  EXPECT_TRUE(std::all_of(colours.begin(), colours.end(),
-                          [](const std::string& c) { return c == Call("glColor3f", 1.f, 1.f, 1.f); }));
+  EXPECT_TRUE(std::all_of(colours.begin(), colours.end(), [](const std::string& c) {
+    return c == Call("glColor3f", 1.f, 1.f, 1.f);
+  }));
   EXPECT_EQ(r->scLists, std::vector<GLuint>{2});
 }
 
@@ -238,8 +240,7 @@ TEST_F(OGLPRendererTest, TexturesAreRGBOrIndicesWithAColourTable) {
         Call("glHint", GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST),
         Call("glBindTexture", GL_TEXTURE_2D, 0)};
     EXPECT_EQ(Since(mark), want);
-    EXPECT_EQ(FakeGL().texImage,
-              (std::vector<uint8_t>{0, 1, 2, 3, 4, 5, 15, 16, 17, 12, 13, 14}));
+    EXPECT_EQ(FakeGL().texImage, (std::vector<uint8_t>{0, 1, 2, 3, 4, 5, 15, 16, 17, 12, 13, 14}));
     const size_t freed = Mark();
     t.reset();
     EXPECT_EQ(Since(freed), (std::vector<std::string>{Call("glBindTexture", GL_TEXTURE_2D, 0),
@@ -247,17 +248,17 @@ TEST_F(OGLPRendererTest, TexturesAreRGBOrIndicesWithAColourTable) {
   }
   {
     auto t = TOGLTexture::Create(2, 2, indices, palette, &fakegl::ColorTableEXT);
-    EXPECT_EQ(Since(0, "glColorTableEXT").back(),
-              Call("glColorTableEXT", GL_TEXTURE_2D, GL_RGB8, 256, GL_RGBA, GL_UNSIGNED_BYTE,
-                   kAnyBytes));
+    EXPECT_EQ(Since(0, "glColorTableEXT").back(), Call("glColorTableEXT", GL_TEXTURE_2D, GL_RGB8,
+                                                       256, GL_RGBA, GL_UNSIGNED_BYTE, kAnyBytes));
     EXPECT_EQ(Since(0, "glTexImage2D").back(),
               Call("glTexImage2D", GL_TEXTURE_2D, 0, 0x80E5, 2, 2, 0, GL_COLOR_INDEX,
                    GL_UNSIGNED_BYTE, kAnyBytes));
     EXPECT_EQ(FakeGL().texImage, (std::vector<uint8_t>{0, 1, 5, 255}));
     ASSERT_EQ(FakeGL().colorTable.size(), 1024u);
     // Entry 1 is the palette's red, green, blue with alpha 0.
-    EXPECT_EQ(std::vector<uint8_t>(FakeGL().colorTable.begin() + 4, FakeGL().colorTable.begin() + 8),
-              (std::vector<uint8_t>{3, 4, 5, 0}));
+    EXPECT_EQ(
+        std::vector<uint8_t>(FakeGL().colorTable.begin() + 4, FakeGL().colorTable.begin() + 8),
+        (std::vector<uint8_t>{3, 4, 5, 0}));
   }
   // GL refusing the image fails the build, which the cache then keeps as none.
   FakeGL().error = GL_INVALID_OPERATION; // left by someone else: not this image's
@@ -289,22 +290,21 @@ TEST_F(OGLPRendererTest, ListsLiveFromAddToDeleteUpdateOrClearAndGoBeforeTheCont
 
   size_t mark = Mark();
   r->Redraw();
-  const std::vector<std::string> view = {
-      "Surface MakeCurrent",
-      Call("glMatrixMode", GL_PROJECTION),
-      "glLoadIdentity",
-      Call("gluPerspective", 85.0, 1.0, 0.05, 1000.0),
-      Call("glRotated", -90.0, 1.0, 0.0, 0.0),
-      Call("glRotated", r->Pitch, 1.0, 0.0, 0.0),
-      Call("glRotated", r->Yaw, 0.0, 0.0, 1.0),
-      Call("glTranslated", -r->CamX, -r->CamY, -r->CamZ),
-      Call("glMatrixMode", GL_MODELVIEW),
-      "glLoadIdentity",
-      Call("glClear", GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT),
-      Call("glCallList", 1),
-      Call("glCallList", 2),
-      "glFlush",
-      "Surface Swap"};
+  const std::vector<std::string> view = {"Surface MakeCurrent",
+                                         Call("glMatrixMode", GL_PROJECTION),
+                                         "glLoadIdentity",
+                                         Call("gluPerspective", 85.0, 1.0, 0.05, 1000.0),
+                                         Call("glRotated", -90.0, 1.0, 0.0, 0.0),
+                                         Call("glRotated", r->Pitch, 1.0, 0.0, 0.0),
+                                         Call("glRotated", r->Yaw, 0.0, 0.0, 1.0),
+                                         Call("glTranslated", -r->CamX, -r->CamY, -r->CamZ),
+                                         Call("glMatrixMode", GL_MODELVIEW),
+                                         "glLoadIdentity",
+                                         Call("glClear", GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT),
+                                         Call("glCallList", 1),
+                                         Call("glCallList", 2),
+                                         "glFlush",
+                                         "Surface Swap"};
   EXPECT_EQ(Since(mark), view);
 
   mark = Mark();
@@ -320,8 +320,8 @@ TEST_F(OGLPRendererTest, ListsLiveFromAddToDeleteUpdateOrClearAndGoBeforeTheCont
   // Clearing the sectors frees the textures and the lists; the colormaps stay.
   mark = Mark();
   r->ClearSectors();
-  EXPECT_EQ(Since(mark, "glDelete"),
-            (std::vector<std::string>{Call("glDeleteTextures", 1, 1), Call("glDeleteLists", 3, 1)}));
+  EXPECT_EQ(Since(mark, "glDelete"), (std::vector<std::string>{Call("glDeleteTextures", 1, 1),
+                                                               Call("glDeleteLists", 3, 1)}));
   EXPECT_TRUE(r->Textures.TXList.empty());
   EXPECT_FALSE(r->Textures.CmpList.empty());
 
@@ -343,21 +343,7 @@ TEST_F(OGLPRendererTest, AThingListHoldsItsModelsFacesWhite) {
   Make();
   T3DO model;
   model.Mats.Add("A.MAT");
-  T3DOMesh* mesh = model.Meshes.Add(model.NewMesh());
-  for (TVector p : {TVector{0, 0, 0}, TVector{1, 0, 0}, TVector{0, 1, 0}}) {
-    auto* v = new TVertex();
-    v->x = p.x;
-    v->y = p.y;
-    v->z = p.z;
-    mesh->faces.VXList->Add(v);
-  }
-  auto face = std::make_unique<T3DOFace>();
-  face->Geo = 4;
-  face->Mat = 0;
-  for (int i = 0; i < 3; ++i)
-    face->AddVertex(mesh->faces.VXList->GetItem(i));
-  face->TXVertices->GetItem(1)->u = 32;
-  mesh->faces.Add(std::move(face));
+  AddTriangleFaces(model, {0});
   TThing* t = Level->Things.Add(Level->NewThing());
   t->X = 10;
   t->YAW = 90;
@@ -366,7 +352,8 @@ TEST_F(OGLPRendererTest, AThingListHoldsItsModelsFacesWhite) {
   r->AddThing(t);
   const long newList = Index(Call("glNewList", 1, GL_COMPILE), mark);
   ASSERT_GT(newList, Index(Call("glTexImage2D", GL_TEXTURE_2D, 0, 3, 64, 32, 0, GL_RGB,
-                                GL_UNSIGNED_BYTE, kAnyBytes), mark));
+                                GL_UNSIGNED_BYTE, kAnyBytes),
+                           mark));
   TVector turned{1, 0, 0};
   RotateVectorPYR(turned, t->PCH, t->YAW, t->ROL);
   const std::vector<std::string> want = {
@@ -408,23 +395,21 @@ TEST_F(OGLPRendererTest, APickNamesSurfacesAndThingsAndTakesTheNearestHit) {
   const size_t mark = Mark();
   EXPECT_EQ(r->PickAt(100, 40), ppNothing);
   const auto log = Since(mark);
-  const std::vector<std::string> head = {
-      "Surface MakeCurrent",
-      Call("glSelectBuffer", 2048, r->SelectBuffer.data()),
-      Call("glRenderMode", GL_SELECT),
-      Call("glMatrixMode", GL_PROJECTION),
-      "glLoadIdentity",
-      Call("glGetIntegerv", GL_VIEWPORT, kAnyBytes),
-      Call("gluPickMatrix", 100.0, 440.0, 2.0, 2.0, kAnyBytes),
-      Call("gluPerspective", 85.0, 1.0, 0.05, 1000.0)};
+  const std::vector<std::string> head = {"Surface MakeCurrent",
+                                         Call("glSelectBuffer", 2048, r->SelectBuffer.data()),
+                                         Call("glRenderMode", GL_SELECT),
+                                         Call("glMatrixMode", GL_PROJECTION),
+                                         "glLoadIdentity",
+                                         Call("glGetIntegerv", GL_VIEWPORT, kAnyBytes),
+                                         Call("gluPickMatrix", 100.0, 440.0, 2.0, 2.0, kAnyBytes),
+                                         Call("gluPerspective", 85.0, 1.0, 0.05, 1000.0)};
   EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + long(head.size())), head);
   EXPECT_EQ(Since(mark, "glLoadName"),
-            (std::vector<std::string>{Call("glLoadName", 0), Call("glLoadName", 2),
-                                      Call("glLoadName", 3), Call("glLoadName", 4),
-                                      Call("glLoadName", 5), Call("glLoadName", 1024),
-                                      Call("glLoadName", 1025), Call("glLoadName", 1026),
-                                      Call("glLoadName", 1027), Call("glLoadName", 1028),
-                                      Call("glLoadName", 1029), Call("glLoadName", 2048)}));
+            (std::vector<std::string>{
+                Call("glLoadName", 0), Call("glLoadName", 2), Call("glLoadName", 3),
+                Call("glLoadName", 4), Call("glLoadName", 5), Call("glLoadName", 1024),
+                Call("glLoadName", 1025), Call("glLoadName", 1026), Call("glLoadName", 1027),
+                Call("glLoadName", 1028), Call("glLoadName", 1029), Call("glLoadName", 2048)}));
   EXPECT_EQ(log.back(), Call("glRenderMode", GL_RENDER));
 
   struct TCase {

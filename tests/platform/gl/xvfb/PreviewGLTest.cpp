@@ -39,13 +39,14 @@ protected:
     // (200, 55, 100).
     moxtest::WriteBytes(project / "dflt.mat", moxtest::MakeTextureMat(8, 8, 1, char(200)));
     moxtest::WriteBytes(project / "dflt.cmp", moxtest::MakeCmp([](int i) { return i; }));
-    SetProjectDir(project.Path() + "/");
     mainWindow = std::make_unique<TMoxMainWindow>();
     preview = std::make_unique<TPreviewWindow>(Main());
     Main().SetPreview(&preview->Preview());
     preview->SetMainWindow(mainWindow.get());
     mainWindow->show();
     Settle();
+    // The new level's project folder: the resources are found there.
+    SetProjectDir(project.Path() + "/");
   }
   void TearDown() override {
     if (!mainWindow) return;
@@ -87,7 +88,7 @@ TEST_F(PreviewGLTest, ShowsTheRoomTexturedAndPicksTheWallInFront) {
   const auto& lines = RecordedMessages().lines;
   const std::string rgbWarning =
       "Warning: Your OpenGL implemetation doesn't support palettized textures!";
-  if (rgb) EXPECT_EQ(std::count(lines.begin(), lines.end(), rgbWarning), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), rgbWarning), rgb ? 1 : 0);
   preview->Canvas()->repaint();
   const QImage picture = preview->Picture();
   picture.save(QString::fromStdString(std::string(MOX_TEST_OUTPUT) + "/preview-gl.png"));
@@ -99,8 +100,7 @@ TEST_F(PreviewGLTest, ShowsTheRoomTexturedAndPicksTheWallInFront) {
   const QPoint at(160, 120);
   for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
     QMouseEvent e(type, QPointF(at), preview->Canvas()->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                  Qt::NoModifier);
+                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(preview->Canvas(), &e);
   }
   EXPECT_EQ(Main().MapMode, 1);
@@ -113,7 +113,7 @@ TEST_F(PreviewGLTest, ShowsTheRoomTexturedAndPicksTheWallInFront) {
   EXPECT_EQ(preview->Preview().Renderer, nullptr);
   mainWindow->ActionOf("miPreview3D")->trigger();
   Settle();
-  if (rgb) EXPECT_EQ(std::count(lines.begin(), lines.end(), rgbWarning), 2);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), rgbWarning), rgb ? 2 : 0);
 }
 
 } // namespace
