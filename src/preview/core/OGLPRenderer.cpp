@@ -411,9 +411,7 @@ TPreviewPick TOGLPRenderer::PickAt(int X, int Y) {
 }
 
 void TOGLPRenderer::SetGamma(double G) {
-  Gamma = G;
-  if (!Textures.TXList.empty())
-    PanMessage(mkWarning, "Gamma change will take effect after you reload 3D preview");
+  StoreGamma(G);
 }
 
 void TOGLPRenderer::SetPCHYAW(double, double) {

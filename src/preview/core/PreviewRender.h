@@ -86,6 +86,11 @@ public:
 
   // The texture cache (TXList) and the colormap cache (CmpList).
   TTextureCache Textures;
+
+protected:
+  // SetGamma of a back-end that builds its textures once: Gamma := G, and the Warning that it
+  // takes effect on the next reload when textures are cached.
+  void StoreGamma(double G);
 };
 
 } // namespace mox
