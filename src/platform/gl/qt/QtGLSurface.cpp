@@ -70,7 +70,8 @@ public:
   }
 
   void SwapBuffers() override {
-    if (!fbo_ || !MakeCurrent()) return;
+    // A frame too large to be made shows nothing rather than what the context held before.
+    if (!fbo_ || !fbo_->isValid() || !MakeCurrent()) return;
     const int w = fbo_->width(), h = fbo_->height();
     QImage image(w, h, QImage::Format_RGB32);
     if (image.isNull()) return;

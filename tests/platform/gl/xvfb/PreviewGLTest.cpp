@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace mox {
 namespace {
@@ -114,6 +115,49 @@ TEST_F(PreviewGLTest, ShowsTheRoomTexturedAndPicksTheWallInFront) {
   mainWindow->ActionOf("miPreview3D")->trigger();
   Settle();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), rgbWarning), rgb ? 2 : 0);
+}
+
+// Without textures each surface shows in the grey of its light: from the player start 0.1 above
+// the floor, the wall ahead fills the middle of the view, the floor the rows below its foot (5.7
+// degrees down), the ceiling the top row (42.5 degrees up reaches it just before the wall); the
+// side walls lie outside the 85 degrees.
+TEST_F(PreviewGLTest, ShowsEachSurfaceOfTheRoomInItsOwnLight) {
+  FullyLit = false;
+  TJKSector* room = Level->sectors[0];
+  for (int i = 0; i < room->surfaces.Count(); ++i) {
+    TJKSurface* f = room->surfaces[i];
+    f->Material = "none.mat";
+    for (int k = 0; k < f->TXVertices->Count(); ++k)
+      f->TXVertices->GetItem(k)->Intensity = 0.1f + 0.15f * static_cast<float>(i);
+  }
+  mainWindow->ActionOf("miPreview3D")->trigger();
+  Settle();
+  ASSERT_NE(dynamic_cast<TOGLPRenderer*>(preview->Preview().Renderer.get()), nullptr);
+  preview->Canvas()->repaint();
+  const QImage picture = preview->Picture();
+  picture.save(QString::fromStdString(std::string(MOX_TEST_OUTPUT) + "/preview-gl-lit.png"));
+  const auto grey = [&](const TVector& normal) {
+    for (int i = 0; i < room->surfaces.Count(); ++i) {
+      const TVector& n = room->surfaces[i]->normal;
+      if (std::abs(n.x - normal.x) + std::abs(n.y - normal.y) + std::abs(n.z - normal.z) < 1e-6) {
+        const int g = static_cast<int>(std::lround((0.1 + 0.15 * i) * 255));
+        return qRgb(g, g, g);
+      }
+    }
+    ADD_FAILURE() << "no surface with that normal";
+    return qRgb(0, 0, 0);
+  };
+  const QRgb ahead = grey({0, -1, 0}), floor = grey({0, 0, 1}), ceiling = grey({0, 0, -1});
+  const auto close = [](QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 2;
+  };
+  EXPECT_TRUE(close(picture.pixel(160, 120), ahead));
+  EXPECT_TRUE(close(picture.pixel(160, 130), ahead));
+  EXPECT_TRUE(close(picture.pixel(160, 140), floor));
+  EXPECT_TRUE(close(picture.pixel(160, 0), ceiling));
+  EXPECT_GT(Near(picture, ahead), 320 * 120);
+  EXPECT_GT(Near(picture, floor), 320 * 90);
 }
 
 } // namespace
