@@ -3,12 +3,12 @@
 #include "editor/render/SFTRenderer.h"
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
-#include "level/formats/MatHeader.h"
 #include "level/formats/Model3DO.h"
 #include "level/model/Level.h"
 #include "platform/gl/GLSelection.h"
 #include "preview/core/SceneRules.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace mox {
@@ -84,19 +84,28 @@ void UseTexture(const TOGLTexture* texture) {
 
 // ---- textures ----
 
-std::unique_ptr<TOGLTexture> TOGLTexture::Create(int width, int height, const uint8_t* indices,
-                                                 const TPalette& palette,
+std::unique_ptr<TOGLTexture> TOGLTexture::Create(const TIndexedImage& image,
                                                  TGLColorTableEXT colorTable) {
   auto t = std::make_unique<TOGLTexture>();
-  t->Width = width;
-  t->Height = height;
-  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-  std::vector<uint8_t> rgb;
-  if (!colorTable) {
-    rgb.resize(count * 3);
-    for (size_t i = 0; i < count; ++i)
-      for (size_t c = 0; c < 3; ++c)
-        rgb[i * 3 + c] = palette[static_cast<size_t>(indices[i]) * 3 + c];
+  t->Width = image.Width;
+  t->Height = image.Height;
+  const size_t width = static_cast<size_t>(std::max(image.Width, 0));
+  const size_t height = static_cast<size_t>(std::max(image.Height, 0));
+  // Rows packed one after the other: the unpack alignment is 1.
+  std::vector<uint8_t> pixels(width * height * (colorTable ? 1 : 3));
+  for (size_t y = 0; y < height; ++y) {
+    const uint8_t* line = image.Line(static_cast<int>(y));
+    uint8_t* out = pixels.data() + y * width * (colorTable ? 1 : 3);
+    for (size_t x = 0; x < width; ++x) {
+      if (colorTable) {
+        out[x] = line[x];
+      } else {
+        const TPalEntry& e = image.Pal[line[x]];
+        out[x * 3] = e.Red;
+        out[x * 3 + 1] = e.Green;
+        out[x * 3 + 2] = e.Blue;
+      }
+    }
   }
   GL.glGetError(); // an error left by earlier calls is not this image's
   GL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -109,31 +118,26 @@ std::unique_ptr<TOGLTexture> TOGLTexture::Create(int width, int height, const ui
   GL.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   if (colorTable) {
     std::array<uint8_t, 256 * 4> table{};
-    for (size_t i = 0; i < 256; ++i)
-      for (size_t c = 0; c < 3; ++c)
-        table[i * 4 + c] = palette[i * 3 + c];
+    for (size_t i = 0; i < 256; ++i) {
+      table[i * 4] = image.Pal[i].Red;
+      table[i * 4 + 1] = image.Pal[i].Green;
+      table[i * 4 + 2] = image.Pal[i].Blue;
+    }
     colorTable(GL_TEXTURE_2D, GL_RGB8, 256, GL_RGBA, GL_UNSIGNED_BYTE, table.data());
-    GL.glTexImage2D(GL_TEXTURE_2D, 0, kColorIndex8, width, height, 0, GL_COLOR_INDEX,
-                    GL_UNSIGNED_BYTE, indices);
+    GL.glTexImage2D(GL_TEXTURE_2D, 0, kColorIndex8, image.Width, image.Height, 0, GL_COLOR_INDEX,
+                    GL_UNSIGNED_BYTE, pixels.data());
   } else {
-    GL.glTexImage2D(GL_TEXTURE_2D, 0, 3, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    GL.glTexImage2D(GL_TEXTURE_2D, 0, 3, image.Width, image.Height, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                    pixels.data());
   }
   const GLenum error = GL.glGetError();
   GL.glEnable(GL_TEXTURE_2D);
   GL.glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
   GL.glBindTexture(GL_TEXTURE_2D, 0);
   if (error != GL_NO_ERROR)
-    throw EMoxError("OpenGL refused a texture of " + std::to_string(width) + " x " +
-                    std::to_string(height) + " pixels");
+    throw EMoxError("OpenGL refused a texture of " + std::to_string(image.Width) + " x " +
+                    std::to_string(image.Height) + " pixels");
   return t;
-}
-
-std::unique_ptr<TOGLTexture> TOGLTexture::CreateFromMat(const std::string& material,
-                                                        const TPalette& palette,
-                                                        TGLColorTableEXT colorTable) {
-  const TImageInfo info = LoadMatInfo(material);
-  std::vector<uint8_t> pixels(static_cast<size_t>(info.Width) * info.Height, 0);
-  return Create(info.Width, info.Height, pixels.data(), palette, colorTable);
 }
 
 TOGLTexture::~TOGLTexture() {
@@ -239,12 +243,10 @@ void TOGLPRenderer::UpdateThing(TThing* thing) {
 
 TOGLTexture* TOGLPRenderer::GetTexture(const std::string& material, const std::string& colormap) {
   const TGLColorTableEXT colorTable = ColorTableEXT;
-  TPreviewTexture* t = Textures.GetTexture(
-      material, colormap, Gamma,
-      [colorTable](const std::string& mat,
-                   const TPalette& palette) -> std::unique_ptr<TPreviewTexture> {
-        return TOGLTexture::CreateFromMat(mat, palette, colorTable);
-      });
+  auto build = [colorTable](TIndexedImage image) -> std::unique_ptr<TPreviewTexture> {
+    return TOGLTexture::Create(image, colorTable);
+  };
+  TPreviewTexture* t = Textures.GetTexture(material, colormap, Gamma, build);
   return static_cast<TOGLTexture*>(t);
 }
 

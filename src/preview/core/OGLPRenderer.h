@@ -23,18 +23,13 @@ using TGLColorTableEXT = void (*)(GLenum target, GLenum internalFormat, GLsizei 
                                   GLenum format, GLenum type, const GLvoid* table);
 
 // A texture of the back-end: the material's size, its colormap and its GL texture name. It is
-// created and destroyed while its context is current.
+// created and destroyed while its context is current; the texture cache reads the material.
 class TOGLTexture : public TPreviewTexture {
 public:
-  // A texture of width x height palette indices (rows from the top): indices and a colour table
-  // of the palette when colorTable is given, else RGB pixels looked up in the palette. Raises
-  // EMoxError when GL refuses the image.
-  static std::unique_ptr<TOGLTexture> Create(int width, int height, const uint8_t* indices,
-                                             const TPalette& palette, TGLColorTableEXT colorTable);
-  // The material's first picture, opened as a game resource; the search's and the reader's
-  // exceptions reach the caller.
-  static std::unique_ptr<TOGLTexture>
-  CreateFromMat(const std::string& material, const TPalette& palette, TGLColorTableEXT colorTable);
+  // A texture of the picture: its indices with a colour table of its palette when colorTable is
+  // given, else RGB pixels looked up in its palette. Raises EMoxError when GL refuses the image.
+  static std::unique_ptr<TOGLTexture> Create(const TIndexedImage& image,
+                                             TGLColorTableEXT colorTable);
   // Unbinds the 2D target and deletes the texture name.
   ~TOGLTexture() override;
   // Binds the texture to the 2D target.

@@ -215,15 +215,20 @@ TEST_F(OGLPRendererTest, ASectorListHasColoursCornerOrderAndTexturesMadeBeforeIt
 }
 
 TEST_F(OGLPRendererTest, TexturesAreRGBOrIndicesWithAColourTable) {
-  Put("tex.mat", moxtest::MakeTextureMat(2, 2, 1, 5));
   TPalette palette{};
   for (size_t i = 0; i < palette.size(); ++i)
     palette[i] = static_cast<uint8_t>(i % 251);
-  const uint8_t indices[4] = {0, 1, 5, 255};
+  // A picture of 2 x 2 indices in lines of 4 bytes.
+  TIndexedImage image;
+  image.Width = image.Height = 2;
+  image.Stride = ImageStride(2);
+  image.Pal = PalFromRGB(palette);
+  image.Bits = {0, 1, 0, 0, 5, 255, 0, 0};
   Make();
   {
     const size_t mark = Mark();
-    auto t = TOGLTexture::Create(2, 2, indices, palette, nullptr);
+    auto t = TOGLTexture::Create(image, nullptr);
+    EXPECT_EQ(t->Width, 2);
     const std::vector<std::string> want = {
         "glGetError",
         Call("glPixelStorei", GL_UNPACK_ALIGNMENT, 1),
@@ -240,6 +245,7 @@ TEST_F(OGLPRendererTest, TexturesAreRGBOrIndicesWithAColourTable) {
         Call("glHint", GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST),
         Call("glBindTexture", GL_TEXTURE_2D, 0)};
     EXPECT_EQ(Since(mark), want);
+    // Each index looked up in the palette, the lines packed.
     EXPECT_EQ(FakeGL().texImage, (std::vector<uint8_t>{0, 1, 2, 3, 4, 5, 15, 16, 17, 12, 13, 14}));
     const size_t freed = Mark();
     t.reset();
@@ -247,7 +253,7 @@ TEST_F(OGLPRendererTest, TexturesAreRGBOrIndicesWithAColourTable) {
                                                       Call("glDeleteTextures", 1, 1)}));
   }
   {
-    auto t = TOGLTexture::Create(2, 2, indices, palette, &fakegl::ColorTableEXT);
+    auto t = TOGLTexture::Create(image, &fakegl::ColorTableEXT);
     EXPECT_EQ(Since(0, "glColorTableEXT").back(), Call("glColorTableEXT", GL_TEXTURE_2D, GL_RGB8,
                                                        256, GL_RGBA, GL_UNSIGNED_BYTE, kAnyBytes));
     EXPECT_EQ(Since(0, "glTexImage2D").back(),
@@ -263,13 +269,9 @@ TEST_F(OGLPRendererTest, TexturesAreRGBOrIndicesWithAColourTable) {
   // GL refusing the image fails the build, which the cache then keeps as none.
   FakeGL().error = GL_INVALID_OPERATION; // left by someone else: not this image's
   FakeGL().texImageError = GL_INVALID_VALUE;
-  EXPECT_THROW(TOGLTexture::Create(2, 2, indices, palette, nullptr), EMoxError);
+  EXPECT_THROW(TOGLTexture::Create(image, nullptr), EMoxError);
   EXPECT_EQ(Since(0, "glBindTexture").back(), Call("glBindTexture", GL_TEXTURE_2D, 0));
   FakeGL().texImageError = GL_NO_ERROR;
-  // A material read from the project folder.
-  auto t = TOGLTexture::CreateFromMat("tex.mat", palette, nullptr);
-  EXPECT_EQ(t->Width, 2);
-  EXPECT_EQ(t->Height, 2);
 }
 
 TEST_F(OGLPRendererTest, ListsLiveFromAddToDeleteUpdateOrClearAndGoBeforeTheContext) {
