@@ -1,0 +1,30 @@
+#pragma once
+// The find dialogs' searches on the running editor: a search applies its result mode to the main
+// window's multiselection of its kind or goes to the first match, and Find Next goes from the
+// current item to the next match; each tells the user when nothing was found. Plain C++.
+
+#include "windows/find/FindSearch.h"
+
+namespace mox {
+
+class TMoxMain;
+
+// The search over the global level: matches added to or taken out of the multiselection of the
+// kind, or the first match made the current item through GotoSector (GotoSurface, GotoThing).
+// False, after the message "No hits!", when nothing matched.
+bool RunFind(TMoxMain& main, const TSectorFindInfo& info, TFindResult mode);
+bool RunFind(TMoxMain& main, const TSurfFindInfo& info, TFindResult mode);
+bool RunFind(TMoxMain& main, const TThingFindInfo& info, TFindResult mode);
+
+// The first match after the current item (CurSC; CurSC and CurSF; CurTH) becomes the current
+// item through the Goto operation of its kind. False, after the message "No more hits!", when
+// there is none; the current item then stays.
+bool RunFindNext(TMoxMain& main, const TSectorFindInfo& info);
+bool RunFindNext(TMoxMain& main, const TSurfFindInfo& info);
+bool RunFindNext(TMoxMain& main, const TThingFindInfo& info);
+
+// Find Next of the edit mode: sectors, surfaces or things; other modes do nothing (false).
+bool RunFindNextOfMode(TMoxMain& main, const TSectorFindInfo& sectors, const TSurfFindInfo& surfaces,
+                 const TThingFindInfo& things);
+
+} // namespace mox
