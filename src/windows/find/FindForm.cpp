@@ -81,6 +81,22 @@ TFindForm::TFindForm(TMoxMain& main, QWidget* parent, const char* name, const ch
 TFindForm::~TFindForm() = default;
 
 bool TFindForm::Find() {
+  // The rows come first in the tab order, the focus on the first operator.
+  QWidget* previous = nullptr;
+  const auto chain = [&previous](QWidget* w) {
+    if (!w) return;
+    if (previous) QWidget::setTabOrder(previous, w);
+    previous = w;
+  };
+  for (const auto& row : rowList_) {
+    chain(row->CB);
+    chain(row->EB);
+    chain(row->Pick);
+  }
+  for (QWidget* w : std::initializer_list<QWidget*>{RBAdd, RBSubtract, RBFocus, CBSelOnly, BNFind,
+                                                    BNCancel, SBHelp})
+    chain(w);
+  if (!rowList_.empty()) rowList_.front()->CB->setFocus();
   if (QDialog::exec() != QDialog::Accepted) return false;
   return Search(ResultMode());
 }

@@ -65,6 +65,7 @@ TGetFileOpen::TGetFileOpen(QWidget* parent) : QDialog(parent) {
   BNDirUp->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
   BNDirUp->setToolTip("Return to parent directory");
   Label4->setBuddy(DirList);
+  Label3->setBuddy(DirList);
   Label1->setBuddy(EBFname);
   Label2->setBuddy(CBFilter);
 
@@ -173,9 +174,10 @@ void TGetFileOpen::SetContainer(const std::string& path) {
   browser_.Open(path);
   lister_->SetDir(browser_.Dir());
   EBFname->clear();
-  LBFileSize->clear();
   FillList();
   LBContainer->setText(ToQPath(path));
+  // The name can be typed at once.
+  EBFname->setFocus();
 }
 
 void TGetFileOpen::CloseContainer() {
@@ -200,6 +202,8 @@ void TGetFileOpen::FillList() {
   });
   for (QListWidgetItem* item : items)
     DirList->addItem(item);
+  // No line is chosen in a new listing.
+  LBFileSize->clear();
 }
 
 void TGetFileOpen::DirListClick() {

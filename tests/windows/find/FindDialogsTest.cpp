@@ -279,13 +279,21 @@ TEST_F(FindDialogsTest, RunningADialogIsTheWholeFind) {
   TFindThings things(*main);
 
   // "Added": every match joins the multiselection; the dialog counts as accepted.
+  QWidget* focus = nullptr;
+  QWidget* afterTab = nullptr;
   moxtest::WhenShown(sectors, [&] {
+    // The rows come first: the focus starts on the first operator, Tab goes to its value.
+    focus = sectors.focusWidget();
+    moxtest::KeyClick(focus, Qt::Key_Tab);
+    afterTab = sectors.focusWidget();
     Type(sectors.Row("Surfs")->EB, "6");
     sectors.RBAdd->setChecked(true);
     sectors.BNFind->click();
   });
   EXPECT_EQ(sectors.exec(), QDialog::Accepted);
   EXPECT_EQ(main->SCSel.Count(), 2);
+  EXPECT_EQ(focus, sectors.Row("Num")->CB);
+  EXPECT_EQ(afterTab, sectors.Row("Num")->EB);
 
   // Cancel: nothing happens, nothing is said.
   moxtest::WhenShown(sectors, [&] { sectors.BNCancel->click(); });
