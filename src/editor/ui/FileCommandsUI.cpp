@@ -58,6 +58,11 @@ TFileCommandsUI::TFileCommandsUI(QWidget* parent, TMoxMain& main)
   connect(modalWait_, &QTimer::timeout, this, [this] { Autosave(); });
 }
 
+TFileCommandsUI::~TFileCommandsUI() {
+  // Without a parent window the open dialog has no owner but this.
+  if (!fileOpen_->parent()) delete fileOpen_;
+}
+
 void TFileCommandsUI::Autosave() {
   // A modal dialog (a question, a file dialog) runs the timers in its own event loop while the
   // command that opened it waits; the autosave waits until the dialog is closed.

@@ -24,6 +24,7 @@ class TFileCommandsUI : public QObject, public IFileCommandsView {
 public:
   // The dialogs are shown over parent; the timer ticks into main. Both are referred to.
   TFileCommandsUI(QWidget* parent, TMoxMain& main);
+  ~TFileCommandsUI() override;
 
   // The container open dialog: a disk path, or a file inside a GOB/GOO as a container path.
   bool OpenDialog(const std::string& filter, std::string& fileName) override;

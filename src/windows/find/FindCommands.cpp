@@ -10,11 +10,6 @@ namespace {
 
 constexpr char kBoxCaption[] = "MOX";
 
-bool NoHits() {
-  MsgBox("No hits!", kBoxCaption, MB_OK);
-  return false;
-}
-
 bool NoMoreHits() {
   MsgBox("No more hits!", kBoxCaption, MB_OK);
   return false;
@@ -22,23 +17,28 @@ bool NoMoreHits() {
 
 } // namespace
 
-bool RunFind(TMoxMain& main, const TSectorFindInfo& info, TFindResult mode) {
+bool NoHits() {
+  MsgBox("No hits!", kBoxCaption, MB_OK);
+  return false;
+}
+
+bool ApplyFind(TMoxMain& main, const TSectorFindInfo& info, TFindResult mode) {
   int first = -1;
-  if (!Level || !FindSectors(*Level, info, mode, main.SCSel, first)) return NoHits();
+  if (!Level || !FindSectors(*Level, info, mode, main.SCSel, first)) return false;
   if (mode == TFindResult::Focus) main.GotoSector(first);
   return true;
 }
 
-bool RunFind(TMoxMain& main, const TSurfFindInfo& info, TFindResult mode) {
+bool ApplyFind(TMoxMain& main, const TSurfFindInfo& info, TFindResult mode) {
   int sc = -1, sf = -1;
-  if (!Level || !FindSurfaces(*Level, info, mode, main.SFSel, sc, sf)) return NoHits();
+  if (!Level || !FindSurfaces(*Level, info, mode, main.SFSel, sc, sf)) return false;
   if (mode == TFindResult::Focus) main.GotoSurface(sc, sf);
   return true;
 }
 
-bool RunFind(TMoxMain& main, const TThingFindInfo& info, TFindResult mode) {
+bool ApplyFind(TMoxMain& main, const TThingFindInfo& info, TFindResult mode) {
   int first = -1;
-  if (!Level || !FindThings(*Level, info, mode, main.THSel, first)) return NoHits();
+  if (!Level || !FindThings(*Level, info, mode, main.THSel, first)) return false;
   if (mode == TFindResult::Focus) main.GotoThing(first);
   return true;
 }

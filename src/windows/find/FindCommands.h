@@ -11,10 +11,16 @@ class TMoxMain;
 
 // The search over the global level: matches added to or taken out of the multiselection of the
 // kind, or the first match made the current item through GotoSector (GotoSurface, GotoThing).
-// False, after the message "No hits!", when nothing matched.
-bool RunFind(TMoxMain& main, const TSectorFindInfo& info, TFindResult mode);
-bool RunFind(TMoxMain& main, const TSurfFindInfo& info, TFindResult mode);
-bool RunFind(TMoxMain& main, const TThingFindInfo& info, TFindResult mode);
+// False when nothing matched.
+bool ApplyFind(TMoxMain& main, const TSectorFindInfo& info, TFindResult mode);
+bool ApplyFind(TMoxMain& main, const TSurfFindInfo& info, TFindResult mode);
+bool ApplyFind(TMoxMain& main, const TThingFindInfo& info, TFindResult mode);
+// Tells the user that a search found nothing ("No hits!"); false.
+bool NoHits();
+// ApplyFind, and "No hits!" when nothing matched.
+template <class TInfo> bool RunFind(TMoxMain& main, const TInfo& info, TFindResult mode) {
+  return ApplyFind(main, info, mode) || NoHits();
+}
 
 // The first match after the current item (CurSC; CurSC and CurSF; CurTH) becomes the current
 // item through the Goto operation of its kind. False, after the message "No more hits!", when

@@ -42,11 +42,16 @@ TFindSurfs::TFindSurfs(TMoxMain& main, QWidget* parent)
 }
 
 bool TFindSurfs::Search(TFindResult mode) {
-  QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  struct TRestore {
-    ~TRestore() { QApplication::restoreOverrideCursor(); }
-  } restore;
-  return TFindDialog::Search(mode);
+  bool found = false;
+  {
+    // The wait cursor goes before a message.
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    struct TRestore {
+      ~TRestore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    found = ApplyFind(main_, Info, mode);
+  }
+  return found || NoHits();
 }
 
 // ---- things ----

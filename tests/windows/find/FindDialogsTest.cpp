@@ -64,9 +64,11 @@ public:
   QLineEdit* watched = nullptr;
   std::vector<std::pair<std::string, std::string>> shown; // text, edit text
   std::vector<std::string> captions;
+  int waitCursors = 0; // boxes shown under the wait cursor
   int Show(const std::string& text, const std::string& caption, int) override {
     shown.emplace_back(text, watched ? FromQString(watched->text()) : "");
     captions.push_back(caption);
+    if (QApplication::overrideCursor()) ++waitCursors;
     return IDOK;
   }
 };
@@ -323,7 +325,7 @@ TEST_F(FindDialogsTest, RunningADialogIsTheWholeFind) {
   EXPECT_EQ(main->CurTH, 1);
 }
 
-TEST_F(FindDialogsTest, TheSurfaceSearchLeavesNoWaitCursor) {
+TEST_F(FindDialogsTest, TheSurfaceSearchShowsTheWaitCursorOnlyWhileItRuns) {
   TFindSurfs surfaces(*main);
   moxtest::WhenShown(surfaces, [&] {
     Type(surfaces.Row("Geo")->EB, "5");
@@ -332,6 +334,16 @@ TEST_F(FindDialogsTest, TheSurfaceSearchLeavesNoWaitCursor) {
   EXPECT_TRUE(surfaces.Find());
   EXPECT_EQ(main->CurSC, 2);
   EXPECT_EQ(main->CurSF, 3);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  // "No hits!" comes after the wait cursor is gone.
+  moxtest::WhenShown(surfaces, [&] {
+    Type(surfaces.Row("Geo")->EB, "5");
+    surfaces.BNFind->click();
+  });
+  EXPECT_FALSE(surfaces.Find());
+  ASSERT_EQ(box.shown.size(), 1u);
+  EXPECT_EQ(box.shown[0].first, "No hits!");
+  EXPECT_EQ(box.waitCursors, 0);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
