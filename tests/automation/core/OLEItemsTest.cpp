@@ -429,7 +429,7 @@ TEST_F(OLEItemsTest, COGValues) {
 
 // Values a level file cannot hold (numbers that are not finite, names with a blank or a control
 // character) are refused by every setter with the error of a bad value, and the level keeps what
-// it had; the saved JKL holds what it held before.
+// it had.
 TEST_F(OLEItemsTest, ValuesALevelFileCannotHoldAreRefused) {
   TOLELevel& lvl = Lvl();
   auto sector = Held(lvl.GetSector(0));

@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace mox;
 namespace fs = std::filesystem;
@@ -39,6 +40,37 @@ mode_t ModeOf(const fs::path& p) {
   struct stat st {};
   EXPECT_EQ(::stat(p.c_str(), &st), 0);
   return st.st_mode & 07777;
+}
+
+// The writers that replace a file: the replacing file itself, and the text files, the settings
+// and the containers built on it (a container holding the file src).
+std::vector<std::function<void(const std::string&)>> Writers(const fs::path& src) {
+  return {
+      [](const std::string& path) {
+        TReplacingFile f(path);
+        f.Write("plain");
+        f.Commit();
+      },
+      [](const std::string& path) {
+        TTextWriter w(path);
+        w.WriteLine("text");
+        w.Commit();
+      },
+      [](const std::string& path) {
+        TSettingsStore s;
+        s.Save(path);
+      },
+      [src](const std::string& path) {
+        TStringList names;
+        names.Add("a.txt");
+        TGOB2Creator w(path);
+        w.PrepareHeader(names);
+        auto f = OpenFileByName(src.string());
+        w.AddFile(*f);
+        f->FClose();
+        w.Finish();
+      },
+  };
 }
 
 } // namespace
@@ -69,27 +101,7 @@ TEST(ReplacingFile, EveryWriterKeepsThePermissionsOfTheFileItReplaces) {
   moxtest::TempDir tmp;
   const fs::path src = tmp / "a.txt";
   moxtest::WriteBytes(src.string(), "a");
-  const std::function<void(const std::string&)> writers[] = {
-      [](const std::string& path) {
-        TTextWriter w(path);
-        w.WriteLine("text");
-        w.Commit();
-      },
-      [](const std::string& path) {
-        TSettingsStore s;
-        s.Save(path);
-      },
-      [&src](const std::string& path) {
-        TStringList names;
-        names.Add("a.txt");
-        TGOB2Creator w(path);
-        w.PrepareHeader(names);
-        auto f = OpenFileByName(src.string());
-        w.AddFile(*f);
-        f->FClose();
-        w.Finish();
-      },
-  };
+  const auto writers = Writers(src);
   int i = 0;
   for (const auto& write : writers) {
     SCOPED_TRACE(i);
@@ -111,32 +123,7 @@ TEST(ReplacingFile, AWriteThroughALinkReplacesTheFileItNames) {
   const fs::path tmp = dir.Path();
   const fs::path src = tmp / "a.txt";
   moxtest::WriteBytes(src.string(), "a");
-  const std::function<void(const std::string&)> writers[] = {
-      [](const std::string& path) {
-        TReplacingFile f(path);
-        f.Write("plain");
-        f.Commit();
-      },
-      [](const std::string& path) {
-        TTextWriter w(path);
-        w.WriteLine("text");
-        w.Commit();
-      },
-      [](const std::string& path) {
-        TSettingsStore s;
-        s.Save(path);
-      },
-      [&src](const std::string& path) {
-        TStringList names;
-        names.Add("a.txt");
-        TGOB2Creator w(path);
-        w.PrepareHeader(names);
-        auto f = OpenFileByName(src.string());
-        w.AddFile(*f);
-        f->FClose();
-        w.Finish();
-      },
-  };
+  const auto writers = Writers(src);
   fs::create_directories(tmp / "real");
   fs::create_directories(tmp / "links");
   int i = 0;
