@@ -1,6 +1,7 @@
 #pragma once
 // A preview control whose canvas is an image: the preview window's client area draws through it,
-// and tests draw into it without a window.
+// and tests draw into it without a window. A retained-mode host made on it draws with OpenGL and
+// puts each frame into the canvas's image.
 
 #include "editor/ui/SoftwareRenderer.h"
 #include "preview/core/PreviewRender.h"
@@ -18,6 +19,8 @@ public:
   int ClientWidth() const override { return width_; }
   int ClientHeight() const override { return height_; }
   TSFTCanvas& Canvas() override { return canvas_; }
+  // An OpenGL host of the client size, or none when no context can be made.
+  std::unique_ptr<IRMHost> CreateRMHost(int width, int height) override;
 
   // A new client size; the picture is black until the next drawing.
   void Resize(int width, int height);
