@@ -1,7 +1,7 @@
 // The textured 3D preview (P3DAPI 0) on the generated retail-size level (500 sectors, 5,000
 // surfaces) with 200 textures of 64 x 64 in a project folder: building the scene (every sector's
 // mesh, each texture decoded once) and one frame drawn through OpenGL, looking along a row of
-// 100 rooms whose portals are open. It needs an X server with OpenGL (Mesa's software renderer
+// 100 rooms whose portals are open and whose other surfaces are all drawn. It needs an X server with OpenGL (Mesa's software renderer
 // under Xvfb does): QT_QPA_PLATFORM=xcb xvfb-run -a mox_bench --benchmark_filter=Textured;
 // without one both benchmarks are skipped.
 
@@ -41,8 +41,8 @@ struct TTexturedLevel {
     int n = 0;
     for (TJKSector* s : Level->sectors)
       for (TJKSurface* sf : s->surfaces) {
-        sf->Material = SPrintF("tex%d.mat", n++ % kTextures);
-        if (sf->Adjoin) sf->Geo = 0;
+        sf->Geo = sf->Adjoin ? 0 : 4;
+        if (!sf->Adjoin) sf->Material = SPrintF("tex%d.mat", n++ % kTextures);
       }
     ResetMessages();
   }
