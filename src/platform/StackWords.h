@@ -17,8 +17,8 @@ std::vector<uint32_t> ReadStackWords(std::size_t count);
 // The address at which the program's code is loaded.
 uintptr_t ProgramCodeBase();
 
-// The address the exception object (its most-derived object) was thrown from, for one of the
-// last exceptions thrown on this thread; 0 when it is not known.
+// The address the exception object (its most-derived object) was thrown from (within the call
+// that threw it), for one of the last exceptions thrown on this thread; 0 when it is not known.
 uintptr_t ThrowSiteOf(const void* exceptionObject);
 
 // An address as 16 upper-case hexadecimal digits.

@@ -50,7 +50,9 @@ uintptr_t ThrowSiteOf(const void* exceptionObject) {
 namespace __cxxabiv1 {
 
 extern "C" void __cxa_throw(void* object, std::type_info* type, void (*destructor)(void*)) {
-  mox::RecordThrow(object, reinterpret_cast<uintptr_t>(__builtin_return_address(0)));
+  // The return address lies after the call, which never returns, perhaps already in other code;
+  // the byte before it lies in the call itself, which a symbol look-up names.
+  mox::RecordThrow(object, reinterpret_cast<uintptr_t>(__builtin_return_address(0)) - 1);
   static const auto runtime = reinterpret_cast<mox::TCxaThrow>(dlsym(RTLD_NEXT, "__cxa_throw"));
   if (!runtime) std::abort();
   runtime(object, type, destructor);

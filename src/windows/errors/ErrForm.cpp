@@ -14,7 +14,7 @@ namespace mox {
 TErrForm::TErrForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("ErrForm");
   setWindowTitle("Unexpected Error");
-  resize(560, 420);
+  resize(680, 440);
 
   MMError = new QPlainTextEdit(this);
   MMError->setObjectName("MMError");
@@ -60,7 +60,16 @@ void TErrForm::ShowReport(const std::vector<std::string>& lines) {
   for (const std::string& line : lines)
     text << ToQString(line);
   MMError->setPlainText(text.join('\n'));
-  if (isHidden()) show();
+  if (isHidden()) {
+    // The first report comes up over the middle of the main window.
+    if (!placed_ && parentWidget()) {
+      placed_ = true;
+      const QRect main = parentWidget()->window()->frameGeometry();
+      move(main.center() - QPoint(width() / 2, height() / 2));
+    }
+    show();
+    BNCopy->setFocus();
+  }
   raise();
 }
 

@@ -45,6 +45,7 @@ public slots:
 
 private:
   TErrorReport logic_;
+  bool placed_ = false;
 };
 
 } // namespace mox

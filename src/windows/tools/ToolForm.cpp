@@ -152,7 +152,7 @@ int TToolForm::Axis() const {
 }
 
 void TToolForm::showEvent(QShowEvent* event) {
-  PlaceAtFirstShowing(*this, *event, placed_, TMapCorner::TopRight);
+  PlaceAtFirstShowing(*this, *event, placed_, TMapCorner::BottomRight);
   QWidget::showEvent(event);
 }
 

@@ -49,7 +49,7 @@ public:
   QPushButton* BNClose;
 
 protected:
-  // The first showing puts the window in the top right corner of the main window's map.
+  // The first showing puts the window in the bottom right corner of the main window's map.
   void showEvent(QShowEvent* event) override;
 
 private:

@@ -21,6 +21,7 @@
 #include "windows/about/MoxAbout.h"
 #include "windows/errors/ErrForm.h"
 #include "windows/levelheader/LHEdit.h"
+#include "windows/pickers/Pickers.h"
 #include "windows/tools/ToolForm.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,20 @@
 
 namespace mox {
 namespace {
+
+// The resource picker answering every pick with one name, and what it was asked.
+class TOneNamePickers : public IPickers {
+public:
+  std::vector<std::pair<TResKind, std::string>> picks;
+  TPicked<int32_t> EditFlags(TFlagKind, int32_t flags) override { return {flags, false}; }
+  TPicked<int> PickMode(TSurfaceMode, int mode) override { return {mode, false}; }
+  TPicked<std::string> PickResource(TResKind kind, const std::string& current) override {
+    picks.emplace_back(kind, current);
+    return {"picked.cmp", true};
+  }
+  bool PickCOGValue(int&, int&, int) override { return false; }
+  void SetCMP(const std::string&) override {}
+};
 
 class ToolWindowsMenuTest : public test::TShownMainWindowTest {
 protected:
@@ -250,6 +265,22 @@ TEST_F(ToolWindowsMenuTest, LevelHeaderMarksChangesAndRebuildsThePreviewForANewC
   EXPECT_EQ(Level->Gravity, 9.5);
   EXPECT_EQ(Level->MasterCMP, "dflt.cmp");
   EXPECT_FALSE(Main().Changed);
+
+  // "..." picks the colormap, starting from the field's name.
+  TOneNamePickers pickers;
+  SetPickers(&pickers);
+  test::WhenModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<TLHEdit*>(w);
+    ASSERT_NE(dialog, nullptr);
+    dialog->BNCMP->click();
+    EXPECT_EQ(dialog->EBCMP->text(), "picked.cmp");
+    dialog->BNCancel->click();
+  });
+  window->ActionOf("miLevelHeader")->trigger();
+  SetPickers(nullptr);
+  ASSERT_EQ(pickers.picks.size(), 1u);
+  EXPECT_EQ(pickers.picks[0].first, TResKind::CMP);
+  EXPECT_EQ(pickers.picks[0].second, "dflt.cmp");
 
   // The colormap only in another case: changed, no rebuild; another colormap: rebuilt.
   for (const auto& [cmp, reloads] : {std::pair{"DFLT.CMP", 0}, std::pair{"gray.cmp", 1}}) {
