@@ -92,11 +92,9 @@ int main(int argc, char** argv) {
     // ---- Error report ----
     // Right after the main window, so that every failure from here on is reported in it.
     auto errForm = std::make_unique<TErrForm>(mainWindow.get());
-    mainWindow->Main().Parts.ShowError = [f = errForm.get()](const std::string& className,
-                                                             const std::string& message,
-                                                             const std::string& where) {
-      f->ShowError(className, message, where);
-    };
+    mainWindow->Main().Parts.ShowError =
+        [f = errForm.get()](const std::string& className, const std::string& message,
+                            const std::string& where) { f->ShowError(className, message, where); };
     // ---- end of the error report ----
     // The Map Settings window's state (steps and layer visibility) exists for every later
     // window and for the map from here on; its form comes in its place below.

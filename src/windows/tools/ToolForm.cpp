@@ -49,8 +49,7 @@ std::unique_ptr<TValInput> FloatInput(QLineEdit& edit, double value) {
 
 } // namespace
 
-TToolForm::TToolForm(TMoxMain& main, QWidget* parent)
-    : QWidget(parent, Qt::Tool), tools_(main) {
+TToolForm::TToolForm(TMoxMain& main, QWidget* parent) : QWidget(parent, Qt::Tool), tools_(main) {
   setObjectName("ToolForm");
   setWindowTitle("Tools");
 

@@ -15,8 +15,8 @@
 #include "editor/undo/Undo.h"
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
-#include "level/model/Cog.h"
 #include "level/geometry/VectorMath.h"
+#include "level/model/Cog.h"
 #include "level/model/Level.h"
 #include "windows/about/MoxAbout.h"
 #include "windows/errors/ErrForm.h"
@@ -136,7 +136,8 @@ TEST_F(ToolWindowsMenuTest, ToolWindowTransformsTheSelectionWithUndoRecords) {
   AxisRotation(m, 2, 90);
   TVector turned{v0.x - c.x, v0.y - c.y, v0.z - c.z};
   MatrixMulVector(m, turned);
-  EXPECT_TRUE(near(s->vertices[0]->AsVector(), TVector{c.x + turned.x, c.y + turned.y, c.z + turned.z}));
+  EXPECT_TRUE(
+      near(s->vertices[0]->AsVector(), TVector{c.x + turned.x, c.y + turned.y, c.z + turned.z}));
   EXPECT_EQ(GetUndoName(), "Rotate sector(s)");
   Undo();
   EXPECT_TRUE(near(s->vertices[0]->AsVector(), v0));

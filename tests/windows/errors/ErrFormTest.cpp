@@ -52,9 +52,9 @@ TEST(ErrForm, ShowsCopiesAndSavesTheReport) {
   form.Logic().Folders = [&] { return std::vector<std::string>{dir.Path() + "/"}; };
   form.BNSave->click();
   const std::string saved = moxtest::ReadBytes(dir / "Mox.log");
-  EXPECT_EQ(saved.rfind("std::bad_alloc: std::bad_alloc at 0000000000000000\r\n\r\nMox 0.85 beta\r\n",
-                        0),
-            0u);
+  EXPECT_EQ(
+      saved.rfind("std::bad_alloc: std::bad_alloc at 0000000000000000\r\n\r\nMox 0.85 beta\r\n", 0),
+      0u);
   EXPECT_NE(saved.find("\r\nStack: \r\n"), std::string::npos);
 
   form.BNClose->click();

@@ -97,9 +97,9 @@ TEST(ErrorReport, WithoutAWindowTheReportGoesToAMessageBox) {
   ASSERT_EQ(RecordedMessages().boxes.size(), 1u);
   EXPECT_EQ(RecordedMessages().boxCaptions[0], "Unexpected Error");
   const std::string& text = RecordedMessages().boxes[0];
-  EXPECT_EQ(text.rfind("std::out_of_range: vector::_M_range_check at 000000000040ABCD\r\n\r\nMox ",
-                       0),
-            0u);
+  EXPECT_EQ(
+      text.rfind("std::out_of_range: vector::_M_range_check at 000000000040ABCD\r\n\r\nMox ", 0),
+      0u);
   EXPECT_NE(text.find("\r\nStack: \r\n"), std::string::npos);
   ResetMessages();
 }
@@ -154,8 +154,9 @@ TEST_F(MoxLogTest, AFolderThatFailsPassesToTheNextAndAllFailingIsReportedNotRais
   EXPECT_EQ(RecordedMessages().boxes[0],
             "The error report could not be saved:\nCannot create file " + (dir / "bin/Mox.log") +
                 ": No space left on device\nCannot create file " +
-                (dir / "state/Tarnwell/Mox.log") + ": No space left on device\nCannot create file " +
-                (dir / "config/Mox.log") + ": No space left on device");
+                (dir / "state/Tarnwell/Mox.log") +
+                ": No space left on device\nCannot create file " + (dir / "config/Mox.log") +
+                ": No space left on device");
 }
 
 TEST(MoxLogFolders, ProgramFolderThenStateThenSettingsFolder) {

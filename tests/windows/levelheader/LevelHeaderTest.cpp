@@ -39,9 +39,9 @@ TEST_F(LevelHeaderTest, FieldsShowTheHeaderValuesInTheirOrder) {
   Level->Gravity = 4.1234567;
   Level->MasterCMP = "dflt.cmp";
   const TLevelHeaderTexts t = edit.Fill(*Level);
-  EXPECT_EQ(t.Numbers, (std::vector<std::string>{"4.123457", "15", "0", "0", "100", "768", "0",
-                                                 "0", "1", "2", "3", "4", ".3", ".6", ".9", "1.2",
-                                                 "2", "2", "320"}));
+  EXPECT_EQ(t.Numbers,
+            (std::vector<std::string>{"4.123457", "15", "0", "0", "100", "768", "0", "0", "1", "2",
+                                      "3", "4", ".3", ".6", ".9", "1.2", "2", "2", "320"}));
   EXPECT_EQ(t.MasterCMP, "dflt.cmp");
   ASSERT_EQ(LevelHeaderFields().size(), 19u);
   EXPECT_STREQ(LevelHeaderFields()[0].Hint, "Gravity on the level. Default - 4.0");

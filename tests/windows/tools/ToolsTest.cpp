@@ -87,7 +87,8 @@ TEST_F(ToolsTest, NumbersThatAreNotFiniteAreRefused) {
   // The scale factor goes to the transforms, which refuse it with their own message.
   tools->Scale(true, "-2");
   ASSERT_EQ(RecordedMessages().boxes.size(), 3u);
-  EXPECT_EQ(RecordedMessages().boxes[2], "Can't scale - the factor must be a number greater than 0");
+  EXPECT_EQ(RecordedMessages().boxes[2],
+            "Can't scale - the factor must be a number greater than 0");
   EXPECT_FALSE(main->Changed);
 }
 
