@@ -6,6 +6,7 @@
 #include "level/files/Files.h"
 #include "level/files/TextFile.h"
 #include "level/files/TextWriter.h"
+#include "level/resources/ResourceSearch.h"
 
 #include <array>
 #include <filesystem>
@@ -86,6 +87,8 @@ bool LoadEpisode(const std::string& path, TEpisode& episode) {
   try {
     file = OpenFileByName(path);
   } catch (const std::exception&) {
+    // A file that is there but cannot be read must not pass for a missing one.
+    if (GameDiskFileExists(path)) throw;
     return false;
   }
   TTextFile f(std::move(file));

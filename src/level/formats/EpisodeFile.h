@@ -41,8 +41,8 @@ TJKRec DefaultSequence(const std::string& jklName);
 // name (the first line without its quotes), "TYPE %d", "SEQ %d" and that many sequence lines,
 // where each read takes the next line that is not empty once cut at "#" and trimmed. Reading
 // stops at the end of the file, or at a line "end", keeping what was read; a sequence line's
-// first number is read up to its colon. False, with episode untouched, when the file cannot be
-// opened.
+// first number is read up to its colon. False, with episode untouched, when there is no such
+// file; a file that is there but cannot be read raises EInOutError.
 bool LoadEpisode(const std::string& path, TEpisode& episode);
 
 // The text of an episode file, every line ended by CR LF.

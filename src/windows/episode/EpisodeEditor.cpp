@@ -61,15 +61,17 @@ bool TEpisodeEditor::Open() {
     return false;
   }
   Close();
+  TEpisode episode{Name, Type, {}};
+  bool read = false;
   try {
     Strings.LoadFromFile(FindProjectFile("cogstrings.uni"));
+    read = LoadEpisode(ProjectDir + "episode.jk", episode);
   } catch (const std::exception& e) {
     PanMessage(mkError, e.what());
-    Strings.Clear();
+    Close();
     return false;
   }
-  TEpisode episode{Name, Type, {}};
-  if (LoadEpisode(ProjectDir + "episode.jk", episode)) {
+  if (read) {
     Name = episode.Name;
     Type = episode.Type;
     Seqs = std::move(episode.Seqs);

@@ -43,7 +43,7 @@ public:
   // the string table is read from "cogstrings.uni" as the project search finds it, and the
   // episode from the project folder's "episode.jk": without one (or one without sequences) it
   // has the one default sequence and keeps its name and type. False, with an Error, when the
-  // string table is there but cannot be read, so that OK never replaces it.
+  // string table or the episode is there but cannot be read, so that OK never replaces it.
   bool Open();
   // OK: writes "episode.jk" and then "misc\cogstrings.uni" into the project folder, and only
   // when both were written deletes the project folder's own "cogstrings.uni". False, with an

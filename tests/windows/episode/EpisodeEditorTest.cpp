@@ -58,6 +58,21 @@ TEST_F(EpisodeEditorTest, WithoutAProjectFolderItDoesNotStart) {
   EXPECT_EQ(RecordedMessages().boxCaptions[0], "Error");
 }
 
+TEST_F(EpisodeEditorTest, AFileThatIsThereButCannotBeReadKeepsTheEditorClosed) {
+  // Larger than the file layer reads (sparse, so it costs no disk space).
+  for (const char* name : {"episode.jk", "cogstrings.uni"}) {
+    SCOPED_TRACE(name);
+    ResetMessages();
+    moxtest::WriteBytes(dir / name, "");
+    std::filesystem::resize_file(dir / name, 3ull << 30);
+    EXPECT_FALSE(editor->Open());
+    ASSERT_EQ(RecordedMessages().boxes.size(), 1u);
+    EXPECT_EQ(RecordedMessages().boxes[0], "File too large: " + dir / name);
+    EXPECT_TRUE(editor->Seqs.empty());
+    std::filesystem::remove(dir / name);
+  }
+}
+
 TEST_F(EpisodeEditorTest, ANewProjectGetsTheDefaultSequenceAndOKWritesBothFiles) {
   editor->Name = "Kept";
   editor->Type = 2;
