@@ -723,12 +723,33 @@ class Scenario:
             ed.SendKey("ii", 0, VK_ADD)
         self.map = MapView(self.s)
 
+    def click_east_wall(self, wall):
+        """Surface mode (F), then a click on the cube's east wall in the 3D preview, seen from the
+        cube's middle (in the top view a click there picks the floor or the ceiling)."""
+        ed = self.ed
+        keys(self.s.main, "f")
+        wait_until(lambda: ed.prop("MapMode") == 1, "surface mode")
+        map_camera = ed.GetCamXYZ()
+        camera = ed.GetPreviewCamXYZ() + ed.GetPreviewCamPY()
+        # Eastward (yaw -90) from the middle: the wall fills the middle of the picture, which is
+        # the lower 240 pixels of the window, below its menu bar.
+        ed.SetPreviewCamXYZ("ddd", 0.0, 0.0, 0.5)
+        ed.SetPreviewCamPY("dd", 0.0, -90.0)
+        x, y, w, h = geometry(self.preview)
+        move_pointer(x + w // 2, y + h - 120)
+        xdotool("click", 1)
+        wait_until(lambda: ed.GetCurSF() == (0, wall), "the click to pick the east wall")
+        # The pick centred the map on the wall: the map and the preview go back to their views.
+        ed.SetCamXYZ("ddd", *map_camera)
+        ed.SetPreviewCamXYZ("ddd", *camera[:3])
+        ed.SetPreviewCamPY("dd", *camera[3:])
+
     def extrude(self):
         ed = self.ed
-        ed.set_prop("MapMode", 1)
-        # The cube's wall at x = 1, extruded 4 units along +x through the depth dialog.
+        # The cube's wall at x = 1, clicked, then extruded 4 units along +x through the depth
+        # dialog.
         wall = self.surface_facing(0, (-1.0, 0.0, 0.0))
-        ed.SetCurSF("ii", 0, wall)
+        self.click_east_wall(wall)
 
         def do():
             keys(self.s.main, "shift+x")
@@ -1090,6 +1111,31 @@ class Scenario:
         check(again == built, "The project reads back into another level: %s"
               % "; ".join(differences(built, again)))
 
+    def first_tour(self):
+        """The README's first tour: a JKL opened from its project folder, saved as a project
+        (Ctrl+S) and written as the game's JKL (File > Save JKL), which goes into the folder
+        "jkl": the JKL the user opened is never lost, it is kept or renamed beside it."""
+        log("step: the first tour (a JKL of the project folder, Ctrl+S, Save JKL)")
+        tour = os.path.join(WORK, "tour")
+        os.makedirs(tour)
+        opened = os.path.join(tour, "level.jkl")
+        shutil.copyfile(JKL, opened)
+        with open(opened, "rb") as f:
+            original = f.read()
+        self.ed.OpenLevel("s", opened)
+        check(self.ed.prop("LevelFile") == opened, "The open level is " + self.ed.prop("LevelFile"))
+        keys(self.s.main, "ctrl+s")
+        wait_until(lambda: os.path.exists(os.path.join(tour, "level.mox")),
+                   "the project file beside the opened JKL")
+        check(self.ed.ExecuteMenu("s", "File\\Save JKL")[0], "The File menu has no Save JKL")
+        written = os.path.join(tour, "jkl", "level.jkl")
+        wait_until(lambda: os.path.exists(written), written)
+        kept = [p for p in (opened, opened + ".~1") if os.path.exists(p)]
+        check(kept, "The JKL the user opened, %s, was deleted" % opened)
+        with open(kept[0], "rb") as f:
+            check(f.read() == original, "The JKL the user opened was changed: " + kept[0])
+        self.steps.append("First tour")
+
     def surface_facing(self, sc, normal):
         """The surface of the sector whose normal is that one."""
         with self.ed.item("GetSector", "i", sc) as s:
@@ -1126,6 +1172,7 @@ def main():
         scenario.game_test()
         scenario.save_map_picture()
         scenario.read_back()
+        scenario.first_tour()
         log("passed: " + ", ".join(scenario.steps))
         failed = False
     finally:

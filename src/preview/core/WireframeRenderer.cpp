@@ -47,6 +47,13 @@ T3DFXPRenderer::T3DFXPRenderer(IPreviewControl& control)
   CenterY = Height / 2;
 }
 
+void T3DFXPRenderer::SetViewPort(int, int, int W, int H) {
+  Width = W;
+  Height = H;
+  CenterX = Width / 2;
+  CenterY = Height / 2;
+}
+
 // ---- scene ----
 
 void T3DFXPRenderer::ClearSectors() {
@@ -230,9 +237,7 @@ TPreviewPick T3DFXPRenderer::PickAt(int X, int Y) {
 }
 
 void T3DFXPRenderer::SetGamma(double G) {
-  Gamma = G;
-  if (!Textures.TXList.empty())
-    PanMessage(mkWarning, "Gamma change will take effect after you reload 3D preview");
+  StoreGamma(G);
 }
 
 void T3DFXPRenderer::SetPCHYAW(double, double) {

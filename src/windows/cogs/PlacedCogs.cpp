@@ -1,10 +1,12 @@
 #include "windows/cogs/PlacedCogs.h"
 
 #include "editor/main/MoxMain.h"
+#include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
 #include "level/base/TextUtils.h"
 #include "level/files/Files.h"
 #include "level/formats/GameTextReaders.h"
+#include "level/formats/WriteGuards.h"
 #include "level/model/Cog.h"
 #include "level/model/Level.h"
 #include "level/resources/ResourceSearch.h"
@@ -201,38 +203,40 @@ void TPlacedCogs::BNRefreshClick() {
   if (!Level) return;
   SGValsExit();
   bool changed = false;
-  // The list is rebuilt also when a script cannot be read; that script's COG and those after it
-  // keep their values.
-  try {
-    for (TCOG* cog : Level->Cogs) {
-      TCOGFile script;
+  for (TCOG* cog : Level->Cogs) {
+    // A script that cannot be read is told and keeps its COG's values; the others go on.
+    TCOGFile script;
+    try {
       script.LoadNoLocals(cog->FileName);
-      // The old texts by name, from the last value to the first: of values with the same name
-      // the last one counts.
-      std::vector<std::pair<std::string, std::string>> old;
-      for (int j = cog->vals.Count() - 1; j >= 0; --j) {
-        const TCOGValue* v = cog->vals.GetItem(j);
-        old.emplace_back(v->Name, v->AsString());
-      }
-      const std::string before = StoredText(*cog);
-      cog->vals.Clear();
-      for (int k = 0; k < script.GetCount(); ++k) {
-        const TCOGValue& symbol = *script.GetItem(k);
-        const std::string* text = nullptr;
-        for (const auto& [name, value] : old)
-          if (SameText(name, symbol.Name)) {
-            text = &value;
-            break;
-          }
-        TCOGValue* v = cog->vals.Add(ValueOf(symbol, text));
-        v->Resolve(*Level);
-      }
-      changed = changed || StoredText(*cog) != before;
+    } catch (const EMoxError& e) {
+      // The resource search has already warned about a file it cannot find.
+      const std::string reason = e.what();
+      PanMessage(mkWarning,
+                 "COG " + cog->FileName + " is not refreshed; it keeps its values" +
+                     (reason.starts_with("Can't find file anywhere") ? "" : ": " + reason));
+      continue;
     }
-  } catch (...) {
-    if (changed) main_.LevelChanged();
-    RefreshList();
-    throw;
+    // The old texts by name, from the last value to the first: of values with the same name
+    // the last one counts.
+    std::vector<std::pair<std::string, std::string>> old;
+    for (int j = cog->vals.Count() - 1; j >= 0; --j) {
+      const TCOGValue* v = cog->vals.GetItem(j);
+      old.emplace_back(v->Name, v->AsString());
+    }
+    const std::string before = StoredText(*cog);
+    cog->vals.Clear();
+    for (int k = 0; k < script.GetCount(); ++k) {
+      const TCOGValue& symbol = *script.GetItem(k);
+      const std::string* text = nullptr;
+      for (const auto& [name, value] : old)
+        if (SameText(name, symbol.Name)) {
+          text = &value;
+          break;
+        }
+      TCOGValue* v = cog->vals.Add(ValueOf(symbol, text));
+      v->Resolve(*Level);
+    }
+    changed = changed || StoredText(*cog) != before;
   }
   if (changed) main_.LevelChanged();
   RefreshList();
@@ -309,7 +313,9 @@ bool TPlacedCogs::ValueChanged(TFieldInfo& row) {
   const std::string text = row.GetS();
   const std::string before = v->AsString();
   const void* beforeObj = v->obj;
-  if (!v->MoxVal(text, *Level)) {
+  // The level's files hold a value as one word, its number finite: any other text is refused
+  // as one that does not convert. A reference is read as numbers (a surface's as two words).
+  if ((!v->IsReference() && !ValueTextFault(v->vtype, text).empty()) || !v->MoxVal(text, *Level)) {
     PanMessage(mkError, Format("Invalid value for %s: %s", GetCOGTypeName(v->cogtype), text));
     return false;
   }
