@@ -1,7 +1,9 @@
 #pragma once
-// The texts and helpers of the level file commands that need no main window: the default
-// episode file, the dialog filters, the recent-file captions, the backup names and the template
-// loading of the current game mode.
+// The texts and helpers of the level file commands that need no main window: the dialog filters,
+// the recent-file captions, the backup names and the template loading of the current game mode.
+
+// The default "episode.jk" (DefaultEpisodeText, WriteDefaultEpisode) is the episode file's.
+#include "level/formats/EpisodeFile.h"
 
 #include <string>
 
@@ -19,13 +21,6 @@ inline constexpr char kImport3DOFilter[] = "JK 3DOs|*.3do;*.gob";
 inline constexpr char kSaveTitle[] = "Select a file to save to";
 inline constexpr char kSaveFilter[] = "MOX Files (*.MOX)|*.MOX";
 inline constexpr char kSaveDefaultExt[] = "mox";
-
-// The text of the default "episode.jk" with jklName on its level line, every line ended by
-// CR LF.
-std::string DefaultEpisodeText(const std::string& jklName);
-// Writes the default "episode.jk" into folder when none is there (names matched without regard
-// to case); raises EInOutError when it cannot be written. True when it was written.
-bool WriteDefaultEpisode(const std::string& folder, const std::string& jklName);
 
 // Creates a folder (a game or disk path) with its missing parents; an existing folder is no
 // error. Raises EInOutError when it cannot be created.
