@@ -4,6 +4,7 @@
 #include "editor/main/MoxMain.h"
 #include "level/base/Messages.h"
 #include "level/resources/ResourceSearch.h"
+#include "windows/dfimport/DFImport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,7 +60,7 @@ public:
 
 TFileCommandsUI::TFileCommandsUI(QWidget* parent, TMoxMain& main)
     : QObject(parent), parent_(parent), main_(main), saveTimer_(new QTimer(this)),
-      modalWait_(new QTimer(this)) {
+      modalWait_(new QTimer(this)), dfImport_(new TDFImport(parent)) {
   saveTimer_->setInterval(60000);
   connect(saveTimer_, &QTimer::timeout, this, [this] { Autosave(); });
   // While a modal dialog is open, the autosave is tried again twice a second.
@@ -117,6 +118,10 @@ bool TFileCommandsUI::SaveFileDialog(const TSaveDialogSpec& spec, std::string& f
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   fileName = FromQ(dialog.selectedFiles().front());
   return true;
+}
+
+bool TFileCommandsUI::DFImportOptions(int& textureMode, double& scale) {
+  return dfImport_->Execute(textureMode, scale);
 }
 
 void TFileCommandsUI::ClearMessages() {

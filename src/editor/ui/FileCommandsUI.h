@@ -16,6 +16,7 @@ class QWidget;
 
 namespace mox {
 
+class TDFImport;
 class TMoxMain;
 
 class TFileCommandsUI : public QObject, public IFileCommandsView {
@@ -28,6 +29,8 @@ public:
   bool SaveDialog(const std::string& title, const std::string& filter,
                   const std::string& defaultExt, std::string& fileName) override;
   bool SaveFileDialog(const TSaveDialogSpec& spec, std::string& fileName) override;
+  // The DF Import dialog, created with this and reused.
+  bool DFImportOptions(int& textureMode, double& scale) override;
   void ClearMessages() override;
   void SetSaveTimer(bool enabled, int intervalMs) override;
 
@@ -36,6 +39,7 @@ public:
   QTimer* SaveTimer() const { return saveTimer_; }
   // Ticks while an autosave waits for a modal dialog to close.
   QTimer* ModalWaitTimer() const { return modalWait_; }
+  TDFImport* DFImportDialog() const { return dfImport_; }
 
 private:
   void Autosave();
@@ -44,6 +48,7 @@ private:
   TMoxMain& main_;
   QTimer* saveTimer_;
   QTimer* modalWait_;
+  TDFImport* dfImport_;
 };
 
 } // namespace mox
