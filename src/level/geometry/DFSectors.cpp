@@ -210,13 +210,21 @@ bool TConversion::IsConvex(const TDFWalls& polygon) const {
   return true;
 }
 
-// A convex part that runs round its area once: every corner convex and the corners' angles
-// adding up as for an outer cycle. Parts of a polygon that crosses itself can have convex corners
-// only and still wind round twice, or run the wrong way round.
+// A part that is convex as a whole: it bounds an area and no vertex lies outside any of its
+// walls. Every corner turning the right way is not enough for a polygon that crosses itself or
+// turns back on itself: it may wind round twice.
 bool TConversion::IsConvexPart(const TDFWalls& part) const {
-  for (int k = 0; k < part.Count(); ++k)
-    if (Turn(part[part.prevWL(k)]->V1, part[k]->V1, part[k]->V2) < 0) return false;
-  return IsOuter(part);
+  if (IsDegenerate(part)) return false;
+  for (const TDFWall* e : part.items) {
+    const TDFVertex& a = V(e->V1);
+    const TDFVertex& b = V(e->V2);
+    const double length = std::hypot(b.X - a.X, b.Z - a.Z);
+    for (const TDFWall* w : part.items) {
+      const TDFVertex& v = V(w->V1);
+      if (DFCornerTurn(a, b, v) < -1e-9 * length * std::hypot(v.X - b.X, v.Z - b.Z)) return false;
+    }
+  }
+  return true;
 }
 
 // Walls a and b (b following a) cut off an ear: their corner is strictly convex and no other
@@ -301,7 +309,7 @@ void TConversion::Merge(TDFWallsArr& parts) const {
 }
 
 void TConversion::Decompose(TDFWalls polygon) {
-  if (IsConvex(polygon)) {
+  if (IsConvex(polygon) && IsConvexPart(polygon)) {
     BuildDFSector(context_, vertices_, polygon, header_, d_);
     return;
   }
@@ -376,6 +384,9 @@ void TConversion::Run(std::vector<TDFWall>& walls) {
 
   std::vector<TDFWalls> table;
   if (!Trace(walls, table) || table.empty()) return;
+  // A wall from a vertex back to itself bounds nothing.
+  for (TDFWalls& cycle : table)
+    std::erase_if(cycle.items, [](const TDFWall* w) { return w->V1 == w->V2; });
 
   size_t outer = table.size();
   for (size_t k = 0; k < table.size() && outer == table.size(); ++k)

@@ -340,6 +340,21 @@ TEST_F(DFSectorsTest, SelfCrossingSectorKeepsOnlyConvexParts) {
   moxtest::ExpectConvexAndMirrored(*Level);
   EXPECT_EQ(moxtest::RecordedLines("Warning: "),
             std::vector<std::string>{"Sector 2 too complex. Part ignored"});
+
+  // A cycle that turns back on itself along walls of no length, and walls from a vertex back to
+  // itself.
+  ResetMessages();
+  Level->Clear();
+  vertices.clear();
+  walls.clear();
+  AddCycle({{64, 0}, {64, 0}, {128, 32}, {128, 0}, {64, 0}, {64, 0}, {64, 32}, {64, 64}, {96, 64},
+            {128, 64}, {128, 32}, {128, 0}, {96, 0}});
+  walls.insert(walls.begin() + 3, TDFWall{3, 3, 0, 0, 0, -1, 0});
+  Convert(2);
+  for (TJKSector* s : Level->sectors)
+    for (TJKSurface* sf : s->surfaces)
+      sf->ReCalc();
+  moxtest::ExpectConvexAndMirrored(*Level);
 }
 
 } // namespace
