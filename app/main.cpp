@@ -24,11 +24,13 @@
 #include "windows/ProgressWindow.h"
 #include "windows/cogs/CogForm.h"
 #include "windows/consistency/ConsistencyWindow.h"
+#include "windows/find/FindDialogs.h"
 #include "windows/itemeditor/ItemEditForm.h"
 #include "windows/mapsettings/Toolbar.h"
 #include "windows/mapsettings/ToolbarForm.h"
 #include "windows/pickers/PickerDialogs.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <clocale>
@@ -66,10 +68,24 @@ int main(int argc, char** argv) {
   InitProgramGlobals();
   InstallUndoHook();
 
+  // ---- automation: the service file and the bus name, taken before anything can show a modal
+  // box, so that a start by the bus is not held up by a message of the start-up; the calls are
+  // answered from the message loop once the windows exist. A start by the bus ends by itself,
+  // through the main window's close request, when its last automation object is freed ----
+  QPointer<QWidget> closeWhenUnused;
+  auto automation =
+      std::make_unique<TAutomationService>(AutomationStartMode(args), program, [&closeWhenUnused] {
+        if (closeWhenUnused) closeWhenUnused->close();
+      });
+  // ---- end of the automation service start ----
+
   int result = 0;
   {
     // The windows, each once, in their order; the main window first.
     auto mainWindow = std::make_unique<TMoxMainWindow>();
+    // ---- automation: the window a start by the bus closes ----
+    closeWhenUnused = mainWindow.get();
+    // ---- end of the automation's window ----
     // The Map Settings window's state (steps and layer visibility) exists for every later
     // window and for the map from here on; its form comes in its place below.
     auto toolbar = std::make_unique<TToolbar>(mainWindow->Main());
@@ -136,6 +152,21 @@ int main(int argc, char** argv) {
     preview->SetMainWindow(mainWindow.get());
     // ---- end of the 3D preview ----
 
+    // ---- Find dialogs ----
+    // Edit > Find opens the dialog of the edit mode; Find Next goes on with its last conditions.
+    auto findSectors = std::make_unique<TFindSectors>(mainWindow->Main(), mainWindow.get());
+    auto findSurfs = std::make_unique<TFindSurfs>(mainWindow->Main(), mainWindow.get());
+    auto findThings = std::make_unique<TFindThings>(mainWindow->Main(), mainWindow.get());
+    mainWindow->Main().Parts.FindNext = [&main = mainWindow->Main(), s = findSectors.get(),
+                                         f = findSurfs.get(), t = findThings.get()] {
+      FindNextOfMode(main, *s, *f, *t);
+    };
+    // Registering a window brings the Edit menu's items up to date.
+    mainWindow->SetWindow(TMoxWindow::FindSectors, findSectors.get());
+    mainWindow->SetWindow(TMoxWindow::FindSurfaces, findSurfs.get());
+    mainWindow->SetWindow(TMoxWindow::FindThings, findThings.get());
+    // ---- end of the Find dialogs ----
+
     // ---- Item editor: the 3D preview's double click picks the material or the template ----
     preview->MainLink().OnPickSurfaceMaterial = [e = itemEdit.get()] {
       e->Logic().PickSurfaceMaterial();
@@ -163,12 +194,6 @@ int main(int argc, char** argv) {
     // The Messages window, visible from the start, stays in front of the main window.
     QTimer::singleShot(0, messages.get(), [w = messages.get()] { w->raise(); });
 
-    // ---- automation: the service, once the windows exist; a start by the bus ends by itself,
-    // through the close request, when its last automation object is freed ----
-    auto automation = std::make_unique<TAutomationService>(AutomationStartMode(args), program,
-                                                           [w = mainWindow.get()] { w->close(); });
-    // ---- end of the automation service start ----
-
     result = TMoxApplication::exec();
 
     // ---- automation: what the clients hold goes before the windows and the level ----
@@ -183,6 +208,14 @@ int main(int argc, char** argv) {
     mainWindow->SetWindow(TMoxWindow::ItemEditor, nullptr);
     itemEdit.reset();
     // ---- end of the item editor ----
+    // ---- Find dialogs ----
+    mainWindow->Main().Parts.FindNext = nullptr;
+    for (TMoxWindow w : {TMoxWindow::FindSectors, TMoxWindow::FindSurfaces, TMoxWindow::FindThings})
+      mainWindow->SetWindow(w, nullptr);
+    findThings.reset();
+    findSurfs.reset();
+    findSectors.reset();
+    // ---- end of the Find dialogs ----
     mainWindow->DestroyForm();
     toolbarForm->FormDestroy();
     SetPickers(nullptr);

@@ -14,6 +14,8 @@ rm -rf "$work"
 mkdir -p "$work/config"
 export QT_QPA_PLATFORM=xcb
 export MOX_CONFIG_DIR="$work/config"
+# The automation service file the editor writes at its start goes to the work folder.
+export XDG_DATA_HOME="$work/data"
 # The sector lines' colour setting (red in the low byte): #12E456.
 printf 'clMapGeo=integer:%d\r\n' $((0x56E412)) > "$work/config/Mox.conf"
 cp "$level" "$work/level.jkl"
@@ -38,10 +40,14 @@ echo "$count pixels of #12E456 on the screen (at least 200 wanted)"
 
 missing=$(grep -h "operations not part of this program yet" "$work/mox.log" || true)
 echo "${missing:-Mox: no operation missing}"
-if [ "$missing" != "Mox: operations not part of this program yet: FindNext, ShowError" ]; then
-  echo "Only FindNext and ShowError (the Find dialogs and the error report) may be missing."
-  status=1
-fi
+# The operations of the windows not built yet: the error report's.
+allowed="ShowError"
+for name in $(sed 's/.*yet: //; s/,//g' <<< "$missing"); do
+  if [[ " $allowed " != *" $name "* ]]; then
+    echo "Only $allowed (the error report) may be missing, not $name."
+    status=1
+  fi
+done
 if ! kill -0 "$pid" 2>/dev/null; then
   echo "The editor ended before the screen was read:"
   cat "$work/mox.log"
