@@ -17,7 +17,12 @@ inline constexpr char kOpenFilter[] =
     "(*goo;*.gob;*.jkl)|*.GOO;*.GOB;*.JKL";
 inline constexpr char kOpenFilterFiles[] =
     "All acceptable files|*.JKL;*.MOX|Mox files(*.MOX)|*.MOX|JK Files (*.jkl)|*.JKL";
-inline constexpr char kImport3DOFilter[] = "JK 3DOs|*.3do;*.gob";
+// The import dialog's filters: Dark Forces levels (a LEV, or a GOB to choose one in), 3D Studio
+// ASC scenes and 3DO models; without containers the plain files alone.
+inline constexpr char kImportFilter[] =
+    "DF files(*.LEV;*.GOB)|*.LEV;*.GOB|3D Studio ASC|*.asc|JK 3DOs|*.3do;*.gob";
+inline constexpr char kImportFilterFiles[] =
+    "DF files(*.LEV)|*.LEV|3D Studio ASC|*.asc|JK 3DOs|*.3do";
 inline constexpr char kSaveTitle[] = "Select a file to save to";
 inline constexpr char kSaveFilter[] = "MOX Files (*.MOX)|*.MOX";
 inline constexpr char kSaveDefaultExt[] = "mox";
