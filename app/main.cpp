@@ -29,6 +29,7 @@
 #include "windows/mapsettings/ToolbarForm.h"
 #include "windows/pickers/PickerDialogs.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <clocale>
@@ -66,10 +67,24 @@ int main(int argc, char** argv) {
   InitProgramGlobals();
   InstallUndoHook();
 
+  // ---- automation: the service file and the bus name, taken before anything can show a modal
+  // box, so that a start by the bus is not held up by a message of the start-up; the calls are
+  // answered from the message loop once the windows exist. A start by the bus ends by itself,
+  // through the main window's close request, when its last automation object is freed ----
+  QPointer<QWidget> closeWhenUnused;
+  auto automation =
+      std::make_unique<TAutomationService>(AutomationStartMode(args), program, [&closeWhenUnused] {
+        if (closeWhenUnused) closeWhenUnused->close();
+      });
+  // ---- end of the automation service start ----
+
   int result = 0;
   {
     // The windows, each once, in their order; the main window first.
     auto mainWindow = std::make_unique<TMoxMainWindow>();
+    // ---- automation: the window a start by the bus closes ----
+    closeWhenUnused = mainWindow.get();
+    // ---- end of the automation's window ----
     // The Map Settings window's state (steps and layer visibility) exists for every later
     // window and for the map from here on; its form comes in its place below.
     auto toolbar = std::make_unique<TToolbar>(mainWindow->Main());
@@ -162,12 +177,6 @@ int main(int argc, char** argv) {
     // ---- end of the operations still missing ----
     // The Messages window, visible from the start, stays in front of the main window.
     QTimer::singleShot(0, messages.get(), [w = messages.get()] { w->raise(); });
-
-    // ---- automation: the service, once the windows exist; a start by the bus ends by itself,
-    // through the close request, when its last automation object is freed ----
-    auto automation = std::make_unique<TAutomationService>(AutomationStartMode(args), program,
-                                                           [w = mainWindow.get()] { w->close(); });
-    // ---- end of the automation service start ----
 
     result = TMoxApplication::exec();
 

@@ -50,11 +50,6 @@ TAutomationService::~TAutomationService() {
   SetLastAutoObjectFreed(nullptr);
   server_.reset();
   TAutomationServer::CloseServiceConnection();
-  try {
-    UnregisterAutomationServer();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-  }
 }
 
 } // namespace mox

@@ -1,8 +1,9 @@
 #pragma once
 // What the program block does for the automation service: the registration switches, which end
-// the program at once, and the service itself while the editor runs: the service file written
-// at the start and deleted at an orderly end, the bus name taken once the windows exist, and the
-// end of a start by the bus when its last automation object is freed.
+// the program at once, and the service itself while the editor runs: the service file written at
+// the start (it stays until UNREGSERVER deletes it, so that the bus can start the editor again
+// after it ended), the bus name taken before anything can show a modal box, and the end of a
+// start by the bus when its last automation object is freed.
 
 #include "automation/core/AutomationRegistration.h"
 
@@ -23,11 +24,13 @@ bool RunRegistrationSwitch(const std::vector<std::string>& args, const std::stri
 class TAutomationService {
 public:
   // Writes the service file and starts the service on a session bus connection of its own;
-  // failures go to the message log and the editor runs without the service. For a start by the
-  // bus, endByItself is called (from the event loop) when the last automation object is freed.
+  // failures go to the message log and the editor runs without the service. Calls are answered
+  // from the message loop only, never while a modal dialog runs, so the service may start before
+  // the windows exist. For a start by the bus, endByItself is called (from the event loop) when
+  // the last automation object is freed.
   TAutomationService(TAutomationStart start, const std::string& program,
                      std::function<void()> endByItself);
-  // Gives back what the clients hold, leaves the bus and deletes the service file.
+  // Gives back what the clients hold and leaves the bus; the service file stays.
   ~TAutomationService();
   TAutomationService(const TAutomationService&) = delete;
   TAutomationService& operator=(const TAutomationService&) = delete;

@@ -28,10 +28,22 @@ constexpr int kStartHeight = 240;
 
 // ---- the client area ----
 
-TPreviewCanvas::TPreviewCanvas(TPreviewWindow& window) : QWidget(&window), window_(window) {
+TPreviewCanvas::TPreviewCanvas(TPreviewWindow& window)
+    : QWidget(&window), window_(window), preset_(kStartWidth, kStartHeight) {
   // The back-end covers the whole area: the platform never erases it.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
+}
+
+void TPreviewCanvas::SetPresetSize(int width, int height) {
+  preset_ = QSize(width, height);
+  updateGeometry();
+  resize(preset_);
+}
+
+void TPreviewCanvas::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  window_.CanvasResized(width(), height());
 }
 
 void TPreviewCanvas::paintEvent(QPaintEvent*) {
@@ -65,7 +77,6 @@ TPreviewWindow::TPreviewWindow(TMoxMain& main, TPreviewBackEndFactory factory)
   menuBar_ = new QMenuBar(this);
   layout->setMenuBar(menuBar_);
   canvas_ = new TPreviewCanvas(*this);
-  canvas_->setFixedSize(kStartWidth, kStartHeight);
   layout->addWidget(canvas_);
 
   preview_ = std::make_unique<TPreview3D>(*this, *link_,
@@ -163,7 +174,7 @@ void TPreviewWindow::Place(int left, int top, int size) {
     placed_ = true;
   }
   if (int w = 0, h = 0; PreviewPresetSize(size, w, h)) {
-    canvas_->setFixedSize(w, h);
+    canvas_->SetPresetSize(w, h);
     control_.Resize(w, h);
     adjustSize();
   }
@@ -202,6 +213,13 @@ void TPreviewWindow::PaintCanvas(QPainter& painter) {
     painter.drawImage(0, 0, control_.Image());
   else
     painter.fillRect(canvas_->rect(), Qt::black);
+}
+
+void TPreviewWindow::CanvasResized(int width, int height) {
+  if (width == control_.ClientWidth() && height == control_.ClientHeight()) return;
+  control_.Resize(width, height);
+  // preview_ is made after the canvas; the first layout may size the canvas before.
+  if (preview_) preview_->FormResize(width, height);
 }
 
 bool TPreviewWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -29,15 +29,21 @@ class TPreviewCanvas : public QWidget {
 public:
   explicit TPreviewCanvas(TPreviewWindow& window);
   int PaintCount() const { return paints_; }
+  // The size the window is laid out for (the size preset's); the area follows the window's
+  // size all the same when the window system gives it another.
+  void SetPresetSize(int width, int height);
+  QSize sizeHint() const override { return preset_; }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
   TPreviewWindow& window_;
   int paints_ = 0;
+  QSize preset_;
 };
 
 class TPreviewWindow : public QWidget, public IPreviewWindow {
@@ -76,6 +82,8 @@ public:
 
   // The canvas's events.
   void PaintCanvas(QPainter& painter);
+  // The picture follows the client area's size.
+  void CanvasResized(int width, int height);
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

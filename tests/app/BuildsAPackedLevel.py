@@ -723,12 +723,33 @@ class Scenario:
             ed.SendKey("ii", 0, VK_ADD)
         self.map = MapView(self.s)
 
+    def click_east_wall(self, wall):
+        """Surface mode (F), then a click on the cube's east wall in the 3D preview, seen from the
+        cube's middle (in the top view a click there picks the floor or the ceiling)."""
+        ed = self.ed
+        keys(self.s.main, "f")
+        wait_until(lambda: ed.prop("MapMode") == 1, "surface mode")
+        map_camera = ed.GetCamXYZ()
+        camera = ed.GetPreviewCamXYZ() + ed.GetPreviewCamPY()
+        # Eastward (yaw -90) from the middle: the wall fills the middle of the picture, which is
+        # the lower 240 pixels of the window, below its menu bar.
+        ed.SetPreviewCamXYZ("ddd", 0.0, 0.0, 0.5)
+        ed.SetPreviewCamPY("dd", 0.0, -90.0)
+        x, y, w, h = geometry(self.preview)
+        move_pointer(x + w // 2, y + h - 120)
+        xdotool("click", 1)
+        wait_until(lambda: ed.GetCurSF() == (0, wall), "the click to pick the east wall")
+        # The pick centred the map on the wall: the map and the preview go back to their views.
+        ed.SetCamXYZ("ddd", *map_camera)
+        ed.SetPreviewCamXYZ("ddd", *camera[:3])
+        ed.SetPreviewCamPY("dd", *camera[3:])
+
     def extrude(self):
         ed = self.ed
-        ed.set_prop("MapMode", 1)
-        # The cube's wall at x = 1, extruded 4 units along +x through the depth dialog.
+        # The cube's wall at x = 1, clicked, then extruded 4 units along +x through the depth
+        # dialog.
         wall = self.surface_facing(0, (-1.0, 0.0, 0.0))
-        ed.SetCurSF("ii", 0, wall)
+        self.click_east_wall(wall)
 
         def do():
             keys(self.s.main, "shift+x")

@@ -14,6 +14,8 @@ rm -rf "$work"
 mkdir -p "$work/config"
 export QT_QPA_PLATFORM=xcb
 export MOX_CONFIG_DIR="$work/config"
+# The automation service file the editor writes at its start goes to the work folder.
+export XDG_DATA_HOME="$work/data"
 # The sector lines' colour setting (red in the low byte): #12E456.
 printf 'clMapGeo=integer:%d\r\n' $((0x56E412)) > "$work/config/Mox.conf"
 cp "$level" "$work/level.jkl"

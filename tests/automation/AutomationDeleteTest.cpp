@@ -1,5 +1,6 @@
 // The delete members over the bus: a client that deletes a sector and then calls its old wrapper
-// gets an error, and the editor goes on.
+// gets an error, and the editor goes on; a sector deleted by the Delete key comes back by the
+// Undo item that the menu shows for it.
 
 #include "AutomationBusFixture.h"
 
@@ -47,6 +48,36 @@ TEST_F(AutomationDeleteTest, DeletedItemsWrappersAnswerGone) {
   EXPECT_EQ(Level->Things.Count(), 2);
   window->repaint();
   EXPECT_TRUE(window->isVisible());
+  ClearUndoBuffer();
+  UninstallUndoHook();
+}
+
+// The Edit menu names the edit its Undo item takes back; a client reaches the item by that
+// caption without the menu ever being opened.
+TEST_F(AutomationDeleteTest, TheUndoItemIsNamedByTheEditItUndoes) {
+  InstallUndoHook();
+  ClearUndoBuffer();
+  RunClient([&](TBusClient& c) {
+    const QString app = c.CreateApp();
+    const QString level = c.Get(app, "Level").toString();
+    c.Set(app, "MapMode", 0);
+    c.Set(app, "CurSC", 1);
+    c.Ok(app, "SendKey", {0, 46});
+    EXPECT_EQ(c.Get(level, "NSectors").toInt(), 1);
+    // The caption of an empty undo buffer, and the bare word, name nothing now.
+    EXPECT_EQ(c.Ok(app, "ExecuteMenu", {"Edit\\Undo "}), (QVariantList{false}));
+    EXPECT_EQ(c.Ok(app, "ExecuteMenu", {"Edit\\Undo"}), (QVariantList{false}));
+    EXPECT_EQ(c.Ok(app, "ExecuteMenu", {"edit\\UNDO delete sector(s)"}), (QVariantList{true}));
+    EXPECT_EQ(c.Get(level, "NSectors").toInt(), 2);
+    // With nothing left to undo the item is named again by the bare caption, and disabled: the
+    // path names it, and its click does nothing.
+    c.Ok(app, "SendKey", {0, 46});
+    c.Ok(app, "ApplyUndo");
+    EXPECT_EQ(c.Ok(app, "ExecuteMenu", {"Edit\\Undo "}), (QVariantList{true}));
+    EXPECT_EQ(c.Get(level, "NSectors").toInt(), 2);
+  });
+  ServeUntilNoClients();
+  EXPECT_EQ(Level->sectors[1]->surfaces.Count(), 6);
   ClearUndoBuffer();
   UninstallUndoHook();
 }

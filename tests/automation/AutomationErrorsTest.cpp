@@ -5,6 +5,8 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 
+#include <cfloat>
+
 namespace mox::test {
 namespace {
 
@@ -106,6 +108,7 @@ TEST_F(AutomationErrorsTest, BadCallsAreErrors) {
     EXPECT_EQ(c.Ok(sector, "GetVertex", {0}), (QVariantList{1.0, 2.0, 3.0}));
     const QString f = c.Object(sector, "GetSurface", {0});
     c.Set(f, "UScale", 1e300);
+    EXPECT_EQ(c.Get(f, "UScale").toDouble(), double(FLT_MAX));
   });
   // Another client reaches none of these objects.
   RunClient(

@@ -156,7 +156,8 @@ TEST_F(AutomationLifetimeTest, SecondServiceIsRefused) {
 }
 
 // A start by the bus ends by itself when its last automation object is freed; the service file
-// is written at the start and deleted at the end; REGSERVER and UNREGSERVER write and delete it.
+// is written at the start and stays after the end, so that the bus can start the editor again;
+// REGSERVER and UNREGSERVER write and delete it.
 TEST_F(AutomationLifetimeTest, ServiceStartedByTheBus) {
   server.reset();
   TAutomationServer::CloseServiceConnection();
@@ -175,7 +176,8 @@ TEST_F(AutomationLifetimeTest, ServiceStartedByTheBus) {
     });
     EXPECT_TRUE(ServeUntil([&] { return ends == 1; }));
   }
-  EXPECT_FALSE(fs::exists(file));
+  EXPECT_TRUE(fs::exists(file));
+  fs::remove(file);
 
   int code = -1;
   EXPECT_FALSE(RunRegistrationSwitch({"mox", "level.jkl"}, "/opt/mox/mox", code));

@@ -99,6 +99,23 @@ std::string DumpLevel(const TJKLevel& lev) {
            std::to_string(l->Flags) + " rgb " + Num(l->R) + "," + Num(l->G) + "," + Num(l->B) +
            " rgbi " + Num(l->RGBIntensity) + " rgbr " + Num(l->RGBRange) + " layer " +
            std::to_string(l->Layer) + "\n";
+  for (int i = 0; i < lev.Cogs.Count(); ++i) {
+    const TCOG* c = lev.Cogs.GetItem(i);
+    out += "cog " + std::to_string(i) + " " + c->FileName + "\n";
+    for (const TCOGValue* v : c->vals) {
+      out += " val " + v->Name + " type " + std::to_string(v->cogtype) + " ";
+      if (const TJKSector* s = v->ObjSector())
+        out += "sector " + std::to_string(s->ID);
+      else if (const TJKSurface* f = v->ObjSurface())
+        out += "surface " + std::to_string(f->sector->ID) + "/" +
+               std::to_string(f->sector->surfaces.IndexOf(f));
+      else if (const TThing* t = v->ObjThing())
+        out += "thing " + std::to_string(t->ID);
+      else
+        out += "= " + v->AsString();
+      out += "\n";
+    }
+  }
   return out;
 }
 

@@ -32,8 +32,9 @@ public:
   std::set<int> hidden;
 };
 
-// Every field of the level's sectors (in ID order), surfaces, vertices, corners, things and
-// lights, one line each; adjoins and a thing's sector are named by sector ID and surface index.
+// Every field of the level's sectors (in ID order), surfaces, vertices, corners, things, lights
+// and placed COGs, one line each; adjoins, a thing's sector and the objects COG values name are
+// named by sector ID and surface index or by thing ID.
 std::string DumpLevel(const TJKLevel& lev);
 
 // Every global that the main window's commands use (messages, settings, level hooks, the level,

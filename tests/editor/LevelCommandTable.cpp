@@ -1,9 +1,13 @@
 #include "LevelCommandTable.h"
 
 #include "../level/CubeSector.h"
+#include "../level/GameShapedLevel.h"
 #include "../level/SectorBuilder.h"
+#include "editor/ops/AdjoinMerge.h"
 #include "editor/undo/Undo.h"
+#include "level/base/MathUtils.h"
 #include "level/base/Messages.h"
+#include "level/geometry/SectorQueries.h"
 #include "level/model/LevelHooks.h"
 #include "level/resources/Settings.h"
 
@@ -21,6 +25,10 @@ std::string Where(const TJKSector* s, int sf = -1) {
 
 bool InLevel(const TJKLevel& lev, const TJKSector* s) {
   return lev.sectors.IndexOf(s) >= 0;
+}
+
+TVector Minus(const TVector& a, const TVector& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
 
 // Gives every surface its own material, light, scale and texture coordinates that follow the
@@ -55,36 +63,98 @@ TThing* AddThingAt(TJKLevel& lev, TJKSector* sec, double x, double y, double z) 
 
 } // namespace
 
-std::vector<std::string> LevelProblems(const TJKLevel& lev) {
+namespace {
+
+// The rules of LevelStructureProblems, and with `shape` those of LevelProblems.
+std::vector<std::string> Problems(const TJKLevel& lev, bool shape) {
   std::vector<std::string> out;
   for (const TJKSector* s : lev.sectors) {
     if (s->vertices.Count() == 0) out.push_back(Where(s) + " has no vertices");
     if (s->surfaces.Count() == 0) out.push_back(Where(s) + " has no surfaces");
     if (s->level != &lev) out.push_back(Where(s) + " belongs to another level");
-    for (const TJKVertex* v : s->vertices)
+    for (int i = 0; i < s->vertices.Count(); ++i) {
+      const TJKVertex* v = s->vertices.GetItem(i);
       if (v->Sector != s) out.push_back(Where(s) + " holds a vertex of another sector");
+      if (!shape) continue;
+      bool used = false;
+      for (const TJKSurface* f : s->surfaces)
+        used = used || f->Vertices->IndexOf(v) >= 0;
+      if (!used) out.push_back(Where(s) + " vertex " + std::to_string(i) + " is unused");
+      for (int j = 0; j < i; ++j)
+        if (IsCloseVector(s->vertices.GetItem(j)->AsVector(), v->AsVector()))
+          out.push_back(Where(s) + " vertex " + std::to_string(i) + " lies on vertex " +
+                        std::to_string(j));
+    }
     for (int i = 0; i < s->surfaces.Count(); ++i) {
       const TJKSurface* f = s->surfaces.GetItem(i);
-      if (f->sector != s) out.push_back(Where(s, i) + " names another sector");
-      if (f->VertexCount() < 3)
-        out.push_back(Where(s, i) + " has " + std::to_string(f->VertexCount()) + " corners");
+      const std::string at = Where(s, i);
+      if (f->sector != s) out.push_back(at + " names another sector");
+      if (f->VertexCount() < 3 || (shape && f->VertexCount() > kMaxSurfaceVertices))
+        out.push_back(at + " has " + std::to_string(f->VertexCount()) + " corners");
       if (f->TXVertices->Count() != f->VertexCount())
-        out.push_back(Where(s, i) + " has a texture vertex count unlike its corner count");
-      for (int j = 0; j < f->VertexCount(); ++j)
+        out.push_back(at + " has a texture vertex count unlike its corner count");
+      for (int j = 0; j < f->VertexCount(); ++j) {
         if (s->vertices.IndexOf(f->Vertices->GetItem(j)) < 0)
-          out.push_back(Where(s, i) + " corner " + std::to_string(j) + " is not a vertex of it");
+          out.push_back(at + " corner " + std::to_string(j) + " is not a vertex of it");
+        if (f->Vertices->IndexOf(f->Vertices->GetItem(j)) != j)
+          out.push_back(at + " corner " + std::to_string(j) + " repeats a corner");
+      }
+      if (shape) {
+        if (!IsClose(VectorLength(f->normal), 1.0)) out.push_back(at + " has no unit normal");
+        if (!IsSurfacePlanar(f)) out.push_back(at + " is not planar");
+        if (!IsSurfaceConvex(f)) out.push_back(at + " is not convex");
+        // The normal points into the sector: no vertex of it lies behind the surface.
+        for (const TJKVertex* v : s->vertices)
+          if (f->VertexCount() > 0 &&
+              DotProduct(f->normal, Minus(v->AsVector(), f->GetVertex(0)->AsVector())) < -0.001) {
+            out.push_back(at + " faces out of its sector");
+            break;
+          }
+      }
       if (!f->Adjoin) continue;
       if (!InLevel(lev, f->Adjoin->sector) || f->Adjoin->sector->surfaces.IndexOf(f->Adjoin) < 0)
-        out.push_back(Where(s, i) + " is adjoined to a surface outside the level");
+        out.push_back(at + " is adjoined to a surface outside the level");
       else if (f->Adjoin->Adjoin != f)
-        out.push_back(Where(s, i) + " is adjoined to " + Where(f->Adjoin->sector, f->Adjoin->num) +
+        out.push_back(at + " is adjoined to " + Where(f->Adjoin->sector, f->Adjoin->num) +
                       ", which does not point back");
+      else if (shape && !SurfacesMatch(f, f->Adjoin))
+        out.push_back(at + " is adjoined to " + Where(f->Adjoin->sector, f->Adjoin->num) +
+                      ", which is not its mirror");
     }
   }
-  for (const TThing* t : lev.Things)
-    if (t->Sec && !InLevel(lev, t->Sec))
+  for (const TThing* t : lev.Things) {
+    if (!t->Sec) continue;
+    if (!InLevel(lev, t->Sec))
       out.push_back("thing " + std::to_string(t->num) + " stands in a sector outside the level");
+    else if (shape && !IsInSector(t->Sec, t->X, t->Y, t->Z))
+      out.push_back("thing " + std::to_string(t->num) + " is not inside its sector");
+  }
+  for (int i = 0; i < lev.Cogs.Count(); ++i)
+    for (const TCOGValue* v : lev.Cogs.GetItem(i)->vals) {
+      // Looked up by address alone: a freed object must not be read.
+      bool known = true;
+      if (v->ObjSector()) known = InLevel(lev, v->ObjSector());
+      if (v->ObjThing()) known = lev.Things.IndexOf(v->ObjThing()) >= 0;
+      if (v->ObjSurface()) {
+        known = false;
+        for (const TJKSector* s : lev.sectors)
+          known = known || s->surfaces.IndexOf(v->ObjSurface()) >= 0;
+      }
+      if (!known)
+        out.push_back("cog " + std::to_string(i) + " value " + v->Name +
+                      " names an object outside the level");
+    }
   return out;
+}
+
+} // namespace
+
+std::vector<std::string> LevelStructureProblems(const TJKLevel& lev) {
+  return Problems(lev, false);
+}
+
+std::vector<std::string> LevelProblems(const TJKLevel& lev) {
+  return Problems(lev, true);
 }
 
 void BuildCube(TJKLevel& lev) {
@@ -108,16 +178,9 @@ void BuildTwoRoomsWithItems(TJKLevel& lev) {
   l->Z = 0.5;
   TCOG* cog = lev.Cogs.Add(std::make_unique<TCOG>());
   cog->FileName = "door.cog";
-  const auto value = [&](const char* name, uint8_t type, void* obj) {
-    auto v = std::make_unique<TCOGValue>();
-    v->Name = name;
-    v->cogtype = type;
-    v->obj = obj;
-    cog->vals.Add(std::move(v));
-  };
-  value("room", ctSector, lev.sectors.GetItem(1));
-  value("portal", ctSurface, a->surfaces.GetItem(5));
-  value("crate", ctThing, t);
+  mox::testing::AddReferenceValue(*cog, "room", ctSector, lev.sectors.GetItem(1));
+  mox::testing::AddReferenceValue(*cog, "portal", ctSurface, a->surfaces.GetItem(5));
+  mox::testing::AddReferenceValue(*cog, "crate", ctThing, t);
 }
 
 void BuildStackedCubes(TJKLevel& lev) {
@@ -136,6 +199,10 @@ void BuildStackedCubes(TJKLevel& lev) {
   link(a->surfaces.GetItem(1), b->surfaces.GetItem(0));
   link(b->surfaces.GetItem(5), c->surfaces.GetItem(4));
   AddThingAt(lev, b, 0.5, 0.5, 1.5);
+}
+
+void BuildGameShaped(TJKLevel& lev) {
+  mox::testing::GenerateGameShapedLevel(lev);
 }
 
 void BuildUnlinkedRooms(TJKLevel& lev) {
@@ -229,6 +296,8 @@ std::string CommandTestName(const ::testing::TestParamInfo<TLevelCommand>& info)
 void TLevelCommandTest::SetUp() {
   ResetMessages();
   ResetLevel();
+  // The texture scale a level takes when it is emptied, so that texture mapping has a scale.
+  Level->PPU = 320.0;
   ResetLevelHooks();
   ClearUndoBuffer();
   savedUndoEnabled_ = UndoEnabled;
@@ -248,13 +317,17 @@ void TLevelCommandTest::TearDown() {
 void TLevelCommandTest::RunCommand(const TLevelCommand& c) {
   SCOPED_TRACE(c.name);
   c.build(L());
-  ASSERT_EQ(LevelProblems(L()), std::vector<std::string>{}) << "the fixture itself";
+  const std::vector<std::string> fixture = LevelProblems(L());
+  if (c.soundFixture)
+    ASSERT_EQ(fixture, std::vector<std::string>{}) << "the fixture itself";
+  else
+    ASSERT_NE(fixture, std::vector<std::string>{}) << "the fixture is not broken";
   const std::string before = DumpLevel(L());
   {
     TUndoScope undo(c.name);
     c.run(L());
   }
-  EXPECT_EQ(LevelProblems(L()), std::vector<std::string>{});
+  EXPECT_EQ(LevelProblems(L()), c.changes ? c.resultProblems : fixture);
   if (c.changes)
     EXPECT_NE(DumpLevel(L()), before) << "the command changed nothing";
   else
@@ -262,7 +335,7 @@ void TLevelCommandTest::RunCommand(const TLevelCommand& c) {
   if (c.check) c.check(L());
   ApplyUndo();
   EXPECT_EQ(DumpLevel(L()), before) << "undo did not restore the level";
-  EXPECT_EQ(LevelProblems(L()), std::vector<std::string>{}) << "after undo";
+  EXPECT_EQ(LevelProblems(L()), fixture) << "after undo";
 }
 
 } // namespace mox::test

@@ -17,10 +17,16 @@
 
 namespace mox::test {
 
-// What breaks the level's consistency, one line per fault: an adjoin without a mirror that
-// points back, a surface of fewer than 3 corners, a sector without vertices or surfaces, a
-// corner, vertex or surface that does not belong to its sector, a thing in a sector that is not
-// in the level. Empty for a sound level.
+// What breaks the level's structure, one line per fault: a sector without vertices or surfaces,
+// a corner, vertex or surface that does not belong to its sector, a surface of fewer than 3
+// corners or one that repeats a corner, an adjoin that does not point back, a thing in a sector
+// that is not in the level, a COG value naming an object that is not in the level. Empty for a
+// sound level.
+std::vector<std::string> LevelStructureProblems(const TJKLevel& lev);
+// The structure's faults and those of the shapes: a vertex that no surface uses or that lies on
+// another, a surface of more than 24 corners, one that is not planar or convex by the
+// consistency checker's rules or faces out of its sector, an adjoin that is not a mirror, a thing
+// that is not inside its sector.
 std::vector<std::string> LevelProblems(const TJKLevel& lev);
 
 // The fixtures. Positions are fixed, so commands can name their items.
@@ -33,6 +39,9 @@ void BuildTwoRoomsWithItems(TJKLevel& lev);
 // and the upper one's floor (surface 0), a thing standing in the upper one, and a third cube
 // beside the upper one, adjoined to its x = 1 wall.
 void BuildStackedCubes(TJKLevel& lev);
+// The generated level of the game's shapes (GameShapedLevel.h): a hall of 17 wall corners, many
+// in line, with side rooms and a round room of 50 vertices.
+void BuildGameShaped(TJKLevel& lev);
 // BuildTwoRooms with the portal pair unlinked (both sides with the unadjoined flags).
 void BuildUnlinkedRooms(TJKLevel& lev);
 // A 2 × 1 × 1 box from the origin whose floor is two unit quads (surfaces 0 and 1) sharing the
@@ -63,7 +72,25 @@ struct TLevelCommand {
   // The command is expected to change the level (false: a refusal that must leave it as it was).
   bool changes;
   std::function<void(TJKLevel&)> check;
+  // The fixture keeps every rule of LevelProblems (false: it is broken on purpose, for a command
+  // that mends it).
+  bool soundFixture = true;
+  // What LevelProblems finds after a command that changes the level: nothing, but for a command
+  // whose purpose is a surface facing out of its sector (inverting one, or building one of
+  // vertices picked clockwise).
+  std::vector<std::string> resultProblems;
 };
+
+// The command with a fixture that is broken on purpose.
+inline TLevelCommand WithBrokenFixture(TLevelCommand c) {
+  c.soundFixture = false;
+  return c;
+}
+// The command with the problems its result is meant to have.
+inline TLevelCommand WithResultProblems(TLevelCommand c, std::vector<std::string> problems) {
+  c.resultProblems = std::move(problems);
+  return c;
+}
 
 inline std::ostream& operator<<(std::ostream& os, const TLevelCommand& c) {
   return os << c.name;
@@ -80,7 +107,8 @@ protected:
   void TearDown() override;
   TJKLevel& L() { return *Level; }
   // Builds the fixture, runs the command in an undo record, checks the consistency rules and
-  // the command's own check, undoes it and compares the whole level with the state before.
+  // the command's own check, undoes it and compares the whole level (COGs included) with the
+  // state before.
   void RunCommand(const TLevelCommand& c);
 
   TRecordingNotify notify;

@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QWindow>
 
 #include <cmath>
 
@@ -224,6 +225,30 @@ TEST_F(PreviewWindowTest, HelpMenusPressTheirKeysAndCloseStoresThePlacement) {
   Settle();
   EXPECT_EQ(preview->Canvas()->size(), QSize(512, 384));
   EXPECT_EQ(preview->Preview().Renderer->ClientW, 512);
+}
+
+// A window system that gives the window another size than its preset (not all keep to a fixed
+// size): the picture fills the client area, framed at its new edges, and a click picks there.
+TEST_F(PreviewWindowTest, ThePictureFollowsTheWindowsSize) {
+  T3DFXPRenderer& r = Open();
+  const QSize before = preview->size();
+  preview->windowHandle()->resize(before + QSize(200, 150));
+  Settle();
+  ASSERT_EQ(preview->size(), before + QSize(200, 150));
+  const QSize area = preview->Canvas()->size();
+  EXPECT_EQ(area, QSize(520, 390));
+  EXPECT_EQ(preview->Canvas()->geometry().bottomRight(), preview->rect().bottomRight());
+  EXPECT_EQ(preview->Picture().size(), area);
+  EXPECT_EQ(r.Width, 520);
+  EXPECT_EQ(r.CenterY, 195);
+  // The frame runs along the new right and bottom edges.
+  const QImage& picture = preview->Picture();
+  EXPECT_EQ(picture.pixel(519, 100), 0xFFFFFFFFu);
+  EXPECT_EQ(picture.pixel(300, 389), 0xFFFFFFFFu);
+  // Straight ahead, now at the new centre: the wall at y = 1.
+  Click({260, 195});
+  ASSERT_GE(Main().CurSF, 0);
+  EXPECT_NEAR(Level->sectors[0]->surfaces[Main().CurSF]->normal.y, -1, 1e-9);
 }
 
 } // namespace

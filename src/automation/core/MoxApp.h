@@ -70,8 +70,9 @@ public:
   int PickMode(TSurfaceMode kind, int mode);
 
   // Messages, keys and menus. SendKey's shift bits are 1 Ctrl, 2 Shift, 4 Alt; a key code outside
-  // 0..65535 is a range error. ExecuteMenu clicks the menu command the path names; false when it
-  // names none.
+  // 0..65535 is a range error. ExecuteMenu first sets every menu's captions and states as each
+  // menu does when it opens, then clicks the menu command the path names; false when it names
+  // none.
   void PanMessage(int kind, const std::string& text);
   void SendKey(int shift, int key);
   bool ExecuteMenu(const std::string& path);

@@ -184,7 +184,10 @@ void TMOXApp::SendKey(int shift, int key) {
 
 bool TMOXApp::ExecuteMenu(const std::string& path) {
   CheckAlive();
-  TMenuItem* item = FindMenuPath(EditorMain().MainMenu(), path);
+  // Every menu's captions and states as they show when it opens: the Undo item names its edit.
+  TMenuItem& menu = EditorMain().MainMenu();
+  menu.PopupAll();
+  TMenuItem* item = FindMenuPath(menu, path);
   if (!item) return false;
   item->Click();
   return true;

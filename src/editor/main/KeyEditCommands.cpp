@@ -17,6 +17,7 @@
 #include "level/resources/ModelCache.h"
 
 #include <cmath>
+#include <string>
 
 namespace mox {
 
@@ -118,16 +119,27 @@ bool TMoxMain::MergeSelection() {
     }
     SFSel.Sort();
     int merged = 0;
+    // Pairs that cannot merge are passed over; the first reason is told once at the end, so a
+    // selection of many surfaces gives one message box at most.
+    std::string refusal;
     {
       TUndoScope undo("Merge surfaces");
       while (SFSel.Count() > 1) {
         const int last = SFSel.Count() - 1;
         TJKSurface* b = SelectedSurface(SFSel, last);
-        for (int i = 0; b && i < last; ++i)
-          if (TJKSurface* a = SelectedSurface(SFSel, i); a && MergeSurfaces(a, b)) {
+        for (int i = 0; b && i < last; ++i) {
+          TJKSurface* a = SelectedSurface(SFSel, i);
+          int ia = 0, ib = 0;
+          if (!a || !FindCommonEdge(a, b, ia, ib)) continue;
+          if (std::string why = MergeRefusal(a, b, ia, ib); !why.empty()) {
+            if (refusal.empty()) refusal = std::move(why);
+            continue;
+          }
+          if (MergeSurfacesAt(a, b, ia, ib)) {
             ++merged;
             break;
           }
+        }
         SFSel.DeleteN(last);
       }
     }
@@ -135,6 +147,7 @@ bool TMoxMain::MergeSelection() {
     SFSel.GetSCSF(0, sc, sf);
     SFSel.Clear();
     SetCurSF(sc, sf);
+    if (!refusal.empty()) PanMessage(mkError, refusal);
     PanMessageFmt(mkInfo, "%d surfaces merged", merged);
     break;
   }
@@ -239,8 +252,9 @@ bool TMoxMain::ExtrudeCurrentSurface(bool askDepth) {
     if (s->Adjoin) return false;
     std::string text = FloatToStr6(depth);
     if (!View().InputQuery("Extrude", "By:", text)) return false;
-    // Infinite or not-a-number depths would put unusable coordinates into the level.
-    if (!ValDouble(text, depth) || depth == 0 || !std::isfinite(depth)) {
+    // Infinite or not-a-number depths would put unusable coordinates into the level, and a
+    // depth that is not positive would build the new sector inside out over the old one.
+    if (!ValDouble(text, depth) || !(depth > 0) || !std::isfinite(depth)) {
       MsgBox("Invalid Value: " + text, kBoxCaption, MB_OK);
       return false;
     }

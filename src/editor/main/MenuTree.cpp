@@ -61,6 +61,17 @@ void TMenuItem::PopupForShortCut(TShortCut shortCut) {
     item->PopupForShortCut(shortCut);
 }
 
+void TMenuItem::PopupAll() {
+  if (items_.empty()) return;
+  if (OnPopup) {
+    // The handler may change the items, so it runs from a copy.
+    const std::function<void()> popup = OnPopup;
+    popup();
+  }
+  for (size_t i = 0; i < items_.size(); ++i)
+    items_[i]->PopupAll();
+}
+
 bool TMenuItem::Click() {
   if (!Enabled || !OnClick) return false;
   // The command may rebuild the menu this item sits in, so it runs from a copy.

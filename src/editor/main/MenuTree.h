@@ -58,6 +58,9 @@ public:
   // Runs OnPopup of every item above an item with that shortcut, whatever its state, from the
   // top down.
   void PopupForShortCut(TShortCut shortCut);
+  // Runs OnPopup of every item of this tree that has a submenu, from the top down, as each menu
+  // does when it opens: every caption and state is then what the menus would show.
+  void PopupAll();
   // Runs the command; false when the item is disabled or has none.
   bool Click();
 

@@ -3,6 +3,7 @@
 #include "editor/main/KeyHelp.h"
 #include "editor/main/Plugins.h"
 #include "editor/main/PreviewLink.h"
+#include "editor/selection/Selection.h"
 #include "level/base/Messages.h"
 #include "level/base/StringList.h"
 #include "level/geometry/SectorQueries.h"
@@ -68,6 +69,8 @@ void TMoxMain::ThingDeleted(TThing* thing) {
 
 void TMoxMain::LevelChanged() {
   Changed = true;
+  // The item editor on the screen shows the values as they are now, from the next paint on.
+  if (SelectionView && SelectionView->IsItemEditorShown()) MarkItemEditorDirty();
   // The hits of the last pick may name items that moved or are gone: the next click picks anew.
   LastPickX = LastPickY = -1;
   view_.Invalidate();

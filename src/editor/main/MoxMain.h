@@ -311,6 +311,8 @@ public:
   void SetCurTH(int th);
   void SetCurLT(int lt);
   void SetCurFR(int th, int fr);
+  // Hands the current item to the item editor; without a valid current item, none (the editor
+  // then shows no values).
   void UpdateItemEditor();
   // Changes the edit mode, converting the multiselection from the previous mode.
   void SetMapMode(int mode);

@@ -6,9 +6,12 @@
 namespace mox {
 
 void TMoxMain::miUndoClick() {
+  // Undo may take a placed COG away or change the objects its values name.
+  const bool cogs = CurUndoRec && CurUndoRec->cgchanges.Count() > 0;
   ApplyUndo();
   PurgeMultiselection();
   MarkItemEditorDirty();
+  if (cogs && FileParts.RefreshCogList) FileParts.RefreshCogList();
 }
 
 } // namespace mox

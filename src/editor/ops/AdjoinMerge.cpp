@@ -4,11 +4,13 @@
 #include "editor/undo/Undo.h"
 #include "level/base/Messages.h"
 #include "level/geometry/SectorBuild.h"
+#include "level/geometry/SectorQueries.h"
 #include "level/geometry/TextureMapping.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace mox {
@@ -88,32 +90,30 @@ struct TMergedCorner {
   const TTXVertex* tx;
 };
 
-TJKSurface* MergeSurfacesImpl(TJKSurface* a, TJKSurface* b, int ia, int ib, bool withPartners) {
-  TJKSector* sector = a->sector;
-  if ((a->Adjoin != nullptr) != (b->Adjoin != nullptr)) {
-    PanMessage(mkError, "Can't merge - one surface is adjoined, the other isn't");
-    return nullptr;
-  }
+// The outline of b merged into a along their shared edge: b's far side inserted between the
+// ends of the edge, then spikes (whose vertices go to `spikes`) and repeated corners removed
+// until nothing changes. The result is the Error text of a refusal, or empty when the merged
+// surface keeps the rules the consistency checker tests (at most 24 corners, flat, convex, and
+// facing into the sector as a does: a wrong turn makes the normal of the first corners point
+// out). Nothing changes.
+std::string MergedOutline(const TJKSurface* a, const TJKSurface* b, int ia, int ib,
+                          std::vector<TMergedCorner>& out, std::vector<TJKVertex*>& spikes) {
+  if ((a->Adjoin != nullptr) != (b->Adjoin != nullptr))
+    return "Can't merge - one surface is adjoined, the other isn't";
   int unshared = 0;
   for (int i = 0; i < a->VertexCount(); ++i)
     if (b->Vertices->IndexOf(a->GetVertex(i)) < 0) ++unshared;
   for (int i = 0; i < b->VertexCount(); ++i)
     if (a->Vertices->IndexOf(b->GetVertex(i)) < 0) ++unshared;
-  if (unshared > 22) {
-    PanMessage(mkError, "Can't merge surfaces - resulting surface is >24 vertices");
-    return nullptr;
-  }
+  if (unshared > kMaxSurfaceVertices - 2)
+    return "Can't merge surfaces - resulting surface is >24 vertices";
 
-  // The merged outline: b's far side inserted between the ends of the shared edge, then spikes
-  // and repeated corners removed until nothing changes. It is worked out before anything
-  // changes, so an outline that collapses is refused with the level untouched.
-  std::vector<TMergedCorner> out;
+  out.clear();
   for (int i = 0; i < a->VertexCount(); ++i)
     out.push_back({a->GetVertex(i), a->TXVertices->GetItem(i)});
   const auto at = static_cast<std::ptrdiff_t>(a->NextVx(ia));
   for (int j = b->PrevVx(ib); j != b->NextVx(ib); j = b->PrevVx(j))
     out.insert(out.begin() + at, {b->GetVertex(j), b->TXVertices->GetItem(j)});
-  std::vector<TJKVertex*> spikes;
   for (bool changed = true; changed;) {
     changed = false;
     for (int i = static_cast<int>(out.size()) - 1; i >= 0 && !out.empty(); --i) {
@@ -131,8 +131,26 @@ TJKSurface* MergeSurfacesImpl(TJKSurface* a, TJKSurface* b, int ia, int ib, bool
       changed = true;
     }
   }
-  if (out.size() < 3) {
-    PanMessage(mkError, "Can't merge surfaces - resulting surface has less than 3 vertices");
+  if (out.size() < 3) return "Can't merge surfaces - resulting surface has less than 3 vertices";
+  std::vector<TVector> corners;
+  for (const TMergedCorner& c : out)
+    corners.push_back(c.v->AsVector());
+  TVector normal;
+  CalcPolygonNormal(corners.data(), static_cast<int>(corners.size()), normal);
+  if (!IsPolygonPlanar(corners, normal))
+    return "Can't merge surfaces - resulting surface is not planar";
+  if (!IsPolygonConvex(corners, normal) || !(DotProduct(normal, a->normal) > 0))
+    return "Can't merge surfaces - resulting surface is not convex";
+  return {};
+}
+
+TJKSurface* MergeSurfacesImpl(TJKSurface* a, TJKSurface* b, int ia, int ib, bool withPartners) {
+  TJKSector* sector = a->sector;
+  // Worked out before anything changes, so a refused merge leaves the level untouched.
+  std::vector<TMergedCorner> out;
+  std::vector<TJKVertex*> spikes;
+  if (const std::string refusal = MergedOutline(a, b, ia, ib, out, spikes); !refusal.empty()) {
+    PanMessage(mkError, refusal);
     return nullptr;
   }
 
@@ -292,6 +310,12 @@ bool FindCommonEdge(const TJKSurface* a, const TJKSurface* b, int& ia, int& ib) 
     }
   }
   return false;
+}
+
+std::string MergeRefusal(const TJKSurface* a, const TJKSurface* b, int ia, int ib) {
+  std::vector<TMergedCorner> out;
+  std::vector<TJKVertex*> spikes;
+  return MergedOutline(a, b, ia, ib, out, spikes);
 }
 
 TJKSurface* MergeSurfacesAt(TJKSurface* a, TJKSurface* b, int ia, int ib) {

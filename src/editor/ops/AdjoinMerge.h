@@ -5,6 +5,8 @@
 // expects on each side. None of these opens an undo record: each records what it changes into
 // the open one and sends the change notifications. Refusals are reported as Error messages.
 
+#include <string>
+
 namespace mox {
 
 class TJKSector;
@@ -30,9 +32,13 @@ bool UnadjoinSectors(TJKSector* a, TJKSector* b);
 // The first edge of a (from corner ia to the next) that b has in the opposite direction (from
 // its corner ib to the next): the same vertex objects.
 bool FindCommonEdge(const TJKSurface* a, const TJKSurface* b, int& ia, int& ib);
+// Why b cannot be merged into a along their shared edge, as the Error text MergeSurfacesAt
+// gives: one of them adjoined and the other not, or a merged surface of more than 24 corners,
+// fewer than 3, not planar, or not convex (facing out of the sector included). Empty when it can.
+std::string MergeRefusal(const TJKSurface* a, const TJKSurface* b, int ia, int ib);
 // Merges b into a along their shared edge; b is removed. Two adjoined surfaces also merge their
 // partners in the neighbouring sector, which are linked again when they still match. The result
-// is a, or none when refused.
+// is a, or none when refused (MergeRefusal, reported as an Error; nothing changes).
 TJKSurface* MergeSurfacesAt(TJKSurface* a, TJKSurface* b, int ia, int ib);
 // FindCommonEdge, then MergeSurfacesAt; none when they share no edge.
 TJKSurface* MergeSurfaces(TJKSurface* a, TJKSurface* b);

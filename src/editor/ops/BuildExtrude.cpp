@@ -3,10 +3,13 @@
 #include "editor/ops/Delete.h"
 #include "editor/ops/ThingSectors.h"
 #include "editor/undo/Undo.h"
+#include "level/base/Messages.h"
 #include "level/geometry/SectorBuild.h"
+#include "level/geometry/SectorQueries.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 
+#include <cmath>
 #include <vector>
 
 namespace mox {
@@ -26,8 +29,8 @@ template <class Sel, class Get> TJKSector* CommonSector(TJKLevel& level, const S
 
 } // namespace
 
-void ExtrudeSurface(TJKSurface* s, double d) {
-  if (s->Adjoin) return;
+bool ExtrudeSurface(TJKSurface* s, double d) {
+  if (s->Adjoin || !(d > 0) || !std::isfinite(d)) return false;
   TJKSector* S = s->sector;
   TJKLevel& level = *S->level;
   const int n = s->VertexCount();
@@ -83,6 +86,7 @@ void ExtrudeSurface(TJKSurface* s, double d) {
   X->Renumber();
   hooks::SectorAdded(X);
   hooks::SectorChanged(S);
+  return true;
 }
 
 TJKSector* SurfacesToSector(TJKLevel& level, const TSFMultiSel& sel) {
@@ -159,6 +163,10 @@ TJKSurface* VerticesToSurface(TJKLevel& level, const TVXMultiSel& sel) {
     return sc;
   });
   if (!S) return nullptr;
+  if (sel.Count() > kMaxSurfaceVertices) {
+    PanMessage(mkError, "Can't build a surface - it would have >24 vertices");
+    return nullptr;
+  }
   hooks::SaveUndoForSector(S, ucChanged, uwAll);
   TJKSurface* F = S->surfaces.Add(S->NewSurface());
   for (int i = 0; i < sel.Count(); ++i) {

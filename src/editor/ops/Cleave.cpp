@@ -3,7 +3,9 @@
 #include "editor/ops/AdjoinMerge.h"
 #include "editor/ops/ThingSectors.h"
 #include "editor/undo/Undo.h"
+#include "level/base/Messages.h"
 #include "level/geometry/SectorBuild.h"
+#include "level/geometry/SectorQueries.h"
 #include "level/geometry/TextureMapping.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
@@ -89,6 +91,163 @@ void RenumberAndNotify(TJKSector* S) {
   hooks::SectorChanged(S);
 }
 
+// ---- the corner limit ----
+// A cut adds corners: each part of a cut surface has its corners on its side and on the plane
+// plus one cut point per crossing edge, every other surface with a cut edge takes the cut point
+// into that edge, and a sector's cap has a corner for each point of the sector on the plane.
+// These counts are worked out before anything changes, so a cut that would make a surface the
+// game cannot load is refused with the level untouched.
+
+constexpr const char* kTooManyCorners = "Can't cleave - resulting surface is >24 vertices";
+
+// The side of a position as ClassifyVertices marks it: 0 on the plane, −1 behind, 1 in front.
+int SideOf(const TVector& v, const TVector& N, const TVector& P) {
+  const double d = DotProduct(N, Minus(v, P));
+  return std::fabs(d) < 1e-4 ? 0 : d < 0 ? -1 : 1;
+}
+
+bool Crosses(int sideA, int sideB) {
+  return sideA != 0 && sideA == -sideB;
+}
+
+// An edge by the positions of its ends.
+struct TEdgeAt {
+  TVector a, b;
+};
+
+bool IsEdgeAt(const TEdgeAt& e, const TVector& p, const TVector& q) {
+  return (IsCloseVector(p, e.a) && IsCloseVector(q, e.b)) ||
+         (IsCloseVector(p, e.b) && IsCloseVector(q, e.a));
+}
+
+// How many edges of u lie at one of the edges.
+int EdgesAt(const TJKSurface* u, const std::vector<TEdgeAt>& edges) {
+  int found = 0;
+  for (int j = 0; j < u->VertexCount(); ++j) {
+    const TVector p = u->GetVertex(j)->AsVector();
+    const TVector q = u->GetVertex(u->NextVx(j))->AsVector();
+    for (const TEdgeAt& e : edges)
+      if (IsEdgeAt(e, p, q)) {
+        ++found;
+        break;
+      }
+  }
+  return found;
+}
+
+// Whether a surface of `corners` corners plus `added` more stays within the limit.
+bool Fits(int corners, int added = 0) {
+  return corners + added <= kMaxSurfaceVertices;
+}
+
+// Whether the surfaces other than `skip` of the sectors, and of the sectors joined to them, keep
+// within the limit when a point goes into each of their edges at `edges`.
+bool InsertionsFit(const std::vector<const TJKSector*>& sectors, const std::vector<TEdgeAt>& edges,
+                   const std::vector<const TJKSurface*>& skip) {
+  if (edges.empty()) return true;
+  std::vector<const TJKSector*> reached = sectors;
+  for (const TJKSector* S : sectors)
+    for (const TJKSurface* f : S->surfaces)
+      if (f->Adjoin &&
+          std::find(reached.begin(), reached.end(), f->Adjoin->sector) == reached.end())
+        reached.push_back(f->Adjoin->sector);
+  for (const TJKSector* S : reached)
+    for (const TJKSurface* u : S->surfaces)
+      if (std::find(skip.begin(), skip.end(), u) == skip.end() &&
+          !Fits(u->VertexCount(), EdgesAt(u, edges)))
+        return false;
+  return true;
+}
+
+// Whether cutting every surface of `cut` with the plane keeps within the limit: both parts of
+// each, and the surfaces that take the cut points.
+bool CutFits(const std::vector<const TJKSurface*>& cut, const TVector& N, const TVector& P) {
+  std::vector<TEdgeAt> edges;
+  std::vector<const TJKSector*> sectors;
+  for (const TJKSurface* s : cut) {
+    const int n = s->VertexCount();
+    int front = 0, back = 0, crossings = 0;
+    for (int i = 0; i < n; ++i) {
+      const TVector a = s->GetVertex(i)->AsVector();
+      const TVector b = s->GetVertex(NextIdx(i, n))->AsVector();
+      const int side = SideOf(a, N, P);
+      front += side >= 0;
+      back += side <= 0;
+      if (Crosses(side, SideOf(b, N, P))) {
+        ++crossings;
+        edges.push_back({a, b});
+      }
+    }
+    if (!Fits(front, crossings) || !Fits(back, crossings)) return false;
+    if (std::find(sectors.begin(), sectors.end(), s->sector) == sectors.end())
+      sectors.push_back(s->sector);
+  }
+  return InsertionsFit(sectors, edges, cut);
+}
+
+// Whether the surface has corners on both sides of the plane.
+bool IsCut(const TJKSurface* s, const TVector& N, const TVector& P) {
+  bool behind = false, front = false;
+  for (int i = 0; i < s->VertexCount(); ++i) {
+    const int side = SideOf(s->GetVertex(i)->AsVector(), N, P);
+    behind |= side < 0;
+    front |= side > 0;
+  }
+  return behind && front;
+}
+
+// The surfaces a cut of s splits: s and its partner when both cross the plane.
+std::vector<const TJKSurface*> SurfaceCut(const TJKSurface* s, const TVector& N, const TVector& P) {
+  std::vector<const TJKSurface*> cut;
+  if (!IsCut(s, N, P)) return cut;
+  cut.push_back(s);
+  if (s->Adjoin && IsCut(s->Adjoin, N, P)) cut.push_back(s->Adjoin);
+  return cut;
+}
+
+// Reports the refusal when the cut does not fit.
+bool ReportIfTooMany(bool fits) {
+  if (!fits) PanMessage(mkError, kTooManyCorners);
+  return fits;
+}
+
+// The corners the cap of a sector cut by the plane has: its vertices on the plane and the cut
+// points of its crossing edges, each place once.
+int CapCorners(const TJKSector* S, const TVector& N, const TVector& P) {
+  std::vector<TVector> points;
+  const auto add = [&points](const TVector& p) {
+    for (const TVector& q : points)
+      if (IsCloseVector(p, q)) return;
+    points.push_back(p);
+  };
+  for (const TJKVertex* v : S->vertices)
+    if (SideOf(v->AsVector(), N, P) == 0) add(v->AsVector());
+  for (const TJKSurface* s : S->surfaces)
+    for (int i = 0; i < s->VertexCount(); ++i) {
+      const TVector a = s->GetVertex(i)->AsVector();
+      const TVector b = s->GetVertex(s->NextVx(i))->AsVector();
+      TVector X;
+      if (Crosses(SideOf(a, N, P), SideOf(b, N, P)) &&
+          LinePlaneIntersect(N, DotProduct(N, P), a, b, X))
+        add(X);
+    }
+  return static_cast<int>(points.size());
+}
+
+// Whether cleaving the sector keeps within the limit: its surfaces and their partners that the
+// plane crosses, the surfaces that take their cut points, and the cap.
+bool SectorCutFits(const TJKSector* S, const TVector& N, const TVector& P) {
+  std::vector<const TJKSurface*> cut;
+  for (const TJKSurface* s : S->surfaces)
+    for (const TJKSurface* c : SurfaceCut(s, N, P))
+      cut.push_back(c);
+  return CutFits(cut, N, P) && Fits(CapCorners(S, N, P));
+}
+
+void InsertEdgePointImpl(TJKSurface* s, const TVector& a, const TVector& b, const TVector& X);
+TJKSurface* SplitSurfaceImpl(TJKSurface* s, const TVector& N, const TVector& P);
+void SplitAdjoinedPartnerImpl(TJKSurface* s, const TVector& N, TJKSurface* t, const TVector& P);
+
 } // namespace
 
 void ClassifyVertices(const TVertices& list, const TVector& N, const TVector& P) {
@@ -100,6 +259,16 @@ void ClassifyVertices(const TVertices& list, const TVector& N, const TVector& P)
 }
 
 void InsertEdgePoint(TJKSurface* s, const TVector& a, const TVector& b, const TVector& X) {
+  if (!s) return;
+  const std::vector<TEdgeAt> edge = {{a, b}};
+  for (const TJKSurface* u : s->sector->surfaces)
+    if (!ReportIfTooMany(Fits(u->VertexCount(), EdgesAt(u, edge)))) return;
+  InsertEdgePointImpl(s, a, b, X);
+}
+
+namespace {
+
+void InsertEdgePointImpl(TJKSurface* s, const TVector& a, const TVector& b, const TVector& X) {
   if (!s) return;
   TJKSector* S = s->sector;
   hooks::SaveUndoForSector(S, ucChanged, uwAll);
@@ -119,7 +288,7 @@ void InsertEdgePoint(TJKSurface* s, const TVector& a, const TVector& b, const TV
   RenumberAndNotify(S);
 }
 
-TJKSurface* SplitSurface(TJKSurface* s, const TVector& N, const TVector& P) {
+TJKSurface* SplitSurfaceImpl(TJKSurface* s, const TVector& N, const TVector& P) {
   TJKSector* S = s->sector;
   const TTexFrame frame = SaveTexFrame(s, 0);
   const double D = DotProduct(N, P);
@@ -178,19 +347,22 @@ TJKSurface* SplitSurface(TJKSurface* s, const TVector& N, const TVector& P) {
       for (int j = u->VertexCount() - 1; j >= 0; --j) {
         if (!HasEdge(u, j, a, b)) continue;
         u->InsertVertex(j + 1, x);
-        InsertEdgePoint(u->Adjoin, a->AsVector(), b->AsVector(), x->AsVector());
+        InsertEdgePointImpl(u->Adjoin, a->AsVector(), b->AsVector(), x->AsVector());
         changed = true;
       }
       if (changed) RestoreTexFrame(u, uframe);
     }
   }
   S->Renumber();
+  // The frame holds s's texture under s's mirror flag; t's own flag came from its straightening,
+  // and with it the frame would mirror t's half of the texture.
+  t->SurfFlags = (t->SurfFlags & ~kSurfTexMirrored) | (s->SurfFlags & kSurfTexMirrored);
   RestoreTexFrame(s, frame);
   RestoreTexFrame(t, frame);
   return t;
 }
 
-void SplitAdjoinedPartner(TJKSurface* s, const TVector& N, TJKSurface* t, const TVector& P) {
+void SplitAdjoinedPartnerImpl(TJKSurface* s, const TVector& N, TJKSurface* t, const TVector& P) {
   if (!t || !s->Adjoin) return;
   TJKSurface* a = s->Adjoin;
   TJKSector* A = a->sector;
@@ -198,7 +370,7 @@ void SplitAdjoinedPartner(TJKSurface* s, const TVector& N, TJKSurface* t, const 
   a->Adjoin = nullptr;
   s->Adjoin = nullptr;
   ClassifyVertices(A->vertices, N, P);
-  TJKSurface* a2 = SplitSurface(a, N, P);
+  TJKSurface* a2 = SplitSurfaceImpl(a, N, P);
   for (TJKSurface* x : {s, t})
     for (TJKSurface* y : {a, a2})
       if (y && !x->Adjoin && !y->Adjoin && SurfacesMatch(x, y)) LinkAdjoin(x, y);
@@ -208,12 +380,26 @@ void SplitAdjoinedPartner(TJKSurface* s, const TVector& N, TJKSurface* t, const 
   hooks::SectorChanged(A);
 }
 
+} // namespace
+
+TJKSurface* SplitSurface(TJKSurface* s, const TVector& N, const TVector& P) {
+  if (IsCut(s, N, P) && !ReportIfTooMany(CutFits({s}, N, P))) return nullptr;
+  return SplitSurfaceImpl(s, N, P);
+}
+
+void SplitAdjoinedPartner(TJKSurface* s, const TVector& N, TJKSurface* t, const TVector& P) {
+  if (!t || !s->Adjoin) return;
+  if (IsCut(s->Adjoin, N, P) && !ReportIfTooMany(CutFits({s->Adjoin}, N, P))) return;
+  SplitAdjoinedPartnerImpl(s, N, t, P);
+}
+
 bool CleaveSurface(TJKSurface* s, const TVector& N, const TVector& P) {
+  if (!ReportIfTooMany(CutFits(SurfaceCut(s, N, P), N, P))) return false;
   TJKSector* S = s->sector;
   ClassifyVertices(S->vertices, N, P);
   hooks::SaveUndoForSector(S, ucChanged, uwAll);
-  TJKSurface* t = SplitSurface(s, N, P);
-  SplitAdjoinedPartner(s, N, t, P);
+  TJKSurface* t = SplitSurfaceImpl(s, N, P);
+  SplitAdjoinedPartnerImpl(s, N, t, P);
   hooks::SectorChanged(S);
   return t != nullptr;
 }
@@ -224,9 +410,19 @@ void CleaveEdge(TJKSurface* s, int e, const TVector& N, const TVector& P) {
   TJKVertex* a = s->GetVertex(e);
   TJKVertex* b = s->GetVertex(s->NextVx(e));
   if (a->mark == 0 || a->mark != -b->mark) return;
+  TVector X;
+  if (!LinePlaneIntersect(N, DotProduct(N, P), a->AsVector(), b->AsVector(), X)) return;
+  // The point goes into every surface of the sector with the edge, s included.
+  int most = 0;
+  for (const TJKSurface* u : S->surfaces) {
+    int uses = 0;
+    for (int j = 0; j < u->VertexCount(); ++j)
+      uses += HasEdge(u, j, a, b);
+    most = std::max(most, u->VertexCount() + uses);
+  }
+  if (!ReportIfTooMany(Fits(most))) return;
   hooks::SaveUndoForSector(S, ucChanged, uwAll);
-  TJKVertex* v = CutPoint(S, a, b, N, DotProduct(N, P));
-  if (!v) return;
+  TJKVertex* v = S->AddVertex(X.x, X.y, X.z);
   s->InsertVertex(e + 1, v);
   for (TJKSurface* u : S->surfaces)
     for (int j = u->VertexCount() - 1; j >= 0; --j)
@@ -249,7 +445,7 @@ void CleaveSector(TJKSector* S, const TVector& N, const TVector& P) {
     return std::any_of(S->vertices.begin(), S->vertices.end(),
                        [mark](const TJKVertex* v) { return v->mark == mark; });
   };
-  if (!has(-1) || !has(1)) return;
+  if (!has(-1) || !has(1) || !ReportIfTooMany(SectorCutFits(S, N, P))) return;
   TJKLevel& level = *S->level;
   hooks::SaveUndoForSector(S, ucChanged, uwAll);
   // The neighbours get their flags back when undo deletes the new sector.
@@ -260,7 +456,7 @@ void CleaveSector(TJKSector* S, const TVector& N, const TVector& P) {
   const int count = S->surfaces.Count();
   for (int k = 0; k < count; ++k) {
     TJKSurface* s = S->surfaces.GetItem(k);
-    SplitAdjoinedPartner(s, N, SplitSurface(s, N, P), P);
+    SplitAdjoinedPartnerImpl(s, N, SplitSurfaceImpl(s, N, P), P);
   }
 
   // The cap's outline: the edges in the plane of the surfaces that leave it, chained.

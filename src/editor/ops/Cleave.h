@@ -4,7 +4,8 @@
 // point where the plane crosses it. Points closer to the plane than 1e-4 count as on it; the
 // textures of split surfaces stay in place. Each records what it changes into the open undo
 // record (it opens none) and sends the change notifications. A plane that does not have corners
-// strictly on both sides changes nothing.
+// strictly on both sides changes nothing. A cut whose result would hold a surface of more than
+// 24 corners, which the game cannot load, is refused with an Error before anything changes.
 
 #include "level/geometry/VectorMath.h"
 

@@ -7,6 +7,7 @@
 #include "level/model/Level.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace mox {
 
@@ -16,8 +17,13 @@ namespace {
   throw EMoxError(kClipboardDamaged);
 }
 
+void CheckFinite(std::initializer_list<double> values) {
+  for (double d : values)
+    if (!std::isfinite(d)) Damaged();
+}
+
 void CheckFinite(double x, double y, double z) {
-  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) Damaged();
+  CheckFinite({x, y, z});
 }
 
 // The item count at the block's start: not negative, and not more items of at least minSize
@@ -112,6 +118,10 @@ std::vector<TSectorEntry> DecodeSectors(const uint8_t* data, std::size_t size) {
     std::vector<TSectorEntry> entries(static_cast<std::size_t>(ReadCount(rd, kSectorRecSize)));
     for (TSectorEntry& e : entries) {
       e.Sector = ReadSectorRec(rd);
+      const TSectorRec& sr = e.Sector;
+      CheckFinite({sr.Ambient, sr.ExtraLight, sr.TintR, sr.TintG, sr.TintB, sr.Volume});
+      // A sector without vertices or surfaces has nothing to paste that a level could use.
+      if (sr.VertexCount <= 0 || sr.SurfaceCount <= 0) Damaged();
       const int nv = CheckCount(e.Sector.VertexCount, rd, kVertexRecSize);
       e.Vertices.reserve(static_cast<std::size_t>(nv));
       for (int i = 0; i < nv; ++i) {
@@ -123,11 +133,17 @@ std::vector<TSectorEntry> DecodeSectors(const uint8_t* data, std::size_t size) {
       e.Corners.resize(static_cast<std::size_t>(ns));
       for (auto& corners : e.Corners) {
         e.Surfaces.push_back(ReadSurfaceRec(rd));
-        const int nc = CheckCount(e.Surfaces.back().VertexCount, rd, kSurfVertexRecSize);
+        const TSurfaceRec& fr = e.Surfaces.back();
+        CheckFinite({fr.ExtraLight, fr.UScale, fr.VScale});
+        // A surface needs three corners to have a plane; the JKL writer refuses fewer.
+        if (fr.VertexCount < 3) Damaged();
+        const int nc = CheckCount(fr.VertexCount, rd, kSurfVertexRecSize);
         corners.reserve(static_cast<std::size_t>(nc));
         for (int j = 0; j < nc; ++j) {
           corners.push_back(ReadSurfVertexRec(rd));
-          if (corners.back().Vertex >= nv) Damaged();
+          const TSurfVertexRec& c = corners.back();
+          if (c.Vertex >= nv) Damaged();
+          CheckFinite({c.U, c.V, c.Intensity, c.R, c.G, c.B});
         }
       }
     }

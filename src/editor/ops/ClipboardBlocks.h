@@ -44,8 +44,9 @@ std::vector<uint8_t> EncodeLights(const TJKLevel& level, const TLTMultiSel& sel,
 inline constexpr const char* kClipboardDamaged = "Clipboard data is damaged";
 
 // Decoders: a block that is shorter or longer than its counts say, a negative count, a corner
-// naming a vertex the sector lacks or a position that is not a finite number raises EMoxError
-// with kClipboardDamaged.
+// naming a vertex the sector lacks, a position or (in a sector block) any other number that is
+// not finite, a sector without vertices or surfaces, or a surface of fewer than 3 corners raises
+// EMoxError with kClipboardDamaged.
 std::vector<TSectorEntry> DecodeSectors(const uint8_t* data, std::size_t size);
 std::vector<TThingRec> DecodeThings(const uint8_t* data, std::size_t size);
 std::vector<TLightRec> DecodeLights(const uint8_t* data, std::size_t size);

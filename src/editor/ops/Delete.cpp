@@ -1,5 +1,6 @@
 #include "editor/ops/Delete.h"
 
+#include "editor/undo/CogUndo.h"
 #include "editor/undo/Undo.h"
 #include "level/base/Messages.h"
 #include "level/geometry/SectorBuild.h"
@@ -28,7 +29,10 @@ void ClearAdjoinsInto(TJKLevel& level, const std::function<bool(const TJKSurface
 void ClearCogValues(TJKLevel& level, const std::function<bool(const TCOGValue*)>& refers) {
   for (TCOG* cog : level.Cogs)
     for (TCOGValue* v : cog->vals)
-      if (refers(v)) v->obj = nullptr;
+      if (refers(v)) {
+        SaveUndoForCogRefs(level, cog);
+        v->obj = nullptr;
+      }
 }
 
 // The surfaces of the sector that use v, with the corner index of v in each.

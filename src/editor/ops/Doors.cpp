@@ -1,6 +1,7 @@
 #include "editor/ops/Doors.h"
 
 #include "editor/ops/Frames.h"
+#include "editor/undo/CogUndo.h"
 #include "editor/undo/Undo.h"
 #include "level/base/MathUtils.h"
 #include "level/base/Messages.h"
@@ -71,7 +72,8 @@ void MakeDoor(TJKLevel& level, int th) {
     v->Resolve(level);
     cog->vals.Add(std::move(v));
   }
-  level.Cogs.Add(std::move(cog));
+  // Undo takes the COG away again with the door's values.
+  SaveUndoForCogCreated(level, level.Cogs.Add(std::move(cog)));
 }
 
 } // namespace mox

@@ -13,7 +13,7 @@ bool CanMakeDoor(const TThing& thing);
 // The thing at th is recorded, its values become "thingflags" 0x408, "numframes" 2 and the two
 // frames, and it is notified; a COG "00_door.cog" is appended whose first symbol names the thing
 // and whose others keep their defaults (a script the search cannot find leaves the COG without
-// values).
+// values). Undo takes the COG away again.
 void MakeDoor(TJKLevel& level, int th);
 
 } // namespace mox

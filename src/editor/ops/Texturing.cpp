@@ -56,7 +56,8 @@ void RotateSurfaceTexture(TJKSurface* s, int corner, double degrees) {
 void StraightenSurfaceTexture(TJKSurface* s, int corner, bool edgeAxes, bool zeroOffset,
                               bool rotate90) {
   if (!HasCorner(s, corner)) return;
-  hooks::SaveUndoForSector(s->sector, ucChanged, uwGeometry);
+  // The mirror flag below is a surface value: undo brings it back with the coordinates.
+  hooks::SaveUndoForSector(s->sector, ucChanged, uwAll);
   TVector U, V;
   if (edgeAxes)
     CalcEdgeTexAxes(s, corner, U, V);

@@ -19,7 +19,8 @@ void RotateSurfaceTexture(TJKSurface* s, int corner, double degrees);
 // The texture is squared, anchored at the corner: to the axes the texture has now (edgeAxes
 // false), or to the edge from that corner to the next (edgeAxes true). rotate90 turns the axes
 // (U, V) into (V, −U); zeroOffset gives the corner the coordinates (0, 0) first. Nothing for a
-// corner outside the surface.
+// corner outside the surface. The mirror flag then follows the coordinates; records the geometry
+// and the values.
 void StraightenSurfaceTexture(TJKSurface* s, int corner, bool edgeAxes, bool zeroOffset,
                               bool rotate90);
 // The target takes the start's material (when the start has one) and the start's texture is

@@ -152,7 +152,8 @@ void TMoxMain::SetCurFR(int th, int fr) {
 }
 
 void TMoxMain::UpdateItemEditor() {
-  if (!SelectionView || !IsCurrentValid()) return;
+  if (!SelectionView) return;
+  // Without a valid current item the look-ups give none, and the editor shows no values.
   switch (MapMode) {
   case mmSector:
     SelectionView->EditSector(SectorAt(CurSC));

@@ -33,6 +33,8 @@ public:
   virtual void EditLight(int light) = 0;
   virtual void EditFrame(int thing, int frame) = 0;
   virtual void HideItemEditor() = 0;
+  // Whether the item editor is on the screen (a hidden one loads the current item when shown).
+  virtual bool IsItemEditorShown() const = 0;
 };
 
 class ISelectionView : public IItemEditorView {

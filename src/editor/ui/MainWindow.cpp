@@ -289,9 +289,15 @@ void TMoxMainWindow::SetMapCursor(int cursor) {
 void TMoxMainWindow::SetPlacement(const TFormPos& pos) {
   // A window never placed before (a new user's first start) takes the screen's free area, so
   // that the map's centre is not hidden under the tool windows that open over it.
-  if (pos.Width < 32 || pos.Height < 32)
+  if (pos.Width < 32 || pos.Height < 32) {
     if (QScreen* s = screen()) setGeometry(s->availableGeometry());
-  SetFormPos(*this, pos);
+    SetFormPos(*this, pos);
+    return;
+  }
+  // A stored size tells that a placement was stored, so one at the screen's left or top edge
+  // (0) comes back too.
+  move(pos.Left, pos.Top);
+  resize(pos.Width, pos.Height);
 }
 
 void TMoxMainWindow::GetPlacement(TFormPos& pos) const {

@@ -37,5 +37,8 @@ void TSelectionViewUI::EditFrame(int thing, int frame) {
 void TSelectionViewUI::HideItemEditor() {
   if (itemEditor_) itemEditor_->HideItemEditor();
 }
+bool TSelectionViewUI::IsItemEditorShown() const {
+  return itemEditor_ && itemEditor_->IsItemEditorShown();
+}
 
 } // namespace mox

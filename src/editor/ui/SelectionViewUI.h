@@ -27,6 +27,7 @@ public:
   void EditLight(int light) override;
   void EditFrame(int thing, int frame) override;
   void HideItemEditor() override;
+  bool IsItemEditorShown() const override;
 
 private:
   TMoxMain& main_;

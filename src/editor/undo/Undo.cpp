@@ -1,6 +1,7 @@
 #include "editor/undo/Undo.h"
 
 #include "editor/ops/Delete.h"
+#include "editor/undo/CogUndo.h"
 #include "editor/undo/SnapshotRecords.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
@@ -339,11 +340,14 @@ void SaveUndoForSector(TJKSector* sector, int kind, int what) {
     if (what & uwValues) MarkDeleted(CurUndoRec->scvchanges, sector->ID);
   }
   if (what & uwGeometry) {
+    const bool first = CurUndoRec->scgchanges.FindObjID(sector->ID) < 0;
     SaveUndoChange(&TUndoRec::scgchanges, sector->ID, [&] {
       auto c = std::make_unique<TSecGeoUndo>();
       c->SaveUndo(*sector, kind);
       return c;
     });
+    // Undo rebuilds the surfaces by position: the COG values naming them follow.
+    if (first && kind != ucCreated) SaveUndoForCogsOfSector(*sector);
   }
   if (what & uwValues) {
     SaveUndoChange(&TUndoRec::scvchanges, sector->ID, [&] {

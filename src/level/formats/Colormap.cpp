@@ -1,7 +1,7 @@
 #include "level/formats/Colormap.h"
 
 #include "level/files/Files.h"
-#include "level/model/Level.h"
+#include "level/formats/DefaultPalette.h"
 #include "level/resources/ResourceSearch.h"
 
 #include <exception>
@@ -14,36 +14,6 @@ namespace {
 constexpr int32_t kPaletteAt = 64;
 constexpr int32_t kLight63At = 832 + 63 * 256;
 
-void SetEntry(TPalette& p, int i, uint8_t r, uint8_t g, uint8_t b) {
-  p[3 * i] = r;
-  p[3 * i + 1] = g;
-  p[3 * i + 2] = b;
-}
-
-TPalette MakeDefaultPalette() {
-  TPalette p{};
-  // Entries no rule names: a colour cube of six levels per channel, so every picture stays
-  // readable without its colormap.
-  for (int i = 0; i < 256; ++i) {
-    const int c = i % 216;
-    SetEntry(p, i, uint8_t(51 * (c / 36)), uint8_t(51 * (c / 6 % 6)), uint8_t(51 * (c % 6)));
-  }
-  SetEntry(p, 0, 0, 0, 0);
-  SetEntry(p, 1, 0, 255, 0);
-  SetEntry(p, 6, 255, 0, 0);
-  SetEntry(p, 16, 255, 255, 255);
-  SetEntry(p, 31, 0, 0, 255);
-  for (int i = 32; i < 64; ++i) {
-    // 253 at entry 32 down to 0 at entry 63.
-    const auto v = uint8_t((63 - i) * 253 / 31);
-    SetEntry(p, i, v, v, v);
-  }
-  for (int i = 192; i < 255; ++i)
-    SetEntry(p, i, 255, 0, 255);
-  SetEntry(p, 255, 255, 255, 255);
-  return p;
-}
-
 // Opens a colormap as a game resource, or none when the search fails (it reports that itself).
 std::unique_ptr<TFile> OpenColormap(const std::string& name) {
   try {
@@ -54,11 +24,6 @@ std::unique_ptr<TFile> OpenColormap(const std::string& name) {
 }
 
 } // namespace
-
-const TPalette& DefaultPalette() {
-  static const TPalette palette = MakeDefaultPalette();
-  return palette;
-}
 
 bool ReadCMPPalette(TFile& f, TPalette& palette) {
   TPalette read{};
@@ -103,15 +68,6 @@ bool ReadCMPLight(TFile& f, TPalette& palette) {
 bool ApplyCMPLight(const std::string& name, TPalette& palette) {
   std::unique_ptr<TFile> f = OpenColormap(name);
   return f && ReadCMPLight(*f, palette);
-}
-
-void GetLevelPalette(TPalette& palette) {
-  palette = DefaultPalette();
-  if (!Level) return;
-  if (!Level->MasterCMP.empty())
-    LoadCMPPalette(Level->MasterCMP, palette);
-  else if (Level->sectors.Count() > 0)
-    LoadCMPPalette(Level->sectors[0]->ColorMap, palette);
 }
 
 } // namespace mox

@@ -1,23 +1,16 @@
 #pragma once
-// Palettes from the game's CMP colormaps: the 256-colour palette at offset 64, the light table of
-// the brightest light level (63) at offset 16960, the default palette that stands in for a
-// missing colormap, and the palette of the open level. None of these raises: a colormap that
-// cannot be read answers false and leaves the caller to report it.
+// The reader of the game's CMP colormaps: the 256-colour palette at offset 64 and the light table
+// of the brightest light level (63) at offset 16960 (832 + 63 x 256). None of these raises: a
+// colormap that cannot be read answers false and leaves the caller to report it. They keep no
+// state, so any thread may call them (the search serialises its container access).
 
-#include <array>
-#include <cstdint>
+#include "level/formats/IndexedImage.h"
+
 #include <string>
 
 namespace mox {
 
 class TFile;
-
-// 256 entries of red, green and blue.
-using TPalette = std::array<uint8_t, 768>;
-
-// The fixed palette used where no colormap can be read: entry 0 black, 1 green, 6 red, 16 white,
-// 31 blue, 32 to 63 a grey ramp from 253 down to 0, 192 to 254 magenta, 255 white.
-const TPalette& DefaultPalette();
 
 // The colormap's palette read from an open CMP file; false (and the default palette) when the
 // file is too short.
@@ -32,9 +25,5 @@ bool ReadCMPLight(TFile& f, TPalette& palette);
 // The same with the colormap opened as a game resource; any failure leaves the palette as it was
 // and answers false.
 bool ApplyCMPLight(const std::string& name, TPalette& palette);
-
-// The palette of the open level: the master colormap's, else the first sector's colormap's, else
-// (or when that colormap cannot be read) the default palette.
-void GetLevelPalette(TPalette& palette);
 
 } // namespace mox

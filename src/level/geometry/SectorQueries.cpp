@@ -310,17 +310,46 @@ bool CalcCollideBox(std::span<const TSurfacePlane> surfaces, const TSectorBox& b
   return true;
 }
 
-bool IsSurfaceConvex(const TJKSurface* surface) {
-  const int n = surface->VertexCount();
-  for (int i = 0; i < n; ++i) {
-    const TVector q = surface->Vertices->GetItem(i)->AsVector();
-    const TVector r = surface->Vertices->GetItem(surface->NextVx(i))->AsVector();
-    const TVector p = surface->Vertices->GetItem(surface->PrevVx(i))->AsVector();
-    const TVector c = CrossProduct(TVector{r.x - q.x, r.y - q.y, r.z - q.z},
-                                   TVector{p.x - q.x, p.y - q.y, p.z - q.z});
-    if (DotProduct(surface->normal, c) < -1e-4) return false;
+namespace {
+
+std::vector<TVector> CornersOf(const TJKSurface* surface) {
+  std::vector<TVector> corners;
+  corners.reserve(static_cast<size_t>(surface->VertexCount()));
+  for (const TVertex* v : *surface->Vertices)
+    corners.push_back(v->AsVector());
+  return corners;
+}
+
+} // namespace
+
+bool IsPolygonPlanar(std::span<const TVector> corners, const TVector& normal) {
+  if (corners.empty()) return true;
+  const double d = DotProduct(normal, corners[0]);
+  for (const TVector& c : corners)
+    if (std::fabs(DotProduct(normal, c) - d) > kPlanarTolerance) return false;
+  return true;
+}
+
+bool IsSurfacePlanar(const TJKSurface* surface) {
+  return IsPolygonPlanar(CornersOf(surface), surface->normal);
+}
+
+bool IsPolygonConvex(std::span<const TVector> corners, const TVector& normal) {
+  const size_t n = corners.size();
+  for (size_t i = 0; i < n; ++i) {
+    const TVector& q = corners[i];
+    const TVector& r = corners[(i + 1) % n];
+    const TVector& p = corners[(i + n - 1) % n];
+    const TVector out{r.x - q.x, r.y - q.y, r.z - q.z};
+    const TVector back{p.x - q.x, p.y - q.y, p.z - q.z};
+    const double turn = DotProduct(normal, CrossProduct(out, back));
+    if (turn < -1e-4 * std::max(1.0, VectorLength(out) * VectorLength(back))) return false;
   }
   return true;
+}
+
+bool IsSurfaceConvex(const TJKSurface* surface) {
+  return IsPolygonConvex(CornersOf(surface), surface->normal);
 }
 
 bool IsSectorConvex(const TJKSector* sector) {

@@ -71,7 +71,21 @@ bool CalcCollideBox(const TJKSector* sector, const TSectorBox& bbox, double cx, 
 bool CalcCollideBox(std::span<const TSurfacePlane> planes, const TSectorBox& bbox, double cx,
                     double cy, double cz, TSectorBox& box);
 
-// False as soon as a corner turns the wrong way: normal · ((next − q) × (previous − q)) < −1e-4.
+// The most corners the game's loader takes in one surface.
+inline constexpr int kMaxSurfaceVertices = 24;
+// A corner farther than this from its surface's plane makes the surface not planar.
+inline constexpr double kPlanarTolerance = 0.001;
+
+// Whether every corner lies within kPlanarTolerance of the plane through the first corner with
+// that normal (|normal · corner − normal · first corner|). A loop without corners is planar.
+bool IsPolygonPlanar(std::span<const TVector> corners, const TVector& normal);
+bool IsSurfacePlanar(const TJKSurface* surface);
+// False as soon as a corner q, with its next corner r and its previous corner p, turns the wrong
+// way about the normal: normal · ((r − q) × (p − q)) < −1e-4 · max(1, |r − q| · |p − q|). On
+// edges longer than a unit that is the sine of the turn below −1e-4, so corners that lie in line
+// along a long wall within rounding are no turn; on short edges the cross product itself must
+// fall below −1e-4.
+bool IsPolygonConvex(std::span<const TVector> corners, const TVector& normal);
 bool IsSurfaceConvex(const TJKSurface* surface);
 // False as soon as a vertex of the sector lies more than 0.001 behind a surface's plane.
 bool IsSectorConvex(const TJKSector* sector);

@@ -251,6 +251,12 @@ void TPreview3D::FormClose() {
   window_.GetPlacement(P3DX, P3DY, P3DWinSize);
 }
 
+void TPreview3D::FormResize(int width, int height) {
+  if (!Renderer) return;
+  Renderer->SetViewPort(0, 0, width, height);
+  window_.Invalidate();
+}
+
 void TPreview3D::FormPaint() {
   ApplyChanges();
   if (!Renderer) return;

@@ -76,6 +76,8 @@ public:
   // Applies the queues, then with a back-end shows the camera position and redraws.
   void FormPaint();
   void FormActivate(bool active);
+  // The client area has a new size: the back-end's picture takes it.
+  void FormResize(int width, int height);
   // The key table; key becomes 0 when the key is one of the table's.
   void FormKeyDown(uint16_t& key, TShiftState shift);
   // A click: the picked surface or thing becomes current in the map.

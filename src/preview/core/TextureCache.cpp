@@ -2,6 +2,9 @@
 
 #include "level/base/Messages.h"
 #include "level/base/StringList.h"
+#include "level/formats/Colormap.h"
+#include "level/formats/LevelPalette.h"
+#include "level/formats/MatImage.h"
 #include "preview/core/SceneRules.h"
 
 namespace mox {
@@ -25,8 +28,15 @@ TPreviewTexture* TTextureCache::GetTexture(const std::string& material, const st
   const TPalette palette = ApplyGamma(ColormapPalette(colormap), gamma);
   // The entry exists before the build, so a failure leaves it as none.
   std::unique_ptr<TPreviewTexture>& entry = TXList[key];
-  std::unique_ptr<TPreviewTexture> texture = build(material, palette);
-  if (texture) texture->ColorMap = colormap;
+  TIndexedImage image = LoadMatImage(material, palette);
+  const int width = image.Width;
+  const int height = image.Height;
+  std::unique_ptr<TPreviewTexture> texture = build(std::move(image));
+  if (texture) {
+    texture->Width = width;
+    texture->Height = height;
+    texture->ColorMap = colormap;
+  }
   entry = std::move(texture);
   return entry.get();
 }

@@ -3,9 +3,10 @@
 // material name and the colormap name joined with nothing between them, without regard to case;
 // a texture that could not be built is cached as none, so it is not tried (nor reported) again
 // until the cache is cleared. Each colormap's palette is made once: the level palette remapped
-// through the colormap's brightest light row.
+// through the colormap's brightest light row. A back-end gets each texture as the material's
+// decoded first picture with that palette (gamma applied) and makes its own texture of it.
 
-#include "level/formats/Colormap.h"
+#include "level/formats/IndexedImage.h"
 
 #include <functional>
 #include <map>
@@ -19,6 +20,7 @@ namespace mox {
 class TPreviewTexture {
 public:
   virtual ~TPreviewTexture() = default;
+  // The material's size in texels, from its picture.
   int Width = 0;
   int Height = 0;
   // The colormap it was built with.
@@ -33,15 +35,16 @@ struct TNameLess {
 
 class TTextureCache {
 public:
-  // Builds a back-end's texture from a material and its palette (gamma applied); raises when the
-  // material cannot be read.
-  using TBuild = std::function<std::unique_ptr<TPreviewTexture>(const std::string& material,
-                                                                const TPalette& palette)>;
+  // Builds a back-end's texture from the material's first picture, whose Pal is the colormap's
+  // palette with gamma; may raise.
+  using TBuild = std::function<std::unique_ptr<TPreviewTexture>(TIndexedImage image)>;
 
-  // The texture of the material under the colormap. On a miss the colormap's palette (cached),
-  // with gamma applied to a copy, goes to build; the result is cached whether the build succeeded
-  // or raised, and a raised exception then goes on to the caller. A texture cached as none gives
-  // none without a build.
+  // The texture of the material under the colormap. On a miss the material is opened as a game
+  // resource and its first picture decoded with the colormap's palette (cached), gamma applied to
+  // a copy, and handed to build; the cache then sets the texture's size and colormap. The entry
+  // is cached whether this succeeded or raised (a missing or damaged material, a failed build),
+  // and a raised exception then goes on to the caller. A texture cached as none gives none
+  // without another try.
   TPreviewTexture* GetTexture(const std::string& material, const std::string& colormap,
                               double gamma, const TBuild& build);
   // The colormap's palette: cached, or made from the level palette remapped through the

@@ -20,12 +20,10 @@ struct TVXdets {
   float r = 1.0f, g = 1.0f, b = 1.0f;
 };
 
-// A texture as this back-end keeps it: the material's size and the colormap name only.
+// A texture as this back-end keeps it: the material's size and the colormap name only; the
+// picture it was made from is dropped.
 class TGlideTexture : public TPreviewTexture {
 public:
-  // The material's size from its header (opened as a game resource); raises when the material
-  // cannot be found or read.
-  static std::unique_ptr<TGlideTexture> CreateFromMat(const std::string& material);
   void SetCurrent() {}
 };
 

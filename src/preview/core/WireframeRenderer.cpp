@@ -4,7 +4,6 @@
 #include "editor/render/SFTRenderer.h"
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
-#include "level/formats/MatHeader.h"
 #include "level/formats/Model3DO.h"
 #include "level/model/Level.h"
 
@@ -38,14 +37,6 @@ void UpdatePair(TObjList<T>& objects, TMeshes& meshes, T* object, Build build) {
 
 } // namespace
 
-std::unique_ptr<TGlideTexture> TGlideTexture::CreateFromMat(const std::string& material) {
-  const TImageInfo info = LoadMatInfo(material);
-  auto t = std::make_unique<TGlideTexture>();
-  t->Width = info.Width;
-  t->Height = info.Height;
-  return t;
-}
-
 T3DFXPRenderer::T3DFXPRenderer(IPreviewControl& control)
     : TPreviewRender(control), Width(ClientW), Height(ClientH), Dc(&control.Canvas()),
       viewer(&control) {
@@ -53,6 +44,13 @@ T3DFXPRenderer::T3DFXPRenderer(IPreviewControl& control)
   Dc->SetPenColor(kWhite);
   CenterX = Width / 2;
   // The horizon runs through the middle of the client area.
+  CenterY = Height / 2;
+}
+
+void T3DFXPRenderer::SetViewPort(int, int, int W, int H) {
+  Width = W;
+  Height = H;
+  CenterX = Width / 2;
   CenterY = Height / 2;
 }
 
@@ -164,11 +162,11 @@ std::unique_ptr<TMesh> T3DFXPRenderer::ThingToMesh(TThing* thing) {
 
 TGlideTexture* T3DFXPRenderer::GetTexture(const std::string& material,
                                           const std::string& colormap) {
-  TPreviewTexture* t = Textures.GetTexture(
-      material, colormap, Gamma,
-      [](const std::string& mat, const TPalette&) -> std::unique_ptr<TPreviewTexture> {
-        return TGlideTexture::CreateFromMat(mat);
-      });
+  // Only the size and the colormap are kept, which the cache sets.
+  auto build = [](TIndexedImage) -> std::unique_ptr<TPreviewTexture> {
+    return std::make_unique<TGlideTexture>();
+  };
+  TPreviewTexture* t = Textures.GetTexture(material, colormap, Gamma, build);
   return static_cast<TGlideTexture*>(t);
 }
 

@@ -32,7 +32,8 @@ public:
   void AddThing(TThing* thing) override;
   void DeleteThing(TThing* thing) override;
   void UpdateThing(TThing* thing) override;
-  void SetViewPort(int, int, int, int) override {}
+  // The picture takes the rectangle's size: Width, Height, CenterX and CenterY follow it.
+  void SetViewPort(int X, int Y, int W, int H) override;
   // Clears and frames the client area, then draws the sector meshes and the thing meshes.
   void Redraw() override;
   void HandleActivate(bool) override {}

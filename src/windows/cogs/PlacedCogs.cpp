@@ -1,6 +1,7 @@
 #include "windows/cogs/PlacedCogs.h"
 
 #include "editor/main/MoxMain.h"
+#include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
 #include "level/base/TextUtils.h"
 #include "level/files/Files.h"
@@ -201,38 +202,40 @@ void TPlacedCogs::BNRefreshClick() {
   if (!Level) return;
   SGValsExit();
   bool changed = false;
-  // The list is rebuilt also when a script cannot be read; that script's COG and those after it
-  // keep their values.
-  try {
-    for (TCOG* cog : Level->Cogs) {
-      TCOGFile script;
+  for (TCOG* cog : Level->Cogs) {
+    // A script that cannot be read is told and keeps its COG's values; the others go on.
+    TCOGFile script;
+    try {
       script.LoadNoLocals(cog->FileName);
-      // The old texts by name, from the last value to the first: of values with the same name
-      // the last one counts.
-      std::vector<std::pair<std::string, std::string>> old;
-      for (int j = cog->vals.Count() - 1; j >= 0; --j) {
-        const TCOGValue* v = cog->vals.GetItem(j);
-        old.emplace_back(v->Name, v->AsString());
-      }
-      const std::string before = StoredText(*cog);
-      cog->vals.Clear();
-      for (int k = 0; k < script.GetCount(); ++k) {
-        const TCOGValue& symbol = *script.GetItem(k);
-        const std::string* text = nullptr;
-        for (const auto& [name, value] : old)
-          if (SameText(name, symbol.Name)) {
-            text = &value;
-            break;
-          }
-        TCOGValue* v = cog->vals.Add(ValueOf(symbol, text));
-        v->Resolve(*Level);
-      }
-      changed = changed || StoredText(*cog) != before;
+    } catch (const EMoxError& e) {
+      // The resource search has already warned about a file it cannot find.
+      const std::string reason = e.what();
+      PanMessage(mkWarning,
+                 "COG " + cog->FileName + " is not refreshed; it keeps its values" +
+                     (reason.starts_with("Can't find file anywhere") ? "" : ": " + reason));
+      continue;
     }
-  } catch (...) {
-    if (changed) main_.LevelChanged();
-    RefreshList();
-    throw;
+    // The old texts by name, from the last value to the first: of values with the same name
+    // the last one counts.
+    std::vector<std::pair<std::string, std::string>> old;
+    for (int j = cog->vals.Count() - 1; j >= 0; --j) {
+      const TCOGValue* v = cog->vals.GetItem(j);
+      old.emplace_back(v->Name, v->AsString());
+    }
+    const std::string before = StoredText(*cog);
+    cog->vals.Clear();
+    for (int k = 0; k < script.GetCount(); ++k) {
+      const TCOGValue& symbol = *script.GetItem(k);
+      const std::string* text = nullptr;
+      for (const auto& [name, value] : old)
+        if (SameText(name, symbol.Name)) {
+          text = &value;
+          break;
+        }
+      TCOGValue* v = cog->vals.Add(ValueOf(symbol, text));
+      v->Resolve(*Level);
+    }
+    changed = changed || StoredText(*cog) != before;
   }
   if (changed) main_.LevelChanged();
   RefreshList();

@@ -74,6 +74,8 @@ public:
   void SGValsExit();
   void BNAddClick();
   void BNDeleteClick();
+  // Every COG takes its script's symbols anew, keeping its values by name; a script that cannot
+  // be read is warned about and its COG keeps its values.
   void BNRefreshClick();
   void BNEditClick();
   void BNGetSelClick();

@@ -40,19 +40,8 @@ TConsistencyItem TConsistencyItem::Of(const TCOG& cog, int index) {
 
 namespace {
 
-// A vertex farther than this from its surface's plane makes the face not planar.
-constexpr double kPlanarTolerance = 0.001;
-// The game's loader takes surfaces of 3 to 24 corners.
-constexpr int kMaxSurfaceVertices = 24;
 // Face flag bit 1: translucent, which only a portal may be.
 constexpr int kTranslucentFace = 0x2;
-
-bool IsPlanar(const TJKSurface& surface) {
-  const double d = surface.CalcD();
-  for (const TVertex* v : *surface.Vertices)
-    if (std::fabs(DotProduct(surface.normal, v->AsVector()) - d) > kPlanarTolerance) return false;
-  return true;
-}
 
 void CheckSurface(const TJKSurface& surface, IConsistencySink& sink) {
   const TConsistencyItem item = TConsistencyItem::Of(surface);
@@ -67,7 +56,7 @@ void CheckSurface(const TJKSurface& surface, IConsistencySink& sink) {
     if (mirror->Adjoin != &surface) report("Invalid reverse adjoin");
     if (!SurfacesMatch(&surface, mirror)) report("Adjoined surfaces don't overlap");
   }
-  if (!IsPlanar(surface)) report("The face is not planar");
+  if (!IsSurfacePlanar(&surface)) report("The face is not planar");
   if (!IsSurfaceConvex(&surface)) report("The face is not convex");
 }
 

@@ -66,6 +66,7 @@ TTplValue* TItemEdit::FrameValue() const {
 
 void TItemEdit::Reset() {
   fields.Reset();
+  fields.grid.SetRowCount(0);
   fields.OnDoneEdit = nullptr;
   fields.OnDblClick = nullptr;
   page_ = TItemPage::None;
@@ -74,6 +75,11 @@ void TItemEdit::Reset() {
   cogRefs_.clear();
   view_.SetCogRefs({});
   view_.SetSummary("");
+}
+
+void TItemEdit::ShowNoItem() {
+  view_.SetCaption(kItemEditCaption);
+  Reset();
 }
 
 void TItemEdit::Finish(TItemPage page) {
@@ -163,7 +169,7 @@ void TItemEdit::Show(TItemPage page, const void* item) {
 
 void TItemEdit::LoadSector(TJKSector* s) {
   if (!s || !Level) {
-    Reset();
+    ShowNoItem();
     return;
   }
   Begin(SPrintF("Sector %d", s->num));
@@ -183,7 +189,7 @@ void TItemEdit::LoadSector(TJKSector* s) {
 
 void TItemEdit::LoadSurface(TJKSurface* f) {
   if (!f || !f->sector) {
-    Reset();
+    ShowNoItem();
     return;
   }
   Begin(SPrintF("Sector %d Surface %d", f->sector->num, f->num));
@@ -208,7 +214,7 @@ void TItemEdit::LoadSurface(TJKSurface* f) {
 
 void TItemEdit::LoadVertex(TJKVertex* v) {
   if (!v || !v->Sector) {
-    Reset();
+    ShowNoItem();
     return;
   }
   Begin(SPrintF("Sector %d vertex %d", v->Sector->num, v->num));
@@ -222,7 +228,7 @@ void TItemEdit::LoadVertex(TJKVertex* v) {
 
 void TItemEdit::LoadThing(TThing* t) {
   if (!t || !Level) {
-    Reset();
+    ShowNoItem();
     return;
   }
   Begin(SPrintF("Thing %d", t->num));
@@ -248,7 +254,7 @@ void TItemEdit::LoadThing(TThing* t) {
 
 void TItemEdit::LoadEdge(TJKSurface* f, int edge) {
   if (!f || !f->sector) {
-    Reset();
+    ShowNoItem();
     return;
   }
   Begin(SPrintF("Sec %d Surf %d Edge %d", f->sector->num, f->num, edge));
@@ -338,6 +344,10 @@ void TItemEdit::FillCogRefs(int cogType, const void* item) {
 
 void TItemEdit::HideItemEditor() {
   view_.HideForm();
+}
+
+bool TItemEdit::IsItemEditorShown() const {
+  return view_.IsShown();
 }
 
 int TItemEdit::RowOfId(int id) const {

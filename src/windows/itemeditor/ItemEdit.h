@@ -30,6 +30,9 @@ class TMoxMain;
 class TThing;
 class TTplValue;
 
+// The window's caption while it shows no item.
+inline constexpr char kItemEditCaption[] = "ItemEdit";
+
 // The page the grid shows, after the load that filled it.
 enum class TItemPage { None, Sector, Surface, Vertex, Thing, Edge, Light, Frame };
 
@@ -57,6 +60,9 @@ public:
   void LoadFrame(int thing, int value);
   // Empties the grid, the COG list and the summary and hides the buttons; no page is shown.
   void Reset();
+  // No item: the window's own caption over an empty grid. A load of no item (a mode whose list
+  // is empty) shows this.
+  void ShowNoItem();
   // The "Used in Cogs" list: per COG of the level the first value of that COG type whose object
   // is the item, as "file\value".
   void FillCogRefs(int cogType, const void* item);
@@ -70,6 +76,7 @@ public:
   void EditLight(int light) override { LoadLight(light); }
   void EditFrame(int thing, int value) override { LoadFrame(thing, value); }
   void HideItemEditor() override;
+  bool IsItemEditorShown() const override;
 
   // ---- The 3D preview's double click: the template (material) picker of the thing (surface)
   // shown, applied at once ----

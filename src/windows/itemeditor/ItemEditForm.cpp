@@ -22,7 +22,7 @@ namespace mox {
 
 TItemEditForm::TItemEditForm(TMoxMain& main, QWidget* parent) : QWidget(parent, Qt::Tool) {
   setObjectName("ItemEdit");
-  setWindowTitle("ItemEdit");
+  setWindowTitle(kItemEditCaption);
   resize(224, 522);
 
   Panel2 = new QWidget(this);

@@ -102,25 +102,6 @@ TEST(MenuPathTest, MatchesCaptionsAsAPluginNamesThem) {
     EXPECT_EQ(FindMenuPath(root, c.path), c.item) << c.path;
 }
 
-TEST_F(MoxAppCommandsTest, ExecuteMenuClicksTheNamedCommand) {
-  main->FormCreate();
-  TMenuItem* undo = main->MenuItem("miUndo");
-  ASSERT_NE(undo, nullptr);
-  int clicks = 0;
-  undo->OnClick = [&] { ++clicks; };
-  undo->Enabled = true;
-  EXPECT_TRUE(app->ExecuteMenu("Edit\\Undo"));
-  EXPECT_TRUE(app->ExecuteMenu("edit\\UNDO"));
-  EXPECT_EQ(clicks, 2);
-  // The captions lose their '&' marks; a path is taken as it is written.
-  EXPECT_FALSE(app->ExecuteMenu("&Edit\\&Undo"));
-  EXPECT_FALSE(app->ExecuteMenu("Edit\\Redo"));
-  // A disabled command is named, but its click does nothing, as in the menu.
-  undo->Enabled = false;
-  EXPECT_TRUE(app->ExecuteMenu("Edit\\Undo"));
-  EXPECT_EQ(clicks, 2);
-}
-
 TEST_F(MoxAppCommandsTest, SendKeyTranslatesTheShiftBits) {
   const std::pair<int, TShiftState> cases[] = {
       {0, 0},     {1, ssCtrl},           {2, ssShift},

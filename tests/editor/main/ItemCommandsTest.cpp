@@ -301,8 +301,11 @@ TEST_F(MakeDoorTest, GivesTheThingTwoFramesAndADoorCog) {
   EXPECT_EQ(refreshes, 1);
   // The change is noticed, so closing asks to save it.
   EXPECT_TRUE(main->Changed);
-  ApplyUndo();
+  // Undo takes the COG away with the door's values, and the COG list shows it.
+  main->miUndoClick();
   EXPECT_EQ(Thing(0)->vals.Count(), 0);
+  EXPECT_EQ(L().Cogs.Count(), 1);
+  EXPECT_EQ(refreshes, 2);
 }
 
 TEST_F(MakeDoorTest, WithoutTheScriptTheCogHasNoValues) {

@@ -445,6 +445,20 @@ TEST_F(KeyCommandsTest, MergeSelectedSurfacesAndAtAnEdge) {
   ExpectUndone("Merge surfaces");
 }
 
+TEST_F(KeyCommandsTest, MergingEverySurfaceOfABoxIsRefusedWithOneMessage) {
+  test::BuildCube(L());
+  Snapshot();
+  Current(mmSurface, 0, 0);
+  for (int sf = 1; sf < 6; ++sf)
+    main->SFSel.AddSF(0, sf);
+  const size_t boxes = Boxes().size();
+  EXPECT_EQ(Press('M'), 0);
+  ASSERT_EQ(Boxes().size(), boxes + 1);
+  EXPECT_EQ(Boxes().back(), "Can't merge surfaces - resulting surface is not planar");
+  EXPECT_EQ(Lines().back(), "Info: 0 surfaces merged");
+  EXPECT_EQ(test::DumpLevel(L()), before);
+}
+
 TEST_F(KeyCommandsTest, DeleteRefusesToEmptyTheLevel) {
   test::BuildTwoRoomsWithItems(L());
   Snapshot();
@@ -548,7 +562,8 @@ TEST_F(KeyCommandsTest, ExtrudeRefusesBadDepths) {
   test::BuildCube(L());
   Snapshot();
   Current(mmSurface, 0, 0);
-  for (const char* text : {"0", "abc", "", "INF", "nan"}) {
+  // A depth that is not positive would build the sector inside out over this one.
+  for (const char* text : {"0", "-1", "-0.5", "abc", "", "INF", "nan"}) {
     SCOPED_TRACE(text);
     view.answer = text;
     EXPECT_EQ(Press('X', ssShift), 'X');

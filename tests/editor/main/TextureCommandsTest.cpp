@@ -120,6 +120,24 @@ TEST_F(TextureCommandsTest, StraightenActsInSurfaceAndEdgeModeWithoutThePreview)
   EXPECT_FLOAT_EQ(Tx(0, 2, 3)->v, 0);
 }
 
+TEST_F(TextureCommandsTest, UndoOfAStraightenToAnEdgeBringsTheMirrorFlagBack) {
+  // The floor's texture runs with x and y, unmirrored; squared to an edge it is mirrored.
+  TJKSurface* floor = Sf(0, 0);
+  for (int i = 0; i < floor->VertexCount(); ++i) {
+    floor->TXVertices->GetItem(i)->u = static_cast<float>(floor->GetVertex(i)->x);
+    floor->TXVertices->GetItem(i)->v = static_cast<float>(floor->GetVertex(i)->y);
+  }
+  UpdateMirrorFlag(floor);
+  ASSERT_EQ(floor->SurfFlags & kSurfTexMirrored, 0);
+  const std::string before = test::DumpLevel(L());
+  main->SetMapMode(mmEdge);
+  main->SetCurED(0, 0, 1);
+  main->StraightenSurfaces(false, false);
+  EXPECT_NE(floor->SurfFlags & kSurfTexMirrored, 0);
+  main->miUndoClick();
+  EXPECT_EQ(test::DumpLevel(L()), before);
+}
+
 TEST_F(TextureCommandsTest, StitchingRunsFromItsStartSurface) {
   main->SetMapMode(mmSurface);
   main->SetCurSF(0, 0);

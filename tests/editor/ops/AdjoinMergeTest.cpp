@@ -237,7 +237,7 @@ TEST_F(AdjoinMergeTest, ARefusedPartnerMergeNeverShowsFreedVertices) {
   EXPECT_EQ(a2->Adjoin, nullptr);
   EXPECT_EQ(b2->Adjoin, nullptr);
   EXPECT_EQ(a2->Geo, 4);
-  EXPECT_EQ(LevelProblems(L()), std::vector<std::string>{});
+  EXPECT_EQ(LevelStructureProblems(L()), std::vector<std::string>{});
 }
 
 TEST_F(AdjoinMergeTest, MergeRefusals) {

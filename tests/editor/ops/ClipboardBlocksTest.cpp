@@ -171,6 +171,9 @@ void PutU16(std::vector<uint8_t>& b, std::size_t at, int v) {
 void PutF64(std::vector<uint8_t>& b, std::size_t at, double v) {
   std::memcpy(&b[at], &v, 8);
 }
+void PutF32(std::vector<uint8_t>& b, std::size_t at, float v) {
+  std::memcpy(&b[at], &v, 4);
+}
 
 TEST_F(ClipboardBlocksTest, DamagedBlocksAreRefused) {
   TSCMultiSel one;
@@ -186,6 +189,7 @@ TEST_F(ClipboardBlocksTest, DamagedBlocksAreRefused) {
   // at 314 and its first corner at 401.
   constexpr std::size_t kSector = 4, kVertices = 122, kSurface = 314, kCorner = 401;
   const double nan = std::numeric_limits<double>::quiet_NaN();
+  const float nanf = std::numeric_limits<float>::quiet_NaN();
 
   struct Case {
     const char* name;
@@ -203,6 +207,12 @@ TEST_F(ClipboardBlocksTest, DamagedBlocksAreRefused) {
       {"negative corner count", 0, [](auto& b) { PutI32(b, kSurface + 79, -1); }},
       {"corner at the vertex count", 0, [](auto& b) { PutU16(b, kCorner, 8); }},
       {"vertex not a number", 0, [&](auto& b) { PutF64(b, kVertices + 8, nan); }},
+      {"no vertices", 0, [](auto& b) { PutI32(b, kSector + 110, 0); }},
+      {"no surfaces", 0, [](auto& b) { PutI32(b, kSector + 114, 0); }},
+      {"a surface of two corners", 0, [](auto& b) { PutI32(b, kSurface + 79, 2); }},
+      {"texture coordinate not a number", 0, [&](auto& b) { PutF32(b, kCorner + 6, nanf); }},
+      {"light not a number", 0, [&](auto& b) { PutF32(b, kSector + 4, nanf); }},
+      {"scale infinite", 0, [&](auto& b) { PutF32(b, kSurface + 71, 1.0f / 0.0f); }},
       {"things truncated", 1, [](auto& b) { b.resize(b.size() - 100); }},
       {"negative thing count", 1, [](auto& b) { PutI32(b, 0, -1); }},
       {"two things in one record", 1, [](auto& b) { PutI32(b, 0, 2); }},

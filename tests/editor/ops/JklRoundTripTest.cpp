@@ -62,7 +62,7 @@ TEST_F(JklRoundTripTest, TransformedAndMergedSectorsKeepTheirAdjoins) {
   TJKSector* high = AddCubeSector(L(), 10, 0, 1);
   ASSERT_TRUE(AdjoinSectors(low, high));
   ASSERT_EQ(MergeSectors(low, high), low);
-  ASSERT_EQ(LevelProblems(L()), std::vector<std::string>{});
+  ASSERT_EQ(LevelStructureProblems(L()), std::vector<std::string>{});
 
   const TAdjoinTable adjoins = AdjoinsOf(L());
   ASSERT_EQ(adjoins.size(), 2u);

@@ -29,6 +29,7 @@ public:
   void EditLight(int) override { edited.push_back("light"); }
   void EditFrame(int, int fr) override { edited.push_back("frame " + std::to_string(fr)); }
   void HideItemEditor() override { edited.push_back("hidden"); }
+  bool IsItemEditorShown() const override { return false; }
 
   int buttons = -1;
   std::vector<double> cam;

@@ -1,18 +1,21 @@
 // The item editor on the real main window, wired as the program block wires it: it comes up on
 // the current item when the editor starts and from its menu item, follows the current item,
 // a material typed into its grid changes the surface in the level and repaints the map, and one
-// undo in the main window restores the surface and the grid.
+// undo in the main window restores the surface and the grid; after every change it shows the
+// values as they are, and without a current item it shows none.
 
 #include "QtApp.h"
 #include "ToolWindowPlace.h"
 
 #include "../../LevelGlobals.h"
+#include "../../level/FileFixtures.h"
 #include "editor/main/MoxMain.h"
 #include "editor/selection/Selection.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/MapWidget.h"
 #include "editor/undo/Undo.h"
 #include "level/base/Messages.h"
+#include "level/base/TextUtils.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 #include "level/model/Shapes.h"
@@ -21,6 +24,7 @@
 #include "platform/QtText.h"
 #include "windows/common/FieldGrid.h"
 #include "windows/itemeditor/ItemEditForm.h"
+#include "windows/mapsettings/Toolbar.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +166,62 @@ TEST_F(ItemEditorWindowTest, CopyAsFrameAndPasteGoThroughTheClipboard) {
   EXPECT_EQ(t->X, 3.0);
   EXPECT_EQ(t->YAW, 90.0);
   EXPECT_EQ(form->SGFields->Cell(1, Row("YAW")), "90");
+}
+
+TEST_F(ItemEditorWindowTest, ShowsTheValuesAfterEveryChangeAndNoneWithoutAnItem) {
+  TMoxMain& main = window->Main();
+  const auto cell = [this](const char* label) {
+    const int row = Row(label);
+    return row >= 0 ? form->SGFields->Cell(1, row) : std::string("(no row)");
+  };
+  // A move of the thing shown (as a Ctrl+drag makes it).
+  main.SetMapMode(mmThing);
+  main.SetCurTH(0);
+  const double x = Level->Things.GetItem(0)->X;
+  main.MoveSelectionBy(TVector{0.5, 0, 0});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(cell("X"), FloatToStr6(x + 0.5));
+
+  // A layer renamed in the Map Settings window.
+  TToolbar toolbar(main);
+  main.SetMapMode(mmSector);
+  const int layer = Level->sectors.GetItem(0)->Layer;
+  toolbar.LVLayersEdited(layer, "Renamed");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(cell("+LAYER"), "Renamed");
+
+  // A hidden editor is not brought back by a change; it loads the item when it is shown.
+  form->hide();
+  main.MoveSelectionBy(TVector{0, 0.5, 0});
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(form->isVisible());
+
+  // Light mode on a level without lights: no values, and the window stays as it is.
+  form->show();
+  Level->Lights.Clear();
+  main.SetMapMode(mmLight);
+  EXPECT_EQ(FromQString(form->windowTitle()), "Light 0");
+  EXPECT_EQ(form->SGFields->rowCount(), 0);
+
+  // A level without sectors opened in sector mode.
+  main.SetMapMode(mmSector);
+  ASSERT_GT(form->SGFields->rowCount(), 0);
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  const moxtest::TempDir tmp;
+  const std::string file = tmp / "empty.jkl";
+  {
+    TJKLevel empty;
+    empty.SetDefaultHeader();
+    empty.SaveToJKL(file);
+  }
+  main.Changed = false;
+  ASSERT_TRUE(main.OpenLevel(file));
+  std::filesystem::current_path(cwd);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Level->sectors.Count(), 0);
+  EXPECT_EQ(FromQString(form->windowTitle()), kItemEditCaption);
+  EXPECT_EQ(form->SGFields->rowCount(), 0);
+  EXPECT_EQ(FromQString(form->LBText->text()), "");
 }
 
 } // namespace

@@ -94,6 +94,20 @@ TEST_F(MainWindowTest, BuildsTheMenuBarWithItsStates) {
   EXPECT_EQ(window->ActionOf("miKbOther")->menu()->actions().size(), 26);
 }
 
+// A stored placement comes back, also at the screen's left or top edge.
+TEST_F(MainWindowTest, StoredPlacementComesBackAtTheScreensEdges) {
+  window.reset();
+  const TFormPos saved = MWinPos;
+  for (const TFormPos& pos : {TFormPos{0, 0, 900, 700}, TFormPos{0, 40, 820, 610},
+                              TFormPos{30, 0, 840, 620}, TFormPos{50, 60, 860, 630}}) {
+    MWinPos = pos;
+    TMoxMainWindow w;
+    EXPECT_EQ(w.pos(), QPoint(pos.Left, pos.Top)) << pos.Left << "," << pos.Top;
+    EXPECT_EQ(w.size(), QSize(pos.Width, pos.Height)) << pos.Left << "," << pos.Top;
+  }
+  MWinPos = saved;
+}
+
 TEST_F(MainWindowTest, KeyHelpItemReplaysLikeTheKey) {
   QMenu* mapControl = window->ActionOf("miKbMapControl")->menu();
   ASSERT_NE(mapControl, nullptr);

@@ -246,6 +246,54 @@ TEST_F(SectorQueries, DartSurfaceIsNotConvex) {
   EXPECT_FALSE(IsSurfaceConvex(s->surfaces[1]));
 }
 
+// A floor of a long hall: the wall at y = 0 runs 258 units with corners in line on it; the one
+// at x = 129 lies `off` inside the line.
+TJKSurface* LongWallFloor(TJKLevel& lev, double off) {
+  TJKSector* s = moxtest::AddPolySector(
+      lev,
+      {{0, 0, 0}, {86, 0, 0}, {129, off, 0}, {172, 0, 0}, {258, 0, 0}, {258, 64, 0}, {0, 64, 0}},
+      {{0, 1, 2, 3, 4, 5, 6}}, false);
+  return s->surfaces[0];
+}
+
+TEST_F(SectorQueries, CornersInLineAlongALongWallAreNoTurn) {
+  // A millionth off the line turns the corner by a sine of about 2e-8; the cross product of its
+  // 43-unit edges is 8.6e-5, and of the game's 258-unit walls more than 1e-4.
+  struct Case {
+    double off;
+    bool convex;
+  } cases[] = {{0.0, true}, {1e-6, true}, {-1e-6, true}, {1e-3, true}, {0.5, false}};
+  for (const Case& c : cases) {
+    TJKLevel l;
+    EXPECT_EQ(IsSurfaceConvex(LongWallFloor(l, c.off)), c.convex) << c.off;
+  }
+  // Along the whole wall: the corner of two 129-unit edges a millionth inside.
+  TJKLevel l;
+  TJKSector* s =
+      moxtest::AddPolySector(l, {{0, 0, 0}, {129, 1e-6, 0}, {258, 0, 0}, {258, 64, 0}, {0, 64, 0}},
+                             {{0, 1, 2, 3, 4}}, false);
+  EXPECT_TRUE(IsSurfaceConvex(s->surfaces[0]));
+  // On short edges the cross product itself decides, as for rounding of small surfaces.
+  TJKSector* small = moxtest::AddPolySector(
+      l, {{0, 0, 0}, {0.005, 0.002, 0}, {0.01, 0, 0}, {0.01, 0.01, 0}, {0, 0.01, 0}},
+      {{0, 1, 2, 3, 4}}, false);
+  EXPECT_TRUE(IsSurfaceConvex(small->surfaces[0]));
+}
+
+TEST_F(SectorQueries, PlanarityToleratesAMillimetre) {
+  for (auto [lift, planar] : {std::pair{0.0005, true}, std::pair{0.002, false}}) {
+    TJKLevel l;
+    TJKSector* s = AddBox(l, 0, 0, 0, 1, 1, 1);
+    TJKSurface* floor = s->surfaces[0];
+    floor->GetVertex(2)->z += lift;
+    EXPECT_EQ(IsSurfacePlanar(floor), planar) << lift;
+    std::vector<TVector> corners;
+    for (int i = 0; i < floor->VertexCount(); ++i)
+      corners.push_back(floor->GetVertex(i)->AsVector());
+    EXPECT_EQ(IsPolygonPlanar(corners, floor->normal), planar) << lift;
+  }
+}
+
 TEST_F(SectorQueries, SectorConvexityToleratesHalfAMillimetre) {
   for (auto [lift, convex] : {std::pair{0.002, false}, std::pair{0.0005, true}}) {
     TJKLevel l;

@@ -8,6 +8,7 @@ namespace mox {
 namespace {
 
 using moxtest::MakeCmp;
+using moxtest::MakeMipMat;
 
 class TextureCacheTest : public moxtest::ProjectFolderTest {
 protected:
@@ -17,32 +18,40 @@ protected:
     Put("lev.cmp", MakeCmp([](int i) { return i; }));
     Put("dark.cmp", MakeCmp([](int i) { return i / 2; }));
     Level->sectors.Add(Level->NewSector())->ColorMap = "lev.cmp";
+    for (const char* name : {"wall.mat", "a.mat", "b.mat"})
+      Put(name, MakeMipMat(16, 8, 2, [](int x, int y) { return x + 16 * y; }));
   }
-  // Builds a texture of the material, or raises for a name starting with "bad".
+  // Keeps the pictures it is given; raises for a picture 3 pixels wide.
   TTextureCache::TBuild Builder() {
-    return [this](const std::string& mat, const TPalette& pal) {
-      builds.push_back(mat);
-      palettes.push_back(pal);
-      if (mat.rfind("bad", 0) == 0) throw EMoxError("Can't find file anywhere: " + mat);
-      auto t = std::make_unique<TPreviewTexture>();
-      t->Width = 64;
-      return t;
+    return [this](TIndexedImage image) {
+      if (image.Width == 3) throw EMoxError("No texture of 3 pixels");
+      images.push_back(std::move(image));
+      return std::make_unique<TPreviewTexture>();
     };
   }
+  // The red, green, blue of entry i of the palette a build was given.
+  std::array<int, 3> Colour(size_t build, int i) const {
+    const TPalEntry& e = images.at(build).Pal[static_cast<size_t>(i)];
+    return {e.Red, e.Green, e.Blue};
+  }
   TTextureCache cache;
-  std::vector<std::string> builds;
-  std::vector<TPalette> palettes;
+  std::vector<TIndexedImage> images;
 };
 
 TEST_F(TextureCacheTest, KeyIsMaterialAndColormapWithoutRegardToCase) {
   TPreviewTexture* a = cache.GetTexture("wall.mat", "dark.cmp", 1.0, Builder());
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->ColorMap, "dark.cmp");
+  // The size is the picture's, and the build got the decoded first picture.
+  EXPECT_EQ(a->Width, 16);
+  EXPECT_EQ(a->Height, 8);
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].Pixel(5, 7), 5 + 16 * 7);
   EXPECT_EQ(cache.GetTexture("WALL.MAT", "Dark.CMP", 1.0, Builder()), a);
   // The same material under another colormap is a second entry.
   TPreviewTexture* b = cache.GetTexture("wall.mat", "lev.cmp", 1.0, Builder());
   EXPECT_NE(b, a);
-  EXPECT_EQ(builds.size(), 2u);
+  EXPECT_EQ(images.size(), 2u);
   ASSERT_EQ(cache.TXList.size(), 2u);
   EXPECT_EQ(cache.TXList.begin()->first, "wall.matdark.cmp");
   EXPECT_EQ(cache.CmpList.size(), 2u);
@@ -50,11 +59,9 @@ TEST_F(TextureCacheTest, KeyIsMaterialAndColormapWithoutRegardToCase) {
 
 TEST_F(TextureCacheTest, PaletteIsLevelPaletteThroughLightRowWithGamma) {
   cache.GetTexture("wall.mat", "dark.cmp", 2.0, Builder());
-  ASSERT_EQ(palettes.size(), 1u);
+  ASSERT_EQ(images.size(), 1u);
   // Entry 10 takes level palette entry 5 = (5, 250, 2); gamma 2 doubles and clips.
-  EXPECT_EQ(palettes[0][30], 10);
-  EXPECT_EQ(palettes[0][31], 255);
-  EXPECT_EQ(palettes[0][32], 4);
+  EXPECT_EQ(Colour(0, 10), (std::array<int, 3>{10, 255, 4}));
   // The cached palette stays without gamma.
   EXPECT_EQ(cache.CmpList.at("dark.cmp")[31], 250);
   EXPECT_TRUE(RecordedMessages().lines.empty());
@@ -65,19 +72,36 @@ TEST_F(TextureCacheTest, UnreadableColormapWarnsOnceAndUsesTheLevelPalette) {
   cache.GetTexture("b.mat", "missing.cmp", 1.0, Builder());
   const auto& lines = RecordedMessages().lines;
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Warning: Cannot load missing.cmp"), 1);
-  ASSERT_EQ(palettes.size(), 2u);
-  EXPECT_EQ(palettes[0][31], 245); // level palette entry 10 unchanged
+  ASSERT_EQ(images.size(), 2u);
+  EXPECT_EQ(Colour(0, 10)[1], 245); // level palette entry 10 unchanged
 }
 
-TEST_F(TextureCacheTest, FailedBuildIsCachedAsNoneUntilCleared) {
-  EXPECT_THROW(cache.GetTexture("bad.mat", "dark.cmp", 1.0, Builder()), EMoxError);
-  EXPECT_EQ(cache.GetTexture("bad.mat", "dark.cmp", 1.0, Builder()), nullptr);
-  EXPECT_EQ(builds.size(), 1u);
-  ASSERT_EQ(cache.TXList.count("bad.matdark.cmp"), 1u);
-  EXPECT_EQ(cache.TXList.at("bad.matdark.cmp"), nullptr);
+TEST_F(TextureCacheTest, FailedTexturesAreCachedAsNoneUntilCleared) {
+  // A missing material, a damaged one, and one the back-end cannot build.
+  Put("damaged.mat", MakeMipMat(16, 8, 1, [](int, int) { return 1; }).substr(0, 150));
+  Put("narrow.mat", MakeMipMat(3, 3, 1, [](int, int) { return 1; }));
+  const struct {
+    const char* material;
+    const char* error;
+  } cases[] = {
+      {"none.mat", "Can't find file anywhere: none.mat"},
+      {"damaged.mat", "Damaged MAT file"},
+      {"narrow.mat", "No texture of 3 pixels"},
+  };
+  for (const auto& c : cases) {
+    const std::string key = std::string(c.material) + "dark.cmp";
+    EXPECT_EQ(moxtest::ErrorOf([&] { cache.GetTexture(c.material, "dark.cmp", 1.0, Builder()); }),
+              c.error);
+    EXPECT_EQ(cache.GetTexture(c.material, "dark.cmp", 1.0, Builder()), nullptr);
+    ASSERT_EQ(cache.TXList.count(key), 1u) << key;
+    EXPECT_EQ(cache.TXList.at(key), nullptr);
+  }
+  const auto& lines = RecordedMessages().lines;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Warning: Can't find file anywhere: none.mat"),
+            1);
   cache.ClearTextures();
-  EXPECT_THROW(cache.GetTexture("bad.mat", "dark.cmp", 1.0, Builder()), EMoxError);
-  EXPECT_EQ(builds.size(), 2u);
+  EXPECT_THROW(cache.GetTexture("none.mat", "dark.cmp", 1.0, Builder()), EMoxError);
+  EXPECT_TRUE(images.empty());
   // Clearing the textures keeps the palettes.
   EXPECT_EQ(cache.CmpList.size(), 1u);
 }

@@ -262,22 +262,30 @@ TEST_F(PlacedCogsTest, RefreshKeepsValuesByNameAndTakesTheScriptsSymbols) {
   EXPECT_FALSE(main->Changed);
 }
 
-TEST_F(PlacedCogsTest, RefreshWithAScriptMissingKeepsThatCogsValues) {
+TEST_F(PlacedCogsTest, RefreshWithAScriptMissingKeepsThatCogsValuesAndRefreshesTheOthers) {
   Put("cog/b.cog", "symbols\nint n=1\nend\n");
+  Put("cog/c.cog", "symbols\nint m=1\nend\n");
   Add("all.cog");
   TCOG* b = Add("b.cog");
   Enter("n", "5");
+  TCOG* c = Add("c.cog");
   std::filesystem::remove(tmp_ / "cog/b.cog");
   Put("cog/all.cog", "symbols\nint count=3\nint more=2\nend\n");
+  Put("cog/c.cog", "symbols\nint m=1\nint k=4\nend\n");
   main->Changed = false;
   view.rows.clear();
-  EXPECT_THROW(cogs->BNRefreshClick(), EMoxError);
-  // The scripts read before are refreshed; the missing one's COG keeps its values.
+  ResetMessages();
+  cogs->BNRefreshClick();
+  // The scripts before and after the missing one are refreshed; its COG keeps its values.
   EXPECT_EQ(Level->Cogs[0]->vals.Count(), 2);
   ASSERT_EQ(b->vals.Count(), 1);
   EXPECT_EQ(b->vals[0]->Int, 5);
+  EXPECT_EQ(c->vals.Count(), 2);
   EXPECT_TRUE(main->Changed);
-  EXPECT_EQ(view.rows.size(), 2u);
+  EXPECT_EQ(view.rows.size(), 3u);
+  EXPECT_EQ(RecordedMessages().lines,
+            (std::vector<std::string>{"Warning: Can't find file anywhere: b.cog",
+                                      "Warning: COG b.cog is not refreshed; it keeps its values"}));
 }
 
 TEST_F(PlacedCogsTest, ValueEditsParseByTypeAndRefuseBadText) {

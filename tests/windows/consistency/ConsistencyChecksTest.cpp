@@ -1,5 +1,6 @@
 #include "windows/consistency/Consistency.h"
 
+#include "../../level/GameShapedLevel.h"
 #include "../../level/SectorBuilder.h"
 #include "ConsistencyFixture.h"
 #include "level/base/Messages.h"
@@ -27,6 +28,14 @@ std::vector<std::string> LevelFindings(const TJKLevel& lev) {
 TEST(ConsistencyChecksTest, CleanLevelHasNoFinding) {
   TJKLevel lev;
   test::BuildCleanLevel(lev);
+  EXPECT_EQ(LevelFindings(lev), std::vector<std::string>{});
+}
+
+// A level of the game's shapes: walls of 256 units with corners in line on them, one a
+// millionth off the line, are neither bent nor dented.
+TEST(ConsistencyChecksTest, GameShapedLevelHasNoFinding) {
+  TJKLevel lev;
+  testing::GenerateGameShapedLevel(lev);
   EXPECT_EQ(LevelFindings(lev), std::vector<std::string>{});
 }
 

@@ -137,6 +137,7 @@ public:
   void EditLight(int l) override { editor.EditLight(l); }
   void EditFrame(int t, int f) override { editor.EditFrame(t, f); }
   void HideItemEditor() override { editor.HideItemEditor(); }
+  bool IsItemEditorShown() const override { return editor.IsItemEditorShown(); }
   IItemEditorView& editor;
 };
 
