@@ -11,6 +11,7 @@
 #include "level/base/Messages.h"
 #include "level/base/Progress.h"
 #include "level/base/TextUtils.h"
+#include "level/files/ContainerCache.h"
 #include "level/files/Files.h"
 #include "level/files/GobContainer.h"
 #include "level/formats/GameTextReaders.h"
@@ -20,7 +21,6 @@
 #include "level/resources/GameMode.h"
 #include "level/resources/ResourceSearch.h"
 #include "level/resources/Settings.h"
-#include "level/files/ContainerCache.h"
 
 #include <benchmark/benchmark.h>
 
@@ -217,7 +217,8 @@ struct TBenchProject {
     }
     for (int i = 0; i < kSprites; ++i) {
       gob["misc\\spr\\" + Num("spark%d.spr", i)] = Lines({"# sprite", MaterialName(i) + " 0 0"});
-      gob["misc\\par\\" + Num("dust%d.par", i)] = Lines({"TYPE 0x3f", "MATERIAL " + MaterialName(i)});
+      gob["misc\\par\\" + Num("dust%d.par", i)] =
+          Lines({"TYPE 0x3f", "MATERIAL " + MaterialName(i)});
     }
     // The rest of the game's resources, which the level does not name.
     for (int i = 0; gob.size() < kGobEntries; ++i) {
@@ -425,9 +426,8 @@ void BM_SaveJKL_ProjectLookups(benchmark::State& state) {
   TITEMSDATFile items;
   items.Load("items.dat");
   std::vector<std::string> names = {"items.dat"};
-  for (const TStringList* l :
-       {&items.cogs, &lists.cogs, &lists.pups, &lists.sndclasses, &lists.sprites,
-        &lists.particles, &lists.models})
+  for (const TStringList* l : {&items.cogs, &lists.cogs, &lists.pups, &lists.sndclasses,
+                               &lists.sprites, &lists.particles, &lists.models})
     for (const auto& e : *l)
       names.push_back(e.str);
   Lookups(state, names);

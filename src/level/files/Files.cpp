@@ -177,12 +177,15 @@ TListingPtr ListFolder(const std::string& folder, const TFolderKey& key) {
   listing->listedAt = WallClockNow();
   DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!d) return nullptr;
+  errno = 0;
   while (const dirent* e = ::readdir(d)) {
     const std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    listing->entries.push_back({UpperCase(name), name, e->d_type});
+    if (name != "." && name != "..") listing->entries.push_back({UpperCase(name), name, e->d_type});
+    errno = 0;
   }
+  const bool whole = errno == 0; // a read that failed half-way lists nothing
   ::closedir(d);
+  if (!whole) return nullptr;
   std::sort(listing->entries.begin(), listing->entries.end(),
             [](const TListedEntry& a, const TListedEntry& b) {
               const int c = a.upper.compare(b.upper);
@@ -264,8 +267,9 @@ public:
   // The folder's state, from one stat.
   TFolderState& State(const std::string& folder) {
     auto [it, added] = folders_.try_emplace(folder);
-    if (added) it->second.exists = ::stat(folder.empty() ? "." : folder.c_str(), &it->second.st) == 0;
-    return it->second;
+    TFolderState& s = it->second;
+    if (added) s.exists = ::stat(folder.empty() ? "." : folder.c_str(), &s.st) == 0;
+    return s;
   }
   // The folder's listing, or null when it cannot be listed.
   const TFolderListing* Listing(const std::string& folder) {

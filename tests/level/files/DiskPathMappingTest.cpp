@@ -98,7 +98,8 @@ public:
         q.push_back(root_ + "/" + Join(base, "./" + Name()));
         break;
       case 3:
-        q.push_back(root_ + "/" + Join(base, "../" + (files_.empty() ? Name() : Respell(Any(files_)))));
+        q.push_back(root_ + "/" +
+                    Join(base, "../" + (files_.empty() ? Name() : Respell(Any(files_)))));
         break;
       case 4:
         q.push_back(root_ + "/" + base + "/");
@@ -165,7 +166,8 @@ private:
     const std::string gone = list[i];
     fs::remove_all(Disk(gone));
     for (std::vector<std::string>* l : {&files_, &folders_})
-      std::erase_if(*l, [&](const std::string& p) { return p == gone || p.starts_with(gone + "/"); });
+      std::erase_if(*l,
+                    [&](const std::string& p) { return p == gone || p.starts_with(gone + "/"); });
   }
 
   std::string root_;
@@ -224,12 +226,12 @@ TEST(DiskPathMapping, ListingsMadeWithinATickOfTheLastChangeAreNotKept) {
     int64_t listedAt, mtime, ctime;
     bool kept;
   } cases[] = {
-      {t + 5 * ms, t, t, false},          // listed within the tick of the change
-      {t + 900 * ms, t, t, false},        // within the margin
-      {t + s + ms, t, t, true},           // well after
-      {t + s + ms, t - 5 * s, t, true},   // a modification time set back: the change time counts
+      {t + 5 * ms, t, t, false},        // listed within the tick of the change
+      {t + 900 * ms, t, t, false},      // within the margin
+      {t + s + ms, t, t, true},         // well after
+      {t + s + ms, t - 5 * s, t, true}, // a modification time set back: the change time counts
       {t + 500 * ms, t - 5 * s, t, false},
-      {t - s, t, t, false},               // a folder whose times lie ahead (another clock)
+      {t - s, t, t, false}, // a folder whose times lie ahead (another clock)
       {1700000002 * s, 1700000000 * s, 1700000000 * s, false}, // whole seconds: three of margin
       {1700000003 * s + ms, 1700000000 * s, 1700000000 * s, true},
   };
