@@ -1,5 +1,6 @@
 #pragma once
-// The application object of the benchmarks that draw with Qt, on the offscreen platform.
+// The application object of the benchmarks that draw with Qt, on the offscreen platform unless
+// QT_QPA_PLATFORM names another (xcb under an X server, for OpenGL).
 
 #include <QGuiApplication>
 
@@ -10,7 +11,7 @@ inline QGuiApplication& BenchApp() {
   static char name[] = "mox_bench";
   static char* argv[] = {name, nullptr};
   static QGuiApplication* app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     return new QGuiApplication(argc, argv);
   }();
   return *app;

@@ -1,7 +1,9 @@
-// Speed of one whole map frame (TMoxMain::DrawMap) with the software renderer at 1920x1080:
-// generated levels of box sectors with things drawn as boxes and lights, the whole level in
-// view, from the top and from a turned camera; the time per iteration is the time per frame, in
-// milliseconds. A retail-size level has about 500 sectors.
+// Speed of one whole map frame (TMoxMain::DrawMap) with the software renderer and with the OpenGL
+// renderer at 1920x1080: generated levels of box sectors with things drawn as boxes and lights,
+// the whole level in view, from the top and from a turned camera; the time per iteration is the
+// time per frame, in milliseconds, the OpenGL frame read back into the map's image included. A
+// retail-size level has about 500 sectors. The OpenGL figures need a display with OpenGL (an X
+// server such as Xvfb, with QT_QPA_PLATFORM=xcb); without one they are skipped.
 #include "BenchViewer.h"
 #include "QtBenchApp.h"
 
@@ -9,12 +11,14 @@
 #include "editor/main/MoxMain.h"
 #include "editor/render/Renderer.h"
 #include "editor/selection/Selection.h"
+#include "editor/ui/OpenGLRenderer.h"
 #include "editor/ui/SoftwareRenderer.h"
 #include "level/model/Level.h"
 #include "level/model/Light.h"
 #include "level/model/Sector.h"
 #include "level/model/Templates.h"
 #include "level/model/Thing.h"
+#include "level/resources/Settings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -98,7 +102,7 @@ void BuildLevel(TJKLevel& lev, int sectors) {
   lev.RenumThings();
 }
 
-void BM_DrawMap(benchmark::State& state) {
+void DrawMapFrames(benchmark::State& state, bool openGL) {
   BenchApp();
   const int sectors = static_cast<int>(state.range(0));
   const bool turned = state.range(1) != 0;
@@ -118,8 +122,13 @@ void BM_DrawMap(benchmark::State& state) {
     host.Software = [&viewer]() -> std::unique_ptr<TRenderer> {
       return CreateSoftwareRenderer(&viewer, [](const QImage&) {});
     };
+    host.OpenGL = [&viewer]() -> std::unique_ptr<TRenderer> {
+      return CreateOpenGLRenderer(&viewer, [](const QImage&) {});
+    };
     main.InstallMapDrawing(std::move(host));
+    WFAPI = openGL ? 1 : 0;
     main.CreateRenderer();
+    WFAPI = 0;
     for (int i = 0; i < Level->Things.Count(); ++i)
       main.UpdateThingModel(Level->Things.GetItem(i));
     main.SetThingView(1);
@@ -138,8 +147,11 @@ void BM_DrawMap(benchmark::State& state) {
       main.ViewRoll = 10;
       main.ApplyViewAngles();
     }
-    for (auto _ : state)
-      main.DrawMap();
+    if (openGL && !dynamic_cast<TOGLRenderer*>(&r))
+      state.SkipWithError("No OpenGL context on this display");
+    else
+      for (auto _ : state)
+        main.DrawMap();
     state.counters["things"] = Level->Things.Count();
     state.counters["lights"] = Level->Lights.Count();
   }
@@ -147,13 +159,25 @@ void BM_DrawMap(benchmark::State& state) {
   DoneTemplateLib();
 }
 
-BENCHMARK(BM_DrawMap)
-    ->ArgNames({"sectors", "turned"})
-    ->Args({500, 0})
-    ->Args({500, 1})
-    ->Args({10000, 0})
-    ->Args({10000, 1})
-    ->Unit(benchmark::kMillisecond);
+void BM_DrawMap(benchmark::State& state) {
+  DrawMapFrames(state, false);
+}
+void BM_DrawMapOpenGL(benchmark::State& state) {
+  DrawMapFrames(state, true);
+}
+
+// The retail-size and the 10,000-sector level, from the top and turned.
+void Levels(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"sectors", "turned"})
+      ->Args({500, 0})
+      ->Args({500, 1})
+      ->Args({10000, 0})
+      ->Args({10000, 1})
+      ->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_DrawMap)->Apply(Levels);
+BENCHMARK(BM_DrawMapOpenGL)->Apply(Levels);
 
 } // namespace
 } // namespace mox

@@ -28,6 +28,15 @@ private:
   int w_, h_;
 };
 
+// A free vertex at (x, y, z).
+inline TVertex V(double x, double y, double z) {
+  TVertex v;
+  v.x = x;
+  v.y = y;
+  v.z = z;
+  return v;
+}
+
 inline std::string Rgb(TRendererRGB c) {
   return std::to_string(c.R) + "," + std::to_string(c.G) + "," + std::to_string(c.B);
 }

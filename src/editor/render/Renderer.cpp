@@ -342,6 +342,14 @@ bool TRenderer::IsPolygonInRect(const TPolygon& Polygon) const {
   return true;
 }
 
+bool TRenderer::GridPointAt(int X, int Y, double& WX, double& WY, double& WZ) {
+  if (!GetXYZonPlaneAt(X, Y, GridNormal, GridX, GridY, GridZ, WX, WY, WZ)) return false;
+  WX = Round4(WX);
+  WY = Round4(WY);
+  WZ = Round4(WZ);
+  return true;
+}
+
 bool TRenderer::RayPlanePoint(const TVector& A, const TVector& B, const TVector& Normal,
                               const TVector& P, double& WX, double& WY, double& WZ) {
   const TVector d = Sub(B, A);

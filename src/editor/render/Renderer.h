@@ -120,6 +120,8 @@ protected:
   // 4 decimals; false when there is none, it is not finite or it lies 20000 or more out.
   static bool RayPlanePoint(const TVector& A, const TVector& B, const TVector& Normal,
                             const TVector& P, double& WX, double& WY, double& WZ);
+  // GetXYZonPlaneAt on the grid plane, rounded to 4 decimals again: GetGridAt of the renderers.
+  bool GridPointAt(int X, int Y, double& WX, double& WY, double& WZ);
 };
 
 } // namespace mox

@@ -331,11 +331,7 @@ bool TSFTRenderer::GetXYZonPlaneAt(int X, int Y, const TVector& Normal, double P
 }
 
 bool TSFTRenderer::GetGridAt(int X, int Y, double& WX, double& WY, double& WZ) {
-  if (!GetXYZonPlaneAt(X, Y, GridNormal, GridX, GridY, GridZ, WX, WY, WZ)) return false;
-  WX = Round4(WX);
-  WY = Round4(WY);
-  WZ = Round4(WZ);
-  return true;
+  return GridPointAt(X, Y, WX, WY, WZ);
 }
 
 void TSFTRenderer::ProjectPoint(double X, double Y, double Z, int& SX, int& SY) {

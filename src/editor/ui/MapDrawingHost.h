@@ -1,7 +1,6 @@
 #pragma once
-// What the map drawing of the main window's logic needs of the Qt window: the software renderer
-// drawing for the map frame, the OpenGL renderer (not available in this program, so a request
-// for it falls back to software), and whether the window is shown.
+// What the map drawing of the main window's logic needs of the Qt window: the software and the
+// OpenGL renderer drawing for the map frame, and whether the window is shown.
 
 #include "editor/main/MoxMain.h"
 

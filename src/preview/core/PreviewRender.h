@@ -7,9 +7,11 @@
 #include "preview/core/TextureCache.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace mox {
 
+class TGLSurface;
 class TJKSector;
 class TThing;
 class TSFTCanvas;
@@ -22,6 +24,9 @@ public:
   virtual int ClientHeight() const = 0;
   // The canvas of the client area; what is drawn on it is shown when it is presented.
   virtual TSFTCanvas& Canvas() = 0;
+  // An OpenGL context whose finished frames show in the client area, of the client's size;
+  // raises when none can be made (the default: a control without OpenGL).
+  virtual std::unique_ptr<TGLSurface> CreateGLSurface();
 };
 
 // What PickAt found.
@@ -81,6 +86,11 @@ public:
 
   // The texture cache (TXList) and the colormap cache (CmpList).
   TTextureCache Textures;
+
+protected:
+  // SetGamma of a back-end that builds its textures once: Gamma := G, and the Warning that it
+  // takes effect on the next reload when textures are cached.
+  void StoreGamma(double G);
 };
 
 } // namespace mox

@@ -237,9 +237,7 @@ TPreviewPick T3DFXPRenderer::PickAt(int X, int Y) {
 }
 
 void T3DFXPRenderer::SetGamma(double G) {
-  Gamma = G;
-  if (!Textures.TXList.empty())
-    PanMessage(mkWarning, "Gamma change will take effect after you reload 3D preview");
+  StoreGamma(G);
 }
 
 void T3DFXPRenderer::SetPCHYAW(double, double) {

@@ -11,14 +11,7 @@ namespace {
 
 using test::TSFTFixture;
 using test::TTestCube;
-
-TVertex V(double x, double y, double z) {
-  TVertex v;
-  v.x = x;
-  v.y = y;
-  v.z = z;
-  return v;
-}
+using test::V;
 
 std::vector<std::string> Tail(const std::vector<std::string>& log, std::size_t from) {
   return std::vector<std::string>(log.begin() + static_cast<std::ptrdiff_t>(from), log.end());

@@ -6,8 +6,11 @@
 #include "preview/core/PreviewRender.h"
 
 #include "level/base/Exceptions.h"
+#include "level/formats/Model3DO.h"
 
 #include <cstdio>
+#include <initializer_list>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,6 +51,28 @@ inline std::vector<TSegment> Segments(const std::vector<std::string>& log) {
     }
   }
   return out;
+}
+
+// A model of one mesh with the triangle (0, 0, 0), (1, 0, 0), (0, 1, 0), once for each material
+// index given (drawn, Geo 4), corner 1 at u = 32.
+inline void AddTriangleFaces(T3DO& model, std::initializer_list<int> mats) {
+  T3DOMesh* mesh = model.Meshes.Add(model.NewMesh());
+  for (TVector p : {TVector{0, 0, 0}, TVector{1, 0, 0}, TVector{0, 1, 0}}) {
+    auto* v = new TVertex();
+    v->x = p.x;
+    v->y = p.y;
+    v->z = p.z;
+    mesh->faces.VXList->Add(v);
+  }
+  for (int mat : mats) {
+    auto face = std::make_unique<T3DOFace>();
+    face->Geo = 4;
+    face->Mat = mat;
+    for (int i = 0; i < 3; ++i)
+      face->AddVertex(mesh->faces.VXList->GetItem(i));
+    face->TXVertices->GetItem(1)->u = 32;
+    mesh->faces.Add(std::move(face));
+  }
 }
 
 } // namespace mox::test

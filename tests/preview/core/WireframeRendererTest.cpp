@@ -259,23 +259,7 @@ TEST_F(WireframeTest, ThingFacesFromTheModelAndTheirTextureWarnings) {
   T3DO model;
   model.Mats.Add("A.MAT");
   model.Mats.Add("B.MAT");
-  T3DOMesh* mesh = model.Meshes.Add(model.NewMesh());
-  for (TVector p : {TVector{0, 0, 0}, TVector{1, 0, 0}, TVector{0, 1, 0}}) {
-    auto* v = new TVertex();
-    v->x = p.x;
-    v->y = p.y;
-    v->z = p.z;
-    mesh->faces.VXList->Add(v);
-  }
-  for (int mat : {0, 1}) {
-    auto face = std::make_unique<T3DOFace>();
-    face->Geo = 4;
-    face->Mat = mat;
-    for (int i = 0; i < 3; ++i)
-      face->AddVertex(mesh->faces.VXList->GetItem(i));
-    face->TXVertices->GetItem(1)->u = 32;
-    mesh->faces.Add(std::move(face));
-  }
+  test::AddTriangleFaces(model, {0, 1});
   TThing* t = Level->Things.Add(Level->NewThing());
   t->num = 7;
   t->X = 10;

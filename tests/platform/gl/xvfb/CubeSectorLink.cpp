@@ -1,0 +1,2 @@
+// The level tests' box-sector builder, compiled into the OpenGL drawing tests too.
+#include "../../../level/CubeSector.cpp"
