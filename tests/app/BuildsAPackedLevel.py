@@ -1,15 +1,25 @@
 #!/usr/bin/python3
-# The end-to-end scenario: a level designer's session in the real program, under an X server and
+# The end-to-end scenario: a level designer's sessions in the real program, under an X server and
 # a session bus of its own (xvfb-run, dbus-run-session). The script drives the editor through its
 # automation service "MOX.App", as a plug-in does, and sends real key and mouse events to the
-# real windows (xdotool) where the service has no member: it creates a MOTS project, builds three
-# rooms from the cube by extrude and cleave, adjoins them, sets their materials with the resource
-# picker on a game folder made here, places the player start, a light and a door with its COG,
+# real windows (xdotool) where the service has no member.
+#
+# The first session creates a MOTS project, builds three rooms from the cube by extrude and
+# cleave, adjoins them, sets their materials with the resource picker on a game folder made here
+# (the east room's ceiling a sky), places the player start, a light and a door with its COG,
 # calculates the lighting, runs the consistency checks, saves the project and the JKL, packs the
-# GOB and runs the game test through a launcher that only records its arguments; the wireframe
-# 3D preview follows every edit. Every edit is undone once and done again. Then the JKL passes
-# the level and resource checks, reads back into the same level, and the GOB holds exactly the
-# level's files. The map as it ends is saved as map.png in the work folder.
+# GOB and runs the game test through a launcher that only records its arguments; the textured 3D
+# preview follows every edit and its pictures show the materials through the colormap, the sky
+# at full brightness. Every edit is undone once and done again. Then the JKL passes the level
+# and resource checks, reads back into the same level, and the GOB holds exactly the level's
+# files.
+#
+# The second session, with the settings for the OpenGL preview back-end and map renderer, opens
+# the project through the open dialog, takes the pictures of both, finds the floors with the Find
+# dialog and Find Next, changes the level header, edits the episode, its strings and the master
+# COG, creates a template, opens the level inside the packed GOB, brings up the error report of
+# a failed JKL export and the about box, and imports a Dark Forces level and an ASC mesh, each
+# with no finding of the consistency check. Every picture is kept in the work folder.
 #
 # Usage: BuildsAPackedLevel.py MOX SCREEN_TOOL WORK_FOLDER
 
@@ -35,6 +45,7 @@ CONFIG = os.path.join(WORK, "config")
 LAUNCH_LOG = os.path.join(WORK, "launcher.log")
 JKL = os.path.join(PROJECT, "jkl", "level.jkl")
 GOO = os.path.join(WORK, "level.goo")
+IMPORTS = os.path.join(WORK, "import")
 
 # Every wait polls its condition; these are the upper bounds, generous for a loaded CI machine.
 TIMEOUT = 60.0
@@ -55,6 +66,15 @@ COLOURS = {
     "clLight": 0xF0F010,
 }
 GRID_X_AXIS = "A00000"
+GEO = "12E456"  # sector lines
+SEL = "E41256"  # the current item's lines
+
+# The 3D preview's picture (its size preset 2) and where the window stands: at the screen's
+# lower left, beside the rooms on the map and clear of the other windows.
+PREVIEW_SIZE = (512, 384)
+PREVIEW_AT = (4, 700)
+# The surface flag of a ceiling sky.
+SF_CEILING_SKY = 0x400
 
 
 def log(text):
@@ -112,19 +132,82 @@ def gob_names(path):
     return names
 
 
-def mat_bytes(width=64, height=64):
+def palette():
+    """The colormap's palette: a grey ramp, then 15 hues of 16 brightness levels each (entry
+    16 * hue + level), so that a picture drawn through it shows many colours."""
+    out = []
+    for i in range(256):
+        hue, level = divmod(i, 16)
+        if hue == 0:
+            out.append((level * 17,) * 3)
+            continue
+        # Hue around the colour circle, saturation 0.7, value from dark to bright.
+        h = (hue - 1) * 24 / 60.0
+        v = (level + 2) / 17.0
+        c = v * 0.7
+        x = c * (1 - abs(h % 2 - 1))
+        r, g, b = [(c, x, 0), (x, c, 0), (0, c, x), (0, x, c), (x, 0, c), (c, 0, x)][int(h) % 6]
+        out.append(tuple(int(round((a + v - c) * 255)) for a in (r, g, b)))
+    return out
+
+
+PALETTE = palette()
+
+
+def noise(x, y, seed):
+    """A fixed pseudo-random number 0..3 of a texel."""
+    n = (x * 374761393 + y * 668265263 + seed * 2147483647) & 0xFFFFFFFF
+    n = ((n ^ (n >> 13)) * 1274126177) & 0xFFFFFFFF
+    return (n >> 16) & 3
+
+
+def texel(kind, x, y):
+    """The palette index of a texel of the materials' pictures (256 texels square, 128 for the
+    door's), each a pattern with a grain of its own."""
+    if kind == "wall":
+        # Bricks 64 by 32 with a grey mortar line, every other row shifted by half a brick.
+        row = y // 32
+        bx = (x + 32 * (row % 2)) // 64
+        if y % 32 >= 30 or (x + 32 * (row % 2)) % 64 >= 62:
+            return 9
+        return 16 * 1 + 6 + noise(bx, row, 1) + noise(x, y, 2)
+    if kind == "floor":
+        # Tiles 64 by 64 in two shades.
+        shade = 5 if (x // 64 + y // 64) % 2 else 10
+        return 16 * 3 + shade + noise(x, y, 3) // 2
+    if kind == "ceiling":
+        # Grey panels 64 by 64 with dark seams.
+        if x % 64 < 2 or y % 64 < 2:
+            return 4
+        return 9 + noise(x // 64, y // 64, 8) + noise(x, y, 9) // 2
+    if kind == "sky":
+        # A sky: blue getting brighter towards one side, with pale clouds.
+        if noise(x // 32, y // 16, 4) == 3 and noise(x, y, 5) > 0:
+            return 14
+        return 16 * 10 + 4 + y // 32 + noise(x, y, 6) // 2
+    if kind == "trim":
+        return 16 * 6 + (4 if (x // 16) % 2 else 11)
+    # The door: wood planks.
+    return 16 * 2 + (3 if x % 32 == 0 else 8 + noise(x // 32, y, 7) // 2)
+
+
+def mat_bytes(kind, size=256):
     """A texture material of one picture, one mipmap."""
     header = b"MAT " + struct.pack("<iiii", 0x32, 2, 1, 1) + bytes(76 - 20)
     record = struct.pack("<ii", 8, 0) + bytes(32)
-    texture = struct.pack("<iiiiii", width, height, 0, 0, 0, 1)
-    return header + record + texture + bytes(width * height)
+    texture = struct.pack("<iiiiii", size, size, 0, 0, 0, 1)
+    pixels = bytes(texel(kind, x, y) for y in range(size) for x in range(size))
+    return header + record + texture + pixels
 
 
 def cmp_bytes():
-    """A colormap: its header, a grey palette and the light levels."""
+    """A colormap: its header, the palette and the light levels, each level darkening every
+    colour within its own hue (level 63, the brightest, leaves every index as it is)."""
     header = b"CMP " + struct.pack("<ii", 0x1E, 0) + bytes(52)
-    palette = b"".join(bytes((i, i, i)) for i in range(256))
-    return header + palette + bytes(64 * 256)
+    colours = b"".join(bytes(c) for c in PALETTE)
+    tables = b"".join(bytes(16 * (i // 16) + (i % 16) * light // 63 for i in range(256))
+                      for light in range(64))
+    return header + colours + tables
 
 
 DOOR_COG = b"""# A door that opens when the player touches it.
@@ -215,18 +298,62 @@ walkplayer        _base             type=player collide=1 move=physics size=0.06
 door              _base             type=cog collide=1 move=path model3d=door.3do
 """
 
-MATERIALS = ["m01wall.mat", "m01floor.mat", "m01ceil.mat", "m01trim.mat"]
+def lev_text():
+    """A Dark Forces level of two rooms 8 by 8, the second a step up and lower, joined through
+    the wall at X 8."""
+    def num(v):
+        return "%.2f" % v
+
+    rooms = [((0, 0), 0.0, -8.0, 2), ((8, 0), -2.0, -6.0, 0)]
+    t = ("LEV 2.1\r\nLEVELNAME TEST\r\nPARALLAX 1024.0 1024.0\r\n\r\nTEXTURES 2\r\n"
+         " TEXTURE: DEFAULT.BM  # 0\r\n TEXTURE: ROCK01.BM  # 1\r\n\r\nNUMSECTORS 2\r\n\r\n")
+    for i, ((x, z), floor, ceiling, door) in enumerate(rooms):
+        t += ("SECTOR %d\r\n NAME\r\n AMBIENT 31\r\n FLOOR TEXTURE 1 0.00 0.00 0\r\n"
+              " FLOOR ALTITUDE %s\r\n CEILING TEXTURE 0 0.00 0.00 0\r\n CEILING ALTITUDE %s\r\n"
+              " SECOND ALTITUDE 0.00\r\n FLAGS 0 0 0\r\n LAYER 0\r\n VERTICES 4\r\n"
+              % (i, num(floor), num(ceiling)))
+        for px, pz in ((x, z), (x, z + 8), (x + 8, z + 8), (x + 8, z)):
+            t += "  X: %s Z: %s\r\n" % (num(px), num(pz))
+        t += " WALLS 4\r\n"
+        for w in range(4):
+            t += ("  WALL LEFT: %d RIGHT: %d MID: 0 0.00 0.00 0 TOP: 0 0.00 0.00 0 BOT: 0 0.00 0.00 0"
+                  " SIGN: -1 0.00 0.00 ADJOIN: %d MIRROR: -1 WALK: -1 FLAGS: 0 0 0 LIGHT: 0\r\n"
+                  % (w, (w + 1) % 4, 1 - i if w == door else -1))
+        t += "\r\n"
+    return t.encode("ascii")
+
+
+def asc_text():
+    """A 3D Studio ASCII scene of one box, two units on a side about the origin, its triangles
+    wound so that their normals point into it."""
+    corners = [(x, y, z) for z in (-1, 1) for (x, y) in ((-1, -1), (1, -1), (1, 1), (-1, 1))]
+    faces = [(0, 1, 2), (0, 2, 3), (4, 6, 5), (4, 7, 6), (0, 4, 5), (0, 5, 1), (1, 5, 6),
+             (1, 6, 2), (2, 6, 7), (2, 7, 3), (3, 7, 4), (3, 4, 0)]
+    t = ("Ambient light color: Red=0.3 Green=0.3 Blue=0.3\r\n\r\nNamed object: \"Box\"\r\n"
+         "Tri-mesh, Vertices: 8     Faces: 12\r\nVertex list:\r\n")
+    for i, (x, y, z) in enumerate(corners):
+        t += "Vertex %d:  X:%.1f Y:%.1f Z:%.1f\r\n" % (i, x, y, z)
+    t += "Face list:\r\n"
+    for i, (a, b, c) in enumerate(faces):
+        t += "Face %d:    A:%d B:%d C:%d AB:1 BC:1 CA:0\r\nSmoothing:  1\r\n" % (i, a, b, c)
+    return t.encode("ascii")
+
+
+MATERIALS = {"m01wall.mat": "wall", "m01floor.mat": "floor", "m01ceil.mat": "ceiling",
+             "m01trim.mat": "trim", "m01sky.mat": "sky"}
+SKY_MAT = "m01sky.mat"
 
 
 def make_fixtures():
     if os.path.exists(WORK):
         shutil.rmtree(WORK)
-    for folder in (GAME + "/Resource", PROJECT, CONFIG, WORK + "/home", WORK + "/data",
+    for folder in (GAME + "/Resource", PROJECT, CONFIG, IMPORTS, WORK + "/home", WORK + "/data",
                    WORK + "/runtime"):
         os.makedirs(folder)
     os.chmod(WORK + "/runtime", 0o700)
-    main = [("mat\\" + name, mat_bytes()) for name in MATERIALS]
-    main += [("3do\\mat\\door.mat", mat_bytes(32, 32)), ("misc\\cmp\\m01.cmp", cmp_bytes()),
+    main = [("mat\\" + name, mat_bytes(kind)) for name, kind in MATERIALS.items()]
+    main += [("3do\\mat\\door.mat", mat_bytes("door", 128)),
+             ("misc\\cmp\\m01.cmp", cmp_bytes()),
              ("3do\\door.3do", DOOR_3DO)]
     sounds = [("sound\\click.wav", b"RIFF\x04\x00\x00\x00WAVE")]
     other = [("misc\\readme.txt", b"synthetic\r\n")]
@@ -247,6 +374,11 @@ def make_fixtures():
         f.write(DOOR_COG.replace(b"\n", b"\r\n"))
     with open(os.path.join(PROJECT, "mots.tpl"), "wb") as f:
         f.write(TEMPLATES.replace(b"\n", b"\r\n"))
+    # What the File menu's Import reads: a Dark Forces level with its objects, and a mesh.
+    for name, content in (("rooms.lev", lev_text()), ("rooms.o", b"OBJECTS 0\r\n"),
+                          ("box.asc", asc_text())):
+        with open(os.path.join(IMPORTS, name), "wb") as f:
+            f.write(content)
     # The launcher only records what it was started with, and where.
     launcher = os.path.join(WORK, "record-launch.sh")
     with open(launcher, "w") as f:
@@ -256,6 +388,7 @@ def make_fixtures():
     lines = ["JKDir=string:%s/" % GAME, "MOTSDir=string:%s/" % GAME,
              "Launcher=string:%s" % launcher]
     lines += ["%s=integer:%d" % (k, v) for k, v in COLOURS.items()]
+    lines += ["P3DWinSize=integer:2", "P3DThings=boolean:true"]
     with open(os.path.join(CONFIG, "Mox.conf"), "w", newline="") as f:
         f.write("\r\n".join(lines) + "\r\n")
 
@@ -313,11 +446,11 @@ def move_pointer(x, y):
 
 def type_text(window, text):
     focus(window)
-    xdotool("type", "--delay", 20, text)
+    xdotool("type", "--delay", 20, "--", text)
 
 
-def screen(window="root", crop=None, colours=(), save=None, dark=80):
-    args = [SCREEN_TOOL, str(window), "--dark", str(dark)]
+def screen(window="root", crop=None, colours=(), save=None, dark=80, top=0):
+    args = [SCREEN_TOOL, str(window), "--dark", str(dark), "--top", str(top)]
     if crop:
         args += ["--crop"] + [str(c) for c in crop]
     for c in colours:
@@ -328,6 +461,19 @@ def screen(window="root", crop=None, colours=(), save=None, dark=80):
     if done.returncode != 0:
         raise ScenarioError("screen tool: " + done.stderr.strip())
     return json.loads(done.stdout)
+
+
+def steady_screen(window, save, **options):
+    """The picture of the window once it stays the same between two looks, saved."""
+    last = [None]
+
+    def steady():
+        now = screen(window, **options)["hash"]
+        same, last[0] = now == last[0], now
+        return same
+
+    wait_until(steady, "a steady picture for " + os.path.basename(save))
+    return screen(window, save=save, **options)
 
 
 # ---- the automation service ----
@@ -581,7 +727,11 @@ class Session:
                 return found[0]
         return None
 
-    def stop(self):
+    def stop(self, failed=False):
+        if failed and not self.exited():
+            # A dialog the failed step left open would hold up File > Exit.
+            self.process.kill()
+            self.process.wait()
         if not self.exited():
             # File > Exit asks about a changed project; a scenario that failed does not save.
             exit_call = Pending(self.ed.ExecuteMenu, "s", "File\\Exit")
@@ -663,12 +813,71 @@ class Scenario:
         log("step: the 3D preview")
         keys(self.s.main, "F12")
         self.preview = wait_window("3D Preview")
-        # Beside the map, where no other window covers it.
-        xdotool("windowmove", "--sync", self.preview, 1560, 560)
+        # Beside the rooms on the map, where no other window covers it.
+        xdotool("windowmove", "--sync", self.preview, *PREVIEW_AT)
         wait_until(lambda: self.ed.prop("IsPreviewActive"), "the 3D preview's back-end")
         self.ed.SetPreviewCamXYZ("ddd", 2.0, -5.5, 2.2)
         self.ed.SetPreviewCamPY("dd", -15.0, 0.0)
         self.preview_picture(os.path.join(WORK, "preview-start.png"))
+
+    def preview_shot(self, xyz, py, name, top=0):
+        """The preview's picture (its client area, below the menu bar) once it shows the view
+        from that camera, saved as name in the work folder."""
+        ed = self.ed
+        before = self.preview_picture()
+        ed.SetPreviewCamXYZ("ddd", *xyz)
+        ed.SetPreviewCamPY("dd", *py)
+        wait_until(lambda: self.preview_picture() != before, "the 3D preview to show " + name)
+        _, _, w, h = geometry(self.preview)
+        path = os.path.join(WORK, name)
+        shot = steady_screen(self.preview, save=path, crop=(0, h - PREVIEW_SIZE[1]) + PREVIEW_SIZE,
+                             top=top)
+        log("the 3D preview: %s (%d colours, mean grey %.1f)" % (path, shot["distinct"],
+                                                                  shot["mean"]))
+        return shot
+
+    def check_textured(self, shot, name):
+        """The picture shows the materials drawn through the colormap: many colours, most of
+        the picture not black."""
+        check(shot["distinct"] >= 200, "%s shows only %d colours" % (name, shot["distinct"]))
+        black = sum(n for c, n in shot["top"] if c == "000000")
+        pixels = shot["width"] * shot["height"]
+        check(black < pixels // 2, "%s is black in %d of %d pixels" % (name, black, pixels))
+
+    def check_sky(self, shot, name):
+        """The sky ceiling fills the picture at the full brightness of its material: its pixels
+        are the colours of the ceiling's texels, however dark the room's light is."""
+        sky = {"%02X%02X%02X" % PALETTE[texel("sky", x, y)] for x in range(256)
+               for y in range(256)}
+        near = sum(n for c, n in shot["top"] if c in sky)
+        pixels = shot["width"] * shot["height"]
+        check(near > pixels * 0.9, "%s shows the sky's colours in %d of %d pixels"
+              % (name, near, pixels))
+
+    def textured_pictures(self, prefix):
+        """The rooms seen from the west end, and the east room's sky seen from inside."""
+        # From the west end of the rooms, eastward along them and a little down.
+        shot = self.preview_shot((-0.85, -0.7, 0.7), (-12.0, -72.0), prefix + ".png",
+                                 top=100000)
+        self.check_textured(shot, prefix + ".png")
+        ceiling = max(v[2] for v in snapshot(self.ed, lights=False)["sectors"][self.east]
+                      ["vertices"])
+        shot = self.preview_shot((4.0, 0.0, ceiling - 0.4), (90.0, 0.0), prefix + "-sky.png",
+                                 top=100000)
+        self.check_sky(shot, prefix + "-sky.png")
+
+    def textured_preview(self):
+        log("step: the textured 3D preview")
+        # The pickers the plug-in ran brought the main window to the front; F12 brings the
+        # preview, already shown, back over it.
+        keys(self.s.main, "F12")
+        self.textured_pictures("preview-textured")
+        self.steps.append("Textured preview")
+
+    def close_preview(self):
+        keys(self.preview, "alt+p", "c")
+        wait_window_gone("3D Preview")
+        self.preview = None
 
     def edit_step(self, name, do, verify, geometry_changes=False, cogs_undone=True):
         """An edit done, checked, undone once with the real Ctrl+Z, and done again."""
@@ -715,8 +924,12 @@ class Scenario:
         ed.NewLevel("b", False)
         check(ed.prop("IsMots"), "New MOTS Project left the editor in Jedi Knight mode")
         check(ed.lprop("NSectors") == 1, "A new project has %d sectors" % ed.lprop("NSectors"))
-        # The top view, zoomed in on where the rooms will be.
-        self.ed.set_prop("MapMode", 0)
+        self.top_view()
+
+    def top_view(self):
+        """The top view, zoomed in on where the rooms are, and its projection calibrated."""
+        ed = self.ed
+        ed.set_prop("MapMode", 0)
         ed.SendKey("ii", 0, ord("1"))
         ed.SetCamXYZ("ddd", -2.0, 0.0, 0.0)
         for _ in range(5):
@@ -732,11 +945,11 @@ class Scenario:
         map_camera = ed.GetCamXYZ()
         camera = ed.GetPreviewCamXYZ() + ed.GetPreviewCamPY()
         # Eastward (yaw -90) from the middle: the wall fills the middle of the picture, which is
-        # the lower 240 pixels of the window, below its menu bar.
+        # the lower part of the window, below its menu bar.
         ed.SetPreviewCamXYZ("ddd", 0.0, 0.0, 0.5)
         ed.SetPreviewCamPY("dd", 0.0, -90.0)
         x, y, w, h = geometry(self.preview)
-        move_pointer(x + w // 2, y + h - 120)
+        move_pointer(x + w // 2, y + h - PREVIEW_SIZE[1] // 2)
         xdotool("click", 1)
         wait_until(lambda: ed.GetCurSF() == (0, wall), "the click to pick the east wall")
         # The pick centred the map on the wall: the map and the preview go back to their views.
@@ -871,6 +1084,9 @@ class Scenario:
         # The level's master colormap is a header value, outside undo.
         self.ed.bus.set(self.ed.level(), "MOX.Level", "MasterCMP", cmp)
         ed = self.ed
+        # The east room gets a sky for its ceiling, as the game's outdoor rooms have.
+        rooms = [min(v[0] for v in s["vertices"]) for s in snapshot(ed, lights=False)["sectors"]]
+        self.east = rooms.index(3.0)
 
         def do():
             # As a plug-in does it: one undo record, each sector recorded before it changes.
@@ -884,12 +1100,20 @@ class Scenario:
                             nz = f.call("GetNormal")[2]
                             kind = ("portal" if f.call("GetAdjoin")[0] >= 0 else
                                     "floor" if nz > 0.5 else "ceiling" if nz < -0.5 else "wall")
-                            f.set("Material", picked[kind])
+                            if kind == "ceiling" and sc == self.east:
+                                f.set("Material", SKY_MAT)
+                                f.set("SurfFlags", f.get("SurfFlags") | SF_CEILING_SKY)
+                            else:
+                                f.set("Material", picked[kind])
                     s.call("Update")
 
         def verify(before, after):
             used = {f["material"] for s in after["sectors"] for f in s["surfaces"]}
-            check(used == set(picked.values()), "The level's materials are %r" % used)
+            check(used == set(picked.values()) | {SKY_MAT}, "The level's materials are %r" % used)
+            skies = [(sc, sf) for sc, s in enumerate(after["sectors"])
+                     for sf, f in enumerate(s["surfaces"]) if f["flags"][1] & SF_CEILING_SKY]
+            check(len(skies) == 1 and skies[0][0] == self.east,
+                  "The ceiling skies are %r" % skies)
 
         self.edit_step("Set materials", do, verify)
 
@@ -1015,13 +1239,16 @@ class Scenario:
         keys(window, "alt+c")
         wait_window_gone("Consistency Checker")
 
-    def check_level(self, prefix=""):
+    def consistency(self, prefix=""):
         log("step: Consistency Check")
         keys(self.s.main, "F10")
         window, size = self.consistency_window()
         self.no_findings(window, size, prefix + "consistency.png")
         keys(window, "alt+c")
         wait_window_gone("Consistency Checker")
+
+    def check_level(self, prefix=""):
+        self.consistency(prefix)
         self.check_resources(expect_findings=False, prefix=prefix)
 
     def save_project(self):
@@ -1069,28 +1296,36 @@ class Scenario:
         keys(question, "alt+y")
         wait_window_gone("Warning")
         check(call.join("Save JKL and Test")[0], "The File menu has no Save JKL and Test")
-        wait_until(lambda: os.path.exists(LAUNCH_LOG), "the launcher to be started")
-        time.sleep(0.2)
-        with open(LAUNCH_LOG) as f:
-            started = f.read().splitlines()
+        def launched():
+            # The launcher's record is whole once the level's path follows "-path".
+            if not os.path.exists(LAUNCH_LOG):
+                return None
+            with open(LAUNCH_LOG) as f:
+                lines = f.read().splitlines()
+            return lines if "-path" in lines[:-1] else None
+
+        started = wait_until(launched, "the launcher to be started")
         check(os.path.realpath(started[0]) == os.path.realpath(GAME),
               "The game was started in %s" % started[0])
         check(started[1:3] == ["jkm.exe", "-devmode"] and started[-2] == "-path",
               "The launcher was started with %r" % started[1:])
         check(os.path.exists(os.path.join(PROJECT, "Test_level.sh")), "No test script")
 
-    def save_map_picture(self):
-        """The map around the three rooms, as map.png, and the whole screen, as screen.png."""
-        # The Messages window floats over the map's upper left; it goes to the lower right.
-        for messages in find_windows("Messages"):
-            xdotool("windowmove", "--sync", messages, 1500, 900)
-        time.sleep(0.3)
+    def map_crop(self):
+        """The rectangle of the main window around the three rooms on the map."""
         m = self.map
         left, top = m.pixel(-2.2, 2.2)
         right, bottom = m.pixel(6.2, -2.2)
         x, y, _, _ = geometry(self.s.main)
-        screen(self.s.main, crop=(left - x, top - y, right - left, bottom - top),
-               save=os.path.join(WORK, "map.png"))
+        return (left - x, top - y, right - left, bottom - top)
+
+    def save_map_picture(self):
+        """The map around the three rooms, as map.png, and the whole screen, as screen.png."""
+        # The 3D preview closes from its menu; the Messages window floats over the map's upper
+        # left, and goes to the lower right.
+        self.close_preview()
+        self.messages_aside()
+        steady_screen(self.s.main, crop=self.map_crop(), save=os.path.join(WORK, "map.png"))
         screen(save=os.path.join(WORK, "screen.png"))
         log("the map: " + os.path.join(WORK, "map.png"))
 
@@ -1138,6 +1373,286 @@ class Scenario:
             check(f.read() == original, "The JKL the user opened was changed: " + kept[0])
         self.steps.append("First tour")
 
+    # ---- the second session: the OpenGL renderers, the dialogs, the imports ----
+
+    def open_dialog(self, path):
+        """Types a path into the open dialog, which is up or coming."""
+        dialog = wait_window("Open File")
+        keys(dialog, "ctrl+a")
+        type_text(dialog, path)
+        keys(dialog, "Return")
+        wait_window_gone("Open File")
+
+    def after_save_question(self, title, answer="n"):
+        """The window a command opens, after the question whether to save the changed project,
+        if it comes, is answered."""
+        found = wait_until(lambda: find_windows(title) or find_windows("MOX"),
+                           "the window %s or the question to save" % title)
+        if not find_windows(title):
+            keys(found[0], answer)
+            wait_window_gone("MOX")
+        return wait_window(title)
+
+    def open_project(self):
+        log("step: File > Open the project through the open dialog")
+        path = os.path.join(PROJECT, "level.mox")
+        keys(self.s.main, "ctrl+o")
+        self.open_dialog(path)
+        wait_until(lambda: self.ed.prop("LevelFile") == path, "the project to be opened")
+        rooms = [min(v[0] for v in s["vertices"]) for s in snapshot(self.ed, lights=False)
+                 ["sectors"]]
+        check(sorted(rooms) == [-1.0, 1.0, 3.0], "The opened project's rooms start at %r" % rooms)
+        self.east = rooms.index(3.0)
+
+    def messages_aside(self):
+        """The Messages window, wherever it floats, goes to the screen's lower right."""
+        for messages in find_windows("Messages"):
+            xdotool("windowmove", "--sync", messages, 1500, 900)
+
+    def opengl_map(self):
+        log("step: the map through OpenGL (WFAPI 1)")
+        self.messages_aside()
+        self.top_view()
+        path = os.path.join(WORK, "map-opengl.png")
+        shot = steady_screen(self.s.main, crop=self.map_crop(), colours=(GEO, SEL), save=path)
+        log("the map through OpenGL: " + path)
+        # The three rooms' outlines, the current one's in its own colour: their long sides of 6
+        # units, and the walls across.
+        lines = [shot["colors"][c] for c in (GEO, SEL)]
+        count = sum(c["count"] for c in lines)
+        check(count > 6 * self.map.scale * 2, "The OpenGL map shows %d pixels of sector lines"
+              % count)
+        width = max(c["box"][2] for c in lines) - min(c["box"][0] for c in lines)
+        check(abs(width - 6 * self.map.scale) < 4, "The rooms are %d pixels wide on the OpenGL map"
+              % width)
+        self.steps.append("OpenGL map")
+
+    def opengl_preview(self):
+        log("step: the 3D preview through OpenGL (P3DAPI 1)")
+        keys(self.s.main, "F12")
+        self.preview = wait_window("3D Preview")
+        wait_until(lambda: self.ed.prop("IsPreviewActive"), "the 3D preview's back-end")
+        self.textured_pictures("preview-opengl")
+        self.steps.append("OpenGL preview")
+
+    def find_surfaces(self):
+        log("step: Edit > Find a surface by its material, then Find Next")
+        ed = self.ed
+        level = snapshot(ed, lights=False)
+        floors = [(sc, sf) for sc, s in enumerate(level["sectors"])
+                  for sf, f in enumerate(s["surfaces"]) if f["material"] == "m01floor.mat"]
+        check(len(floors) == 3, "The floors are %r" % floors)
+        keys(self.s.main, "f")
+        wait_until(lambda: ed.prop("MapMode") == 1, "surface mode")
+        keys(self.s.main, "ctrl+f")
+        dialog = wait_window("Find Surface")
+        # The focus is on the first row's operator; the material's value is three fields on.
+        # Typing it selects the operator "=".
+        keys(dialog, "Tab", "Tab", "Tab")
+        type_text(dialog, "m01floor.mat")
+        keys(dialog, "Return")
+        wait_window_gone("Find Surface")
+        wait_until(lambda: ed.GetCurSF() == floors[0], "Find to go to the first floor")
+        for floor in floors[1:]:
+            keys(self.s.main, "ctrl+g")
+            wait_until(lambda: ed.GetCurSF() == floor, "Find Next to go to the floor %r" % (floor,))
+        keys(self.s.main, "ctrl+g")
+        box = wait_window("MOX")
+        screen(box, save=os.path.join(WORK, "find-no-more-hits.png"))
+        keys(box, "Return")
+        wait_window_gone("MOX")
+        check(ed.GetCurSF() == floors[-1], "The last Find Next left the floor")
+        self.steps.append("Find")
+
+    def level_header(self):
+        log("step: Tools > Level header editor (F6)")
+        keys(self.s.main, "F6")
+        dialog = wait_window("Level Header")
+        # The gravity has the focus; the ceiling sky's height is the next field.
+        keys(dialog, "ctrl+a")
+        type_text(dialog, "2.5")
+        keys(dialog, "Tab", "ctrl+a")
+        type_text(dialog, "20")
+        keys(dialog, "Return")
+        wait_window_gone("Level Header")
+        check(self.ed.ExecuteMenu("s", "File\\Save JKL")[0], "The File menu has no Save JKL")
+        with open(JKL, "rb") as f:
+            text = f.read().decode("ascii").splitlines()
+        # The header values as the game reads them.
+        for line in ("World Gravity 2.5", "Ceiling Sky Z 20"):
+            check(line in text, "The JKL has no line %r" % line)
+        self.steps.append("Level header")
+
+    def episode(self):
+        log("step: Tools > Episode Editor (F8), its strings and the master COG")
+        cogs = len(snapshot(self.ed, lights=False)["cogs"])
+        keys(self.s.main, "F8")
+        dialog = wait_window("Episode Editor")
+        # The list of sequences has the focus, its first row selected; the episode's name is two
+        # fields before it, the row's level name 11 after the list, then its load text.
+        keys(dialog, "shift+Tab", "shift+Tab", "ctrl+a")
+        type_text(dialog, "The Three Rooms")
+        keys(dialog, *(["Tab"] * 13), "ctrl+a")
+        type_text(dialog, "Three rooms and a door")
+        keys(dialog, "Tab", "ctrl+a")
+        type_text(dialog, "Find the door")
+        keys(dialog, "Return")
+        type_text(dialog, "and go through it")
+        # The buttons after the load text: Edit Strings, Create StartUp COG, Update. Buttons are
+        # pressed with the space bar where the next key would close the window: a button's
+        # shortcut key presses it a moment later.
+        keys(dialog, "Tab", "Tab", "Tab", "space", "shift+Tab", "space")
+        generator = wait_window("COG generator")
+        # The goals' list has the focus; the goal's text follows it, then Insert.
+        keys(generator, "Tab")
+        type_text(generator, "Open the door")
+        keys(generator, "Tab", "space", "Return")
+        wait_window_gone("COG generator")
+        keys(dialog, "alt+e")
+        strings = wait_window("Strings")
+        # The key and the text, then Add/Update, the second button after them.
+        keys(strings, "alt+k", "ctrl+a")
+        type_text(strings, "MOX_TOUR_HINT")
+        keys(strings, "alt+s", "ctrl+a")
+        type_text(strings, "Doors open when touched")
+        keys(strings, "Tab", "Tab", "space", "Escape")
+        wait_window_gone("Strings")
+        keys(dialog, "alt+s")
+        wait_window_gone("Episode Editor")
+
+        def lines(*path):
+            with open(os.path.join(PROJECT, *path), "rb") as f:
+                return f.read().decode("ascii").splitlines()
+
+        episode = lines("episode.jk")
+        check(episode[0] == '"The Three Rooms"', "The episode begins with %r" % episode[0])
+        check(any(l.split()[3:5] == ["LEVEL", "level.jkl"] for l in episode),
+              "The episode has no sequence of the level: %r" % episode)
+        strings = lines("misc", "cogstrings.uni")
+        for line in ('"LEVEL" 0 "Three rooms and a door"', '"LEVEL_TEXT_00" 0 "Find the door"',
+                     '"LEVEL_TEXT_01" 0 " and go through it "', '"GOAL_01000" 0 "Open the door"',
+                     '"MOX_TOUR_HINT" 0 "Doors open when touched"'):
+            check(line in strings, "The string table has no line %s: %r" % (line, strings))
+        cog = lines("level_start.cog")
+        for line in ("  SetInv(player, 99, 1000);", "  SetGoalFlags(player, 0, 1);",
+                     "  SetInv(player, 2, 1);   // briar"):
+            check(line in cog, "The master COG has no line %r" % line)
+        placed = snapshot(self.ed, lights=False)["cogs"]
+        check(len(placed) == cogs + 1 and placed[-1]["file"] == "level_start.cog",
+              "The level's COGs are %r" % placed)
+        self.steps.append("Episode")
+
+    def template_creator(self):
+        log("step: Tools > Template Creator")
+        # Two items of the Tools menu begin with T: the second press goes to the second.
+        keys(self.s.main, "alt+t", "t", "t", "Return")
+        dialog = wait_window("Quick&Dirty Template creator")
+        type_text(dialog, "lamp")
+        keys(dialog, "alt+b", "ctrl+a")
+        type_text(dialog, "-0.05 -0.05 0 0.05 0.05 0.3")
+        keys(dialog, "shift+Tab", "ctrl+a")
+        type_text(dialog, "A lamp on a post")
+        # The parameters' memo follows the box; blanks in its lines are dropped.
+        keys(dialog, "alt+b", "Tab")
+        type_text(dialog, "type = ghost")
+        keys(dialog, "Return")
+        type_text(dialog, "collide=0")
+        # Save: back from the box through the fields above it and round to the last two
+        # buttons, Cancel and then Save.
+        keys(dialog, "alt+b", *(["shift+Tab"] * 8), "space")
+        wait_window_gone("Quick&Dirty Template creator")
+        with open(os.path.join(PROJECT, "mots.tpl"), "rb") as f:
+            text = f.read().decode("ascii").splitlines()
+        mine = [i for i, l in enumerate(text) if l.split()[:1] == ["lamp"]]
+        check(mine and text[mine[0]].split() == ["lamp", "none", "type=ghost", "collide=0"],
+              "The project's templates have no lamp: %r" % text)
+        check(text[mine[0] - 2:mine[0]] == ["# DESC: A lamp on a post",
+                                            "# BBOX: -.05 -.05 0 .05 .05 .3"],
+              "The lamp's description and box are %r" % text[mine[0] - 2:mine[0]])
+        check(any(l.split()[:1] == ["door"] for l in text), "The project's door template is gone")
+        self.steps.append("Template creator")
+
+    def open_from_container(self):
+        log("step: File > Open a level inside the packed GOO")
+        keys(self.s.main, "ctrl+o")
+        self.after_save_question("Open File")
+        self.open_dialog(GOO)
+        title = "Files inside " + GOO
+        browser = wait_window(title)
+        # The name typed selects its line; Open enters a folder and opens a file.
+        type_text(browser, "[jkl]")
+        keys(browser, "Return", "ctrl+a")
+        type_text(browser, "level.jkl")
+        keys(browser, "Return")
+        wait_window_gone(title)
+        inner = GOO + ">jkl\\level.jkl"
+        wait_until(lambda: self.ed.prop("LevelFile") == inner, "the level inside the GOO")
+        check(self.ed.lprop("NSectors") == 3, "The packed level has %d sectors"
+              % self.ed.lprop("NSectors"))
+        self.steps.append("Open from container")
+
+    def error_report(self):
+        log("step: File > Save JKL to a folder that is not there: the error report")
+        # Two items of the File menu begin with T: the first is Save JKL to.
+        target = os.path.join(WORK, "nowhere", "level.jkl")
+        keys(self.s.main, "alt+f", "t", "Return")
+        self.save_as_dialog(target)
+        report = wait_window("Unexpected Error")
+        path = os.path.join(WORK, "error-report.png")
+        shot = screen(report, save=path)
+        log("the error report: " + path)
+        check(shot["dark"] > 500, "The error report shows no text")
+        # Copy To Clipboard has the focus; Save to Mox.log writes the report into the program's
+        # folder, and Close is the third button.
+        saved = os.path.join(self.ed.prop("MOXDir"), "Mox.log")
+        if os.path.exists(saved):
+            os.remove(saved)
+        keys(report, "Tab", "space")
+        wait_until(lambda: os.path.exists(saved) and os.path.getsize(saved) > 0, saved)
+        with open(saved, "rb") as f:
+            lines = f.read().decode("ascii", "replace").splitlines()
+        os.remove(saved)
+        check(lines[0].startswith("mox::EInOutError: ") and target in lines[0],
+              "The error report begins with %r" % lines[0])
+        for line in ("P3DAPI 1", "WFAPI 1", "GameDir " + GAME + "/"):
+            check(line in lines, "The error report has no line %r" % line)
+        keys(report, "Tab", "space")
+        wait_window_gone("Unexpected Error")
+        check(not os.path.exists(os.path.dirname(target)), "A folder nowhere was made")
+        self.steps.append("Error report")
+
+    def save_as_dialog(self, path):
+        dialog = wait_window("Save As")
+        keys(dialog, "ctrl+a")
+        type_text(dialog, path)
+        keys(dialog, "Return")
+        wait_window_gone("Save As")
+
+    def about(self):
+        log("step: Help > About")
+        keys(self.s.main, "alt+h", "a")
+        box = wait_window("About MOX")
+        path = os.path.join(WORK, "about.png")
+        screen(box, save=path)
+        log("the about box: " + path)
+        keys(box, "Return")
+        wait_window_gone("About MOX")
+        self.steps.append("About")
+
+    def import_level(self, name, sectors, options):
+        log("step: File > Import " + name)
+        keys(self.s.main, "alt+f", "i")
+        self.after_save_question("Open File")
+        self.open_dialog(os.path.join(IMPORTS, name))
+        if options:
+            dialog = wait_window("DF Import")
+            keys(dialog, "Return")
+            wait_window_gone("DF Import")
+        wait_until(lambda: self.ed.lprop("NSectors") == sectors,
+                   "%d sectors imported from %s" % (sectors, name))
+        self.consistency(prefix=name.replace(".", "-") + "-")
+        self.steps.append("Import " + name)
+
     def surface_facing(self, sc, normal):
         """The surface of the sector whose normal is that one."""
         with self.ed.item("GetSector", "i", sc) as s:
@@ -1149,40 +1664,89 @@ class Scenario:
         raise ScenarioError("Sector %d has no surface facing %r" % (sc, normal))
 
 
-def main():
-    make_fixtures()
+def set_settings(**values):
+    """Changes settings in the editor's settings file while no editor runs, as the Options
+    dialog would store them."""
+    path = os.path.join(CONFIG, "Mox.conf")
+    with open(path, newline="") as f:
+        lines = f.read().split("\r\n")
+    for name, value in values.items():
+        line = "%s=integer:%d" % (name, value)
+        at = [i for i, l in enumerate(lines) if l.split("=", 1)[0] == name]
+        if at:
+            lines[at[0]] = line
+        else:
+            lines.insert(1, line)
+    with open(path, "w", newline="") as f:
+        f.write("\r\n".join(lines))
+
+
+def run_session(steps):
+    """Starts the editor, runs the steps on it and ends it by File > Exit."""
     session = Session()
     failed = True
     try:
         scenario = Scenario(session)
-        scenario.new_project()
-        scenario.open_preview()
-        scenario.save_as()
-        scenario.extrude()
-        scenario.cleave()
-        scenario.adjoin()
-        scenario.check_resources(expect_findings=True)
-        scenario.materials()
-        scenario.player_start()
-        scenario.light()
-        scenario.door()
-        scenario.lighting()
-        scenario.check_level()
-        scenario.save_project()
-        scenario.save_jkl()
-        scenario.pack()
-        scenario.game_test()
-        scenario.save_map_picture()
-        scenario.read_back()
-        scenario.first_tour()
+        steps(scenario)
         log("passed: " + ", ".join(scenario.steps))
         failed = False
     finally:
         if failed:
             screen(save=os.path.join(WORK, "failure.png"))
             log("the screen at the failure: " + os.path.join(WORK, "failure.png"))
-        code = session.stop()
+        code = session.stop(failed)
     check(code == 0, "The editor ended with the exit code %r" % code)
+
+
+def build_the_level(scenario):
+    """The first session: the level built, checked, saved, packed and tested."""
+    scenario.new_project()
+    scenario.open_preview()
+    scenario.save_as()
+    scenario.extrude()
+    scenario.cleave()
+    scenario.adjoin()
+    scenario.check_resources(expect_findings=True)
+    scenario.materials()
+    scenario.player_start()
+    scenario.light()
+    scenario.door()
+    scenario.lighting()
+    scenario.check_level()
+    scenario.textured_preview()
+    scenario.save_project()
+    scenario.save_jkl()
+    scenario.pack()
+    scenario.game_test()
+    scenario.save_map_picture()
+    scenario.read_back()
+    scenario.first_tour()
+
+
+def every_window(scenario):
+    """The second session, with the OpenGL preview and map: the project opened through the
+    open dialog, its pictures, the find, header, episode and template dialogs, a level opened
+    from the packed container, the error report, the about box and the two imports."""
+    scenario.open_project()
+    scenario.opengl_map()
+    scenario.opengl_preview()
+    scenario.find_surfaces()
+    scenario.level_header()
+    scenario.episode()
+    scenario.template_creator()
+    scenario.open_from_container()
+    scenario.error_report()
+    scenario.about()
+    scenario.import_level("rooms.lev", 2, options=True)
+    scenario.import_level("box.asc", 1, options=False)
+
+
+def main():
+    make_fixtures()
+    run_session(build_the_level)
+    # The OpenGL preview back-end and map renderer, chosen by the settings.
+    set_settings(P3DAPI=1, WFAPI=1)
+    run_session(every_window)
     return 0
 
 

@@ -8,8 +8,9 @@
 //   --color RRGGBB     counts the pixels of that colour and their bounding box (repeatable)
 //   --dark LEVEL       counts the pixels darker than LEVEL (0..255, by their grey value)
 //   --top N            lists the N most frequent colours with their counts
-// Prints one JSON object: the picture's size, a hash of its pixels, and per colour the count
-// and the box [x1, y1, x2, y2] in the grabbed window's coordinates (crop included).
+// Prints one JSON object: the picture's size, a hash of its pixels, the number of distinct
+// colours, the mean grey value, and per colour the count and the box [x1, y1, x2, y2] in the
+// grabbed window's coordinates (crop included).
 #include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QImage>
@@ -98,12 +99,21 @@ int main(int argc, char** argv) {
   }
 
   long darkCount = 0;
+  double greySum = 0;
   std::map<QRgb, long> histogram;
+  // One bit per 24-bit colour: which colours the picture holds.
+  std::vector<bool> seen(1u << 24);
+  long distinct = 0;
   for (int y = 0; y < shot.height(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
     for (int x = 0; x < shot.width(); ++x) {
       const QRgb p = row[x] & 0xFFFFFFu;
       if (top > 0) ++histogram[p];
+      if (!seen[p]) {
+        seen[p] = true;
+        ++distinct;
+      }
+      greySum += qGray(p);
       if (dark >= 0 && qGray(p) < dark) ++darkCount;
       for (TColourCount& c : colours) {
         if (p != c.Colour) continue;
@@ -128,8 +138,11 @@ int main(int argc, char** argv) {
                                           static_cast<qsizetype>(shot.sizeInBytes())),
                                QCryptographicHash::Sha1)
           .toHex();
-  std::printf("{\"width\": %d, \"height\": %d, \"hash\": \"%s\", \"dark\": %ld, \"colors\": {",
-              shot.width(), shot.height(), hash.constData(), darkCount);
+  const long pixels = static_cast<long>(shot.width()) * shot.height();
+  std::printf("{\"width\": %d, \"height\": %d, \"hash\": \"%s\", \"dark\": %ld, "
+              "\"distinct\": %ld, \"mean\": %.2f, \"colors\": {",
+              shot.width(), shot.height(), hash.constData(), darkCount, distinct,
+              pixels > 0 ? greySum / static_cast<double>(pixels) : 0.0);
   for (size_t i = 0; i < colours.size(); ++i) {
     const TColourCount& c = colours[i];
     std::printf("%s\"%s\": {\"count\": %ld, \"box\": [%d, %d, %d, %d]}", i ? ", " : "",

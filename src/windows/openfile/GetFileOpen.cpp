@@ -6,6 +6,7 @@
 #include "level/base/StringList.h"
 #include "level/base/TextUtils.h"
 #include "level/files/ContainerCache.h"
+#include "platform/FileDialogCompletion.h"
 #include "platform/QtText.h"
 #include "windows/MaskedDirectoryControl.h"
 
@@ -90,6 +91,7 @@ TGetFileOpen::TGetFileOpen(QWidget* parent) : QDialog(parent) {
   OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
   OpenDialog->setFileMode(QFileDialog::ExistingFile);
   OpenDialog->setOption(QFileDialog::HideNameFilterDetails);
+  CloseCompletionsWithDialog(*OpenDialog);
   openDialog_ = OpenDialog;
 
   lister_ = std::make_unique<TMaskedDirectoryControl>(DirList);
