@@ -20,7 +20,6 @@
 #include "level/base/StringList.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
@@ -502,11 +501,12 @@ void TMoxMain::ResetEditor(bool resetView) {
   UpdateProjectTypePanel();
   for (int i = 0; i < Level->Things.Count(); ++i)
     Parts.UpdateThingModel(Level->Things[i]);
-  if (FileView) {
-    // An interval of 0 minutes or less means no autosave.
-    const int64_t ms = static_cast<int64_t>(SaveInterval) * 60 * 1000;
-    FileView->SetSaveTimer(AutoSave && ms > 0, static_cast<int>(std::min<int64_t>(ms, INT_MAX)));
-  }
+  ApplySaveTimer();
+}
+
+void TMoxMain::ApplySaveTimer() {
+  const int ms = SaveTimerInterval(AutoSave, SaveInterval);
+  if (FileView) FileView->SetSaveTimer(ms > 0, ms);
 }
 
 void TMoxMain::UpdateCaption() {

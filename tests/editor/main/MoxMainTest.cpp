@@ -346,10 +346,17 @@ TEST_F(MoxMainTest, WindowCommands) {
   main->Parts.CreateRenderer = [&] { ++renderers; };
   main->OptionsClick();
   EXPECT_EQ(renderers, 0);
+  // A renderer changed in a cancelled dialog is made for this run too.
+  view.showResult = false;
+  view.onShow = [](TMoxWindow) { WFDBUF = !WFDBUF; };
+  main->OptionsClick();
+  EXPECT_EQ(renderers, 1);
+  view.onShow = nullptr;
+  view.showResult = true;
   WFAPI = WFAPI + 1;
   view.windows.erase(TMoxWindow::Options);
-  main->OptionsClick(); // cancelled
-  EXPECT_EQ(renderers, 0);
+  main->OptionsClick(); // no Options window
+  EXPECT_EQ(renderers, 1);
 
   // A changed level header rebuilds the preview and marks the level changed.
   main->Changed = false;
