@@ -23,6 +23,7 @@
 #include "windows/ProgressWindow.h"
 #include "windows/cogs/CogForm.h"
 #include "windows/consistency/ConsistencyWindow.h"
+#include "windows/find/FindDialogs.h"
 #include "windows/itemeditor/ItemEditForm.h"
 #include "windows/mapsettings/Toolbar.h"
 #include "windows/mapsettings/ToolbarForm.h"
@@ -155,6 +156,21 @@ int main(int argc, char** argv) {
     preview->SetMainWindow(mainWindow.get());
     // ---- end of the 3D preview ----
 
+    // ---- Find dialogs ----
+    // Edit > Find opens the dialog of the edit mode; Find Next goes on with its last conditions.
+    auto findSectors = std::make_unique<TFindSectors>(mainWindow->Main(), mainWindow.get());
+    auto findSurfs = std::make_unique<TFindSurfs>(mainWindow->Main(), mainWindow.get());
+    auto findThings = std::make_unique<TFindThings>(mainWindow->Main(), mainWindow.get());
+    mainWindow->Main().Parts.FindNext = [&main = mainWindow->Main(), s = findSectors.get(),
+                                         f = findSurfs.get(), t = findThings.get()] {
+      FindNextOfMode(main, *s, *f, *t);
+    };
+    // Registering a window brings the Edit menu's items up to date.
+    mainWindow->SetWindow(TMoxWindow::FindSectors, findSectors.get());
+    mainWindow->SetWindow(TMoxWindow::FindSurfaces, findSurfs.get());
+    mainWindow->SetWindow(TMoxWindow::FindThings, findThings.get());
+    // ---- end of the Find dialogs ----
+
     // ---- Item editor: the 3D preview's double click picks the material or the template ----
     preview->MainLink().OnPickSurfaceMaterial = [e = itemEdit.get()] {
       e->Logic().PickSurfaceMaterial();
@@ -200,6 +216,14 @@ int main(int argc, char** argv) {
     mainWindow->SetWindow(TMoxWindow::ItemEditor, nullptr);
     itemEdit.reset();
     // ---- end of the item editor ----
+    // ---- Find dialogs ----
+    mainWindow->Main().Parts.FindNext = nullptr;
+    for (TMoxWindow w : {TMoxWindow::FindSectors, TMoxWindow::FindSurfaces, TMoxWindow::FindThings})
+      mainWindow->SetWindow(w, nullptr);
+    findThings.reset();
+    findSurfs.reset();
+    findSectors.reset();
+    // ---- end of the Find dialogs ----
     mainWindow->DestroyForm();
     toolbarForm->FormDestroy();
     SetPickers(nullptr);

@@ -40,10 +40,14 @@ echo "$count pixels of #12E456 on the screen (at least 200 wanted)"
 
 missing=$(grep -h "operations not part of this program yet" "$work/mox.log" || true)
 echo "${missing:-Mox: no operation missing}"
-if [ "$missing" != "Mox: operations not part of this program yet: FindNext, ShowError" ]; then
-  echo "Only FindNext and ShowError (the Find dialogs and the error report) may be missing."
-  status=1
-fi
+# The operations of the windows not built yet: the error report's.
+allowed="ShowError"
+for name in $(sed 's/.*yet: //; s/,//g' <<< "$missing"); do
+  if [[ " $allowed " != *" $name "* ]]; then
+    echo "Only $allowed (the error report) may be missing, not $name."
+    status=1
+  fi
+done
 if ! kill -0 "$pid" 2>/dev/null; then
   echo "The editor ended before the screen was read:"
   cat "$work/mox.log"

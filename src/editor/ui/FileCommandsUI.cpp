@@ -4,6 +4,8 @@
 #include "editor/main/MoxMain.h"
 #include "level/base/Messages.h"
 #include "level/resources/ResourceSearch.h"
+#include "platform/QtText.h"
+#include "windows/openfile/GetFileOpen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,20 +21,9 @@ namespace mox {
 
 namespace {
 
-// Paths are the disk's own bytes (UTF-8 here), so they convert through the local 8-bit encoding,
-// never through Latin-1 like the texts of widgets.
-QString ToQ(const std::string& s) {
-  return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-std::string FromQ(const QString& s) {
-  const QByteArray bytes = s.toLocal8Bit();
-  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
-
 // The folder the dialogs start in: the project folder, else the current folder.
 QString StartFolder() {
-  return ProjectDir.empty() ? QDir::currentPath() : ToQ(ProjectDir);
+  return ProjectDir.empty() ? QDir::currentPath() : ToQPath(ProjectDir);
 }
 
 // A save dialog that, when asked, accepts only a file whose folder exists.
@@ -58,13 +49,18 @@ public:
 } // namespace
 
 TFileCommandsUI::TFileCommandsUI(QWidget* parent, TMoxMain& main)
-    : QObject(parent), parent_(parent), main_(main), saveTimer_(new QTimer(this)),
-      modalWait_(new QTimer(this)) {
+    : QObject(parent), parent_(parent), main_(main), fileOpen_(new TGetFileOpen(parent)),
+      saveTimer_(new QTimer(this)), modalWait_(new QTimer(this)) {
   saveTimer_->setInterval(60000);
   connect(saveTimer_, &QTimer::timeout, this, [this] { Autosave(); });
   // While a modal dialog is open, the autosave is tried again twice a second.
   modalWait_->setInterval(500);
   connect(modalWait_, &QTimer::timeout, this, [this] { Autosave(); });
+}
+
+TFileCommandsUI::~TFileCommandsUI() {
+  // Without a parent window the open dialog has no owner but this.
+  if (!fileOpen_->parent()) delete fileOpen_;
 }
 
 void TFileCommandsUI::Autosave() {
@@ -84,11 +80,10 @@ void TFileCommandsUI::Autosave() {
 }
 
 bool TFileCommandsUI::OpenDialog(const std::string& filter, std::string& fileName) {
-  const QString chosen =
-      QFileDialog::getOpenFileName(parent_, "Open", StartFolder(), ToQ(DialogFilter(filter)),
-                                   nullptr, QFileDialog::HideNameFilterDetails);
-  if (chosen.isEmpty()) return false;
-  fileName = FromQ(chosen);
+  fileOpen_->SetFilter(filter);
+  fileOpen_->OpenDialog->setDirectory(StartFolder());
+  if (!fileOpen_->Execute()) return false;
+  fileName = fileOpen_->FileName;
   return true;
 }
 
@@ -102,20 +97,20 @@ bool TFileCommandsUI::SaveDialog(const std::string& title, const std::string& fi
 }
 
 bool TFileCommandsUI::SaveFileDialog(const TSaveDialogSpec& spec, std::string& fileName) {
-  TSaveFileDialog dialog(parent_, ToQ(spec.Title), StartFolder(), ToQ(DialogFilter(spec.Filter)));
+  TSaveFileDialog dialog(parent_, ToQPath(spec.Title), StartFolder(), ToQPath(DialogFilter(spec.Filter)));
   dialog.setObjectName("SaveDialog");
   dialog.PathMustExist = spec.PathMustExist;
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(ToQ(spec.DefaultExt));
+  dialog.setDefaultSuffix(ToQPath(spec.DefaultExt));
   dialog.setOption(QFileDialog::HideNameFilterDetails);
-  const QStringList filters = ToQ(DialogFilter(spec.Filter)).split(";;");
+  const QStringList filters = ToQPath(DialogFilter(spec.Filter)).split(";;");
   if (spec.FilterIndex >= 1 && spec.FilterIndex <= filters.size())
     dialog.selectNameFilter(filters[spec.FilterIndex - 1]);
   // A preset with a folder opens the dialog in that folder.
-  dialog.selectFile(ToQ(fileName));
+  dialog.selectFile(ToQPath(fileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  fileName = FromQ(dialog.selectedFiles().front());
+  fileName = FromQPath(dialog.selectedFiles().front());
   return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The platform side of the level file commands: Qt's open and save dialogs with filters that
-// match extensions in any case, the Messages window's clearing, and the autosave timer whose
-// ticks run the main window's autosave (a tick while a modal dialog is open waits until it
-// closes).
+// The platform side of the level file commands: the container-aware open dialog and Qt's save
+// dialog with filters that match extensions in any case, the Messages window's clearing, and the
+// autosave timer whose ticks run the main window's autosave (a tick while a modal dialog is open
+// waits until it closes).
 
 #include "editor/files/FileCommandsView.h"
 
@@ -16,6 +16,7 @@ class QWidget;
 
 namespace mox {
 
+class TGetFileOpen;
 class TMoxMain;
 
 class TFileCommandsUI : public QObject, public IFileCommandsView {
@@ -23,8 +24,11 @@ class TFileCommandsUI : public QObject, public IFileCommandsView {
 public:
   // The dialogs are shown over parent; the timer ticks into main. Both are referred to.
   TFileCommandsUI(QWidget* parent, TMoxMain& main);
+  ~TFileCommandsUI() override;
 
+  // The container open dialog: a disk path, or a file inside a GOB/GOO as a container path.
   bool OpenDialog(const std::string& filter, std::string& fileName) override;
+  bool OpensContainers() const override { return true; }
   bool SaveDialog(const std::string& title, const std::string& filter,
                   const std::string& defaultExt, std::string& fileName) override;
   bool SaveFileDialog(const TSaveDialogSpec& spec, std::string& fileName) override;
@@ -34,6 +38,8 @@ public:
   // Empties the Messages window; installed once that window exists.
   std::function<void()> OnClearMessages;
   QTimer* SaveTimer() const { return saveTimer_; }
+  // The open dialog of Open and Import (a child of the parent window).
+  TGetFileOpen* FileOpen() const { return fileOpen_; }
   // Ticks while an autosave waits for a modal dialog to close.
   QTimer* ModalWaitTimer() const { return modalWait_; }
 
@@ -42,6 +48,7 @@ private:
 
   QWidget* parent_;
   TMoxMain& main_;
+  TGetFileOpen* fileOpen_;
   QTimer* saveTimer_;
   QTimer* modalWait_;
 };
