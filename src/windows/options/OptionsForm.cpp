@@ -257,6 +257,7 @@ void TOptions::Bind() {
   });
   for (const TCtrlData& d : logic_.Bindings().Bindings())
     if (d.Color) LBColors->addItem(ToQString(d.Binding.Caption));
+  LBColors->setCurrentRow(0);
 }
 
 void TOptions::SetGameFolderSearch(std::function<TGameFolders()> search) {
