@@ -784,7 +784,9 @@ class Scenario:
             check(rooms == [(-1.0, 1.0), (1.0, 3.0), (3.0, 5.0)],
                   "The cleave gave the rooms %r" % rooms)
 
-        self.edit_step("Cleave", do, verify, geometry_changes=True)
+        # The textured preview shows the two halves in the pixels the room filled: its picture
+        # need not change.
+        self.edit_step("Cleave", do, verify)
 
     def save_dialog(self, command, path, title):
         """Runs a menu command that asks for a file in the save dialog, and types the path."""
