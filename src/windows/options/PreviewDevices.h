@@ -11,7 +11,7 @@ struct TPreviewDevice {
   std::string Description;
 };
 
-// The entries of the preview's device table, which is filled once per run.
+// The entries of the preview's device table, which the first call fills (once per run).
 std::vector<TPreviewDevice> PreviewDevices();
 
 } // namespace mox

@@ -16,6 +16,7 @@
 #include "level/resources/GameMode.h"
 #include "level/resources/Settings.h"
 #include "platform/ColorRef.h"
+#include "preview/core/D3DDevices.h"
 #include "windows/options/OptionsForm.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +216,9 @@ TEST_F(OptionsDialogTest, DevicesIntervalAndGamma) {
   RunOptions([](TOptions* d) {
     ASSERT_EQ(d->LBDevices->selectedItems().size(), 1);
     EXPECT_EQ(d->LBDevices->selectedItems().front()->text(), "RGB Emulation");
+    // The list is the preview's device table, with each device's description.
+    ASSERT_EQ(d->LBDevices->count(), static_cast<int>(D3DDrivers().size()));
+    EXPECT_EQ(d->MMDevDesc->toPlainText().toStdString(), D3DDrivers().front().Description);
     EXPECT_EQ(d->EBGamma->text(), "1");
     // A gamma typed outside its range is not taken.
     d->EBGamma->setText("500");
