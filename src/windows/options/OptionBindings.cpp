@@ -26,6 +26,17 @@ TOptionBinding Radio(const char* control, int32_t& var, const char* setting, int
   return {control, K::RadioGroup, T::Integer, &var, setting, 0, static_cast<double>(items - 1)};
 }
 
+// A number input with the range the settings table gives its setting.
+TOptionBinding Number(const char* control, double& var, const char* setting) {
+  TOptionBinding b{control, K::NumberInput, T::Double, &var, setting};
+  for (const TSettingRow& row : SettingsTable())
+    if (row.Var == &var) {
+      b.Min = row.Min;
+      b.Max = row.Max;
+    }
+  return b;
+}
+
 std::vector<TOptionBinding> BuildTable() {
   return {
       // "Jedi Knight"
@@ -39,7 +50,7 @@ std::vector<TOptionBinding> BuildTable() {
       Radio("RGWSize", P3DWinSize, "P3DWinSize", 6),
       Check("CBP3DOnTop", P3DOnTop, "P3DOnTop"),
       Check("CBFullLight", FullyLit, "FullyLit"),
-      {"EBGamma", K::NumberInput, T::Double, &P3Gamma, "P3Gamma", 0.01, 100.0},
+      Number("EBGamma", P3Gamma, "P3Gamma"),
       Check("CB3DLayers", P3DVisLayers, "P3DVisLayers"),
       Check("CBShowThings", P3DThings, "P3DThings"),
       Check("CBColored", P3DColored, "P3DColored"),

@@ -73,24 +73,16 @@ private:
   QListWidget& l_;
 };
 
-class TComboText : public IOptControl {
+// A text control through its widget's getter and setter.
+template <class W, QString (W::*Get)() const, void (W::*Set)(const QString&)>
+class TTextControl : public IOptControl {
 public:
-  explicit TComboText(QComboBox& c) : c_(c) {}
-  std::string Text() const override { return FromQString(c_.currentText()); }
-  void SetText(const std::string& text) override { c_.setEditText(ToQString(text)); }
+  explicit TTextControl(W& w) : w_(w) {}
+  std::string Text() const override { return FromQString((w_.*Get)()); }
+  void SetText(const std::string& text) override { (w_.*Set)(ToQString(text)); }
 
 private:
-  QComboBox& c_;
-};
-
-class TLineEdit : public IOptControl {
-public:
-  explicit TLineEdit(QLineEdit& e) : e_(e) {}
-  std::string Text() const override { return FromQString(e_.text()); }
-  void SetText(const std::string& text) override { e_.setText(ToQString(text)); }
-
-private:
-  QLineEdit& e_;
+  W& w_;
 };
 
 class TSpinText : public IOptControl {
@@ -98,9 +90,7 @@ public:
   explicit TSpinText(QSpinBox& s) : s_(s) {
     QObject::connect(&s_, &QSpinBox::valueChanged, &s_, [this] { touched_ = true; });
   }
-  std::string Text() const override {
-    return touched_ ? std::to_string(s_.value()) : loaded_;
-  }
+  std::string Text() const override { return touched_ ? std::to_string(s_.value()) : loaded_; }
   void SetText(const std::string& text) override {
     loaded_ = text;
     int32_t v = 0;
@@ -137,10 +127,11 @@ std::unique_ptr<IOptControl> ListBoxControl(QListWidget& list) {
   return std::make_unique<TListBox>(list);
 }
 std::unique_ptr<IOptControl> ComboTextControl(QComboBox& combo) {
-  return std::make_unique<TComboText>(combo);
+  return std::make_unique<
+      TTextControl<QComboBox, &QComboBox::currentText, &QComboBox::setEditText>>(combo);
 }
 std::unique_ptr<IOptControl> LineEditControl(QLineEdit& edit) {
-  return std::make_unique<TLineEdit>(edit);
+  return std::make_unique<TTextControl<QLineEdit, &QLineEdit::text, &QLineEdit::setText>>(edit);
 }
 std::unique_ptr<IOptControl> SpinTextControl(QSpinBox& spin) {
   return std::make_unique<TSpinText>(spin);

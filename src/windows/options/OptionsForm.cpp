@@ -49,6 +49,15 @@ QPushButton* BrowseButton(const char* name) {
   return Named(new QPushButton("Browse..."), name);
 }
 
+// A page of two columns, the first one taking the room left.
+void AddColumnsPage(QTabWidget& pages, const char* caption, QLayout* wide, QLayout* narrow) {
+  auto* page = new QWidget();
+  auto* layout = new QHBoxLayout(page);
+  layout->addLayout(wide, 1);
+  layout->addLayout(narrow);
+  pages.addTab(page, caption);
+}
+
 // A folder row: the control and its "Browse..." button.
 QHBoxLayout* FolderRow(QWidget* control, QPushButton* browse) {
   auto* row = new QHBoxLayout();
@@ -99,7 +108,6 @@ TOptions::TOptions(TMoxMain& main, QWidget* parent) : QDialog(parent), main_(mai
   Pages->addTab(jk, "Jedi Knight");
 
   // "3D Preview"
-  auto* preview = new QWidget();
   LBDevices = Named(new QListWidget(), "LBDevices");
   MMDevDesc = Named(new QPlainTextEdit(), "MMDevDesc");
   MMDevDesc->setReadOnly(true);
@@ -130,13 +138,9 @@ TOptions::TOptions(TMoxMain& main, QWidget* parent) : QDialog(parent), main_(mai
     look->addWidget(b);
   look->addWidget(RGAPI);
   look->addStretch(1);
-  auto* previewLayout = new QHBoxLayout(preview);
-  previewLayout->addLayout(devices, 1);
-  previewLayout->addLayout(look);
-  Pages->addTab(preview, "3D Preview");
+  AddColumnsPage(*Pages, "3D Preview", devices, look);
 
   // "Environment"
-  auto* env = new QWidget();
   LBColors = Named(new QListWidget(), "LBColors");
   SColor = Named(new QFrame(), "SColor");
   SColor->setFrameShape(QFrame::Box);
@@ -170,10 +174,7 @@ TOptions::TOptions(TMoxMain& main, QWidget* parent) : QDialog(parent), main_(mai
   view->addLayout(autosave);
   view->addWidget(CBUndo);
   view->addStretch(1);
-  auto* envLayout = new QHBoxLayout(env);
-  envLayout->addLayout(colors, 1);
-  envLayout->addLayout(view);
-  Pages->addTab(env, "Environment");
+  AddColumnsPage(*Pages, "Environment", colors, view);
 
   // "Misc. Options"
   auto* misc = new QWidget();
@@ -352,8 +353,8 @@ void TOptions::CBAutoSaveClick() {
 }
 
 void TOptions::Browse(QComboBox* combo) {
-  const QString dir = QFileDialog::getExistingDirectory(this, "Select the game folder",
-                                                        combo->currentText());
+  const QString dir =
+      QFileDialog::getExistingDirectory(this, "Select the game folder", combo->currentText());
   if (dir.isEmpty()) return;
   const QString folder = dir.endsWith('/') ? dir : dir + '/';
   if (combo->findText(folder) < 0) combo->addItem(folder);
@@ -361,9 +362,8 @@ void TOptions::Browse(QComboBox* combo) {
 }
 
 void TOptions::BrowseMount(QLineEdit* edit) {
-  const QString dir =
-      QFileDialog::getExistingDirectory(this, "Select the folder where the CD is mounted",
-                                        edit->text());
+  const QString dir = QFileDialog::getExistingDirectory(
+      this, "Select the folder where the CD is mounted", edit->text());
   if (!dir.isEmpty()) edit->setText(dir);
 }
 

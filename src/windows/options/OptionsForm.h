@@ -110,7 +110,8 @@ public slots:
   void CBAutoSaveClick();
 
 private:
-  QGroupBox* RadioGroup(const char* name, const char* caption, const std::vector<const char*>& items);
+  QGroupBox* RadioGroup(const char* name, const char* caption,
+                        const std::vector<const char*>& items);
   void Bind();
   // The first opening fills the device list and offers the game folders found.
   void FillOnce();

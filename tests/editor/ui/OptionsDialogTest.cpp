@@ -135,7 +135,7 @@ TEST_F(OptionsDialogTest, ItsCreationAppliesTheOptions) {
 
 TEST_F(OptionsDialogTest, ChangedOptionsTakeEffectInTheEditor) {
   const int32_t grid = 0x3366CC;
-  ResetMessages();
+  ASSERT_NE(dynamic_cast<TSFTRenderer*>(Main().Renderer.get()), nullptr);
   RunOptions([&](TOptions* d) {
     // The pages show the settings.
     EXPECT_TRUE(Item(d->RGWireframe, 0)->isChecked());
@@ -156,37 +156,53 @@ TEST_F(OptionsDialogTest, ChangedOptionsTakeEffectInTheEditor) {
     ClickMark(d->CBAutoSave);
     EXPECT_TRUE(d->EBSaveInt->isEnabled());
     d->EBSaveInt->setValue(5);
-    ClickMark(Item(d->RGWireframe, 1));
     QTest::mouseClick(d->BNOK, Qt::LeftButton);
   });
   EXPECT_EQ(clGrid, grid);
   EXPECT_TRUE(AutoSave);
   EXPECT_EQ(SaveInterval, 5);
-  EXPECT_EQ(WFAPI, 1);
-  EXPECT_TRUE(options->IsChanged(&WFAPI));
   EXPECT_TRUE(std::filesystem::exists(ConfigFile()));
 
   // The autosave timer runs every 5 minutes.
   EXPECT_TRUE(window->FileCommands()->SaveTimer()->isActive());
   EXPECT_EQ(window->FileCommands()->SaveTimer()->interval(), 300000);
-  // The map renderer was made anew: OpenGL, or software where no OpenGL context can be made.
+  // The map's grid is drawn in the new colour, by the same software renderer.
+  EXPECT_NE(dynamic_cast<TSFTRenderer*>(Main().Renderer.get()), nullptr);
+  EXPECT_FALSE(options->IsChanged(&WFAPI));
+  window->MapArea()->UpdateMap();
+  QCoreApplication::processEvents();
+  const QImage shot = window->MapArea()->grab().toImage();
+  int pixels = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x)
+      pixels += shot.pixelColor(x, y) == ColorRefToQColor(grid);
+  EXPECT_GT(pixels, 50);
+
+  // Autosave off again: the timer stops.
+  RunOptions([](TOptions* d) {
+    d->Pages->setCurrentIndex(TOptions::PEnvironment);
+    ClickMark(d->CBAutoSave);
+    QTest::mouseClick(d->BNOK, Qt::LeftButton);
+  });
+  EXPECT_FALSE(AutoSave);
+  EXPECT_FALSE(window->FileCommands()->SaveTimer()->isActive());
+
+  // The wireframe view on OpenGL: the map renderer is made anew, OpenGL, or software where no
+  // OpenGL context can be made.
+  ResetMessages();
+  RunOptions([](TOptions* d) {
+    d->Pages->setCurrentIndex(TOptions::PEnvironment);
+    ClickMark(Item(d->RGWireframe, 1));
+    QTest::mouseClick(d->BNOK, Qt::LeftButton);
+  });
+  EXPECT_EQ(WFAPI, 1);
+  EXPECT_TRUE(options->IsChanged(&WFAPI));
   const auto& lines = RecordedMessages().lines;
   const bool reverted =
       std::find(lines.begin(), lines.end(),
                 "Warning: Couldn't create a requested wireframe renderer. Reverted to software") !=
       lines.end();
   EXPECT_TRUE(reverted || dynamic_cast<TOGLRenderer*>(Main().Renderer.get()) != nullptr);
-  // The map's grid is drawn in the new colour.
-  if (reverted) {
-    window->MapArea()->UpdateMap();
-    QCoreApplication::processEvents();
-    const QImage shot = window->MapArea()->grab().toImage();
-    int pixels = 0;
-    for (int y = 0; y < shot.height(); ++y)
-      for (int x = 0; x < shot.width(); ++x)
-        pixels += shot.pixelColor(x, y) == ColorRefToQColor(grid);
-    EXPECT_GT(pixels, 50);
-  }
 }
 
 TEST_F(OptionsDialogTest, CancelKeepsTheChangesForThisRunWithoutWritingThem) {
