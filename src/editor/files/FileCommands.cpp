@@ -377,22 +377,37 @@ bool TMoxMain::ConfirmSave() {
 
 void TMoxMain::Import1Click() {
   if (!ConfirmSave()) return;
-  // Only the 3DO import is offered: the Dark Forces and ASC imports are not part of this
-  // program yet.
   std::string name;
-  if (!FileView || !FileView->OpenDialog(kImport3DOFilter, name) || name.empty()) {
+  const char* filter = FileView && FileView->OpensContainers() ? kImportFilter : kImportFilterFiles;
+  if (!FileView || !FileView->OpenDialog(filter, name) || name.empty()) {
     FileParts.ResetLayers();
     return;
   }
-  const std::string ext = LowerCase(ExtractFileExt(name));
-  if (ext != ".3do") {
-    PanMessage(mkError, "Can't import " + name + ": only 3DO models can be imported");
-    return;
-  }
-  if (!Import3DO(name)) return;
+  // The kind of file follows the chosen name's extension; inside a container, the inner file's.
+  const std::string ext = LowerCase(ExtractFileExtEx(name));
+  int textureMode = 0;
+  double scale = 40.0;
+  if (ext != ".3do" && ext != ".asc" && !FileView->DFImportOptions(textureMode, scale)) return;
 
-  if (FileView) FileView->ClearMessages();
+  // Emptied before the import, so that what the import reports stays in the window.
+  FileView->ClearMessages();
   View().SetPanelText(TMainPanel::PMsg, "");
+  bool imported = false;
+  if (ext == ".3do") {
+    imported = Import3DO(name);
+  } else {
+    ReleaseThingModels();
+    imported = ext == ".asc" ? Level->ImportAsc(name) : Level->ImportLEV(name, textureMode, scale);
+    // A file that could not be opened leaves the level, whose things get their models back.
+    if (!imported)
+      for (int i = 0; i < Level->Things.Count(); ++i)
+        Parts.UpdateThingModel(Level->Things[i]);
+  }
+  if (!imported) return;
+  // Sectors of layers that have no name yet (an ASC or 3DO import, a LEV without its O file)
+  // get theirs before the things' layers are added, which would otherwise take their numbers.
+  Level->AddMissingLayers();
+
   LevelFile = kUntitled;
   NeverSaved = true;
   NeedSaveAs = true;
