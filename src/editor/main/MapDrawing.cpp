@@ -474,7 +474,7 @@ void TMoxMain::DrawMap() {
 // ---- the renderer ----
 
 void TMoxMain::CreateRenderer() {
-  // Before the host is installed there is nothing to make one with; a renderer there is stays.
+  // Before the host is installed there is nothing to make a renderer with; one set already stays.
   if (!MapHost.Software && !MapHost.OpenGL) return;
   // The view and the grid of the old renderer, or those of a first renderer.
   TVector camZ{0, 0, 1}, camX{1, 0, 0}, gridN{0, 0, 1}, gridX{1, 0, 0};
