@@ -132,9 +132,6 @@ bool SaveMoxWithBackup(const std::string& path) {
 
 void TMoxMain::InstallFileCommands(IFileCommandsView* view) {
   FileView = view;
-  Parts.NewLevel = [this] { NewLevel(); };
-  Parts.OpenLevel = [this](const std::string& path) { OpenLevel(path, 0); };
-  Parts.ResetEditor = [this] { ResetEditor(true); };
   SetCommand("miNewJK", [this] { New1Click(); });
   SetCommand("miNewMOTS", [this] { NewMOTSProject1Click(); });
   SetCommand("miOpen", [this] { Open1Click(); });
@@ -252,7 +249,7 @@ bool TMoxMain::OpenLevel(const std::string& given, int mode) {
     // its things get their models back.
     SetProjectDir(previousDir);
     for (int i = 0; i < Level->Things.Count(); ++i)
-      Parts.UpdateThingModel(Level->Things[i]);
+      UpdateThingModel(Level->Things[i]);
     PanMessage(mkError, "Can't open " + path + ": " + e.what());
     return false;
   }
@@ -400,7 +397,7 @@ void TMoxMain::Import1Click() {
     // A file that could not be opened leaves the level, whose things get their models back.
     if (!imported)
       for (int i = 0; i < Level->Things.Count(); ++i)
-        Parts.UpdateThingModel(Level->Things[i]);
+        UpdateThingModel(Level->Things[i]);
   }
   if (!imported) return;
   // Sectors of layers that have no name yet (an ASC or 3DO import, a LEV without its O file)
@@ -535,7 +532,7 @@ void TMoxMain::ResetEditor(bool resetView) {
   RebuildRecentMenu();
   UpdateProjectTypePanel();
   for (int i = 0; i < Level->Things.Count(); ++i)
-    Parts.UpdateThingModel(Level->Things[i]);
+    UpdateThingModel(Level->Things[i]);
   ApplySaveTimer();
 }
 

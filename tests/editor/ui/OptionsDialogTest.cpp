@@ -208,8 +208,12 @@ TEST_F(OptionsDialogTest, ChangedOptionsTakeEffectInTheEditor) {
 TEST_F(OptionsDialogTest, CancelKeepsTheChangesForThisRunWithoutWritingThem) {
   ASSERT_NE(dynamic_cast<TSFTRenderer*>(Main().Renderer.get()), nullptr);
   const bool dbuf = WFDBUF;
+  // The software renderers the main window makes, counted.
   int renderers = 0;
-  Main().Parts.CreateRenderer = [&renderers] { ++renderers; };
+  Main().MapHost.Software = [&renderers, make = Main().MapHost.Software] {
+    ++renderers;
+    return make();
+  };
   RunOptions([](TOptions* d) {
     d->Pages->setCurrentIndex(TOptions::PEnvironment);
     ClickMark(d->CBDbuf);
