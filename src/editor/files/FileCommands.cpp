@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -133,9 +132,6 @@ bool SaveMoxWithBackup(const std::string& path) {
 
 void TMoxMain::InstallFileCommands(IFileCommandsView* view) {
   FileView = view;
-  Parts.NewLevel = [this] { NewLevel(); };
-  Parts.OpenLevel = [this](const std::string& path) { OpenLevel(path, 0); };
-  Parts.ResetEditor = [this] { ResetEditor(true); };
   SetCommand("miNewJK", [this] { New1Click(); });
   SetCommand("miNewMOTS", [this] { NewMOTSProject1Click(); });
   SetCommand("miOpen", [this] { Open1Click(); });
@@ -253,7 +249,7 @@ bool TMoxMain::OpenLevel(const std::string& given, int mode) {
     // its things get their models back.
     SetProjectDir(previousDir);
     for (int i = 0; i < Level->Things.Count(); ++i)
-      Parts.UpdateThingModel(Level->Things[i]);
+      UpdateThingModel(Level->Things[i]);
     PanMessage(mkError, "Can't open " + path + ": " + e.what());
     return false;
   }
@@ -401,7 +397,7 @@ void TMoxMain::Import1Click() {
     // A file that could not be opened leaves the level, whose things get their models back.
     if (!imported)
       for (int i = 0; i < Level->Things.Count(); ++i)
-        Parts.UpdateThingModel(Level->Things[i]);
+        UpdateThingModel(Level->Things[i]);
   }
   if (!imported) return;
   // Sectors of layers that have no name yet (an ASC or 3DO import, a LEV without its O file)
@@ -536,12 +532,13 @@ void TMoxMain::ResetEditor(bool resetView) {
   RebuildRecentMenu();
   UpdateProjectTypePanel();
   for (int i = 0; i < Level->Things.Count(); ++i)
-    Parts.UpdateThingModel(Level->Things[i]);
-  if (FileView) {
-    // An interval of 0 minutes or less means no autosave.
-    const int64_t ms = static_cast<int64_t>(SaveInterval) * 60 * 1000;
-    FileView->SetSaveTimer(AutoSave && ms > 0, static_cast<int>(std::min<int64_t>(ms, INT_MAX)));
-  }
+    UpdateThingModel(Level->Things[i]);
+  ApplySaveTimer();
+}
+
+void TMoxMain::ApplySaveTimer() {
+  const int ms = SaveTimerInterval(AutoSave, SaveInterval);
+  if (FileView) FileView->SetSaveTimer(ms > 0, ms);
 }
 
 void TMoxMain::UpdateCaption() {

@@ -7,6 +7,7 @@
 #include "../EditorFixtures.h"
 #include "DialogAnswers.h"
 #include "FakeMainView.h"
+#include "RendererFakes.h"
 #include "editor/undo/Undo.h"
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
@@ -688,6 +689,44 @@ TEST_F(FileCommandsTest, StartWithAFileThatCannotBeOpenedStillResetsTheEditor) {
   EXPECT_TRUE(files.timerEnabled);
   EXPECT_EQ(files.timerInterval, 3 * 60 * 1000);
   EXPECT_EQ(Level->sectors.Count(), 1);
+}
+
+TEST_F(FileCommandsTest, FirstShowingOpensTheFileArgumentOnTheNewRendererAndSkipsSwitches) {
+  test::TFakeViewer viewer(640, 480);
+  std::vector<std::string> canvas;
+  int renderers = 0;
+  TMoxMain::TMapDrawingHost host;
+  host.Software = [&]() -> std::unique_ptr<TRenderer> {
+    ++renderers;
+    return std::make_unique<TSFTRenderer>(&viewer,
+                                          std::make_unique<test::TRecordingCanvas>(&canvas));
+  };
+  main->InstallMapDrawing(std::move(host));
+  const std::string file = WriteJkl(dir / "proj/jkl/lev.jkl");
+  // The Map Settings defaults come last, on the level shown and its fresh view.
+  std::vector<std::string> atDefaults;
+  main->Parts.SetDefaults = [&] {
+    atDefaults.push_back(main->LevelFile + ", " + std::to_string(Level->Things.Count()) +
+                         " things, " + (main->Changed ? "changed" : "unchanged") + ", scale " +
+                         std::to_string(main->Renderer ? main->Renderer->Scale : 0.0));
+  };
+  main->Renderer.reset();
+  main->Changed = true;
+  main->FormShow({"mox", file});
+  EXPECT_EQ(renderers, 1);
+  EXPECT_EQ(atDefaults, (std::vector<std::string>{file + ", 2 things, unchanged, scale 1.000000"}));
+  EXPECT_EQ(view.caption, "Mox - " + file);
+  // A switch is not a file: the new level is shown.
+  for (const char* sw : {"/AUTOMATION", "-Embedding", "/automation", "-embedding"}) {
+    SCOPED_TRACE(sw);
+    atDefaults.clear();
+    main->Changed = true;
+    main->Renderer->Scale = 5;
+    main->FormShow({"mox", sw});
+    EXPECT_EQ(atDefaults,
+              (std::vector<std::string>{"Untitled.mox, 1 things, unchanged, scale 1.000000"}));
+  }
+  EXPECT_TRUE(boxes.errors.empty());
 }
 
 TEST_F(FileCommandsTest, ResetTurnsTheViewBackShowsThingsAsSetAndRetriesModels) {
