@@ -4,7 +4,12 @@
 # automation service "MOX.App", as a plug-in does, and sends real key and mouse events to the
 # real windows (xdotool) where the service has no member.
 #
-# The first session creates a MOTS project, builds three rooms from the cube by extrude and
+# The editor first starts without settings: its first run shows the Options dialog with the
+# folders of Jedi Knight and Mysteries of the Sith that it found in the user's Wine prefix (made
+# here, in mixed case, their GOB/GOO containers holding the materials, a colormap, a COG and a
+# 3DO); the test's launcher is typed in and OK stores them.
+#
+# The next session creates a MOTS project, builds three rooms from the cube by extrude and
 # cleave, adjoins them, sets their materials with the resource picker on a game folder made here
 # (the east room's ceiling a sky), places the player start, a light and a door with its COG,
 # calculates the lighting, runs the consistency checks, saves the project and the JKL, packs the
@@ -14,7 +19,7 @@
 # and resource checks, reads back into the same level, and the GOB holds exactly the level's
 # files.
 #
-# The second session, with the settings for the OpenGL preview back-end and map renderer, opens
+# The last session, with the settings for the OpenGL preview back-end and map renderer, opens
 # the project through the open dialog, takes the pictures of both, finds the floors with the Find
 # dialog and Find Next, changes the level header, edits the episode, its strings and the master
 # COG, creates a template, opens the level inside the packed GOB, brings up the error report of
@@ -39,10 +44,14 @@ MOX, SCREEN_TOOL, WORK = sys.argv[1:4]
 WORK = os.path.abspath(WORK)
 # The editor and the screen tool both show on the X server of the test, whatever the suite sets.
 os.environ["QT_QPA_PLATFORM"] = "xcb"
-GAME = os.path.join(WORK, "game")
+# The games, installed in the user's Wine prefix, where the first run finds them.
+WINE = os.path.join(WORK, "home", ".wine")
+GAME_JK = os.path.join(WINE, "drive_c", "Program Files", "LucasArts", "Jedi Knight")
+GAME_MOTS = os.path.join(WINE, "drive_c", "Program Files", "LucasArts", "Mysteries of the Sith")
 PROJECT = os.path.join(WORK, "project")
 CONFIG = os.path.join(WORK, "config")
 LAUNCH_LOG = os.path.join(WORK, "launcher.log")
+LAUNCHER = os.path.join(WORK, "record-launch.sh")
 JKL = os.path.join(PROJECT, "jkl", "level.jkl")
 GOO = os.path.join(WORK, "level.goo")
 IMPORTS = os.path.join(WORK, "import")
@@ -347,27 +356,29 @@ SKY_MAT = "m01sky.mat"
 def make_fixtures():
     if os.path.exists(WORK):
         shutil.rmtree(WORK)
-    for folder in (GAME + "/Resource", PROJECT, CONFIG, IMPORTS, WORK + "/home", WORK + "/data",
-                   WORK + "/runtime"):
+    # The games' resource folders are named as the installers name them, in mixed case.
+    jk, mots = os.path.join(GAME_JK, "Resource"), os.path.join(GAME_MOTS, "RESOURCE")
+    for folder in (jk, mots, PROJECT, CONFIG, IMPORTS, WORK + "/data", WORK + "/runtime"):
         os.makedirs(folder)
     os.chmod(WORK + "/runtime", 0o700)
     main = [("mat\\" + name, mat_bytes(kind)) for name, kind in MATERIALS.items()]
     main += [("3do\\mat\\door.mat", mat_bytes("door", 128)),
              ("misc\\cmp\\m01.cmp", cmp_bytes()),
-             ("3do\\door.3do", DOOR_3DO)]
+             ("3do\\door.3do", DOOR_3DO), ("cog\\m01_door.cog", DOOR_COG)]
     sounds = [("sound\\click.wav", b"RIFF\x04\x00\x00\x00WAVE")]
     other = [("misc\\readme.txt", b"synthetic\r\n")]
     containers = {
         # Mysteries of the Sith.
-        "Jkmres.goo": main, "JKMsndLO.goo": sounds, "Jkm.goo": other, "Jkm_mp.goo": other,
-        "Jkm_kfy.goo": other, "JKM_SABER.GOO": other,
+        mots: {"JKMRES.GOO": main, "JKMsndLO.goo": sounds, "jkm.goo": other,
+               "Jkm_mp.goo": other, "jkm_kfy.goo": other, "JKM_SABER.GOO": other},
         # Jedi Knight, whose folder the editor looks at when it starts.
-        "Res2.gob": main, "Res1hi.gob": sounds, "Jk1.gob": other, "Jk1mp.gob": other,
-        "Jk1ctf.gob": other,
+        jk: {"Res2.gob": main, "RES1HI.GOB": sounds, "jk1.gob": other, "Jk1mp.gob": other,
+             "JK1CTF.GOB": other},
     }
-    for name, files in containers.items():
-        with open(os.path.join(GAME, "Resource", name), "wb") as f:
-            f.write(gob_bytes(files))
+    for folder, gobs in containers.items():
+        for name, files in gobs.items():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(gob_bytes(files))
     # The level's own COG is in the project, so the packed container holds it.
     os.makedirs(os.path.join(PROJECT, "cog"))
     with open(os.path.join(PROJECT, "cog", "00_door.cog"), "wb") as f:
@@ -380,17 +391,11 @@ def make_fixtures():
         with open(os.path.join(IMPORTS, name), "wb") as f:
             f.write(content)
     # The launcher only records what it was started with, and where.
-    launcher = os.path.join(WORK, "record-launch.sh")
-    with open(launcher, "w") as f:
+    with open(LAUNCHER, "w") as f:
         f.write("#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '%%s\\n' \"$a\"; done; } > '%s'\n"
                 % LAUNCH_LOG)
-    os.chmod(launcher, 0o755)
-    lines = ["JKDir=string:%s/" % GAME, "MOTSDir=string:%s/" % GAME,
-             "Launcher=string:%s" % launcher]
-    lines += ["%s=integer:%d" % (k, v) for k, v in COLOURS.items()]
-    lines += ["P3DWinSize=integer:2", "P3DThings=boolean:true"]
-    with open(os.path.join(CONFIG, "Mox.conf"), "w", newline="") as f:
-        f.write("\r\n".join(lines) + "\r\n")
+    os.chmod(LAUNCHER, 0o755)
+    # No settings yet: the editor's first run sets them up.
 
 
 # ---- X: windows, keys, the mouse and the screen ----
@@ -702,17 +707,21 @@ VK_ADD = 0x6B
 
 
 class Session:
-    def __init__(self):
+    def __init__(self, first_run=None):
+        """The editor started; on its first run, first_run(session) works the set-up's Options
+        dialog, which comes before the main window."""
         env = dict(os.environ)
         env.update({"HOME": WORK + "/home", "XDG_DATA_HOME": WORK + "/data",
                     "XDG_CONFIG_HOME": CONFIG, "MOX_CONFIG_DIR": CONFIG,
                     "XDG_RUNTIME_DIR": WORK + "/runtime", "QT_QPA_PLATFORM": "xcb"})
-        self.log = open(os.path.join(WORK, "mox.log"), "w")
+        self.log = open(os.path.join(WORK, "mox.log"), "a")
         self.process = subprocess.Popen([MOX], cwd=WORK, env=env, stdout=self.log,
                                         stderr=subprocess.STDOUT)
         self.bus = Bus()
         wait_until(lambda: self.exited() or self.bus.has_service(), "the automation service")
         check(not self.exited(), "The editor ended at start-up")
+        if first_run:
+            first_run(self)
         self.ed = Editor(self.bus)
         self.main = wait_until(self.main_window, "the main window")
         self.map = None  # the map's projection, once calibrated
@@ -1305,7 +1314,8 @@ class Scenario:
             return lines if "-path" in lines[:-1] else None
 
         started = wait_until(launched, "the launcher to be started")
-        check(os.path.realpath(started[0]) == os.path.realpath(GAME),
+        # A MOTS level: the game runs in the folder of Mysteries of the Sith.
+        check(os.path.realpath(started[0]) == os.path.realpath(GAME_MOTS),
               "The game was started in %s" % started[0])
         check(started[1:3] == ["jkm.exe", "-devmode"] and started[-2] == "-path",
               "The launcher was started with %r" % started[1:])
@@ -1373,7 +1383,7 @@ class Scenario:
             check(f.read() == original, "The JKL the user opened was changed: " + kept[0])
         self.steps.append("First tour")
 
-    # ---- the second session: the OpenGL renderers, the dialogs, the imports ----
+    # ---- the last session: the OpenGL renderers, the dialogs, the imports ----
 
     def open_dialog(self, path):
         """Types a path into the open dialog, which is up or coming."""
@@ -1614,8 +1624,10 @@ class Scenario:
         os.remove(saved)
         check(lines[0].startswith("mox::EInOutError: ") and target in lines[0],
               "The error report begins with %r" % lines[0])
-        for line in ("P3DAPI 1", "WFAPI 1", "GameDir " + GAME + "/"):
+        for line in ("P3DAPI 1", "WFAPI 1"):
             check(line in lines, "The error report has no line %r" % line)
+        check(any(line in lines for line in ("GameDir %s/" % g for g in (GAME_JK, GAME_MOTS))),
+              "The error report names no game folder: %r" % lines)
         keys(report, "Tab", "space")
         wait_window_gone("Unexpected Error")
         check(not os.path.exists(os.path.dirname(target)), "A folder nowhere was made")
@@ -1664,6 +1676,14 @@ class Scenario:
         raise ScenarioError("Sector %d has no surface facing %r" % (sc, normal))
 
 
+def settings():
+    """The settings file's values by name, as their text after the type."""
+    with open(os.path.join(CONFIG, "Mox.conf"), newline="") as f:
+        lines = f.read().split("\r\n")
+    return {l.split("=", 1)[0]: l.split("=", 1)[1].split(":", 1)[1] for l in lines
+            if "=" in l and ":" in l}
+
+
 def set_settings(**values):
     """Changes settings in the editor's settings file while no editor runs, as the Options
     dialog would store them."""
@@ -1671,7 +1691,10 @@ def set_settings(**values):
     with open(path, newline="") as f:
         lines = f.read().split("\r\n")
     for name, value in values.items():
-        line = "%s=integer:%d" % (name, value)
+        if isinstance(value, bool):
+            line = "%s=boolean:%s" % (name, "true" if value else "false")
+        else:
+            line = "%s=integer:%d" % (name, value)
         at = [i for i, l in enumerate(lines) if l.split("=", 1)[0] == name]
         if at:
             lines[at[0]] = line
@@ -1681,9 +1704,9 @@ def set_settings(**values):
         f.write("\r\n".join(lines))
 
 
-def run_session(steps):
+def run_session(steps, first_run=None):
     """Starts the editor, runs the steps on it and ends it by File > Exit."""
-    session = Session()
+    session = Session(first_run)
     failed = True
     try:
         scenario = Scenario(session)
@@ -1698,8 +1721,30 @@ def run_session(steps):
     check(code == 0, "The editor ended with the exit code %r" % code)
 
 
+def first_run_options(session):
+    """The first run shows the Options dialog on its "Jedi Knight" page, the game folders found
+    in the user's Wine prefix filled in; the test's launcher is typed in, and OK stores them."""
+    log("step: the first run's Options dialog")
+    dialog = wait_window("Options")
+    path = os.path.join(WORK, "options-first-run.png")
+    screen(dialog, save=path)
+    log("the first run's Options: " + path)
+    keys(dialog, "alt+l", "ctrl+a")
+    type_text(dialog, LAUNCHER)
+    keys(dialog, "Return")
+    wait_window_gone("Options")
+
+
+def check_first_run():
+    """The Options dialog's OK stored the games' folders and the launcher."""
+    stored = settings()
+    for name, value in (("JKDir", GAME_JK + "/"), ("MOTSDir", GAME_MOTS + "/"),
+                        ("Launcher", LAUNCHER)):
+        check(stored.get(name) == value, "The first run stored %s=%r" % (name, stored.get(name)))
+
+
 def build_the_level(scenario):
-    """The first session: the level built, checked, saved, packed and tested."""
+    """The session after the first run: the level built, checked, saved, packed and tested."""
     scenario.new_project()
     scenario.open_preview()
     scenario.save_as()
@@ -1724,7 +1769,7 @@ def build_the_level(scenario):
 
 
 def every_window(scenario):
-    """The second session, with the OpenGL preview and map: the project opened through the
+    """The last session, with the OpenGL preview and map: the project opened through the
     open dialog, its pictures, the find, header, episode and template dialogs, a level opened
     from the packed container, the error report, the about box and the two imports."""
     scenario.open_project()
@@ -1743,6 +1788,11 @@ def every_window(scenario):
 
 def main():
     make_fixtures()
+    run_session(lambda scenario: scenario.steps.append("First run"), first_run=first_run_options)
+    check_first_run()
+    # The map's colours of the test, each its own, and the 3D preview's size and things, as the
+    # Options dialog sets them.
+    set_settings(P3DWinSize=2, P3DThings=True, **COLOURS)
     run_session(build_the_level)
     # The OpenGL preview back-end and map renderer, chosen by the settings.
     set_settings(P3DAPI=1, WFAPI=1)
