@@ -23,15 +23,19 @@
 #include "preview/PreviewWindow.h"
 #include "windows/MessagesWindow.h"
 #include "windows/ProgressWindow.h"
+#include "windows/about/MoxAbout.h"
 #include "windows/cogs/CogForm.h"
 #include "windows/consistency/ConsistencyWindow.h"
+#include "windows/errors/ErrForm.h"
 #include "windows/find/FindDialogs.h"
 #include "windows/itemeditor/ItemEditForm.h"
+#include "windows/levelheader/LHEdit.h"
 #include "windows/mapsettings/Toolbar.h"
 #include "windows/mapsettings/ToolbarForm.h"
 #include "windows/pickers/PickerDialogs.h"
 #include "windows/pickers/ResPicker.h"
 #include "windows/pickers/ResPreviewer.h"
+#include "windows/tools/ToolForm.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -89,6 +93,13 @@ int main(int argc, char** argv) {
     // ---- automation: the window a start by the bus closes ----
     closeWhenUnused = mainWindow.get();
     // ---- end of the automation's window ----
+    // ---- Error report ----
+    // Right after the main window, so that every failure from here on is reported in it.
+    auto errForm = std::make_unique<TErrForm>(mainWindow.get());
+    mainWindow->Main().Parts.ShowError =
+        [f = errForm.get()](const std::string& className, const std::string& message,
+                            const std::string& where) { f->ShowError(className, message, where); };
+    // ---- end of the error report ----
     // The Map Settings window's state (steps and layer visibility) exists for every later
     // window and for the map from here on; its form comes in its place below.
     auto toolbar = std::make_unique<TToolbar>(mainWindow->Main());
@@ -148,6 +159,16 @@ int main(int argc, char** argv) {
     // the options at its creation.
     SetMotsMode(0);
 
+    // ---- Tools window ----
+    auto toolForm = std::make_unique<TToolForm>(mainWindow->Main(), mainWindow.get());
+    mainWindow->SetWindow(TMoxWindow::ToolWindow, toolForm.get());
+    // ---- end of the Tools window ----
+
+    // ---- About box ----
+    auto about = std::make_unique<TMox_about>(mainWindow.get());
+    mainWindow->SetWindow(TMoxWindow::About, about.get());
+    // ---- end of the about box ----
+
     // ---- Map Settings window ----
     auto toolbarForm = std::make_unique<TToolbarForm>(*toolbar, mainWindow.get());
     mainWindow->SetWindow(TMoxWindow::MapSettings, toolbarForm.get());
@@ -175,6 +196,11 @@ int main(int argc, char** argv) {
     mainWindow->SetWindow(TMoxWindow::FindSurfaces, findSurfs.get());
     mainWindow->SetWindow(TMoxWindow::FindThings, findThings.get());
     // ---- end of the Find dialogs ----
+
+    // ---- Level header ----
+    auto levelHeader = std::make_unique<TLHEdit>(mainWindow->Main(), mainWindow.get());
+    mainWindow->SetWindow(TMoxWindow::LevelHeader, levelHeader.get());
+    // ---- end of the level header ----
 
     // ---- Item editor: the 3D preview's double click picks the material or the template ----
     preview->MainLink().OnPickSurfaceMaterial = [e = itemEdit.get()] {
@@ -243,9 +269,25 @@ int main(int argc, char** argv) {
     // ---- end of the Placed Cogs window ----
     mainWindow->SetWindow(TMoxWindow::MapSettings, nullptr);
     toolbarForm.reset();
+    // ---- Tools window ----
+    mainWindow->SetWindow(TMoxWindow::ToolWindow, nullptr);
+    toolForm.reset();
+    // ---- end of the Tools window ----
+    // ---- Level header ----
+    mainWindow->SetWindow(TMoxWindow::LevelHeader, nullptr);
+    levelHeader.reset();
+    // ---- end of the level header ----
+    // ---- About box ----
+    mainWindow->SetWindow(TMoxWindow::About, nullptr);
+    about.reset();
+    // ---- end of the about box ----
     toolbar.reset();
     messages.reset();
     progress.reset();
+    // ---- Error report ----
+    mainWindow->Main().Parts.ShowError = nullptr;
+    errForm.reset();
+    // ---- end of the error report ----
     mainWindow.reset();
   }
 

@@ -1,6 +1,7 @@
 #include "preview/PreviewImageControl.h"
 
 #include "platform/gl/qt/QtGLSurface.h"
+#include "platform/rm/qt/RMQtHost.h"
 
 namespace mox {
 
@@ -57,6 +58,13 @@ void TPreviewImageControl::Resize(int width, int height) {
   width_ = width;
   height_ = height;
   canvas_.SetSize(width, height);
+}
+
+std::unique_ptr<IRMHost> TPreviewImageControl::CreateRMHost(int width, int height) {
+  return CreateRMQtHost(width, height, [this](const QImage& frame) {
+    canvas_.DrawImage(frame);
+    canvas_.Present();
+  });
 }
 
 } // namespace mox

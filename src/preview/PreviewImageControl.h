@@ -1,7 +1,8 @@
 #pragma once
 // A preview control whose canvas is an image: the preview window's client area draws through it,
 // and tests draw into it without a window. An OpenGL back-end's frames take the canvas's place
-// while its context lives.
+// while its context lives; a retained-mode host made on it draws with OpenGL and puts each frame
+// into the canvas's image.
 
 #include "editor/ui/SoftwareRenderer.h"
 #include "preview/core/PreviewRender.h"
@@ -22,6 +23,8 @@ public:
   // A context drawing frames of the client size, which the picture shows until it is deleted;
   // raises when none can be made.
   std::unique_ptr<TGLSurface> CreateGLSurface() override;
+  // An OpenGL host of the client size, or none when no context can be made.
+  std::unique_ptr<IRMHost> CreateRMHost(int width, int height) override;
 
   // A new client size; the picture is black until the next drawing.
   void Resize(int width, int height);

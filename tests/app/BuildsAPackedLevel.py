@@ -784,7 +784,9 @@ class Scenario:
             check(rooms == [(-1.0, 1.0), (1.0, 3.0), (3.0, 5.0)],
                   "The cleave gave the rooms %r" % rooms)
 
-        self.edit_step("Cleave", do, verify, geometry_changes=True)
+        # The textured preview shows the two halves in the pixels the room filled: its picture
+        # need not change.
+        self.edit_step("Cleave", do, verify)
 
     def save_dialog(self, command, path, title):
         """Runs a menu command that asks for a file in the save dialog, and types the path."""
@@ -1111,6 +1113,31 @@ class Scenario:
         check(again == built, "The project reads back into another level: %s"
               % "; ".join(differences(built, again)))
 
+    def first_tour(self):
+        """The README's first tour: a JKL opened from its project folder, saved as a project
+        (Ctrl+S) and written as the game's JKL (File > Save JKL), which goes into the folder
+        "jkl": the JKL the user opened is never lost, it is kept or renamed beside it."""
+        log("step: the first tour (a JKL of the project folder, Ctrl+S, Save JKL)")
+        tour = os.path.join(WORK, "tour")
+        os.makedirs(tour)
+        opened = os.path.join(tour, "level.jkl")
+        shutil.copyfile(JKL, opened)
+        with open(opened, "rb") as f:
+            original = f.read()
+        self.ed.OpenLevel("s", opened)
+        check(self.ed.prop("LevelFile") == opened, "The open level is " + self.ed.prop("LevelFile"))
+        keys(self.s.main, "ctrl+s")
+        wait_until(lambda: os.path.exists(os.path.join(tour, "level.mox")),
+                   "the project file beside the opened JKL")
+        check(self.ed.ExecuteMenu("s", "File\\Save JKL")[0], "The File menu has no Save JKL")
+        written = os.path.join(tour, "jkl", "level.jkl")
+        wait_until(lambda: os.path.exists(written), written)
+        kept = [p for p in (opened, opened + ".~1") if os.path.exists(p)]
+        check(kept, "The JKL the user opened, %s, was deleted" % opened)
+        with open(kept[0], "rb") as f:
+            check(f.read() == original, "The JKL the user opened was changed: " + kept[0])
+        self.steps.append("First tour")
+
     def surface_facing(self, sc, normal):
         """The surface of the sector whose normal is that one."""
         with self.ed.item("GetSector", "i", sc) as s:
@@ -1147,6 +1174,7 @@ def main():
         scenario.game_test()
         scenario.save_map_picture()
         scenario.read_back()
+        scenario.first_tour()
         log("passed: " + ", ".join(scenario.steps))
         failed = False
     finally:

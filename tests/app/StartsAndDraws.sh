@@ -2,7 +2,7 @@
 # The editor started on a level under a real X server shows the level's sectors in the map at
 # once, without the window being touched: the sector lines are drawn in a colour of their own
 # and the screen is read until that colour shows. It also reports at start-up the operations no
-# part of the program installs; only those of the windows not built yet may be among them.
+# part of the program installs; there must be none.
 # Runs inside xvfb-run, which gives it the X server. Arguments: the editor program, the screen
 # tool, the level file, a work folder.
 set -euo pipefail
@@ -40,13 +40,10 @@ echo "$count pixels of #12E456 on the screen (at least 200 wanted)"
 
 missing=$(grep -h "operations not part of this program yet" "$work/mox.log" || true)
 echo "${missing:-Mox: no operation missing}"
-# The operations of the windows not built yet: the error report's.
-allowed="ShowError"
+# Every window's operations are installed: none may be missing.
 for name in $(sed 's/.*yet: //; s/,//g' <<< "$missing"); do
-  if [[ " $allowed " != *" $name "* ]]; then
-    echo "Only $allowed (the error report) may be missing, not $name."
-    status=1
-  fi
+  echo "No operation may be missing, not $name."
+  status=1
 done
 if ! kill -0 "$pid" 2>/dev/null; then
   echo "The editor ended before the screen was read:"

@@ -1,6 +1,10 @@
 // Bad calls get a clear error and change nothing; the editor stays up.
 
+#include "../level/FileFixtures.h"
 #include "AutomationBusFixture.h"
+
+#include <cmath>
+#include <filesystem>
 
 #include <QDBusObjectPath>
 #include <QDBusVariant>
@@ -89,6 +93,19 @@ TEST_F(AutomationErrorsTest, BadCallsAreErrors) {
          "",
          "org.freedesktop.DBus.Error.UnknownObject",
          "No such object path '/Sector/x1'"},
+        {sector,
+         "Set",
+         {"MOX.Sector", "Ambient", QVariant::fromValue(QDBusVariant(std::nan("")))},
+         props,
+         "MOX.Error",
+         "Not a finite number"},
+        {sector, "SetVertex", {0, HUGE_VAL, 0.0, 0.0}, "", "MOX.Error", "Not a finite number"},
+        {sector,
+         "Set",
+         {"MOX.Sector", "Sound", QVariant::fromValue(QDBusVariant("a b.wav"))},
+         props,
+         "MOX.Error",
+         "Not a valid name: \"a b.wav\" holds a blank"},
         {"/",
          "Shutdown",
          {},
@@ -124,6 +141,21 @@ TEST_F(AutomationErrorsTest, BadCallsAreErrors) {
   EXPECT_EQ(Level->sectors[0]->vertices[0]->y, 2.0);
   EXPECT_FALSE(Main().Changed);
   EXPECT_TRUE(window->isVisible());
+}
+
+// A level holding a value the game cannot read is not saved: the client gets the writer's
+// Error, never a success, and no file.
+TEST_F(AutomationErrorsTest, ALevelTheGameCannotReadIsNotSaved) {
+  moxtest::TempDir dir;
+  const std::string jkl = dir / "out.jkl";
+  Level->Things[0]->X = std::nan("");
+  RunClient([&](TBusClient& c) {
+    const QString app = c.CreateApp();
+    QString text;
+    EXPECT_EQ(c.Fails(app, "SaveJKL", {QString::fromStdString(jkl)}, &text), "MOX.Error");
+    EXPECT_EQ(text, "Thing 0: X, Y, Z is not a finite number: the JKL was not written");
+  });
+  EXPECT_FALSE(std::filesystem::exists(jkl));
 }
 
 } // namespace

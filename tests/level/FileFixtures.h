@@ -66,38 +66,6 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A folder into which no file can be written: a read-only folder, or, for a user whom file modes
-// do not stop (root), a plain file in the folder's place. A read-only folder is writable again
-// when this goes, so that its TempDir can be removed.
-class TUnwritableFolder {
-public:
-  // The folder path is parent + "/" + name; parent must exist.
-  TUnwritableFolder(const std::string& parent, const std::string& name)
-      : path_(parent + "/" + name), readOnly_(::geteuid() != 0) {
-    if (readOnly_)
-      std::filesystem::create_directories(path_);
-    else
-      std::ofstream(path_) << "a plain file";
-  }
-  // Makes a read-only folder read-only; before, files may be put into it.
-  void Lock() {
-    if (readOnly_) ::chmod(path_.c_str(), 0555);
-  }
-  ~TUnwritableFolder() {
-    if (readOnly_) ::chmod(path_.c_str(), 0755);
-  }
-  TUnwritableFolder(const TUnwritableFolder&) = delete;
-  TUnwritableFolder& operator=(const TUnwritableFolder&) = delete;
-
-  const std::string& Path() const { return path_; }
-  // False: a plain file stands in the folder's place, so it can hold nothing.
-  bool ReadOnly() const { return readOnly_; }
-
-private:
-  std::string path_;
-  bool readOnly_;
-};
-
 inline std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

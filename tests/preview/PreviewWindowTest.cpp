@@ -11,6 +11,7 @@
 #include "level/model/LevelHooks.h"
 #include "level/resources/Settings.h"
 #include "preview/PreviewWindow.h"
+#include "preview/core/D3DRenderer.h"
 #include "preview/core/SceneRules.h"
 #include "preview/core/WireframeRenderer.h"
 
@@ -43,7 +44,13 @@ protected:
       keys.emplace_back(key, shift);
       key = 0;
     };
-    preview = std::make_unique<TPreviewWindow>(Main());
+    // The wireframe back-end, picking as the textured ones do: the offscreen platform has no
+    // OpenGL for them.
+    preview = std::make_unique<TPreviewWindow>(Main(), [](IPreviewControl& c) {
+      auto r = std::make_unique<T3DFXPRenderer>(c);
+      r->PickOutlines = true;
+      return r;
+    });
     Main().SetPreview(&preview->Preview());
     preview->SetMainWindow(mainWindow.get());
     mainWindow->show();
@@ -108,13 +115,6 @@ TEST_F(PreviewWindowTest, OpensFromItsMenuItemAndShowsTheLevelInWireframe) {
   T3DFXPRenderer& r = Open();
   EXPECT_TRUE(preview->Preview().IsActive());
   EXPECT_EQ(preview->Canvas()->size(), QSize(320, 240));
-  // The wireframe back-end stands in for the textured default and says so.
-  EXPECT_TRUE(r.PickOutlines);
-  const auto& lines = RecordedMessages().lines;
-  EXPECT_NE(std::find(lines.begin(), lines.end(),
-                      "Info: The Direct3D 3D preview is not available yet; the wireframe preview "
-                      "is shown"),
-            lines.end());
   // The camera stands on the player start; the room's outlines are drawn.
   EXPECT_EQ(r.CamZ, 0.1);
   ASSERT_EQ(r.SCList.Count(), 1);
@@ -249,6 +249,32 @@ TEST_F(PreviewWindowTest, ThePictureFollowsTheWindowsSize) {
   Click({260, 195});
   ASSERT_GE(Main().CurSF, 0);
   EXPECT_NEAR(Level->sectors[0]->surfaces[Main().CurSF]->normal.y, -1, 1e-9);
+}
+
+} // namespace
+} // namespace mox
+
+namespace mox {
+namespace {
+
+// The default choice (P3DAPI 0) is the textured back-end. It needs OpenGL: where the platform
+// gives a context it comes up, else the window logs why as an Error and stays hidden.
+TEST_F(PreviewWindowTest, TheDefaultBackEndIsTheTexturedOne) {
+  P3DAPI = 0;
+  TPreviewWindow textured(Main());
+  textured.Preview().ShowPreview();
+  Settle();
+  if (textured.Control().CreateRMHost(8, 8)) {
+    EXPECT_NE(dynamic_cast<TD3DRenderer*>(textured.Preview().Renderer.get()), nullptr);
+    EXPECT_TRUE(textured.isVisible());
+  } else {
+    EXPECT_FALSE(textured.Preview().IsActive());
+    EXPECT_FALSE(textured.isVisible());
+    EXPECT_EQ(RecordedMessages().lines.back(),
+              "Error: DirectX call failed: 88760315\rD3DRMERR_BADDEVICE In createDeviceandView "
+              "when creating device");
+  }
+  textured.hide();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The application object's map camera, editing grid and 3D preview camera. Values a client
 // sets must be finite numbers: one NaN would spoil the view for good.
 
+#include "automation/core/ClientValues.h"
 #include "automation/core/EditorReach.h"
 #include "automation/core/MoxApp.h"
 #include "editor/main/MoxMain.h"
@@ -19,11 +20,6 @@ TRenderer& MapRenderer() {
   TMoxMain& main = EditorMain();
   if (!main.Renderer) throw EMoxError("The map view has no renderer");
   return *main.Renderer;
-}
-
-void CheckFinite(std::initializer_list<double> values) {
-  for (double v : values)
-    if (!std::isfinite(v)) throw EMoxError("Not a finite number");
 }
 
 // The renderer's three axes of the grid (x, y, normal) or of the camera (x, y, z), and their

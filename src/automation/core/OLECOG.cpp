@@ -1,6 +1,9 @@
 #include "automation/core/OLECOG.h"
 
+#include "automation/core/ClientValues.h"
 #include "editor/main/MoxMain.h"
+#include "level/base/Exceptions.h"
+#include "level/formats/WriteGuards.h"
 #include "level/model/Level.h"
 
 namespace mox {
@@ -27,7 +30,11 @@ std::string TOLECOG::GetValue(int i) {
 }
 
 bool TOLECOG::SetValue(int i, const std::string& text) {
-  return Value(i).MoxVal(text);
+  TCOGValue& v = Value(i);
+  // A text the level's files cannot hold as the value is refused as one that does not parse; a
+  // reference is read as numbers (a surface's as two words), which they always hold.
+  if (!v.IsReference() && !ValueTextFault(v.vtype, text).empty()) return false;
+  return v.MoxVal(text);
 }
 
 std::string TOLECOG::GetValueName(int i) {
@@ -48,7 +55,9 @@ void TOLECOG::SetValueType(int i, const std::string& keyword) {
 }
 
 void TOLECOG::SetValueName(int i, const std::string& name) {
-  Value(i).Name = name;
+  TCOGValue& v = Value(i);
+  CheckWord(name);
+  v.Name = name;
 }
 
 int TOLECOG::AddValue(const std::string& name, const std::string& value, const std::string& type) {
@@ -60,10 +69,17 @@ int TOLECOG::AddValue(const std::string& name, const std::string& value, const s
 void TOLECOG::InsertValue(int i, const std::string& name, const std::string& value,
                           const std::string& type) {
   TCOG& c = Cog();
+  CheckWord(name);
+  CheckWord(type);
   auto v = std::make_unique<TCOGValue>();
   v->Name = name;
   v->vtype = GetCOGValueType(type);
   v->cogtype = GetCOGType(type);
+  if (!v->IsReference()) {
+    CheckWord(value);
+    // A word is refused only for a number that is not finite.
+    if (!ValueTextFault(v->vtype, value).empty()) throw EMoxError("Not a finite number");
+  }
   v->Val(value);
   c.vals.Insert(i, std::move(v));
 }
@@ -81,7 +97,9 @@ std::string TOLECOG::Get_FileName() {
 }
 
 void TOLECOG::Set_FileName(const std::string& value) {
-  Cog().FileName = value;
+  TCOG& c = Cog();
+  CheckWord(value);
+  c.FileName = value;
 }
 
 } // namespace mox

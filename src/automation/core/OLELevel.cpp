@@ -1,5 +1,6 @@
 #include "automation/core/OLELevel.h"
 
+#include "automation/core/ClientValues.h"
 #include "automation/core/OLECOG.h"
 #include "automation/core/OLELight.h"
 #include "automation/core/OLESector.h"
@@ -207,6 +208,7 @@ int TOLELevel::AddLight() {
 
 int TOLELevel::AddCOG(const std::string& fileName) {
   TJKLevel& lev = Lev();
+  CheckWord(fileName);
   auto cog = std::make_unique<TCOG>();
   cog->FileName = fileName;
   TCOGFile script;
@@ -239,6 +241,7 @@ std::string TOLELevel::GetLayerName(int i) {
 
 int TOLELevel::AddLayer(const std::string& name) {
   TJKLevel& lev = Lev();
+  CheckLine(name);
   const int before = lev.Layers.Count();
   const int layer = lev.AddLayer(name);
   if (lev.Layers.Count() != before) {
@@ -270,6 +273,7 @@ std::string TOLELevel::Get_MasterCMP() {
 
 void TOLELevel::Set_MasterCMP(const std::string& name) {
   TJKLevel& lev = Lev();
+  CheckWord(name);
   if (lev.MasterCMP == name) return;
   lev.MasterCMP = name;
   hooks::LevelChanged();

@@ -1,5 +1,6 @@
 #include "automation/core/OLELight.h"
 
+#include "automation/core/ClientValues.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 
@@ -25,6 +26,7 @@ void TOLELight::GetXYZ(double& x, double& y, double& z) {
 
 void TOLELight::SetXYZ(double x, double y, double z) {
   TMoxLight& l = Light();
+  CheckFinite({x, y, z});
   l.X = x;
   l.Y = y;
   l.Z = z;
@@ -39,6 +41,7 @@ void TOLELight::GetRGB(double& r, double& g, double& b) {
 
 void TOLELight::SetRGB(double r, double g, double b) {
   TMoxLight& l = Light();
+  CheckFinite({r, g, b});
   l.R = ToSingle(r);
   l.G = ToSingle(g);
   l.B = ToSingle(b);
@@ -52,6 +55,7 @@ void TOLELight::GetIntensity(double& intensity, double& rgbIntensity) {
 
 void TOLELight::SetIntensity(double intensity, double rgbIntensity) {
   TMoxLight& l = Light();
+  CheckFinite({intensity, rgbIntensity});
   l.Intensity = intensity;
   l.RGBIntensity = ToSingle(rgbIntensity);
 }
@@ -84,7 +88,9 @@ double TOLELight::Get_Range() {
   return Light().Range;
 }
 void TOLELight::Set_Range(double value) {
-  Light().Range = value;
+  TMoxLight& l = Light();
+  CheckFinite({value});
+  l.Range = value;
 }
 int TOLELight::Get_Layer() {
   return Light().Layer;

@@ -1,5 +1,6 @@
 #include "automation/core/OLESector.h"
 
+#include "automation/core/ClientValues.h"
 #include "automation/core/OLELevel.h"
 #include "automation/core/OLESurface.h"
 #include "editor/ops/Delete.h"
@@ -47,6 +48,7 @@ TOLESurface* TOLESector::GetSurface(int i) {
 
 int TOLESector::AddVertex(double x, double y, double z) {
   TJKSector& s = Sector();
+  CheckFinite({x, y, z});
   TJKVertex* v = s.NewVertex();
   v->x = x;
   v->y = y;
@@ -77,6 +79,7 @@ void TOLESector::GetVertex(int i, double& x, double& y, double& z) {
 
 void TOLESector::SetVertex(int i, double x, double y, double z) {
   TJKVertex* v = Sector().vertices[i];
+  CheckFinite({x, y, z});
   v->x = x;
   v->y = y;
   v->z = z;
@@ -99,6 +102,7 @@ void TOLESector::GetTint(double& r, double& g, double& b) {
 
 void TOLESector::SetTint(double r, double g, double b) {
   TTint& tint = Sector().Tint;
+  CheckFinite({r, g, b});
   tint.R = r;
   tint.G = g;
   tint.B = b;
@@ -131,31 +135,41 @@ double TOLESector::Get_Ambient() {
   return Sector().Ambient;
 }
 void TOLESector::Set_Ambient(double value) {
-  Sector().Ambient = value;
+  TJKSector& s = Sector();
+  CheckFinite({value});
+  s.Ambient = value;
 }
 double TOLESector::Get_ExtraLight() {
   return Sector().ExtraLight;
 }
 void TOLESector::Set_ExtraLight(double value) {
-  Sector().ExtraLight = value;
+  TJKSector& s = Sector();
+  CheckFinite({value});
+  s.ExtraLight = value;
 }
 std::string TOLESector::Get_ColorMap() {
   return Sector().ColorMap;
 }
 void TOLESector::Set_ColorMap(const std::string& value) {
-  Sector().ColorMap = value;
+  TJKSector& s = Sector();
+  CheckWord(value);
+  s.ColorMap = value;
 }
 std::string TOLESector::Get_Sound() {
   return Sector().Sound;
 }
 void TOLESector::Set_Sound(const std::string& value) {
-  Sector().Sound = value;
+  TJKSector& s = Sector();
+  CheckWord(value);
+  s.Sound = value;
 }
 double TOLESector::Get_Volume() {
   return Sector().Volume;
 }
 void TOLESector::Set_Volume(double value) {
-  Sector().Volume = value;
+  TJKSector& s = Sector();
+  CheckFinite({value});
+  s.Volume = value;
 }
 int TOLESector::Get_Layer() {
   return Sector().Layer;

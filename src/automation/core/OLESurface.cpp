@@ -1,5 +1,6 @@
 #include "automation/core/OLESurface.h"
 
+#include "automation/core/ClientValues.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 
@@ -137,6 +138,7 @@ void TOLESurface::GetVertexUV(int i, double& u, double& v) {
 
 void TOLESurface::SetVertexUV(int i, double u, double v) {
   TTXVertex& t = Corner(i);
+  CheckFinite({u, v});
   t.u = ToSingle(u);
   t.v = ToSingle(v);
 }
@@ -146,7 +148,9 @@ double TOLESurface::GetVertexLight(int i) {
 }
 
 void TOLESurface::SetVertexLight(int i, double intensity) {
-  Corner(i).Intensity = ToSingle(intensity);
+  TTXVertex& t = Corner(i);
+  CheckFinite({intensity});
+  t.Intensity = ToSingle(intensity);
 }
 
 void TOLESurface::GetVertexRGB(int i, double& r, double& g, double& b) {
@@ -158,6 +162,7 @@ void TOLESurface::GetVertexRGB(int i, double& r, double& g, double& b) {
 
 void TOLESurface::SetVertexRGB(int i, double r, double g, double b) {
   TTXVertex& t = Corner(i);
+  CheckFinite({r, g, b});
   t.R = ToSingle(r);
   t.G = ToSingle(g);
   t.B = ToSingle(b);
@@ -212,19 +217,24 @@ std::string TOLESurface::Get_Material() {
   return Surface().Material;
 }
 void TOLESurface::Set_Material(const std::string& value) {
-  Surface().Material = value;
+  TJKSurface& s = Surface();
+  CheckWord(value);
+  s.Material = value;
 }
 double TOLESurface::Get_ExtraLight() {
   return Surface().ExtraLight;
 }
 void TOLESurface::Set_ExtraLight(double value) {
-  Surface().ExtraLight = value;
+  TJKSurface& s = Surface();
+  CheckFinite({value});
+  s.ExtraLight = value;
 }
 double TOLESurface::Get_TXScale() {
   return Surface().UScale;
 }
 void TOLESurface::Set_TXScale(double value) {
   TJKSurface& s = Surface();
+  CheckFinite({value});
   s.UScale = ToSingle(value);
   s.VScale = ToSingle(value);
 }
@@ -232,13 +242,17 @@ double TOLESurface::Get_UScale() {
   return Surface().UScale;
 }
 void TOLESurface::Set_UScale(double value) {
-  Surface().UScale = ToSingle(value);
+  TJKSurface& s = Surface();
+  CheckFinite({value});
+  s.UScale = ToSingle(value);
 }
 double TOLESurface::Get_VScale() {
   return Surface().VScale;
 }
 void TOLESurface::Set_VScale(double value) {
-  Surface().VScale = ToSingle(value);
+  TJKSurface& s = Surface();
+  CheckFinite({value});
+  s.VScale = ToSingle(value);
 }
 double TOLESurface::Get_NormalX() {
   return Surface().normal.x;

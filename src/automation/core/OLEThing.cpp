@@ -1,5 +1,8 @@
 #include "automation/core/OLEThing.h"
 
+#include "automation/core/ClientValues.h"
+#include "level/base/Exceptions.h"
+#include "level/formats/WriteGuards.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 
@@ -7,8 +10,17 @@ namespace mox {
 
 namespace {
 
+// The value a thing is given as name "=" data: both must be words of the level's files, and the
+// name holds no '=' of its own.
 std::unique_ptr<TTplValue> ParseValue(const std::string& name, const std::string& data) {
-  return ParseTplValue(name + "=" + data);
+  CheckWord(name);
+  if (name.find('=') != std::string::npos)
+    throw EMoxError("Not a valid name: " + QuotedText(name) + " holds a '='");
+  CheckWord(data);
+  std::unique_ptr<TTplValue> v = ParseTplValue(name + "=" + data);
+  // A word is refused only for a number in it (of a frame) that is not finite.
+  if (!ValueTextFault(v->vtype, data).empty()) throw EMoxError("Not a finite number");
+  return v;
 }
 
 } // namespace
@@ -32,6 +44,7 @@ void TOLEThing::GetXYZ(double& x, double& y, double& z) {
 
 void TOLEThing::SetXYZ(double x, double y, double z) {
   TThing& t = Thing();
+  CheckFinite({x, y, z});
   t.X = x;
   t.Y = y;
   t.Z = z;
@@ -46,6 +59,7 @@ void TOLEThing::GetOrient(double& pch, double& yaw, double& rol) {
 
 void TOLEThing::SetOrient(double pch, double yaw, double rol) {
   TThing& t = Thing();
+  CheckFinite({pch, yaw, rol});
   t.PCH = pch;
   t.YAW = yaw;
   t.ROL = rol;
@@ -131,7 +145,9 @@ std::string TOLEThing::Get_Template() {
   return Thing().Template;
 }
 void TOLEThing::Set_Template(const std::string& value) {
-  Thing().Template = value;
+  TThing& t = Thing();
+  CheckWord(value);
+  t.Template = value;
 }
 int TOLEThing::Get_layer() {
   return Thing().layer;

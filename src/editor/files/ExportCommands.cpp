@@ -61,6 +61,30 @@ std::string AbsoluteFolder(const std::string& folder) {
   return path;
 }
 
+// Renames a stray JKL to the first free name stray + ".~N" beside it, with an Info naming both;
+// a Warning when it cannot.
+void MoveStrayJkl(const std::string& stray, const std::string& target) {
+  const std::string from = ResolveDiskPath(stray);
+  std::string to;
+  for (int n = 1; n < 1000 && to.empty(); ++n) {
+    std::error_code ec;
+    const std::string name = from + ".~" + std::to_string(n);
+    if (!fs::exists(fs::symlink_status(name, ec))) to = name;
+  }
+  std::error_code ec;
+  if (to.empty())
+    ec = std::make_error_code(std::errc::file_exists);
+  else
+    fs::rename(from, to, ec);
+  if (ec) {
+    PanMessage(mkWarning, "Couldn't rename " + from + ", which the game would read in place of " +
+                              ResolveDiskPath(target) + ": " + ec.message());
+    return;
+  }
+  PanMessage(mkInfo, "Renamed " + from + " to " + to + ", so that the game reads " +
+                         ResolveDiskPath(target));
+}
+
 } // namespace
 
 void TMoxMain::InstallExportCommands() {
@@ -88,16 +112,12 @@ bool TMoxMain::SaveJKL() {
       SameText(ExtractFileExt(LevelFile), ".jkl") ? LevelFile : ProjectDir + "jkl\\" + jklName;
   ForceDirectories(ExtractFilePath(target));
   Level->SaveToJKL(target);
-  // A JKL of the same name directly in the project folder would go into the container beside
-  // the new one. It goes only now that the new one is written, and never when it is the target
-  // itself (the user's own level file).
-  const std::string stray = ProjectDir + jklName;
-  if (!SameDiskFile(stray, target) && GameDiskFileExists(stray)) {
-    std::error_code ec;
-    fs::remove(ResolveDiskPath(stray), ec);
-    if (ec) PanMessage(mkWarning, "Couldn't delete " + stray + ": " + ec.message());
-  }
   PanMessage(mkInfo, "Saved " + ResolveDiskPath(target));
+  // A JKL of the same name directly in the project folder would go into the container beside
+  // the new one, and the game would read it first. It may be the very file the user opened, so
+  // it is never deleted: once the new one is written it is renamed to a free name beside it.
+  const std::string stray = ProjectDir + jklName;
+  if (!SameDiskFile(stray, target) && GameDiskFileExists(stray)) MoveStrayJkl(stray, target);
   return true;
 }
 

@@ -5,25 +5,30 @@
 #include "editor/main/MoxMain.h"
 #include "editor/render/Renderer.h"
 #include "editor/undo/Undo.h"
-#include "level/files/ContainerCache.h"
 #include "level/base/Exceptions.h"
-#include "level/files/Files.h"
-#include "level/resources/GameMode.h"
-#include "level/model/Level.h"
 #include "level/base/MathUtils.h"
 #include "level/base/Messages.h"
+#include "level/base/StringList.h"
+#include "level/files/ContainerCache.h"
+#include "level/files/Files.h"
+#include "level/files/ReplacingFile.h"
 #include "level/formats/Model3DO.h"
+#include "level/geometry/SectorQueries.h"
+#include "level/model/Level.h"
+#include "level/resources/GameMode.h"
 #include "level/resources/ModelCache.h"
 #include "level/resources/ResourceSearch.h"
-#include "level/geometry/SectorQueries.h"
 #include "level/resources/Settings.h"
-#include "level/base/StringList.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace mox {
 
@@ -39,20 +44,19 @@ bool DiskExists(const std::string& path) {
   return fs::exists(ResolveDiskPath(path), ec);
 }
 
-// Copies a disk file through a temporary file beside the target, renamed over it at the end, so
-// a failed copy never leaves a half-written target.
+// Copies a disk file through a replacing file, so a failed copy never leaves a half-written
+// target.
 void CopyDiskFile(const std::string& from, const std::string& to) {
-  const fs::path source = ResolveDiskPath(from);
-  const fs::path target = ResolveDiskPath(to);
-  fs::path temp = target;
-  temp += ".tmp~";
-  std::error_code ec;
-  fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
-  if (!ec) fs::rename(temp, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    throw EInOutError("Can't copy " + from + " to " + to + ": " + ec.message());
+  try {
+    std::unique_ptr<TDiskFile> in = TDiskFile::Create(from);
+    TReplacingFile out(ResolveDiskPath(to));
+    std::vector<char> buf(1 << 16);
+    while (const int32_t n = in->Fread(buf.data(), static_cast<int32_t>(buf.size())))
+      out.Write(std::string_view(buf.data(), static_cast<size_t>(n)));
+    in->FClose();
+    out.Commit();
+  } catch (const std::exception& e) {
+    throw EInOutError("Can't copy " + from + " to " + to + ": " + e.what());
   }
 }
 
@@ -89,25 +93,40 @@ void RefuseDamagedTarget(const std::string& damaged, const std::string& path) {
 }
 
 // Writes the project over an existing file, which becomes its backup only once the new file is
-// whole: a failed write leaves both the file and its older backup as they were.
-void SaveMoxWithBackup(const std::string& path) {
-  if (!DiskExists(path)) {
-    Level->SaveToMox(path);
-    return;
+// whole: a failed write leaves both the file and its older backup as they were. A link is
+// followed: the file it names is replaced and gets its backup beside it, and the link stays.
+// When the backup cannot be made the user chooses: Yes saves without one, No keeps the file as
+// it is and the level unsaved (false).
+bool SaveMoxWithBackup(const std::string& path) {
+  const std::string target = ResolveLinks(ResolveDiskPath(path));
+  if (!DiskExists(target)) {
+    Level->SaveToMox(target);
+    return true;
   }
-  const std::string fresh = path + ".new~";
+  const std::string fresh = target + ".new~";
   Level->SaveToMox(fresh);
-  const std::string backup = BackupFile(path);
+  std::error_code ignored;
+  const std::string backup = BackupFileName(target);
+  // rename replaces an older backup in one step, so the old one is kept if this fails.
+  const bool backedUp = std::rename(target.c_str(), backup.c_str()) == 0;
+  if (!backedUp) {
+    const std::string reason = ErrnoText(errno);
+    if (MsgBox("Cannot make the backup copy " + backup + ": " + reason + ". Save " + path +
+                   " without a backup copy?",
+               kBoxCaption, MB_YESNO | MB_ICONWARNING) != IDYES) {
+      fs::remove(fresh, ignored);
+      return false;
+    }
+  }
   std::error_code ec;
-  fs::rename(ResolveDiskPath(fresh), ResolveDiskPath(path), ec);
+  fs::rename(fresh, target, ec);
   if (ec) {
     // The file moved aside goes back, so the project keeps its file.
-    std::error_code ignored;
-    if (!backup.empty() && !DiskExists(path))
-      fs::rename(ResolveDiskPath(backup), ResolveDiskPath(path), ignored);
-    fs::remove(ResolveDiskPath(fresh), ignored);
+    if (backedUp && !DiskExists(target)) fs::rename(backup, target, ignored);
+    fs::remove(fresh, ignored);
     throw EInOutError("Can't replace " + path + ": " + ec.message());
   }
+  return true;
 }
 
 } // namespace
@@ -313,19 +332,19 @@ bool TMoxMain::SaveProject(bool askName) {
   RefuseDamagedTarget(DamagedFile, path);
   // The episode file comes first: when it cannot be written, the project file stays as it was.
   WriteDefaultEpisode(ExtractFilePath(path), ChangeFileExt(ExtractFileName(path), ".jkl"));
-  SaveProjectTo(path, !askName);
-  return true;
+  return SaveProjectTo(path, !askName);
 }
 
-void TMoxMain::SaveProjectTo(const std::string& given, bool backup) {
+bool TMoxMain::SaveProjectTo(const std::string& given, bool backup) {
   const std::string path = AbsoluteLevelPath(given);
   RefuseDamagedTarget(DamagedFile, path);
   // Without a layer list the level keeps the visibility line it has.
   Level->LVIS = FileParts.GetLayerVisibility.Or(Level->LVIS);
-  if (backup)
-    SaveMoxWithBackup(path);
-  else
+  if (backup) {
+    if (!SaveMoxWithBackup(path)) return false;
+  } else {
     Level->SaveToMox(path);
+  }
   NeedSaveAs = false;
   NeverSaved = false;
   Changed = false;
@@ -333,6 +352,7 @@ void TMoxMain::SaveProjectTo(const std::string& given, bool backup) {
   DamagedFile.clear();
   AddRecent(path);
   UpdateCaption();
+  return true;
 }
 
 bool TMoxMain::ConfirmSave() {

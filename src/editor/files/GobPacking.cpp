@@ -141,6 +141,16 @@ private:
   std::unordered_map<std::string, size_t> index_;
 };
 
+// A file whose name holds '>' cannot be opened by its path, in which '>' joins a container and
+// an inner path: it is left out with a Warning naming it.
+bool Packable(const std::string& projectDir, const std::string& diskPath) {
+  if (diskPath.find('>') == std::string::npos) return true;
+  std::string shown = projectDir + diskPath;
+  std::replace(shown.begin(), shown.end(), '\\', '/');
+  PanMessage(mkWarning, "Not packed: " + shown + " (a file name holding '>' cannot be opened)");
+  return false;
+}
+
 } // namespace
 
 bool ProjectRootFolder(const std::string& fileName, std::string& folder) {
@@ -165,7 +175,7 @@ TGobPlan CollectProjectFiles(const std::string& projectDir) {
   ListDirFiles(projectDir, "*.*", files);
   for (const auto& file : files) {
     std::string folder;
-    if (!ProjectRootFolder(file.str, folder)) continue;
+    if (!ProjectRootFolder(file.str, folder) || !Packable(projectDir, file.str)) continue;
     if (folder == "jkl\\") ++plan.JklCount;
     builder.Add(folder + file.str, file.str);
   }
@@ -174,6 +184,7 @@ TGobPlan CollectProjectFiles(const std::string& projectDir) {
     for (const std::string& variant : FolderVariants(projectDir, scan.Folder)) {
       ListDirFiles(projectDir + variant, scan.Masks, files);
       for (const auto& file : files) {
+        if (!Packable(projectDir, variant + file.str)) continue;
         if (jkl) ++plan.JklCount;
         builder.Add(std::string(scan.Folder) + file.str, variant + file.str);
       }

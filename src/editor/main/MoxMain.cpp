@@ -428,7 +428,8 @@ void TMoxMain::Preview3DClick() {
 }
 
 void TMoxMain::LevelHeaderClick() {
-  // The Level Header dialog is modal; true when it changed the header.
+  // The Level Header dialog is modal and marks the level changed itself; true when it changed the
+  // master colormap, which the preview's palette comes from.
   if (!ShowOtherWindow(TMoxWindow::LevelHeader)) return;
   ReloadLevel();
   LevelChanged();

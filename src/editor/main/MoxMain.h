@@ -193,11 +193,13 @@ public:
   // saved.
   bool OpenLevel(const std::string& path, int mode = 0);
   // Chooses the project file name (asking when askName) and saves; false when the dialog was
-  // cancelled.
+  // cancelled or the user kept the file when its backup could not be made.
   bool SaveProject(bool askName);
   // Writes the project file and takes it as the level's file; with backup, an existing file
-  // becomes its backup once the new one is whole. Raises when it cannot (never over DamagedFile).
-  void SaveProjectTo(const std::string& path, bool backup = false);
+  // becomes its backup once the new one is whole, and when no backup can be made the user is
+  // asked whether to save without one (No: false, nothing written). Raises when it cannot
+  // (never over DamagedFile).
+  bool SaveProjectTo(const std::string& path, bool backup = false);
   bool SaveLevel();
   // True when the caller may drop the current level (asks to save a changed one).
   bool ConfirmSave();

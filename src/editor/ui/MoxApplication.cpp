@@ -2,6 +2,7 @@
 
 #include "editor/main/MoxMain.h"
 #include "level/base/Messages.h"
+#include "platform/StackWords.h"
 
 #include <cxxabi.h>
 
@@ -34,17 +35,20 @@ std::string ExceptionClassName(const std::exception& e) {
 void ReportCurrentException() {
   std::string className = "unknown exception";
   std::string message;
+  uintptr_t site = 0;
   try {
     throw;
   } catch (const std::exception& e) {
     className = ExceptionClassName(e);
     message = e.what();
+    // The most-derived object is the one that was thrown.
+    site = ThrowSiteOf(dynamic_cast<const void*>(&e));
   } catch (...) {
   }
   // The report itself must not throw out of the event loop either.
   try {
     if (MoxMain)
-      MoxMain->AppException(className, message);
+      MoxMain->AppException(className, message, AddressText(site));
     else
       PanMessage(mkError, className + ": " + message);
   } catch (...) {

@@ -17,8 +17,9 @@ public:
 
 // The readable class name of an exception.
 std::string ExceptionClassName(const std::exception& e);
-// Hands the exception being handled to MoxMain's AppException, or without a main window to the
-// message log as an Error with its class and message.
+// Hands the exception being handled, with the address it was thrown from, to MoxMain's
+// AppException, or without a main window to the message log as an Error with its class and
+// message.
 void ReportCurrentException();
 
 } // namespace mox

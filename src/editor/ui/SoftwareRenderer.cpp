@@ -49,6 +49,16 @@ void TImageCanvas::Attach() {
   stride_ = image_.bytesPerLine() / 4;
 }
 
+void TImageCanvas::DrawImage(const QImage& picture) {
+  if (!bits_) return;
+  const QImage source = picture.format() == QImage::Format_RGB32
+                            ? picture
+                            : picture.convertToFormat(QImage::Format_RGB32);
+  const int w = std::min(width_, source.width()), h = std::min(height_, source.height());
+  for (int y = 0; y < h; ++y)
+    std::copy_n(reinterpret_cast<const uint32_t*>(source.constScanLine(y)), w, bits_ + y * stride_);
+}
+
 void TImageCanvas::SetPenColor(TRendererRGB c) {
   pen_ = ToPixel(c);
 }

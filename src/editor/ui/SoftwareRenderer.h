@@ -29,6 +29,8 @@ public:
   void SetPixel(int X, int Y) override;
   void Rectangle(int L, int T, int R, int B) override;
   void Present() override;
+  // The picture copied in at the top left corner, as far as both reach.
+  void DrawImage(const QImage& picture);
 
   // The live image: the next drawing writes into it, so keep a frame with QImage::copy().
   const QImage& Image() const { return image_; }

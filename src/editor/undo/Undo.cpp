@@ -104,7 +104,7 @@ void RebuildGeometry(TJKLevel& level, TJKSector& sector, const TGeoSnapshot& g) 
 
 void RestoreThing(TJKLevel& level, TThing& t, const TThingRec& r, int sectorID) {
   ApplyThingRec(t, r);
-  // By ID: a sector that undo re-created stands at the end of the list, not at its old position.
+  // By ID: the sector may have been re-created by the same undo.
   const int sc = r.Sector >= 0 ? level.GetSectorByID(sectorID) : -1;
   t.Sec = sc >= 0 ? level.sectors.GetItem(sc) : nullptr;
 }
@@ -114,6 +114,30 @@ void RestoreThing(TJKLevel& level, TThing& t, const TThingRec& r, int sectorID) 
 void MarkDeleted(TUndoObjList& list, int id) {
   const int i = list.FindObjID(id);
   if (i >= 0 && list.GetObj(i)->kind == ucChanged) list.GetObj(i)->kind = ucDeleted;
+}
+
+// Puts an object that undo re-creates back at the position it was deleted from (the end when
+// the list has become shorter, or when no position was recorded).
+template <class List, class T> T* PutBack(List& list, std::unique_ptr<T> item, int index) {
+  if (index < 0 || index > list.Count()) index = list.Count();
+  return list.Insert(index, std::move(item));
+}
+
+// The position of an object in its list, by its position number first when it has one.
+template <class List, class T> int PositionOf(const List& list, const T* item, int hint) {
+  if (hint >= 0 && hint < list.Count() && list.GetItem(hint) == item) return hint;
+  return list.IndexOf(item);
+}
+
+// Notes the position and the order of a deletion in the list's change of the object, when that
+// change is a deletion without a position yet.
+void NoteDeletion(TUndoObjList& list, int id, int position) {
+  const int i = list.FindObjID(id);
+  if (i < 0) return;
+  TUndoChange* c = list.GetObj(i);
+  if (c->kind != ucDeleted || c->index >= 0 || position < 0) return;
+  c->index = position;
+  c->order = ++CurUndoRec->deletions;
 }
 
 bool InStack(const TUndoRec* rec) {
@@ -206,7 +230,7 @@ void TLightUndo::Undo(int id) {
       std::unique_ptr<TMoxLight> l = level->NewLight();
       l->ID = id;
       ApplyLightRec(*l, rec);
-      level->Lights.Add(std::move(l));
+      PutBack(level->Lights, std::move(l), index);
     } else {
       if (i < 0) return;
       ApplyLightRec(*level->Lights.GetItem(i), rec);
@@ -236,7 +260,7 @@ void TThingUndo::Undo(int id) {
     std::unique_ptr<TThing> t = level->NewThing();
     t->ID = id;
     RestoreThing(*level, *t, rec, sectorID);
-    TThing* p = level->Things.Add(std::move(t));
+    TThing* p = PutBack(level->Things, std::move(t), index);
     level->RenumThings();
     hooks::ThingAdded(p);
   } else {
@@ -298,7 +322,7 @@ void TSecGeoUndo::Undo(int id) {
     std::unique_ptr<TJKSector> s = level->NewSector();
     s->ID = id;
     RebuildGeometry(*level, *s, g);
-    TJKSector* p = level->sectors.Add(std::move(s));
+    TJKSector* p = PutBack(level->sectors, std::move(s), index);
     level->RenumSecs();
     hooks::SectorAdded(p);
   } else {
@@ -348,6 +372,9 @@ void SaveUndoForSector(TJKSector* sector, int kind, int what) {
     });
     // Undo rebuilds the surfaces by position: the COG values naming them follow.
     if (first && kind != ucCreated) SaveUndoForCogsOfSector(*sector);
+    if (kind == ucDeleted && Level)
+      NoteDeletion(CurUndoRec->scgchanges, sector->ID,
+                   PositionOf(Level->sectors, sector, sector->num));
   }
   if (what & uwValues) {
     SaveUndoChange(&TUndoRec::scvchanges, sector->ID, [&] {
@@ -366,6 +393,8 @@ void SaveUndoForThing(TThing* thing, int kind) {
     c->SaveUndo(*thing, kind);
     return c;
   });
+  if (kind == ucDeleted && Level)
+    NoteDeletion(CurUndoRec->thchanges, thing->ID, PositionOf(Level->Things, thing, thing->num));
 }
 
 void SaveUndoForLight(TMoxLight* light, int kind) {
@@ -376,6 +405,8 @@ void SaveUndoForLight(TMoxLight* light, int kind) {
     c->SaveUndo(*light, kind);
     return c;
   });
+  if (kind == ucDeleted && Level)
+    NoteDeletion(CurUndoRec->ltchanges, light->ID, PositionOf(Level->Lights, light, -1));
 }
 
 void ApplyUndo() {
@@ -399,7 +430,18 @@ void ApplyUndo() {
        {&TUndoRec::scgchanges, &TUndoRec::scvchanges, &TUndoRec::ltchanges, &TUndoRec::thchanges,
         &TUndoRec::cgchanges}) {
     const TUndoObjList& l = rec->*list;
-    for (int i = 0; i < l.Count(); ++i)
+    // Deleted objects go back where they were in the reverse order of their deletions, once
+    // the other changes (the removal of created objects among them) are undone.
+    std::vector<int> deleted;
+    for (int i = 0; i < l.Count(); ++i) {
+      if (l.GetObj(i)->index >= 0)
+        deleted.push_back(i);
+      else
+        l.GetObj(i)->Undo(l.GetObjID(i));
+    }
+    std::sort(deleted.begin(), deleted.end(),
+              [&l](int a, int b) { return l.GetObj(a)->order > l.GetObj(b)->order; });
+    for (int i : deleted)
       l.GetObj(i)->Undo(l.GetObjID(i));
   }
 }

@@ -52,6 +52,12 @@ public:
 
   int kind = ucChanged;
   std::vector<uint8_t> data; // the snapshot block; empty for kind 0
+  // For a sector's geometry, a thing or a light that the command deleted: its position in the
+  // level's list just before the deletion, and the record's count of deletions then. Undo puts
+  // such objects back in the reverse order of their deletions, each at its position, so the
+  // level's numbers are those before the command. -1 and 0 for every other change.
+  int index = -1;
+  int order = 0;
 };
 
 // The changes of one kind in a record, owned, with the ID of each change's object beside it.
@@ -79,7 +85,7 @@ public:
 
 // The block is the thing record followed by the whole values text (u32 length and the bytes),
 // so that values beyond the record's 256 characters come back too. The thing's sector comes
-// back by its ID, which stays when undo re-creates the sector at the end of the list.
+// back by its ID, which stays when undo re-creates the sector.
 class TThingUndo : public TUndoChange {
 public:
   void SaveUndo(const TThing& thing, int kind);
@@ -119,6 +125,7 @@ public:
   TUndoObjList cgchanges; // kept for COG changes; nothing records into it yet
   TUndoObjList scvchanges;
   TUndoObjList scgchanges;
+  int deletions = 0; // the deletions recorded so far
 };
 
 // The records, oldest first, and the one snapshots go into (the newest, or none).
@@ -136,7 +143,7 @@ void SaveUndoForLight(TMoxLight* light, int kind);
 void SaveUndoChange(TUndoObjList TUndoRec::*list, int id,
                     const std::function<std::unique_ptr<TUndoChange>()>& make);
 // Undoes the current record (geometry, values, lights, things, then the COG list that later
-// commands fill, each in recording order)
+// commands fill, each in recording order, the deletions with a position last and in reverse)
 // and drops it; its predecessor becomes current. Raises EMoxError while a TUndoScope is open.
 void ApplyUndo();
 void ClearUndoBuffer();

@@ -3,6 +3,7 @@
 #include "level/base/Exceptions.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -165,8 +166,35 @@ std::string TContainerFile::GetShortName() const {
 
 // ---- TContainerCreator
 
+namespace {
+
+// The container writer's output: a TFile that writes, seeks and tells the position in the
+// temporary file of a replacing file.
+class TReplacingOutput : public TFile {
+public:
+  explicit TReplacingOutput(TReplacingFile& out) : out_(out) {}
+  std::string GetFullName() const override { return out_.Target(); }
+  int32_t Fwrite(const void* buffer, int32_t count) override {
+    if (count < 0) throw EInOutError("Invalid write size for " + out_.Target());
+    out_.Write(std::string_view(static_cast<const char*>(buffer), static_cast<size_t>(count)));
+    return count;
+  }
+  int32_t Fpos() const override {
+    if (out_.Position() > INT32_MAX) throw EInOutError("Position beyond 2 GB in " + out_.Target());
+    return static_cast<int32_t>(out_.Position());
+  }
+  void Fseek(int32_t position) override { out_.Seek(position); }
+  // The replacing file closes the output when it is committed.
+  void FClose() override {}
+
+private:
+  TReplacingFile& out_;
+};
+
+} // namespace
+
 TContainerCreator::TContainerCreator(const std::string& path) : out_(ResolveDiskPath(path)) {
-  cf = TDiskFile::CreateWrite(out_.TempPath());
+  cf = std::make_unique<TReplacingOutput>(out_);
 }
 
 TContainerCreator::~TContainerCreator() = default;

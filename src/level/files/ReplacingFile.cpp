@@ -3,6 +3,7 @@
 #include "level/base/Exceptions.h"
 #include "level/files/Files.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -12,6 +13,8 @@
 namespace mox {
 
 namespace {
+
+std::atomic<int64_t> g_writeLimit{-1};
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -27,17 +30,55 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
+// The text of the symbolic link at path, or false when path is no link.
+bool ReadLink(const std::string& path, std::string& text) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+  std::string buf(256, '\0');
+  while (true) {
+    const ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
+    if (n < 0) return false;
+    if (static_cast<size_t>(n) < buf.size()) {
+      buf.resize(static_cast<size_t>(n));
+      text = std::move(buf);
+      return true;
+    }
+    buf.resize(buf.size() * 2);
+  }
+}
+
 } // namespace
 
+std::string ResolveLinks(const std::string& path) {
+  // As many links as the system itself follows in one path.
+  constexpr int kMaxLinks = 40;
+  std::string p = path;
+  std::string link;
+  for (int hop = 0; hop < kMaxLinks; ++hop) {
+    if (!ReadLink(p, link)) return p;
+    p = !link.empty() && link[0] == '/' ? link : FolderOf(p) + link;
+  }
+  throw EInOutError("Cannot replace file " + path + ": " + ErrnoText(ELOOP));
+}
+
+int64_t SetReplacingWriteLimit(int64_t bytes) {
+  return g_writeLimit.exchange(bytes < 0 ? -1 : bytes);
+}
+
 TReplacingFile::TReplacingFile(std::string target) : target_(std::move(target)) {
-  const std::string folder = FolderOf(target_);
-  std::string tmpl = folder + "." + target_.substr(folder.size()) + ".XXXXXX";
+  try {
+    replaced_ = ResolveLinks(target_);
+  } catch (const EInOutError&) {
+    Fail("Cannot create file ", ELOOP);
+  }
+  const std::string folder = FolderOf(replaced_);
+  std::string tmpl = folder + "." + replaced_.substr(folder.size()) + ".XXXXXX";
   fd_ = ::mkstemp(tmpl.data());
   if (fd_ < 0) Fail("Cannot create file ", errno);
   temp_ = std::move(tmpl);
   // mkstemp creates the file for the owner only.
   struct stat st {};
-  const mode_t mode = ::stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+  const mode_t mode = ::stat(replaced_.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
   ::fchmod(fd_, mode);
 }
 
@@ -48,6 +89,13 @@ TReplacingFile::~TReplacingFile() {
 
 void TReplacingFile::Write(std::string_view data) {
   if (fd_ < 0) throw EInOutError("File already closed: " + target_);
+  const int64_t limit = g_writeLimit.load();
+  bool full = false;
+  if (limit >= 0 && pos_ + static_cast<int64_t>(data.size()) > limit) {
+    // What fits goes in, as on a disk that fills up during the write.
+    data = data.substr(0, static_cast<size_t>(pos_ < limit ? limit - pos_ : 0));
+    full = true;
+  }
   size_t done = 0;
   while (done < data.size()) {
     const ssize_t n = ::write(fd_, data.data() + done, data.size() - done);
@@ -56,7 +104,16 @@ void TReplacingFile::Write(std::string_view data) {
       Fail("Cannot write file ", errno);
     }
     done += static_cast<size_t>(n);
+    pos_ += n;
   }
+  if (full) Fail("Cannot write file ", ENOSPC);
+}
+
+void TReplacingFile::Seek(int64_t position) {
+  if (fd_ < 0) throw EInOutError("File already closed: " + target_);
+  if (position < 0 || ::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0)
+    Fail("Cannot seek in file ", position < 0 ? EINVAL : errno);
+  pos_ = position;
 }
 
 void TReplacingFile::Commit() {
@@ -66,9 +123,9 @@ void TReplacingFile::Commit() {
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) Fail("Cannot write file ", errno);
-  if (std::rename(temp_.c_str(), target_.c_str()) != 0) Fail("Cannot replace file ", errno);
+  if (std::rename(temp_.c_str(), replaced_.c_str()) != 0) Fail("Cannot replace file ", errno);
   temp_.clear();
-  SyncFolder(FolderOf(target_));
+  SyncFolder(FolderOf(replaced_));
 }
 
 void TReplacingFile::Fail(const char* what, int err) const {

@@ -171,8 +171,16 @@ void TJKLReader::CheckSectionEnd(const std::string& section) {
 }
 
 TReadResult TJKLReader::Load(const std::string& name) {
-  // A file that cannot be opened raises here, before anything of the level changes.
+  // A file that cannot be opened raises here, before anything of the level changes; so does
+  // one in which no section is named, which holds no level.
   file_ = std::make_unique<TTextFile>(OpenFileByName(name));
+  lines_ = std::make_unique<TJKLLineReader>(*file_);
+  std::string section;
+  if (!lines_->NextSection(section)) {
+    lines_.reset();
+    file_.reset();
+    throw EMoxError("no section of a JKL file was found in it: it holds no level");
+  }
   level_.Clear();
   level_.SetDefaultHeader();
   Progress.Reset(100);
@@ -180,9 +188,7 @@ TReadResult TJKLReader::Load(const std::string& name) {
   std::string error;
   bool failed = false;
   try {
-    lines_ = std::make_unique<TJKLLineReader>(*file_);
-    std::string section;
-    while (lines_->NextSection(section)) {
+    do {
       if (section == "HEADER")
         ReadHeader();
       else if (section == "MATERIALS")
@@ -202,7 +208,7 @@ TReadResult TJKLReader::Load(const std::string& name) {
       else
         lines_->SkipSection();
       CheckSectionEnd(section);
-    }
+    } while (lines_->NextSection(section));
   } catch (const std::exception& e) {
     failed = true;
     error = e.what();

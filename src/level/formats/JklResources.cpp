@@ -3,6 +3,7 @@
 #include "level/formats/JklResources.h"
 
 #include "level/base/Progress.h"
+#include "level/base/TextUtils.h"
 #include "level/formats/GameTextReaders.h"
 #include "level/model/Level.h"
 #include "level/model/Templates.h"
@@ -146,12 +147,14 @@ void TJKLResourceCompiler::ScanCOG(const std::string& name) {
     return; // the resource search has logged a missing script itself
   }
   for (const TCOGValue* v : cf.Vals) {
-    // A cog symbol's value is a number (the index of a placed COG); its default text names a
-    // script, which is followed like the level's own.
-    if (v->cogtype == ctCog)
-      AddName(cogsFound_, v->String);
-    else if (TStringList* list = CogValueList(v->cogtype, l_, tplsFound_))
+    // A cog symbol's value is a number (the index of a placed COG); a default that names a
+    // script rather than such a number is followed like the level's own scripts.
+    if (v->cogtype == ctCog) {
+      int32_t number = 0;
+      if (!ValInt(v->String, number)) AddName(cogsFound_, v->String);
+    } else if (TStringList* list = CogValueList(v->cogtype, l_, tplsFound_)) {
       AddName(*list, v->AsString());
+    }
   }
 }
 
@@ -189,6 +192,13 @@ void TJKLResourceCompiler::Seed() {
     AddName(cogsToScan_, cog->FileName);
   for (const TThing* th : level_.Things)
     AddName(tplsToScan_, th->Template);
+  // The templates the level defines are the game's to create (its scripts' and its weapons'),
+  // named or not by a script the editor can read.
+  std::string name;
+  for (const std::string& line : level_.LevelTemplates) {
+    GetWordFrom(line, 1, name);
+    AddName(tplsToScan_, name);
+  }
   for (const TCOG* cog : level_.Cogs)
     for (const TCOGValue* v : cog->vals)
       if (TStringList* list = CogValueList(v->cogtype, l_, tplsFound_))

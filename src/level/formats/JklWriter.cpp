@@ -12,6 +12,7 @@
 #include "level/formats/JklNoticeBlock.h"
 #include "level/formats/JklPooling.h"
 #include "level/formats/JklResources.h"
+#include "level/formats/WriteGuards.h"
 #include "level/geometry/SectorQueries.h"
 #include "level/model/Level.h"
 #include "level/model/Templates.h"
@@ -158,6 +159,7 @@ public:
     const bool mots = lev_.MotsFormat;
     for (int i = 0; i < lev_.sectors.Count(); ++i) {
       TJKSector* sec = lev_.sectors.GetItem(i);
+      CheckSectorWritable(*sec, i, TLevelFileKind::Jkl);
       g.names.colormaps.Id(sec->ColorMap);
       g.names.sounds.Id(sec->Sound);
       const int base = static_cast<int>(g.positions.size());
@@ -206,6 +208,7 @@ public:
         if (!surf->Adjoin) {
           SetNumber(surf->nadj, -1);
         } else {
+          if (!IsReturned(*surf)) RefuseOneSided(i, j - 1, *surf);
           if (!haveCentre) {
             const std::span<const TVector> own(g.positions.data() + base,
                                                g.positions.size() - static_cast<size_t>(base));
@@ -232,6 +235,28 @@ public:
                                   const TJKSurface& surf) {
     throw EMoxError(Format("Sector %d surface %d %s: the JKL was not written", sector, surface,
                            SurfaceFault(sec, surf)));
+  }
+
+  // Whether the surface's adjoin is a surface of this level that adjoins it back: the game
+  // refuses a level with an adjoin whose mirror is missing.
+  bool IsReturned(const TJKSurface& surf) const {
+    const TJKSurface* other = surf.Adjoin;
+    if (other->Adjoin != &surf) return false;
+    const TJKSector* osec = other->sector;
+    if (!osec || osec->level != &lev_) return false;
+    const int n = osec->num;
+    if (n < 0 || n >= lev_.sectors.Count() || lev_.sectors.GetItem(n) != osec) return false;
+    return osec->surfaces.IndexOf(other) >= 0;
+  }
+
+  [[noreturn]] void RefuseOneSided(int sector, int surface, const TJKSurface& surf) const {
+    const TJKSurface* other = surf.Adjoin;
+    const TJKSector* osec = other->sector;
+    const int os = osec ? lev_.sectors.IndexOf(osec) : -1;
+    const int of = os >= 0 ? osec->surfaces.IndexOf(other) : -1;
+    throw EMoxError(Format("Sector %d surface %d has a one-sided adjoin to sector %d surface %d: "
+                           "the JKL was not written",
+                           sector, surface, os, of));
   }
 
   void Write(TTextWriter& out) {
@@ -542,14 +567,25 @@ private:
   // The templates to write, parent first: a template is ready once its parent and every
   // template its template-valued parameters name have been written (or are "none"). Each pass
   // walks the pending templates from last to first; passes repeat while one writes something.
-  std::vector<const TTemplate*> OrderTemplates() const {
+  // The compiled templates that the library knows are written, and every template the level
+  // defines: from the library, or from the level's own line when the library lacks it, and
+  // after the passes also when its parent or a template it names is nowhere to be found.
+  std::vector<const TTemplate*> OrderTemplates() {
+    TStringList names(true);
+    for (const auto& e : lists_.templates)
+      names.Add(e.str);
+    for (const std::string& line : lev_.LevelTemplates)
+      if (own_.AddFromString(line) >= 0) names.Add(own_.GetItem(own_.Count() - 1)->Name);
     std::vector<const TTemplate*> pending;
-    std::vector<const TTemplate*> emitted;
-    if (!TemplateLib) return emitted;
-    for (const auto& e : lists_.templates) {
-      const int i = TemplateLib->IndexOfName(e.str);
-      if (i >= 0) pending.push_back(TemplateLib->GetItem(i));
+    std::vector<bool> fromLevel;
+    for (const auto& e : names) {
+      const int i = TemplateLib ? TemplateLib->IndexOfName(e.str) : -1;
+      const int k = own_.IndexOfName(e.str);
+      if (i < 0 && k < 0) continue;
+      pending.push_back(i >= 0 ? TemplateLib->GetItem(i) : own_.GetItem(k));
+      fromLevel.push_back(k >= 0);
     }
+    std::vector<const TTemplate*> emitted;
     TStringList done(true);
     auto known = [&done](const std::string& name) {
       int pos = 0;
@@ -567,9 +603,12 @@ private:
         emitted.push_back(t);
         done.Add(t->Name);
         pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(k));
+        fromLevel.erase(fromLevel.begin() + static_cast<std::ptrdiff_t>(k));
         any = true;
       }
     }
+    for (size_t k = pending.size(); k-- > 0;)
+      if (fromLevel[k]) emitted.push_back(pending[k]);
     return emitted;
   }
 
@@ -642,6 +681,7 @@ private:
   TJKLevel& lev_;
   TTextWriter* out_ = nullptr;
   TJKLResourceLists lists_;
+  TTemplates own_; // the level's templates as its own lines define them
   TJKLGeometry& geo_;
   TPoolScratch& scratch_;
   std::vector<int>& vertexNum_;
@@ -660,6 +700,7 @@ void TJKLevel::SaveToJKL(const std::string& path) {
   // the file's lists in arrays of its own.
   RenumSecs();
   RenumThings();
+  CheckLevelValuesWritable(*this, TLevelFileKind::Jkl);
   TWorkspaceLease workspace;
   TJKLWriter writer(*this, *workspace);
   writer.Gather();

@@ -10,6 +10,7 @@
 #include "level/formats/Adjoin.h"
 #include "level/formats/LevelPrefetch.h"
 #include "level/formats/MoxSectorReader.h"
+#include "level/formats/WriteGuards.h"
 #include "level/geometry/TextureMapping.h"
 #include "level/model/Level.h"
 #include "level/model/Templates.h"
@@ -81,6 +82,7 @@ void TJKLevel::SaveToMox(const std::string& path) {
   TTextWriter w(path);
   RenumSecs();
   RenumThings();
+  CheckLevelValuesWritable(*this, TLevelFileKind::Mox);
 
   w.WriteLine("MOX 0.85");
   if (MotsFormat) {
@@ -120,6 +122,7 @@ void TJKLevel::SaveToMox(const std::string& path) {
   for (int k = 0; k < sectors.Count(); ++k) {
     ahead.At(k);
     TJKSector* s = sectors.GetItem(k);
+    CheckSectorWritable(*s, k, TLevelFileKind::Mox);
     if (!allNumbered) s->Renumber();
     w.Str(Dash(s->ColorMap)).Char(' ').Str(Dash(s->Sound)).Char(' ').Decimals(s->Volume, 6);
     w.Char(' ').Hex(s->Flags).Char(' ').Decimals(s->Ambient, 6).Char(' ');
@@ -228,23 +231,31 @@ void TJKLevel::SaveToMox(const std::string& path) {
 
 TReadResult TJKLevel::LoadFromMox(const std::string& name) {
   TTextFile f(OpenFileByName(name));
+  double version = 0.1;
+  SScanF(f.Readln(), "MOX %f", version);
+  std::string line, w1, w2;
+  // Reads up to the next line that opens a section; false at the end of the file.
+  const auto nextSection = [&] {
+    while (!f.Eof()) {
+      line = f.Readln();
+      StripComment(line);
+      FirstTwoWords(line, w1, w2);
+      if (w1 == "SEC:") return true;
+    }
+    return false;
+  };
+  // A file in which no section is named holds no level: it is refused before the level changes.
+  if (!nextSection())
+    throw EMoxError("no section of a project file was found in it: it holds no level");
   Clear();
   TBrokenSurfaces broken;
-  double version = 0.1;
   TFileProgress progress(f);
   Progress.Reset(200);
 
   bool failed = false;
   std::string error;
   try {
-    SScanF(f.Readln(), "MOX %f", version);
-    std::string line, w1, w2;
-    while (!f.Eof()) {
-      line = f.Readln();
-      StripComment(line);
-      FirstTwoWords(line, w1, w2);
-      if (w1 != "SEC:") continue;
-
+    do {
       if (w2 == "MOTS") {
         MotsFormat = true;
       } else if (w2 == "HEADER") {
@@ -349,7 +360,7 @@ TReadResult TJKLevel::LoadFromMox(const std::string& name) {
         LVIS = line;
       }
       SkipToEnd(f, w2);
-    }
+    } while (nextSection());
   } catch (const std::exception& e) {
     failed = true;
     error = e.what();

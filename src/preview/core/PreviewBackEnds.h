@@ -1,7 +1,6 @@
 #pragma once
 // The choice of the 3D preview's back-end by the setting P3DAPI (1 OpenGL, 2 wireframe, any other
-// Direct3D). The wireframe back-end stands in for Direct3D, picking surfaces and things as it
-// would, and an Info message says so.
+// Direct3D, the textured back-end on the retained-mode layer).
 
 #include "preview/core/PreviewRender.h"
 

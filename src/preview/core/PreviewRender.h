@@ -4,6 +4,7 @@
 // scene, one drawable per sector and per thing it was handed, rebuilt from the object's present
 // state on every add and update, and never reads the level on its own.
 
+#include "platform/rm/RMHost.h"
 #include "preview/core/TextureCache.h"
 
 #include <cstdint>
@@ -16,8 +17,9 @@ class TJKSector;
 class TThing;
 class TSFTCanvas;
 
-// The control a back-end draws into: the preview window's client area, or a panel.
-class IPreviewControl {
+// The control a back-end draws into: the preview window's client area, or a panel. As a window
+// of the retained-mode layer it may give a host drawing with OpenGL into its client area.
+class IPreviewControl : public IRMWindow {
 public:
   virtual ~IPreviewControl() = default;
   virtual int ClientWidth() const = 0;

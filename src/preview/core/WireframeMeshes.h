@@ -27,8 +27,7 @@ public:
   void SetCurrent() {}
 };
 
-// One drawn polygon. Index is the surface's index in its sector (for a thing face -1); Anchor is
-// the point a pick measures its distance to (the surface's first corner, the thing's position).
+// One drawn polygon. Index is the surface's index in its sector (for a thing face -1).
 class TSurf {
 public:
   TVXdets& AddVXD() { return corners_.emplace_back(); }
@@ -37,7 +36,6 @@ public:
 
   TGlideTexture* tx = nullptr; // in the back-end's texture cache; not owned
   int Index = -1;
-  TVector Anchor;
 
 private:
   std::vector<TVXdets> corners_;

@@ -110,26 +110,4 @@ void DrawOutline(TSFTCanvas& canvas, const TOutline& outline) {
   }
 }
 
-bool OutlineContains(const TOutline& outline, int x, int y) {
-  const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-  bool inside = false;
-  for (int i = 0, j = outline.Count - 1; i < outline.Count; j = i++) {
-    const TOutline::TPoint& a = outline.Points[static_cast<size_t>(i)];
-    const TOutline::TPoint& b = outline.Points[static_cast<size_t>(j)];
-    if ((a.y > py) != (b.y > py) && px < (b.x - a.x) * (py - a.y) / (b.y - a.y) + a.x)
-      inside = !inside;
-  }
-  return inside;
-}
-
-double OutlineArea2(const TOutline& outline) {
-  double area = 0.0;
-  for (int i = 0, j = outline.Count - 1; i < outline.Count; j = i++) {
-    const TOutline::TPoint& a = outline.Points[static_cast<size_t>(i)];
-    const TOutline::TPoint& b = outline.Points[static_cast<size_t>(j)];
-    area += static_cast<double>(b.x) * a.y - static_cast<double>(a.x) * b.y;
-  }
-  return area;
-}
-
 } // namespace mox

@@ -1,7 +1,7 @@
 #pragma once
 // The wireframe back-end's outlines: a polygon's corners turned into view coordinates, cut at the
-// near plane Z = 0.05 and projected with 160 pixels per unit of X/Z, at most 24 points; the
-// outline drawn as a closed line on a canvas, and the test whether a pixel lies inside it.
+// near plane Z = 0.05 and projected with 160 pixels per unit of X/Z, at most 24 points, and the
+// outline drawn as a closed line on a canvas.
 
 #include "preview/core/PreviewCamera.h"
 #include "preview/core/SceneRules.h"
@@ -42,11 +42,5 @@ TOutline BuildOutline(const TSurf& surf, const TProjection& projection);
 // reaching far outside the client area are cut at a wide band around it first, so a point just in
 // front of the eye never makes a line of millions of pixels.
 void DrawOutline(TSFTCanvas& canvas, const TOutline& outline);
-
-// Whether the pixel (x, y) lies inside the outline (even-odd rule, pixel centres).
-bool OutlineContains(const TOutline& outline, int x, int y);
-// Twice the outline's signed area in client pixels; negative when its points run counter-clockwise
-// on the screen as seen by the viewer (the side a polygon is seen from when it faces the eye).
-double OutlineArea2(const TOutline& outline);
 
 } // namespace mox

@@ -5,9 +5,11 @@
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
 #include "level/formats/Model3DO.h"
+#include "level/geometry/RayPick.h"
 #include "level/model/Level.h"
 
 #include <exception>
+#include <vector>
 
 namespace mox {
 
@@ -105,7 +107,6 @@ std::unique_ptr<TMesh> T3DFXPRenderer::SectorToMesh(TJKSector* sector) {
     TSurf& surf = mesh->AddSurf();
     surf.Index = i;
     const int count = surface->VertexCount();
-    if (count > 0) surf.Anchor = surface->Vertices->GetItem(0)->AsVector();
     const int n = PreviewCornerCount(count);
     for (int k = 0; k < n; ++k) {
       const int c = PreviewCorner(k, n, reversed);
@@ -136,7 +137,6 @@ std::unique_ptr<TMesh> T3DFXPRenderer::ThingToMesh(TThing* thing) {
       const T3DOFace* face = faces[fi];
       if (!IsFaceDrawn(*model, *face)) continue;
       TSurf& surf = mesh->AddSurf();
-      surf.Anchor = {thing->X, thing->Y, thing->Z};
       const std::string material = model->GetMat(face->Mat);
       try {
         surf.tx = GetTexture(material, kThingColormap);
@@ -194,23 +194,29 @@ void T3DFXPRenderer::Redraw() {
 TPreviewPick T3DFXPRenderer::PickAt(int X, int Y) {
   if (!PickOutlines) return ppNothing;
   MaskFPUExceptions();
-  const TProjection projection = Projection();
-  double best = 999999.0;
+  // The ray from the eye through the pixel's centre, inverting the projection: one unit along it
+  // is one unit of depth, so the near plane lies at t = kNearPlane.
+  const TPreviewView view = Projection().View;
+  const double a = (X + 0.5 - CenterX) / kPixelsPerUnit, b = (CenterY - (Y + 0.5)) / kPixelsPerUnit;
+  const TVector origin{CamX, CamY, CamZ};
+  auto along = [&](int k) { return a * view.M[0][k] + b * view.M[1][k] + view.M[2][k]; };
+  const TVector dir{along(0), along(1), along(2)};
+  double best = -1.0;
   int bestSector = -1, bestSurface = -1, bestThing = -1;
-  // Hits are measured from the eye to the surface's first corner or to the thing's position;
-  // between equal distances the later one wins.
+  std::vector<TVector> corners;
+  // The nearest surface that faces the eye; between equal distances the first.
   auto consider = [&](const TMesh& mesh, auto&& take) {
     for (int i = 0; i < mesh.Count(); ++i) {
       const TSurf& surf = mesh.GetSurf(i);
-      const TOutline outline = BuildOutline(surf, projection);
-      if (outline.Count < 3 || OutlineArea2(outline) >= 0.0 || !OutlineContains(outline, X, Y))
-        continue;
-      const double dx = surf.Anchor.x - CamX, dy = surf.Anchor.y - CamY, dz = surf.Anchor.z - CamZ;
-      const double d = dx * dx + dy * dy + dz * dz;
-      if (d <= best) {
-        best = d;
-        take(surf);
+      corners.clear();
+      for (int k = 0; k < surf.Count(); ++k) {
+        const TVXdets& c = surf.GetVXD(k);
+        corners.push_back({c.x, c.y, c.z});
       }
+      const double t = RayPolygonHit(origin, dir, corners.data(), surf.Count());
+      if (t < kNearPlane || (best >= 0.0 && t >= best)) continue;
+      best = t;
+      take(surf);
     }
   };
   for (int s = 0; s < SCList.Count(); ++s)

@@ -65,8 +65,8 @@ public:
   int CenterX = 0, CenterY = 0, Width = 0, Height = 0;
   TSFTCanvas* Dc;
   IPreviewControl* viewer;
-  // When set, PickAt finds the nearest surface or thing whose front-facing outline holds the
-  // pixel, as the textured back-ends do; the wireframe back-end stands in for them with it.
+  // When set, PickAt finds the nearest surface or thing facing the eye that the ray through the
+  // pixel meets, as the textured back-ends do; the wireframe back-end stands in for them with it.
   bool PickOutlines = false;
 
 private:

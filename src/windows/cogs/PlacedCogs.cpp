@@ -6,6 +6,7 @@
 #include "level/base/TextUtils.h"
 #include "level/files/Files.h"
 #include "level/formats/GameTextReaders.h"
+#include "level/formats/WriteGuards.h"
 #include "level/model/Cog.h"
 #include "level/model/Level.h"
 #include "level/resources/ResourceSearch.h"
@@ -312,7 +313,9 @@ bool TPlacedCogs::ValueChanged(TFieldInfo& row) {
   const std::string text = row.GetS();
   const std::string before = v->AsString();
   const void* beforeObj = v->obj;
-  if (!v->MoxVal(text, *Level)) {
+  // The level's files hold a value as one word, its number finite: any other text is refused
+  // as one that does not convert. A reference is read as numbers (a surface's as two words).
+  if ((!v->IsReference() && !ValueTextFault(v->vtype, text).empty()) || !v->MoxVal(text, *Level)) {
     PanMessage(mkError, Format("Invalid value for %s: %s", GetCOGTypeName(v->cogtype), text));
     return false;
   }

@@ -8,6 +8,7 @@
 #include "editor/main/MoxMain.h"
 #include "editor/selection/LevelLookup.h"
 #include "level/base/TextUtils.h"
+#include "level/formats/WriteGuards.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 #include "windows/itemeditor/ItemEditCommon.h"
@@ -20,6 +21,24 @@ namespace {
 
 void SnapshotValues(TJKSector* s) {
   hooks::SaveUndoForSector(s, ucChanged, uwValues);
+}
+
+// The level's files hold only finite numbers, and names as words without blanks or control
+// characters: a row's text that breaks that is refused like one that does not convert.
+bool ValFinite(const std::string& text, double& d) {
+  return ValDouble(text, d) && NumberFault(d).empty();
+}
+bool ValFinite(const std::string& text, float& f) {
+  return ValSingle(text, f) && NumberFault(f).empty();
+}
+bool TripleFinite(const std::string& text, double& a, double& b, double& c) {
+  return ScanTriple(text, a, b, c) && NumberFault(a).empty() && NumberFault(b).empty() &&
+         NumberFault(c).empty();
+}
+// A name row's text without its outer blanks, when it is one word of the files (or empty).
+bool NameOf(const std::string& text, std::string& name) {
+  name = std::string(TrimBlanks(text));
+  return WordFault(name).empty();
 }
 
 // A page's commit: a text the item shown refuses opens no record (the refusal itself may still
@@ -47,18 +66,22 @@ bool TItemEdit::SetSector(TJKSector* s, int id, const std::string& text, bool ap
   if (!s) return false;
   int32_t i = 0;
   double d = 0, r = 0, g = 0, b = 0;
+  std::string name;
   switch (id) {
   case 0:
   case 2:
   case 6:
-    if (!(id == 0 ? ValHex(text, i) : ValDouble(text, d))) return false;
+    if (!(id == 0 ? ValHex(text, i) : ValFinite(text, d))) return false;
     break;
   case 4:
-    if (!ScanTriple(text, r, g, b)) return false;
+    if (!TripleFinite(text, r, g, b)) return false;
     break;
   case 3:
   case 5:
+    if (!NameOf(text, name)) return false;
+    break;
   case 15:
+    if (!LineFault(text).empty()) return false;
     break;
   default:
     if (apply) main_.SectorChanged(s);
@@ -74,13 +97,13 @@ bool TItemEdit::SetSector(TJKSector* s, int id, const std::string& text, bool ap
     s->ExtraLight = d;
     break;
   case 3:
-    s->ColorMap = text;
+    s->ColorMap = name;
     break;
   case 4:
     s->Tint = TTint{r, g, b};
     break;
   case 5:
-    s->Sound = text;
+    s->Sound = name;
     break;
   case 6:
     s->Volume = d;
@@ -148,14 +171,15 @@ bool TItemEdit::SetSurface(TJKSurface* f, int id, const std::string& text, bool 
   int32_t i = 0;
   float single = 0;
   double d = 0;
+  std::string name;
   bool ok = false;
   switch (id) {
   case 1:
-    ok = true;
+    ok = NameOf(text, name);
     break;
   case 9:
   case 10:
-    ok = ValSingle(text, single);
+    ok = ValFinite(text, single);
     break;
   case 4:
   case 6:
@@ -168,7 +192,7 @@ bool TItemEdit::SetSurface(TJKSurface* f, int id, const std::string& text, bool 
     ok = ValHex(text, i);
     break;
   case 7:
-    ok = ValDouble(text, d);
+    ok = ValFinite(text, d);
     break;
   default:
     break;
@@ -185,7 +209,7 @@ bool TItemEdit::SetSurface(TJKSurface* f, int id, const std::string& text, bool 
   hooks::SaveUndoForSector(s, ucChanged, texture ? uwAll : uwValues);
   switch (id) {
   case 1:
-    f->Material = text;
+    f->Material = name;
     break;
   case 9:
   case 10:
@@ -241,7 +265,7 @@ bool TItemEdit::SetVertex(TJKVertex* v, int id, const std::string& text, bool ap
   if (!v || !v->Sector) return false;
   double d = 0;
   const bool coordinate = id >= 2 && id <= 4;
-  if (coordinate && !ValDouble(text, d)) return false;
+  if (coordinate && !ValFinite(text, d)) return false;
   if (!apply) return true;
   TJKSector* s = v->Sector;
   hooks::SaveUndoForSector(s, ucChanged, uwGeometry);
@@ -281,7 +305,7 @@ bool TItemEdit::SetThing(TThing* t, int id, const std::string& text, bool apply)
     if (sc != -1 && !(sector = SectorAt(sc))) return false;
     break;
   case 1:
-    if (!IsOneWord(name)) return false;
+    if (!IsOneWord(name) || !WordFault(name).empty()) return false;
     break;
   case 2:
   case 3:
@@ -289,11 +313,14 @@ bool TItemEdit::SetThing(TThing* t, int id, const std::string& text, bool apply)
   case 5:
   case 6:
   case 7:
-    if (!ValDouble(text, d)) return false;
+    if (!ValFinite(text, d)) return false;
+    break;
+  case 15:
+    if (!LineFault(text).empty()) return false;
     break;
   default:
     // 8 to 14 change nothing and are taken.
-    if (id != 15 && (id < 8 || id > 14)) return false;
+    if (id < 8 || id > 14) return false;
     break;
   }
   if (!apply) return true;
@@ -362,8 +389,8 @@ bool TItemEdit::ThingDoneEdit(TFieldInfo& row) {
   // A template value: the same occurrence of the same name on every thing.
   const int index = row.id - kThingValueId;
   if (!shown || index >= shown->vals.Count()) return false;
-  // The value is one word in the level's files.
-  if (!IsOneWord(text) && !text.empty()) return false;
+  // The value is one word in the level's files, its numbers finite.
+  if (!ValueTextFault(shown->vals.GetItem(index)->vtype, text).empty()) return false;
   const std::string name = shown->vals.GetItem(index)->Name;
   const int k = OccurrenceOf(*shown, index);
   return CommitAll(
@@ -384,13 +411,16 @@ bool TItemEdit::SetLight(TMoxLight* l, int id, const std::string& text, bool app
   case 3:
   case 4:
   case 11:
-    if (!ValDouble(text, d)) return false;
+    if (!ValFinite(text, d)) return false;
     break;
   case 12:
-    if (!ScanTriple(text, r, g, b)) return false;
+    if (!TripleFinite(text, r, g, b)) return false;
     break;
   case 14:
     if (!ValHex(text, i)) return false;
+    break;
+  case 15:
+    if (!LineFault(text).empty()) return false;
     break;
   default:
     break;
@@ -446,7 +476,7 @@ bool TItemEdit::LightDoneEdit(TFieldInfo& row) {
 bool TItemEdit::SetFrame(TTplValue* value, int id, const std::string& text, bool apply) {
   if (!value || id < 2 || id > 7) return false;
   double d = 0;
-  if (!ValDouble(text, d)) return false;
+  if (!ValFinite(text, d)) return false;
   if (!apply) return true;
   double n[6];
   value->GetFrame(n[0], n[1], n[2], n[3], n[4], n[5]);

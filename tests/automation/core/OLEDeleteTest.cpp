@@ -86,7 +86,8 @@ TEST_F(OLEDeleteTest, DeleteThingAndLight) {
   ApplyUndo();
   EXPECT_EQ(Level->Things.Count(), 2);
   EXPECT_EQ(Level->Lights.Count(), 2);
-  EXPECT_EQ(Level->Things[0]->Template + Level->Things[1]->Template, "walkplayerky");
+  // The thing comes back at its old position.
+  EXPECT_EQ(Level->Things[0]->Template + Level->Things[1]->Template, "kywalkplayer");
 }
 
 // A surface deleted through its sector's wrapper is freed and its wrappers die; the adjoin into

@@ -7,7 +7,11 @@
 #include "automation/core/OLEThing.h"
 #include "level/base/Exceptions.h"
 
+#include "../../level/FileFixtures.h"
+
 #include <cfloat>
+#include <cmath>
+#include <functional>
 
 namespace mox::test {
 namespace {
@@ -421,6 +425,85 @@ TEST_F(OLEItemsTest, COGValues) {
   EXPECT_THROW(c->DeleteValue(5), EListError);
   EXPECT_THROW(c->GetValueType(5), EListError);
   EXPECT_EQ(c->Get_NValues(), 5);
+}
+
+// Values a level file cannot hold (numbers that are not finite, names with a blank or a control
+// character) are refused by every setter with the error of a bad value, and the level keeps what
+// it had.
+TEST_F(OLEItemsTest, ValuesALevelFileCannotHoldAreRefused) {
+  TOLELevel& lvl = Lvl();
+  auto sector = Held(lvl.GetSector(0));
+  auto surface = Held(lvl.GetSurface(0, 1));
+  auto thing = Held(lvl.GetThing(0));
+  auto light = Held(lvl.GetLight(0));
+  auto cog = Held(lvl.GetCOG(0));
+  ASSERT_EQ(cog->AddValue("tex", "x.mat", "material"), 4);
+  ASSERT_EQ(cog->AddValue("speed", "2.5", "flex"), 5);
+  thing->AddValue("frame", "(0/0/0:0/0/0)");
+  const double nan = std::nan("");
+  const double inf = HUGE_VAL;
+  const std::string before = DumpLevel(*Level);
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    const char* error; // the start of the message
+  };
+  const Case cases[] = {
+      {"sector Ambient", [&] { sector->Set_Ambient(nan); }, "Not a finite number"},
+      {"sector ExtraLight", [&] { sector->Set_ExtraLight(-inf); }, "Not a finite number"},
+      {"sector Volume", [&] { sector->Set_Volume(nan); }, "Not a finite number"},
+      {"sector tint", [&] { sector->SetTint(0, nan, 0); }, "Not a finite number"},
+      {"sector vertex", [&] { sector->SetVertex(0, inf, 0, 0); }, "Not a finite number"},
+      {"sector new vertex", [&] { sector->AddVertex(0, 0, nan); }, "Not a finite number"},
+      {"sector Sound", [&] { sector->Set_Sound("a b.wav"); },
+       "Not a valid name: \"a b.wav\" holds a blank"},
+      {"sector ColorMap", [&] { sector->Set_ColorMap("x.cmp\r"); },
+       "Not a valid name: \"x.cmp\\x0D\" holds a control character"},
+      {"surface Material", [&] { surface->Set_Material("a.mat\nSECTION: HEADER"); },
+       "Not a valid name: \"a.mat\\x0ASECTION: HEADER\" holds a control character"},
+      {"surface ExtraLight", [&] { surface->Set_ExtraLight(nan); }, "Not a finite number"},
+      {"surface scale", [&] { surface->Set_TXScale(inf); }, "Not a finite number"},
+      {"surface U scale", [&] { surface->Set_UScale(nan); }, "Not a finite number"},
+      {"surface V scale", [&] { surface->Set_VScale(nan); }, "Not a finite number"},
+      {"corner UV", [&] { surface->SetVertexUV(0, nan, 0); }, "Not a finite number"},
+      {"corner light", [&] { surface->SetVertexLight(0, inf); }, "Not a finite number"},
+      {"corner colour", [&] { surface->SetVertexRGB(0, 0, 0, nan); }, "Not a finite number"},
+      {"thing position", [&] { thing->SetXYZ(nan, 0, 0); }, "Not a finite number"},
+      {"thing orientation", [&] { thing->SetOrient(0, inf, 0); }, "Not a finite number"},
+      {"thing template", [&] { thing->Set_Template("walk player"); }, "Not a valid name: "},
+      {"thing value text", [&] { thing->SetValue(0, "thingflags", "0x1 0x2"); },
+       "Not a valid name: "},
+      {"thing value name", [&] { thing->AddValue("a=b", "1"); }, "Not a valid name: "},
+      {"thing frame", [&] { thing->InsertValue(0, "frame", "(nan/0/0:0/0/0)"); },
+       "Not a finite number"},
+      {"light position", [&] { light->SetXYZ(0, 0, inf); }, "Not a finite number"},
+      {"light colour", [&] { light->SetRGB(nan, 0, 0); }, "Not a finite number"},
+      {"light intensity", [&] { light->SetIntensity(1, nan); }, "Not a finite number"},
+      {"light range", [&] { light->Set_Range(inf); }, "Not a finite number"},
+      {"COG file", [&] { cog->Set_FileName("my door.cog"); }, "Not a valid name: "},
+      {"COG value name", [&] { cog->SetValueName(0, "a\tb"); }, "Not a valid name: "},
+      {"COG new value", [&] { cog->AddValue("v", "a b.mat", "material"); }, "Not a valid name: "},
+      {"COG new float", [&] { cog->InsertValue(0, "v", "nan", "flex"); }, "Not a finite number"},
+      {"new COG", [&] { lvl.AddCOG("a b.cog"); }, "Not a valid name: "},
+      {"master colormap", [&] { lvl.Set_MasterCMP("a b.cmp"); }, "Not a valid name: "},
+      {"layer", [&] { lvl.AddLayer("two\nlines"); }, "Not a valid name: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string error = moxtest::ErrorOf(c.set);
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+  // A COG value that does not parse answers false, as SetValue answers for any bad text.
+  EXPECT_FALSE(cog->SetValue(4, "a b.mat"));
+  EXPECT_FALSE(cog->SetValue(4, "a.mat\n"));
+  EXPECT_FALSE(cog->SetValue(5, "nan"));
+  EXPECT_TRUE(DumpLevel(*Level) == before);
+  EXPECT_EQ(Level->Cogs[0]->vals[4]->AsString(), "x.mat");
+  EXPECT_EQ(Level->Cogs[0]->vals[5]->AsString(), "2.5");
+  // Good values are still taken, a surface value in the editor's notation of two numbers too.
+  sector->Set_Sound("b.wav");
+  EXPECT_TRUE(cog->SetValue(4, "b.mat"));
+  EXPECT_TRUE(cog->SetValue(1, "0 3"));
 }
 
 // Every member of a wrapper whose item is gone answers so, without touching the freed item.

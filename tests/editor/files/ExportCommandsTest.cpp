@@ -1,6 +1,7 @@
 #include "editor/files/GameTest.h"
 #include "editor/main/MoxMain.h"
 
+#include "../../level/DiskFull.h"
 #include "../../level/FileFixtures.h"
 #include "../../level/MessageFixtures.h"
 #include "../EditorFixtures.h"
@@ -141,16 +142,42 @@ TEST_F(ExportCommandsTest, TheFileMenuItemsRunTheCommands) {
   EXPECT_EQ(files.specs[0].Title, "Select a GOB to create");
 }
 
-TEST_F(ExportCommandsTest, SaveJklWritesIntoTheJklFolderAndDropsAStrayCopy) {
+TEST_F(ExportCommandsTest, SaveJklWritesIntoTheJklFolderAndRenamesAStrayCopy) {
   SaveProject(dir / "proj/lev.mox");
   fs::create_directories(dir / "proj/JKL"); // the folder in another case is the same folder
   WriteBytes(dir / "proj/lev.jkl", "stray");
+  WriteBytes(dir / "proj/lev.jkl.~1", "an older one");
   EXPECT_TRUE(main->SaveJKL());
   EXPECT_TRUE(IsJkl(dir / "proj/JKL/lev.jkl"));
   EXPECT_FALSE(fs::exists(dir / "proj/jkl"));
   EXPECT_FALSE(fs::exists(dir / "proj/lev.jkl"));
+  EXPECT_EQ(ReadBytes(dir / "proj/lev.jkl.~1"), "an older one");
+  EXPECT_EQ(ReadBytes(dir / "proj/lev.jkl.~2"), "stray");
   EXPECT_EQ(moxtest::RecordedLines("Info: "),
-            std::vector<std::string>{"Saved " + dir / "proj/JKL/lev.jkl"});
+            (std::vector<std::string>{"Saved " + dir / "proj/JKL/lev.jkl",
+                                      "Renamed " + dir / "proj/lev.jkl" + " to " +
+                                          dir / "proj/lev.jkl.~2" + ", so that the game reads " +
+                                          dir / "proj/JKL/lev.jkl"}));
+}
+
+// The first tour: a JKL opened from the project folder, saved as a project (Ctrl+S), then
+// written as the game's JKL: the opened file is kept, renamed beside the project.
+TEST_F(ExportCommandsTest, TheJklTheUserOpenedIsNeverDeleted) {
+  const std::string opened = dir / "proj/level.jkl";
+  fs::create_directories(dir / "proj");
+  Level->SaveToJKL(opened);
+  const std::string original = ReadBytes(opened);
+  ASSERT_TRUE(main->OpenLevel(opened));
+  ResetMessages();
+  main->MenuItem("miSave")->Click(); // File > Save, Ctrl+S
+  ASSERT_TRUE(fs::exists(dir / "proj/level.mox"));
+  EXPECT_EQ(main->LevelFile, dir / "proj/level.mox");
+  EXPECT_TRUE(main->SaveJKL());
+  EXPECT_TRUE(IsJkl(dir / "proj/jkl/level.jkl"));
+  EXPECT_EQ(ReadBytes(dir / "proj/level.jkl.~1"), original);
+  EXPECT_EQ(moxtest::RecordedLines("Info: ").back(), "Renamed " + opened + " to " + opened +
+                                                         ".~1, so that the game reads " +
+                                                         dir / "proj/jkl/level.jkl");
 }
 
 TEST_F(ExportCommandsTest, SaveJklRewritesAJklLevelFileInPlaceAndNeverDeletesIt) {
@@ -168,15 +195,12 @@ TEST_F(ExportCommandsTest, SaveJklRewritesAJklLevelFileInPlaceAndNeverDeletesIt)
 
 TEST_F(ExportCommandsTest, AFailedJklWriteIsNoSuccessAndKeepsTheOldFile) {
   SaveProject(dir / "proj/lev.mox");
-  moxtest::TUnwritableFolder jkl(dir / "proj", "jkl");
-  if (jkl.ReadOnly()) WriteBytes(jkl.Path() + "/lev.jkl", "old");
-  jkl.Lock();
+  WriteBytes(dir / "proj/jkl/lev.jkl", "old");
   WriteBytes(dir / "proj/lev.jkl", "stray, kept while no new JKL was written");
+  moxtest::TDiskFull full;
   EXPECT_THROW(main->SaveJKL(), EInOutError);
-  if (jkl.ReadOnly()) {
-    EXPECT_EQ(ReadBytes(jkl.Path() + "/lev.jkl"), "old");
-  }
-  EXPECT_TRUE(fs::exists(dir / "proj/lev.jkl"));
+  EXPECT_EQ(ReadBytes(dir / "proj/jkl/lev.jkl"), "old");
+  EXPECT_EQ(ReadBytes(dir / "proj/lev.jkl"), "stray, kept while no new JKL was written");
   EXPECT_TRUE(moxtest::RecordedLines("Info: ").empty());
   // Save JKL And GOB stops before the packing dialog.
   EXPECT_THROW(main->SaveJKLGob1Click(), EInOutError);
@@ -282,12 +306,15 @@ TEST_F(ExportCommandsTest, GobProjectPacksTheSavedProject) {
       moxtest::RecordedLines("Warning: "),
       std::vector<std::string>{"Duplicate files in project directory: door.cog and Cog\\door.cog"});
   EXPECT_EQ(moxtest::RecordedLines("Info: ").back(), "Packed 3 files into " + dir / "lev.gob");
-  // Into a folder that cannot be written: an error, never the success message.
-  moxtest::TUnwritableFolder ro(dir.Path(), "ro");
-  ro.Lock();
+  // A write that fails: an error, never the success message, and the old container stays.
+  const std::string packed = ReadBytes(dir / "lev.gob");
   ResetMessages();
-  EXPECT_THROW(main->GobProject(ro.Path() + "/lev.gob"), EInOutError);
+  {
+    moxtest::TDiskFull full;
+    EXPECT_THROW(main->GobProject(dir / "lev.gob"), EInOutError);
+  }
   EXPECT_TRUE(moxtest::RecordedLines("Info: ").empty());
+  EXPECT_EQ(ReadBytes(dir / "lev.gob"), packed);
 }
 
 // ---- game test ----

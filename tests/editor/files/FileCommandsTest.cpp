@@ -1,35 +1,35 @@
 #include "editor/files/FileCommandHelpers.h"
 #include "editor/main/MoxMain.h"
 
+#include "../../level/CubeSector.h"
+#include "../../level/DiskFull.h"
 #include "../../level/FileFixtures.h"
-#include "FakeMainView.h"
 #include "../EditorFixtures.h"
 #include "DialogAnswers.h"
+#include "FakeMainView.h"
 #include "editor/undo/Undo.h"
-#include "level/files/ContainerCache.h"
 #include "level/base/Exceptions.h"
-#include "level/resources/GameMode.h"
+#include "level/base/Messages.h"
+#include "level/base/StringList.h"
+#include "level/files/ContainerCache.h"
+#include "level/model/Cog.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
-#include "level/base/Messages.h"
+#include "level/model/Templates.h"
+#include "level/model/Values.h"
+#include "level/resources/GameMode.h"
 #include "level/resources/ModelCache.h"
 #include "level/resources/ResourceSearch.h"
 #include "level/resources/Settings.h"
-#include "level/base/StringList.h"
-#include "level/model/Templates.h"
-#include "level/model/Cog.h"
-#include "level/model/Values.h"
-#include "../../level/CubeSector.h"
-#include "../../level/DiskFull.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-#include <functional>
 
 namespace mox {
 namespace {
@@ -716,6 +716,106 @@ TEST_F(FileCommandsTest, OpenOfAnotherExtensionChangesNothing) {
   EXPECT_EQ(main->LevelFile, "Untitled.mox");
   EXPECT_EQ(Recent(), (std::vector<std::string>{"", "", "", ""}));
   EXPECT_EQ(Level->sectors.Count(), 1);
+}
+
+// A file that holds no level, opened through File > Open: refused with a message naming it, and
+// the level, its file and its undo stay, so the next save does not replace the file.
+TEST_F(FileCommandsTest, OpenOfAFileWithoutALevelChangesNothing) {
+  StartNew();
+  const std::string project = dir / "p/lev.mox";
+  fs::create_directories(dir / "p");
+  files.saveAnswers = {project};
+  ASSERT_TRUE(main->SaveLevel());
+  Level->Things.Add(Level->NewThing());
+  StartUndo("Edit");
+  std::string noise(3000, '\0');
+  uint32_t x = 7;
+  for (char& c : noise) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 24);
+  }
+  for (const char* name : {"garbage.jkl", "garbage.mox"}) {
+    SCOPED_TRACE(name);
+    main->LevelChanged();
+    const std::string garbage = dir / name;
+    WriteBytes(garbage, noise);
+    boxes.answers = {IDNO}; // the save question of Open
+    files.openAnswers = {garbage};
+    boxes.errors.clear();
+    main->Open1Click();
+    ASSERT_EQ(boxes.errors.size(), 1u);
+    EXPECT_EQ(boxes.errors[0].rfind("Can't open " + garbage + ": no section of a ", 0), 0u)
+        << boxes.errors[0];
+    EXPECT_EQ(main->LevelFile, project);
+    EXPECT_EQ(Level->Things.Count(), 2);
+    EXPECT_TRUE(main->Changed);
+    EXPECT_EQ(GetUndoName(), "Edit");
+    EXPECT_EQ(ProjectDir, dir / "p/");
+    main->Save1Click();
+    EXPECT_EQ(ReadBytes(garbage), noise);
+  }
+}
+
+// A save whose backup copy cannot be made asks first: No keeps the file and the level unsaved,
+// Yes saves without a backup.
+TEST_F(FileCommandsTest, ASaveWithoutItsBackupCopyAsksFirst) {
+  StartNew();
+  const std::string path = dir / "b/lev.mox";
+  fs::create_directories(dir / "b");
+  files.saveAnswers = {path};
+  ASSERT_TRUE(main->SaveLevel());
+  const std::string saved = ReadBytes(path);
+  // A folder in the backup's place, which no rename can replace.
+  WriteBytes(dir / "b/lev.~mo/keep", "x");
+  Level->Things.Add(Level->NewThing());
+  main->LevelChanged();
+  boxes.answers = {IDNO};
+  EXPECT_FALSE(main->SaveLevel());
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  EXPECT_EQ(boxes.texts[0].rfind("Cannot make the backup copy " + dir / "b/lev.~mo: ", 0), 0u)
+      << boxes.texts[0];
+  EXPECT_NE(boxes.texts[0].find(". Save " + path + " without a backup copy?"), std::string::npos);
+  EXPECT_EQ(boxes.captions[0], "MOX");
+  EXPECT_EQ(ReadBytes(path), saved);
+  EXPECT_TRUE(main->Changed);
+  // The save question of New: Yes, then No to saving without a backup: the level stays.
+  boxes.answers = {IDYES, IDNO};
+  main->New1Click();
+  EXPECT_EQ(Level->Things.Count(), 2);
+  EXPECT_EQ(ReadBytes(path), saved);
+
+  boxes.answers = {IDYES};
+  EXPECT_TRUE(main->SaveLevel());
+  EXPECT_NE(ReadBytes(path), saved);
+  EXPECT_FALSE(main->Changed);
+  EXPECT_TRUE(fs::is_directory(dir / "b/lev.~mo"));
+  int entries = 0;
+  for (const auto& e : fs::directory_iterator(dir / "b"))
+    entries += e.path().filename() != "episode.jk" ? 1 : 0;
+  EXPECT_EQ(entries, 2) << "a temporary file was left behind";
+}
+
+// A project file reached through a symbolic link: the file it names is saved, with its backup
+// beside it, the link stays, and so do the autosave's and the backup copy's.
+TEST_F(FileCommandsTest, SavingThroughALinkReplacesTheFileItNames) {
+  StartNew();
+  const std::string real = dir / "real/lev.mox";
+  fs::create_directories(dir / "real");
+  fs::create_directories(dir / "work");
+  files.saveAnswers = {real};
+  ASSERT_TRUE(main->SaveLevel());
+  const std::string saved = ReadBytes(real);
+  const std::string link = dir / "work/lev.mox";
+  fs::create_symlink("../real/lev.mox", link);
+  ASSERT_TRUE(main->OpenLevel(link));
+  Level->Things.Add(Level->NewThing());
+  main->LevelChanged();
+  ASSERT_TRUE(main->SaveLevel());
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_NE(ReadBytes(real), saved);
+  EXPECT_EQ(ReadBytes(dir / "real/lev.~mo"), saved);
+  EXPECT_FALSE(fs::exists(dir / "work/lev.~mo"));
+  EXPECT_EQ(main->LevelFile, link);
 }
 
 TEST_F(FileCommandsTest, SaveQuestionOnNewOpenAndClose) {

@@ -1,5 +1,6 @@
 #include "editor/files/GobPacking.h"
 
+#include "../../level/DiskFull.h"
 #include "../../level/FileFixtures.h"
 #include "../../level/MessageFixtures.h"
 #include "level/base/Exceptions.h"
@@ -188,16 +189,37 @@ TEST_F(GobPackingTest, AProjectWithoutJklWarnsAndStillPacks) {
   EXPECT_EQ(moxtest::Names(back.Files), std::vector<std::string>{"cog\\x.cog"});
 }
 
+// A file whose name holds '>' cannot be opened by its path ('>' joins a container and an inner
+// path): it is left out with a Warning naming it, and the rest is packed.
+TEST_F(GobPackingTest, AFileWhoseNameHoldsAJoinIsLeftOutWithAWarning) {
+  WriteBytes(project + "cog/we>ird.cog", "odd");
+  WriteBytes(project + "a>b.mat", "odd");
+  ResetMessages();
+  const TGobPlan plan = CollectProjectFiles(project);
+  std::vector<std::string> warnings = moxtest::RecordedLines("Warning: ");
+  std::erase_if(warnings, [](const std::string& w) { return w.starts_with("Duplicate"); });
+  EXPECT_EQ(warnings, (std::vector<std::string>{"Not packed: " + project +
+                                                    "a>b.mat (a file name holding '>' cannot be "
+                                                    "opened)",
+                                                "Not packed: " + project +
+                                                    "cog/we>ird.cog (a file name holding '>' "
+                                                    "cannot be opened)"}));
+  for (const TGobEntry& e : plan.Entries)
+    EXPECT_EQ(e.DiskPath.find('>'), std::string::npos) << e.DiskPath;
+  WriteGob(dir / "x.gob", project, plan);
+  TGOB2Directory back(dir / "x.gob");
+  EXPECT_EQ(back.Files.Count(), static_cast<int>(plan.Entries.size()));
+}
+
 TEST_F(GobPackingTest, AFailedWriteRaisesAndLeavesTheOldContainer) {
   const TGobPlan plan = CollectProjectFiles(project);
-  moxtest::TUnwritableFolder folder(dir.Path(), "ro");
-  const std::string gob = folder.Path() + "/lev.gob";
-  if (folder.ReadOnly()) WriteBytes(gob, "old");
-  folder.Lock();
-  EXPECT_THROW(WriteGob(gob, project, plan), EInOutError);
-  if (folder.ReadOnly()) {
-    EXPECT_EQ(ReadBytes(gob), "old");
+  const std::string gob = dir / "lev.gob";
+  WriteBytes(gob, "old");
+  {
+    moxtest::TDiskFull full;
+    EXPECT_THROW(WriteGob(gob, project, plan), EInOutError);
   }
+  EXPECT_EQ(ReadBytes(gob), "old");
   // A project file that vanished before it was packed: the target stays as it was.
   WriteBytes(dir / "keep.gob", "old");
   TGobPlan broken = plan;

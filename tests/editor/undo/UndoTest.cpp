@@ -153,10 +153,47 @@ TEST_F(UndoTest, DeletedSectorComesBackWithItsIdAndBothSidesOfItsAdjoin) {
   notify.log.clear();
   ApplyUndo();
   ASSERT_GE(L().GetSectorByID(idA), 0);
-  EXPECT_EQ(L().GetSectorByID(idA), 2); // appended at the end
+  EXPECT_EQ(L().GetSectorByID(idA), 0); // back at its old position
   // The thing's sector is by position, and the sector it named is untouched.
   EXPECT_EQ(DumpLevel(L()), before);
   EXPECT_EQ(notify.log.front(), "SC+ " + std::to_string(idA));
+}
+
+// Deletions of several sectors and things in one record, in any order and mixed with a
+// creation, come back each at its old position: the numbers that COG values hold as text name
+// the same objects again.
+TEST_F(UndoTest, DeletionsComeBackAtTheirOldPositions) {
+  for (int i = 0; i < 6; ++i)
+    test::AddCubeSector(L(), 3.0 * i, 0, 0);
+  for (int i = 0; i < 6; ++i)
+    AddThing(L(), 0.5 + i)->Sec = nullptr;
+  const std::string before = DumpLevel(L());
+  const auto ids = [](const auto& list) {
+    std::vector<int> r;
+    for (const auto* item : list)
+      r.push_back(item->ID);
+    return r;
+  };
+  const std::vector<int> sectors = ids(L().sectors), things = ids(L().Things);
+  for (const std::vector<int>& order :
+       {std::vector<int>{4, 1, 0}, std::vector<int>{0, 1, 4}, std::vector<int>{2, 2, 3}}) {
+    StartUndo("Delete");
+    TJKSector* made = test::AddCubeSector(L(), 50, 0, 0);
+    hooks::SaveUndoForSector(made, ucCreated, uwAll);
+    for (int at : order) {
+      if (at >= L().sectors.Count() - 1) continue;
+      hooks::SaveUndoForSector(L().sectors.GetItem(at), ucDeleted, uwAll);
+      L().sectors.Delete(at);
+      hooks::SaveUndoForThing(L().Things.GetItem(at), ucDeleted);
+      L().Things.Delete(at);
+    }
+    L().RenumSecs();
+    L().RenumThings();
+    ApplyUndo();
+    EXPECT_EQ(ids(L().sectors), sectors);
+    EXPECT_EQ(ids(L().Things), things);
+    EXPECT_TRUE(DumpLevel(L()) == before);
+  }
 }
 
 TEST_F(UndoTest, ValueRestoreRelinksWithoutUnlinkingTheNeighboursNewPartner) {
@@ -220,16 +257,13 @@ TEST_F(UndoTest, ThingChangeDeletionAndLongValuesAreRestoredWhole) {
 
   notify.log.clear();
   ApplyUndo();
-  // Back with its old ID (at the end of the list), so the older record still finds it.
-  ASSERT_EQ(L().GetThingByID(id), 1);
+  // Back with its old ID at its old position, so the older record still finds it.
+  ASSERT_EQ(L().GetThingByID(id), 0);
   EXPECT_EQ(notify.log, std::vector<std::string>{"TH+ " + std::to_string(id)});
   ApplyUndo();
-  TThing* back = L().Things.GetItem(1);
+  TThing* back = L().Things.GetItem(0);
   EXPECT_EQ(back->vals.Count(), 32);
   EXPECT_EQ(back->vals.GetItem(31)->String, "script_number_29.cog");
-  // Put it back in its old position for the field-by-field comparison.
-  L().Things.Insert(0, L().Things.Take(1));
-  L().RenumThings();
   EXPECT_EQ(DumpLevel(L()), before);
 }
 
@@ -256,8 +290,8 @@ TEST_F(UndoTest, LightsAreRestoredInPlaceOrWithTheirOldId) {
   L().Lights.Delete(0);
   ApplyUndo();
   ApplyUndo();
-  ASSERT_EQ(L().GetLightByID(id), 1);
-  TMoxLight* back = L().Lights.GetItem(1);
+  ASSERT_EQ(L().GetLightByID(id), 0);
+  TMoxLight* back = L().Lights.GetItem(0);
   EXPECT_EQ(back->X, 1.0);
   EXPECT_EQ(back->Layer, 2);
   // Fields outside the record keep the new light's defaults.

@@ -1,6 +1,7 @@
 // The JKL reader: round trips through the writer on generated levels, a hand-written level in
 // the game's own style, and the ways a damaged file ends the reading.
 
+#include "FileFixtures.h"
 #include "JklGeneratedLevel.h"
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
@@ -849,6 +850,33 @@ TEST_F(JklReaderTest, FileThatCannotBeOpenedRaisesAndLeavesTheLevel) {
   EXPECT_THROW(Level->LoadFromJKL(proj.Path("nothing-here.jkl")), EInOutError);
   EXPECT_EQ(Level->sectors.Count(), sectors);
   EXPECT_EQ(Level->Gravity, 3.5);
+}
+
+// Bytes that hold no level: random ones, a project file, a text without sections.
+std::vector<std::string> FilesWithoutALevel(const char* section) {
+  std::string noise(3000, '\0');
+  uint32_t x = 12345;
+  for (char& c : noise) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 24);
+  }
+  return {noise, "", std::string("MOX 0.85\r\n") + section + " HEADER\r\nEND\r\n",
+          "just some\ntext\n"};
+}
+
+TEST_F(JklReaderTest, AFileInWhichNoSectionIsFoundIsRefusedAndLeavesTheLevel) {
+  testing::GenerateLevel(*Level);
+  const int sectors = Level->sectors.Count();
+  for (const std::string& text : FilesWithoutALevel("SEC:")) {
+    proj.Add("garbage.jkl", text);
+    EXPECT_EQ(moxtest::ErrorOf([&] { Level->LoadFromJKL(proj.Path("garbage.jkl")); }),
+              "no section of a JKL file was found in it: it holds no level");
+    EXPECT_EQ(Level->sectors.Count(), sectors);
+    EXPECT_EQ(Level->Gravity, 3.5);
+  }
+  // A section alone is a level, an empty one.
+  EXPECT_TRUE(Load("SECTION: JK\nSECTION: HEADER\nend\n").Complete);
+  EXPECT_EQ(Level->sectors.Count(), 0);
 }
 
 TEST_F(JklReaderTest, SurfacesTheGameCannotTakeAreDroppedAndTheReadingGoesOn) {

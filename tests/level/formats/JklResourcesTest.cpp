@@ -4,9 +4,9 @@
 #include "level/formats/JklResources.h"
 
 #include "JklTestFiles.h"
-#include "level/model/Level.h"
 #include "level/base/Messages.h"
 #include "level/base/Progress.h"
+#include "level/model/Level.h"
 #include "level/model/Templates.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +156,18 @@ TEST_F(JklResourcesTest, AScriptNamedByACogSymbolIsListedWithWhatItNames) {
 
   EXPECT_EQ(Joined(l.cogs), "a.cog|b.cog");
   EXPECT_EQ(Joined(l.sounds), "fromb.wav");
+}
+
+TEST_F(JklResourcesTest, ACogSymbolWhoseDefaultIsANumberNamesNoScript) {
+  proj.Add("cog/a.cog", "symbols\ncog partner=0\ncog other=-1\ncog next=b.cog\nend\n");
+  proj.Add("cog/b.cog", "symbols\nend\n");
+  AddCog("a.cog");
+
+  const TJKLResourceLists l = Compile();
+
+  EXPECT_EQ(Joined(l.cogs), "a.cog|b.cog");
+  for (const char* n : {"0", "-1"})
+    EXPECT_FALSE(Has(std::string("Can't find file anywhere: ") + n)) << n;
 }
 
 TEST_F(JklResourcesTest, LevelCogValuesListByTheirType) {

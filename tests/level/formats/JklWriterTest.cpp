@@ -1,6 +1,7 @@
 // The JKL writer: the whole file of a small level against its golden text, and the rules of
 // pooling, adjoins, sectors, templates and the save's safety.
 
+#include "FileFixtures.h"
 #include "JklLevelFixture.h"
 #include "JklTestFiles.h"
 #include "level/base/Exceptions.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -511,15 +513,100 @@ TEST_F(JklWriterTest, PoolingSharesCornersWithinItsTolerances) {
   }
 }
 
-TEST_F(JklWriterTest, OneSidedAdjoinHasNoMirror) {
+TEST_F(JklWriterTest, AOneSidedAdjoinIsRefusedAndNothingIsWritten) {
   TJKSector* a = AddBoxSector(*lev, 0, 0, 0, 1, 1, 1);
   TJKSector* b = AddBoxSector(*lev, 1, 0, 0, 3, 1, 1);
+  proj.Add("out.jkl", "previous level\r\n");
+  // The game refuses an adjoin whose mirror is missing: surface 5 of sector 0 adjoins surface 4
+  // of sector 1, which adjoins nothing, then another surface.
   a->surfaces.GetItem(5)->Adjoin = b->surfaces.GetItem(4);
+  for (TJKSurface* back : {static_cast<TJKSurface*>(nullptr), b->surfaces.GetItem(3)}) {
+    b->surfaces.GetItem(4)->Adjoin = back;
+    EXPECT_EQ(moxtest::ErrorOf([&] { Save(); }),
+              "Sector 0 surface 5 has a one-sided adjoin to sector 1 surface 4: the JKL was not "
+              "written");
+    EXPECT_EQ(ReadWholeFile(proj.Path("out.jkl")), "previous level\r\n");
+  }
+  b->surfaces.GetItem(4)->Adjoin = a->surfaces.GetItem(5);
   const std::string text = Save();
-  EXPECT_NE(text.find("World adjoins 1\r\n#num:\tflags:\tmirror:\tdist:\r\n0: 0x7 -1 .5\r\n"),
+  EXPECT_NE(text.find("World adjoins 2\r\n#num:\tflags:\tmirror:\tdist:\r\n0: 0x7 1 .5\r\n"
+                      "1: 0x7 0 1\r\n"),
             std::string::npos);
-  EXPECT_NE(text.find("5:\t0\t0x4\t0x4\t4\t3\t1\t0\t0\t4 "), std::string::npos);
-  EXPECT_NE(text.find("10:\t0\t0x4\t0x4\t4\t3\t1\t-1\t0\t4 "), std::string::npos);
+}
+
+// Values the game cannot read back: each, set on the small level, is refused by both writers
+// with an Error naming the item and the field, and the old files stay.
+TEST_F(JklWriterTest, ValuesTheGameCannotReadAreRefusedByBothWriters) {
+  BuildSmallLevel();
+  lev->Layers.Add("Default");
+  const double nan = std::nan("");
+  const double inf = HUGE_VAL;
+  struct Case {
+    const char* message; // the start of the Error, before ": the ... was not written"
+    std::function<void()> damage;
+    bool jkl = true; // the JKL holds the field too
+  };
+  TJKSector* b = nullptr;
+  const Case cases[] = {
+      {"Sector 1: Ambient is not a finite number", [&] { b->Ambient = nan; }},
+      {"Sector 1 vertex 2: X, Y, Z is not a finite number",
+       [&] { b->vertices.GetItem(2)->y = inf; }},
+      {"Sector 1: Sound \"a b.wav\" holds a blank", [&] { b->Sound = "a b.wav"; }},
+      {"Sector 1: ColorMap \"dflt.cmp\\x0A\" holds a control character",
+       [&] { b->ColorMap = "dflt.cmp\n"; }},
+      {"Sector 1 surface 3: Material \"a.mat\\x0ASECTION: HEADER\" holds a control character",
+       [&] { b->surfaces.GetItem(3)->Material = "a.mat\nSECTION: HEADER"; }},
+      {"Sector 1 surface 0: U, V is not a finite number",
+       [&] { b->surfaces.GetItem(0)->TXVertices->GetItem(1)->v = static_cast<float>(inf); }},
+      {"Sector 1 surface 2: UScale, VScale is not a finite number",
+       [&] { b->surfaces.GetItem(2)->UScale = static_cast<float>(nan); }, false},
+      {"Thing 0: X, Y, Z is not a finite number", [&] { lev->Things.GetItem(0)->X = nan; }},
+      {"Thing 0: Template \"walk player\" holds a blank",
+       [&] { lev->Things.GetItem(0)->Template = "walk player"; }},
+      {"Thing 0: value 0 (Thingflags) \"0x400 0x1\" holds a blank",
+       [&] { lev->Things.GetItem(0)->vals.GetItem(0)->String = "0x400 0x1"; }},
+      {"Thing 0: value 1 (frame) \"(1/2/nan:0/90/0)\" is not a finite number",
+       [&] { lev->Things.GetItem(0)->vals.GetItem(1)->String = "(1/2/nan:0/90/0)"; }},
+      {"COG 0: FileName \"my door.cog\" holds a blank",
+       [&] { lev->Cogs.GetItem(0)->FileName = "my door.cog"; }},
+      {"COG 0: value 4 (speed) is not a finite number",
+       [&] { lev->Cogs.GetItem(0)->vals.GetItem(4)->Double = inf; }},
+      {"Light 0: Intensity, Range is not a finite number",
+       [&] { lev->Lights.GetItem(0)->Range = inf; }},
+      {"Header: Gravity, sky and horizon is not a finite number", [&] { lev->Gravity = nan; }},
+      {"Layer 0: name \"De\\x0Dfault\" holds a control character",
+       [&] { lev->Layers.SetString(0, "De\rfault"); }, false},
+  };
+  const std::string jkl = proj.Path("out.jkl");
+  const std::string mox = proj.Path("out.mox");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    ResetLevel();
+    lev = Level.get();
+    lev->SetDefaultHeader();
+    ResetTemplateLib();
+    BuildSmallLevel();
+    lev->Layers.Add("Default");
+    b = lev->sectors.GetItem(1);
+    lev->SaveToJKL(jkl);
+    lev->SaveToMox(mox);
+    const std::string goodJkl = ReadWholeFile(jkl);
+    const std::string goodMox = ReadWholeFile(mox);
+    c.damage();
+    const std::string jklError = moxtest::ErrorOf([&] { lev->SaveToJKL(jkl); });
+    EXPECT_EQ(jklError, c.jkl ? std::string(c.message) + ": the JKL was not written"
+                              : std::string("(no error)"));
+    EXPECT_EQ(moxtest::ErrorOf([&] { lev->SaveToMox(mox); }),
+              std::string(c.message) + ": the project file was not written");
+    if (c.jkl) {
+      EXPECT_EQ(ReadWholeFile(jkl), goodJkl);
+    }
+    EXPECT_EQ(ReadWholeFile(mox), goodMox);
+  }
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(proj.Dir()))
+    files += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 2) << "a temporary file was left behind";
 }
 
 TEST_F(JklWriterTest, SectorWithoutVerticesWritesZeroGeometry) {
@@ -558,6 +645,52 @@ TEST_F(JklWriterTest, TemplatesFollowTheirParentsAndTheTemplatesTheyName) {
   EXPECT_EQ(section.find("b_waits"), std::string::npos);
   // Things keep their template whatever the library holds.
   EXPECT_NE(text.find("1: orphan orphan 0 0 0 0 0 0 -1\r\n"), std::string::npos);
+}
+
+// A level whose COG script is missing: no script names the templates it defines, yet every one
+// is written, each after its parent, with the resources it names.
+TEST_F(JklWriterTest, EveryTemplateTheLevelDefinesIsWritten) {
+  proj.Add("level.jkl", "SECTION: THINGS\n"
+                        "World things 1\n"
+                        "0: walkplayer walkplayer 0 0 0 0 0 0 -1\n"
+                        "end\n"
+                        "SECTION: COGS\n"
+                        "World cogs 1\n"
+                        "0: missing.cog 5\n"
+                        "end\n"
+                        "SECTION: TEMPLATES\n"
+                        "World templates 6\n"
+                        "zz_child 08tiebomber\n"
+                        "08tiebomber _weapon model3d=tie.3do\n"
+                        "_weapon none type=weapon\n"
+                        "flyingcrow none type=actor\n"
+                        "walkplayer none type=player\n"
+                        "orphan lost_parent\n"
+                        "end\n");
+  lev->LoadFromJKL(proj.Path("level.jkl"));
+  ASSERT_EQ(lev->LevelTemplates.size(), 6u);
+  const auto templates = [](const std::string& text) {
+    const size_t at = text.find("World templates ");
+    std::vector<std::string> names;
+    size_t line = text.find("\r\n", text.find("#Name:", at)) + 2;
+    while (text.compare(line, 3, "end") != 0) {
+      names.push_back(text.substr(line, text.find(' ', line) - line));
+      line = text.find("\r\n", line) + 2;
+    }
+    return names;
+  };
+  const std::vector<std::string> expected = {"_weapon",     "walkplayer", "flyingcrow",
+                                             "08tiebomber", "zz_child",   "orphan"};
+  std::string text = Save();
+  EXPECT_EQ(templates(text), expected);
+  EXPECT_NE(text.find("World templates 6\r\n"), std::string::npos);
+  EXPECT_NE(text.find("World models 1\r\n0: tie.3do\r\n"), std::string::npos);
+  // The library reloaded without the level's templates: they come from the level's own lines.
+  TemplateLib->Clear();
+  text = Save();
+  EXPECT_EQ(templates(text), expected);
+  EXPECT_NE(text.find("\r\n08tiebomber       _weapon            model3d=tie.3do\r\n"),
+            std::string::npos);
 }
 
 TEST_F(JklWriterTest, ProgressRunsItsStagesAndIsHidden) {

@@ -5,6 +5,7 @@
 #include "level/files/ContainerCache.h"
 #include "level/resources/ModelCache.h"
 
+#include "DiskFull.h"
 #include "FileFixtures.h"
 #include "FuzzSeeds.h"
 
@@ -242,13 +243,12 @@ TEST_F(Model3DOWriterTest, VertexNormalIsTheMeanOfItsFacesNormals) {
 TEST_F(Model3DOWriterTest, AFailedWriteRaisesAndLeavesTheOldFile) {
   T3DO model;
   BuildGoldenModel(model);
-  moxtest::TUnwritableFolder folder(dir.Path(), "ro");
-  const std::string path = folder.Path() + "/old.3do";
-  if (folder.ReadOnly()) moxtest::WriteBytes(path, "old");
-  folder.Lock();
-  EXPECT_THROW(model.SaveToFile(path), EInOutError);
-  if (folder.ReadOnly()) {
-    EXPECT_EQ(moxtest::ReadBytes(path), "old");
+  const std::string path = dir / "old.3do";
+  moxtest::WriteBytes(path, "old");
+  {
+    moxtest::TDiskFull full;
+    EXPECT_THROW(model.SaveToFile(path), EInOutError);
   }
+  EXPECT_EQ(moxtest::ReadBytes(path), "old");
   EXPECT_THROW(model.SaveToFile(dir / "missing/x.3do"), EInOutError);
 }

@@ -470,6 +470,30 @@ TEST_F(ProjectFileTest, DamagedInputGivesAnErrorMessageNeverACrash) {
   EXPECT_TRUE(back.LoadFromMox(dir / "p.mox").Complete);
 }
 
+TEST_F(ProjectFileTest, AFileInWhichNoSectionIsFoundIsRefusedAndLeavesTheLevel) {
+  std::string noise(3000, '\0');
+  uint32_t x = 54321;
+  for (char& c : noise) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 24);
+  }
+  TJKLevel lev;
+  lev.SetDefaultHeader();
+  lev.sectors.Add(lev.NewSector());
+  lev.Gravity = 2.5;
+  for (const std::string& text : {noise, std::string(), std::string("MOX 0.85\r\n"),
+                                  std::string("SECTION: HEADER\r\nVersion 1\r\nend\r\n")}) {
+    const std::string path = Write(text, "garbage.mox");
+    EXPECT_EQ(moxtest::ErrorOf([&] { lev.LoadFromMox(path); }),
+              "no section of a project file was found in it: it holds no level");
+    EXPECT_EQ(lev.sectors.Count(), 1);
+    EXPECT_EQ(lev.Gravity, 2.5);
+  }
+  EXPECT_TRUE(lev.LoadFromMox(Write("MOX 0.85\r\nSEC: LVIS\r\nx\r\nEND\r\n")).Complete);
+  EXPECT_EQ(lev.sectors.Count(), 0);
+  EXPECT_EQ(lev.LVIS, "x");
+}
+
 TEST_F(ProjectFileTest, SurfacesTheGameCannotTakeAreDroppedAndTheReadingGoesOn) {
   // Sector 0: surface 0 is fine, surface 1 names vertex 99999, surface 2 has two corners;
   // sector 1's only surface is adjoined to sector 0's surface 1.

@@ -254,6 +254,24 @@ TEST_F(WireframeTest, StandInPicksTheNearestFrontFacingOutline) {
   EXPECT_NEAR(room->surfaces[r.SelSF]->normal.z, 1, 1e-9);
 }
 
+TEST_F(WireframeTest, StandInPicksTheNearerOfTwoSurfacesAlongTheRay) {
+  // A small square 5 ahead and a wide wall 2 ahead, both facing the eye: the square's first
+  // corner lies nearer the eye than the wall's, yet the wall hides it.
+  TJKSector* far = Polygon({{-0.5, 5, -0.5}, {0.5, 5, -0.5}, {0.5, 5, 0.5}, {-0.5, 5, 0.5}});
+  TJKSector* near = Polygon({{-10, 2, -10}, {10, 2, -10}, {10, 2, 10}, {-10, 2, 10}});
+  r.AddSector(far);
+  r.AddSector(near);
+  r.PickOutlines = true;
+  ASSERT_EQ(r.PickAt(160, 120), ppSurface);
+  EXPECT_EQ(r.SelSC, near);
+  // The wall fills the view: the corner pixel meets it too.
+  ASSERT_EQ(r.PickAt(0, 0), ppSurface);
+  EXPECT_EQ(r.SelSC, near);
+  // Closer to the square than the near plane, with the wall behind the eye: nothing.
+  r.CamY = 4.99;
+  ASSERT_EQ(r.PickAt(160, 120), ppNothing);
+}
+
 TEST_F(WireframeTest, ThingFacesFromTheModelAndTheirTextureWarnings) {
   Put("a.mat", moxtest::MakeTextureMat(64, 32));
   T3DO model;

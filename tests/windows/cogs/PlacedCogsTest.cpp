@@ -307,7 +307,13 @@ TEST_F(PlacedCogsTest, ValueEditsParseByTypeAndRefuseBadText) {
                       {"speed", "fast", "Invalid value for flex: fast"},
                       {"room", "7", "Invalid value for sector: 7"},
                       {"wall", "1 6", "Invalid value for surface: 1 6"},
-                      {"door", "x", "Invalid value for thing: x"}};
+                      {"door", "x", "Invalid value for thing: x"},
+                      // What a level file cannot hold as the value: a second word would
+                      // shift every later value, a number must be finite.
+                      {"mat", "a b.mat", "Invalid value for material: a b.mat"},
+                      {"snd", "a.wav\nEND", "Invalid value for sound: a.wav\nEND"},
+                      {"speed", "nan", "Invalid value for flex: nan"},
+                      {"wait", "-inf", "Invalid value for flex: -inf"}};
   for (const Case& c : bad) {
     main->Changed = false;
     RecordedMessages().boxes.clear();

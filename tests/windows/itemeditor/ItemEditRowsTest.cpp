@@ -182,6 +182,33 @@ const TRowCase kRows[] = {
        EXPECT_EQ(FrameNumber(T(l, 0)->vals.GetItem(1), 0), 0.5);
      }},
     {"FrameXLetters", P::Frame, "X", "q", false, "", false, nullptr, {}},
+    // What a level file cannot hold is refused like a text that does not convert: numbers that
+    // are not finite, names with a blank or a control character. Outer blanks of a name go.
+    {"SectorExtraLightNaN", P::Sector, "EXTRA LIGHT", "nan", false, "", false, nullptr, {}},
+    {"SectorVolumeInf", P::Sector, "VOLUME", "inf", false, "", false, nullptr, {}},
+    {"SectorTintInf", P::Sector, "+TINT", "1 -INF 0", false, "", false, nullptr, {}},
+    {"SectorColormapTwoWords", P::Sector, "+COLORMAP", "a b.cmp", false, "", false, nullptr, {}},
+    {"SectorColormapOuterBlanks", P::Sector, "+COLORMAP", " dark.cmp ", true, "SC~ 0", true, kSC,
+     [](TJKLevel& l) { EXPECT_EQ(S(l, 0)->ColorMap, "dark.cmp"); }},
+    {"SectorSoundTwoWords", P::Sector, "+SOUND", "a b.wav", false, "", false, nullptr, {}},
+    {"SectorSoundLineBreak", P::Sector, "+SOUND", "a.wav\nSECTION:", false, "", false, nullptr,
+     {}},
+    {"SectorLayerLineBreak", P::Sector, "+LAYER", "a\nb", false, "", false, nullptr, {}},
+    {"SurfaceMaterialTwoWords", P::Surface, "+MATERIAL", "a b.mat", false, "SC~ 0", true, nullptr,
+     {}},
+    {"SurfaceMaterialControl", P::Surface, "+MATERIAL", "a.mat\x01", false, "SC~ 0", true,
+     nullptr, {}},
+    {"SurfaceUScaleNaN", P::Surface, "U scale", "NAN", false, "SC~ 0", true, nullptr, {}},
+    {"SurfaceExtraLightInf", P::Surface, "EXTRA LIGHT", "inf", false, "SC~ 0", true, nullptr, {}},
+    {"VertexXInf", P::Vertex, "X", "inf", false, "", false, nullptr, {}},
+    {"ThingNameControl", P::Thing, "+NAME", "crate\t2", false, "", false, nullptr, {}},
+    {"ThingXNaN", P::Thing, "X", "nan", false, "", false, nullptr, {}},
+    {"ThingValueLineBreak", P::Thing, "thingflags", "0x1\n", false, "", false, nullptr, {}},
+    {"ThingFrameNaN", P::Thing, "frame", "(nan/0/0:0/0/0)", false, "", false, nullptr, {}},
+    {"ThingLayerLineBreak", P::Thing, "+LAYER", "a\rb", false, "", false, nullptr, {}},
+    {"LightRangeInf", P::Light, "Range", "inf", false, "", false, nullptr, {}},
+    {"LightRGBNaN", P::Light, "+RGB", "1 nan 0", false, "", false, nullptr, {}, true},
+    {"FrameXNaN", P::Frame, "X", "nan", false, "", false, nullptr, {}},
 };
 
 class ItemEditRowsTest : public ItemEditFixture, public ::testing::WithParamInterface<TRowCase> {};

@@ -1,0 +1,81 @@
+#include "windows/levelheader/LevelHeader.h"
+
+#include "level/base/StringList.h"
+#include "level/base/TextUtils.h"
+#include "level/model/Level.h"
+
+namespace mox {
+
+namespace {
+
+#define MOX_HEADER_VALUE(expr) [](TJKLevel& l) -> double& { return l.expr; }
+
+} // namespace
+
+const std::vector<TLevelHeaderField>& LevelHeaderFields() {
+  static const std::vector<TLevelHeaderField> fields = {
+      {"EBGravity", "&Gravity:", "Gravity on the level. Default - 4.0", MOX_HEADER_VALUE(Gravity)},
+      {"EBSkyZ", "&Ceiling Sky height :", "Height of ceiling-type sky",
+       MOX_HEADER_VALUE(CeilingSkyZ)},
+      {"EBSkyOffsX", "&Offsets:", "", MOX_HEADER_VALUE(CeilingSkyOffset[0])},
+      {"EBSkyOffsY", "", "", MOX_HEADER_VALUE(CeilingSkyOffset[1])},
+      {"EBHorDist", "&Horizon sky distance :", "Distance to horizon-type sky",
+       MOX_HEADER_VALUE(HorizonDistance)},
+      {"EBHorPPRev", "&Parallax:", "", MOX_HEADER_VALUE(HorizonPixelsPerRev)},
+      {"EBHorSkyX", "&Offsets:", "", MOX_HEADER_VALUE(HorizonSkyOffset[0])},
+      {"EBHorSkyY", "", "", MOX_HEADER_VALUE(HorizonSkyOffset[1])},
+      {"EBMip1", "&MipMap distances:", "Distace to use 1st mipmap",
+       MOX_HEADER_VALUE(MipMapDistances[0])},
+      {"EBMip2", "", "Distace to use 2nd mipmap", MOX_HEADER_VALUE(MipMapDistances[1])},
+      {"EBMip3", "", "Distace to use 3rd mipmap", MOX_HEADER_VALUE(MipMapDistances[2])},
+      {"EBMip4", "", "Distace to use 4th mipmap", MOX_HEADER_VALUE(MipMapDistances[3])},
+      {"EBLOD1", "&3DO LOD distances:", "Distance to use 1st LOD",
+       MOX_HEADER_VALUE(LODDistances[0])},
+      {"EBLOD2", "", "Distance to use 2nd LOD", MOX_HEADER_VALUE(LODDistances[1])},
+      {"EBLOD3", "", "Distance to use 3rd LOD", MOX_HEADER_VALUE(LODDistances[2])},
+      {"EBLOD4", "", "Distance to use 4th LOD", MOX_HEADER_VALUE(LODDistances[3])},
+      {"EBPerspective",
+       "&Perspective distance:", "Distance to switch from perspective to affine texturing",
+       MOX_HEADER_VALUE(PerspectiveDistance)},
+      {"EBGouraud", "&Gouraud distance:", "", MOX_HEADER_VALUE(GouraudDistance)},
+      {"EBPPU", "&Pixel Per Unit:", "", MOX_HEADER_VALUE(PPU)},
+  };
+  return fields;
+}
+
+#undef MOX_HEADER_VALUE
+
+TLevelHeaderTexts TLevelHeaderEdit::Fill(const TJKLevel& level) {
+  TLevelHeaderTexts t;
+  // The accessors give writable references; here they are only read.
+  auto& l = const_cast<TJKLevel&>(level);
+  for (const TLevelHeaderField& f : LevelHeaderFields())
+    t.Numbers.push_back(FloatToStr6(f.Value(l)));
+  t.MasterCMP = level.MasterCMP;
+  filled_ = t;
+  return t;
+}
+
+TLevelHeaderStore TLevelHeaderEdit::Store(TJKLevel& level, const TLevelHeaderTexts& texts) const {
+  TLevelHeaderStore r;
+  const std::vector<TLevelHeaderField>& fields = LevelHeaderFields();
+  for (size_t i = 0; i < fields.size() && i < texts.Numbers.size(); ++i) {
+    const std::string& text = texts.Numbers[i];
+    if (i < filled_.Numbers.size() && text == filled_.Numbers[i]) continue;
+    double v = 0;
+    if (!StrToDoubleLax(text, v)) v = 0;
+    double& value = fields[i].Value(level);
+    if (value != v) {
+      value = v;
+      r.Changed = true;
+    }
+  }
+  if (texts.MasterCMP != level.MasterCMP) {
+    r.CMPChanged = !SameText(texts.MasterCMP, level.MasterCMP);
+    level.MasterCMP = texts.MasterCMP;
+    r.Changed = true;
+  }
+  return r;
+}
+
+} // namespace mox
