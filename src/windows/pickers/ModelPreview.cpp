@@ -1,10 +1,10 @@
 #include "windows/pickers/ModelPreview.h"
 
 #include "editor/render/SFTCanvas.h"
-#include "level/base/Exceptions.h"
 #include "level/formats/Model3DO.h"
 #include "level/resources/Settings.h"
-#include "preview/core/PreviewRender.h"
+#include "platform/rm/qt/RMQtHost.h"
+#include "preview/core/D3DRenderer.h"
 
 #include <QEvent>
 #include <QImage>
@@ -37,6 +37,10 @@ public:
   int ClientWidth() const override { return width_; }
   int ClientHeight() const override { return height_; }
   TSFTCanvas& Canvas() override { return canvas_; }
+  // The textured back-end draws with OpenGL offscreen; its frames show on the panel.
+  std::unique_ptr<IRMHost> CreateRMHost(int width, int height) override {
+    return CreateRMQtHost(width, height, [this](const QImage& frame) { ShowFrame(frame); });
+  }
 
   void ShowFrame(const QImage& frame) {
     frame_ = frame;
@@ -60,7 +64,10 @@ private:
   QImage frame_;
 };
 
-TModelPreview::TModelPreview(TModelRendererFactory factory) : factory_(std::move(factory)) {}
+TModelPreview::TModelPreview(TModelRendererFactory factory)
+    : factory_(factory ? std::move(factory) : [](IPreviewControl& panel) {
+        return std::unique_ptr<TPreviewRender>(TD3DRenderer::CreateOnPanel(panel));
+      }) {}
 
 TModelPreview::~TModelPreview() {
   Free3DOPreviewer();
@@ -69,7 +76,6 @@ TModelPreview::~TModelPreview() {
 void TModelPreview::Create3DOPreviewer(QWidget& panel) {
   Free3DOPreviewer();
   auto control = std::make_unique<TPanel>(panel);
-  if (!factory_) throw EMoxError("The model preview has no 3D back-end");
   std::unique_ptr<TPreviewRender> renderer = factory_(*control);
   renderer->Initialize();
   panel_ = std::move(control);

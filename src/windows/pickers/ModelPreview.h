@@ -24,7 +24,8 @@ using TModelRendererFactory =
 
 class TModelPreview {
 public:
-  // The back-end is the textured preview's unless the factory says otherwise.
+  // The back-end is the textured preview's (drawing with OpenGL offscreen) unless the factory
+  // says otherwise.
   explicit TModelPreview(TModelRendererFactory factory = {});
   ~TModelPreview();
   TModelPreview(const TModelPreview&) = delete;

@@ -8,8 +8,13 @@
 #include "PickerFixtures.h"
 #include "level/formats/Model3DO.h"
 #include "level/formats/WavSound.h"
+#include "platform/QtText.h"
 #include "platform/WavePlayer.h"
 #include "preview/core/PreviewRender.h"
+#include "windows/pickers/ResPicker.h"
+
+#include <QListWidget>
+#include <QTreeWidget>
 
 #include <fstream>
 #include <sstream>
@@ -73,6 +78,13 @@ public:
 private:
   std::vector<std::string>& log_;
 };
+
+// Selects the picker's group of that caption and clicks its name at row, as the user does.
+inline void ClickGroupRow(mox::TResPicker& picker, const std::string& group, int row) {
+  for (QTreeWidgetItemIterator it(picker.TVGroups); *it; ++it)
+    if ((*it)->text(0) == mox::ToQString(group)) picker.TVGroups->setCurrentItem(*it);
+  ClickRow(picker.ResList, picker.ResList->model()->index(row, 0));
+}
 
 // A text file of the tests' data folder.
 inline std::string TestDataFile(const std::string& rel) {

@@ -21,11 +21,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace mox;
-using moxtest::ClickRow;
 using moxtest::RecordedLines;
 using moxtest::WhenShown;
 
@@ -58,11 +56,7 @@ protected:
   }
 
   // Selects the group of that caption and clicks its name at row.
-  void ClickName(const std::string& group, int row) {
-    for (QTreeWidgetItemIterator it(picker.TVGroups); *it; ++it)
-      if ((*it)->text(0) == ToQString(group)) picker.TVGroups->setCurrentItem(*it);
-    ClickRow(picker.ResList, picker.ResList->model()->index(row, 0));
-  }
+  void ClickName(const std::string& group, int row) { moxtest::ClickGroupRow(picker, group, row); }
   // Lets the worker's results come in until the condition holds (at most five seconds).
   static bool Until(const std::function<bool()>& condition) {
     return QTest::qWaitFor(condition, 5000);
