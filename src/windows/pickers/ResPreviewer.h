@@ -7,7 +7,7 @@
 // and is joined once it has ended (or when this object goes, at the program's end).
 
 #include "windows/pickers/ModelPreview.h"
-#include "windows/pickers/PreviewThread.h"
+#include "windows/pickers/core/PreviewThread.h"
 #include "windows/pickers/ResPreview.h"
 
 #include <QImage>

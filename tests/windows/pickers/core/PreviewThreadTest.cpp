@@ -1,12 +1,12 @@
 // The preview worker without Qt: what it does with each kind of name, its request protocol with
 // a fake opener (a request made during the work replaces the waiting one; none is lost), and
 // its stop.
-#include "windows/pickers/PreviewThread.h"
+#include "windows/pickers/core/PreviewThread.h"
 
-#include "../../level/FileFixtures.h"
-#include "../../level/ImageFixtures.h"
-#include "../../level/MemoryFile.h"
-#include "../../level/WavFixtures.h"
+#include "../../../level/FileFixtures.h"
+#include "../../../level/ImageFixtures.h"
+#include "../../../level/MemoryFile.h"
+#include "../../../level/WavFixtures.h"
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
 #include "level/formats/DefaultPalette.h"

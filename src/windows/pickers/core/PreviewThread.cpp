@@ -1,4 +1,4 @@
-#include "windows/pickers/PreviewThread.h"
+#include "windows/pickers/core/PreviewThread.h"
 
 #include "level/base/Exceptions.h"
 #include "level/base/TextUtils.h"
