@@ -26,6 +26,7 @@
 #include "windows/about/MoxAbout.h"
 #include "windows/cogs/CogForm.h"
 #include "windows/consistency/ConsistencyWindow.h"
+#include "windows/episode/EpisodeEdit.h"
 #include "windows/errors/ErrForm.h"
 #include "windows/find/FindDialogs.h"
 #include "windows/itemeditor/ItemEditForm.h"
@@ -35,6 +36,7 @@
 #include "windows/pickers/PickerDialogs.h"
 #include "windows/pickers/ResPicker.h"
 #include "windows/pickers/ResPreviewer.h"
+#include "windows/templates/TPLCreator.h"
 #include "windows/tools/ToolForm.h"
 
 #include <QPointer>
@@ -211,6 +213,19 @@ int main(int argc, char** argv) {
     };
     // ---- end of the item editor's preview picks ----
 
+    // ---- Episode editor ----
+    // Tools > Episode Editor (F8): the project's episode.jk and its string table, with the string
+    // editor and the master COG generator it opens; modal, centred on the main window.
+    auto episodeEdit = std::make_unique<TEpisodeEdit>(mainWindow->Main(), mainWindow.get());
+    mainWindow->SetWindow(TMoxWindow::EpisodeEditor, episodeEdit.get());
+    // ---- end of the episode editor ----
+
+    // ---- Template creator ----
+    // Tools > Template Creator: a new template added to the library and written to the project.
+    auto tplCreator = std::make_unique<TTPLCreator>(mainWindow.get());
+    mainWindow->SetWindow(TMoxWindow::TemplateCreator, tplCreator.get());
+    // ---- end of the template creator ----
+
     // The message loop, showing the main window first.
     mainWindow->show();
     // The Map Settings window is visible from the start, floating over the main window.
@@ -251,6 +266,14 @@ int main(int argc, char** argv) {
     findSurfs.reset();
     findSectors.reset();
     // ---- end of the Find dialogs ----
+    // ---- Episode editor ----
+    mainWindow->SetWindow(TMoxWindow::EpisodeEditor, nullptr);
+    episodeEdit.reset();
+    // ---- end of the episode editor ----
+    // ---- Template creator ----
+    mainWindow->SetWindow(TMoxWindow::TemplateCreator, nullptr);
+    tplCreator.reset();
+    // ---- end of the template creator ----
     mainWindow->DestroyForm();
     toolbarForm->FormDestroy();
     SetPickers(nullptr);

@@ -6,7 +6,7 @@
 // those of the formats and not of the disk (a save syncs its file, which on a disk costs more
 // than the formatting).
 
-#include "../tests/level/RetailLevel.h"
+#include "BenchLevel.h"
 #include "level/base/Messages.h"
 #include "level/base/Progress.h"
 #include "level/model/Level.h"
@@ -20,48 +20,13 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 namespace mox {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The benchmarks' own folder, removed when the program ends.
-class TBenchFolder {
-public:
-  TBenchFolder() {
-    std::error_code ec;
-    const fs::path base =
-        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    dir_ = base / ("mox-bench-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  ~TBenchFolder() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  const fs::path& Path() const { return dir_; }
-
-private:
-  fs::path dir_;
-};
-
-const fs::path& BenchFolder() {
-  static const TBenchFolder folder;
-  return folder.Path();
-}
-
-std::string BenchPath(const std::string& name) {
-  return (BenchFolder() / name).string();
-}
-
-int SurfaceCount(const TJKLevel& lev) {
-  int n = 0;
-  for (const TJKSector* s : lev.sectors)
-    n += s->surfaces.Count();
-  return n;
-}
+using bench::BenchPath;
+using bench::SurfaceCount;
 
 void Report(benchmark::State& state, const TJKLevel& lev, const std::string& path) {
   const auto bytes = static_cast<int64_t>(fs::file_size(path));

@@ -14,9 +14,11 @@
 #include "windows/pickers/SCFieldPicker.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QPushButton>
 
 #include <atomic>
@@ -38,12 +40,10 @@ protected:
     cwd = fs::current_path();
     ResetTemplateLib();
     ClearUndoBuffer();
-    Main().Parts.KeyDown = [this](uint16_t& key, TShiftState shift) {
-      keys.emplace_back(key, shift);
-      key = 0;
-    };
+    QGuiApplication::clipboard()->clear();
   }
   void TearDown() override {
+    QGuiApplication::clipboard()->clear();
     ClearUndoBuffer();
     ResetTemplateLib();
     SetMotsMode(0);
@@ -51,7 +51,6 @@ protected:
     AutomationBusTest::TearDown();
   }
   fs::path cwd;
-  std::vector<std::pair<uint16_t, TShiftState>> keys;
 };
 
 // The whole road of a plug-in: open a level, select and step, camera, keys, undo, JKL, templates.
@@ -67,6 +66,7 @@ TEST_F(AutomationEditorCommandsTest, AClientDrivesTheEditor) {
   std::ofstream(tplFile) << "_walk none type=actor\r\nwalkplayer _walk model3d=ky.3do\r\n";
   fs::create_directories(dir / "out");
 
+  ASSERT_FALSE(Main().CanPasteSectors());
   TBusClient c("plugin");
   QString app;
   double thingX = 0;
@@ -100,7 +100,7 @@ TEST_F(AutomationEditorCommandsTest, AClientDrivesTheEditor) {
     EXPECT_EQ(c.Ok(app, "GetCamAxes").size(), 9);
     EXPECT_EQ(c.Get(app, "CamZ").toDouble(), 3.0);
 
-    // Keys as pressed in the map: Ctrl+C.
+    // Keys as pressed in the map: Ctrl+C copies the selected sectors.
     c.Ok(app, "SendKey", {1, int('C')});
     EXPECT_EQ(c.Fails(app, "SendKey", {0, 70000}), "MOX.Error");
 
@@ -149,7 +149,7 @@ TEST_F(AutomationEditorCommandsTest, AClientDrivesTheEditor) {
   EXPECT_EQ(Main().Renderer->CamX, 1.0);
   EXPECT_NEAR(Main().Renderer->CamZAxis.z, 1.0, 1e-12);
   EXPECT_NEAR(Main().Renderer->GridNormal.y, -1.0, 1e-12);
-  EXPECT_EQ(keys, (std::vector<std::pair<uint16_t, TShiftState>>{{'C', ssCtrl}}));
+  EXPECT_TRUE(Main().CanPasteSectors());
   EXPECT_EQ(Level->Things[0]->X, thingX);
   EXPECT_TRUE(UndoStack.empty());
   ASSERT_TRUE(fs::exists(jkl));

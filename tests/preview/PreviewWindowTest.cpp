@@ -3,6 +3,7 @@
 
 #include "../LevelGlobals.h"
 #include "editor/main/MoxMain.h"
+#include "editor/selection/Selection.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/PanelLabel.h"
 #include "editor/undo/Undo.h"
@@ -40,10 +41,6 @@ protected:
     test::ResetLevelGlobals();
     FullyLit = false;
     mainWindow = std::make_unique<TMoxMainWindow>();
-    Main().Parts.KeyDown = [this](uint16_t& key, TShiftState shift) {
-      keys.emplace_back(key, shift);
-      key = 0;
-    };
     // The wireframe back-end, picking as the textured ones do: the offscreen platform has no
     // OpenGL for them.
     preview = std::make_unique<TPreviewWindow>(Main(), [](IPreviewControl& c) {
@@ -106,7 +103,6 @@ protected:
 
   std::unique_ptr<TMoxMainWindow> mainWindow;
   std::unique_ptr<TPreviewWindow> preview;
-  std::vector<std::pair<uint16_t, TShiftState>> keys;
 };
 
 TEST_F(PreviewWindowTest, OpensFromItsMenuItemAndShowsTheLevelInWireframe) {
@@ -178,13 +174,13 @@ TEST_F(PreviewWindowTest, KeysGoThroughTheKeyTranslation) {
   EXPECT_EQ(r.Pitch, 10);
   Key(Qt::Key_Plus, Qt::KeypadModifier);
   EXPECT_NEAR(P3Gamma, 1.1, 1e-12);
-  ASSERT_TRUE(keys.empty());
-  // Ctrl+A reaches the main window's command set as plain A; Shift+',' (arrives as '<')
-  // scrolls the texture of the map's current surface up by the main window's command.
+  // Ctrl+A reaches the main window's command set as plain A: in thing mode the things get their
+  // sectors. Shift+',' (arrives as '<') scrolls the texture of the map's current surface up by
+  // the main window's command.
+  Main().SetMapMode(mmThing);
   Key(Qt::Key_A, Qt::ControlModifier);
-  EXPECT_EQ(keys, (std::vector<std::pair<uint16_t, TShiftState>>{{'A', 0}}));
+  EXPECT_EQ(mainWindow->PMsg->text().toStdString(), "1 thing(s) layered");
   Key(Qt::Key_Less, Qt::ShiftModifier);
-  EXPECT_EQ(keys.size(), 1u);
   EXPECT_EQ(Main().MapMode, 1);
   EXPECT_EQ(GetUndoName(), "Shift texture");
   ClearUndoBuffer();

@@ -1,5 +1,4 @@
-// The default episode file, the recent-file captions, the backup names and the template loading
-// of the level file commands.
+// The recent-file captions, the backup names and the template loading of the level file commands.
 
 #include "editor/files/FileCommandHelpers.h"
 
@@ -7,38 +6,17 @@
 #include "level/base/StringList.h"
 #include "level/files/ContainerCache.h"
 #include "level/files/Files.h"
-#include "level/files/TextWriter.h"
 #include "level/model/Level.h"
+#include "level/model/TemplateCreation.h"
 #include "level/model/Templates.h"
 #include "level/resources/GameMode.h"
 #include "level/resources/ResourceSearch.h"
 
-#include <array>
 #include <filesystem>
-#include <string_view>
 
 namespace mox {
 
 namespace {
-
-// The lines of the default episode file; "%s" on the level line stands for the JKL name.
-constexpr std::array<std::string_view, 15> kEpisodeLines = {
-    "\"New Level\"",
-    "# Title must be first line.  A translated version is looked up in jkStrings.uni",
-    "# Please use TABs for alignment!",
-    "",
-    "TYPE  1  # single-player",
-    "",
-    "SEQ   1",
-    "",
-    "# <lightpow> and <darkpow> are the inventory bin numbers for that power.",
-    "",
-    "# <line> <cd>  <level>  <type>   <file>         <lightpow>  <darkpow>   <gotoA>  <gotoB>",
-    "",
-    "10:      1     1        LEVEL    %s   0           0           -1    -1    # Level 1: NewLevel",
-    "",
-    "end",
-};
 
 bool DiskFileExists(const std::string& path) {
   std::error_code ec;
@@ -46,32 +24,6 @@ bool DiskFileExists(const std::string& path) {
 }
 
 } // namespace
-
-std::string DefaultEpisodeText(const std::string& jklName) {
-  std::string text;
-  for (std::string_view line : kEpisodeLines) {
-    // The name is put in place of the marker, never used as a format.
-    const size_t at = line.find("%s");
-    if (at == std::string_view::npos) {
-      text += line;
-    } else {
-      text += line.substr(0, at);
-      text += jklName;
-      text += line.substr(at + 2);
-    }
-    text += "\r\n";
-  }
-  return text;
-}
-
-bool WriteDefaultEpisode(const std::string& folder, const std::string& jklName) {
-  const std::string path = folder + "episode.jk";
-  if (DiskFileExists(path)) return false;
-  TTextWriter writer(path);
-  writer.Write(DefaultEpisodeText(jklName));
-  writer.Commit();
-  return true;
-}
 
 void ForceDirectories(const std::string& folder) {
   std::error_code ec;
@@ -171,7 +123,7 @@ std::string DialogFilter(const std::string& filter) {
 
 void LoadTemplates() {
   InitTemplateLib();
-  const std::string name = IsMOTS ? "mots.tpl" : "master.tpl";
+  const std::string name = TemplateFileName(IsMOTS != 0);
   // A file that cannot be opened is reported by the library, which keeps its templates.
   TemplateLib->LoadFromFile(GetDataFile(name));
   // The open level's own templates stay available beside the file's.

@@ -1,7 +1,9 @@
 #pragma once
-// The texts and helpers of the level file commands that need no main window: the default
-// episode file, the dialog filters, the recent-file captions, the backup names and the template
-// loading of the current game mode.
+// The texts and helpers of the level file commands that need no main window: the dialog filters,
+// the recent-file captions, the backup names and the template loading of the current game mode.
+
+// The default "episode.jk" (DefaultEpisodeText, WriteDefaultEpisode) is the episode file's.
+#include "level/formats/EpisodeFile.h"
 
 #include <string>
 
@@ -15,17 +17,15 @@ inline constexpr char kOpenFilter[] =
     "(*goo;*.gob;*.jkl)|*.GOO;*.GOB;*.JKL";
 inline constexpr char kOpenFilterFiles[] =
     "All acceptable files|*.JKL;*.MOX|Mox files(*.MOX)|*.MOX|JK Files (*.jkl)|*.JKL";
-inline constexpr char kImport3DOFilter[] = "JK 3DOs|*.3do;*.gob";
+// The import dialog's filters: Dark Forces levels (a LEV, or a GOB to choose one in), 3D Studio
+// ASC scenes and 3DO models; without containers the plain files alone.
+inline constexpr char kImportFilter[] =
+    "DF files(*.LEV;*.GOB)|*.LEV;*.GOB|3D Studio ASC|*.asc|JK 3DOs|*.3do;*.gob";
+inline constexpr char kImportFilterFiles[] =
+    "DF files(*.LEV)|*.LEV|3D Studio ASC|*.asc|JK 3DOs|*.3do";
 inline constexpr char kSaveTitle[] = "Select a file to save to";
 inline constexpr char kSaveFilter[] = "MOX Files (*.MOX)|*.MOX";
 inline constexpr char kSaveDefaultExt[] = "mox";
-
-// The text of the default "episode.jk" with jklName on its level line, every line ended by
-// CR LF.
-std::string DefaultEpisodeText(const std::string& jklName);
-// Writes the default "episode.jk" into folder when none is there (names matched without regard
-// to case); raises EInOutError when it cannot be written. True when it was written.
-bool WriteDefaultEpisode(const std::string& folder, const std::string& jklName);
 
 // Creates a folder (a game or disk path) with its missing parents; an existing folder is no
 // error. Raises EInOutError when it cannot be created.

@@ -133,9 +133,6 @@ bool SaveMoxWithBackup(const std::string& path) {
 
 void TMoxMain::InstallFileCommands(IFileCommandsView* view) {
   FileView = view;
-  Parts.NewLevel = [this] { NewLevel(); };
-  Parts.OpenLevel = [this](const std::string& path) { OpenLevel(path, 0); };
-  Parts.ResetEditor = [this] { ResetEditor(true); };
   SetCommand("miNewJK", [this] { New1Click(); });
   SetCommand("miNewMOTS", [this] { NewMOTSProject1Click(); });
   SetCommand("miOpen", [this] { Open1Click(); });
@@ -253,7 +250,7 @@ bool TMoxMain::OpenLevel(const std::string& given, int mode) {
     // its things get their models back.
     SetProjectDir(previousDir);
     for (int i = 0; i < Level->Things.Count(); ++i)
-      Parts.UpdateThingModel(Level->Things[i]);
+      UpdateThingModel(Level->Things[i]);
     PanMessage(mkError, "Can't open " + path + ": " + e.what());
     return false;
   }
@@ -377,22 +374,37 @@ bool TMoxMain::ConfirmSave() {
 
 void TMoxMain::Import1Click() {
   if (!ConfirmSave()) return;
-  // Only the 3DO import is offered: the Dark Forces and ASC imports are not part of this
-  // program yet.
   std::string name;
-  if (!FileView || !FileView->OpenDialog(kImport3DOFilter, name) || name.empty()) {
+  const char* filter = FileView && FileView->OpensContainers() ? kImportFilter : kImportFilterFiles;
+  if (!FileView || !FileView->OpenDialog(filter, name) || name.empty()) {
     FileParts.ResetLayers();
     return;
   }
-  const std::string ext = LowerCase(ExtractFileExt(name));
-  if (ext != ".3do") {
-    PanMessage(mkError, "Can't import " + name + ": only 3DO models can be imported");
-    return;
-  }
-  if (!Import3DO(name)) return;
+  // The kind of file follows the chosen name's extension; inside a container, the inner file's.
+  const std::string ext = LowerCase(ExtractFileExtEx(name));
+  int textureMode = 0;
+  double scale = 40.0;
+  if (ext != ".3do" && ext != ".asc" && !FileView->DFImportOptions(textureMode, scale)) return;
 
-  if (FileView) FileView->ClearMessages();
+  // Emptied before the import, so that what the import reports stays in the window.
+  FileView->ClearMessages();
   View().SetPanelText(TMainPanel::PMsg, "");
+  bool imported = false;
+  if (ext == ".3do") {
+    imported = Import3DO(name);
+  } else {
+    ReleaseThingModels();
+    imported = ext == ".asc" ? Level->ImportAsc(name) : Level->ImportLEV(name, textureMode, scale);
+    // A file that could not be opened leaves the level, whose things get their models back.
+    if (!imported)
+      for (int i = 0; i < Level->Things.Count(); ++i)
+        UpdateThingModel(Level->Things[i]);
+  }
+  if (!imported) return;
+  // Sectors of layers that have no name yet (an ASC or 3DO import, a LEV without its O file)
+  // get theirs before the things' layers are added, which would otherwise take their numbers.
+  Level->AddMissingLayers();
+
   LevelFile = kUntitled;
   NeverSaved = true;
   NeedSaveAs = true;
@@ -521,7 +533,7 @@ void TMoxMain::ResetEditor(bool resetView) {
   RebuildRecentMenu();
   UpdateProjectTypePanel();
   for (int i = 0; i < Level->Things.Count(); ++i)
-    Parts.UpdateThingModel(Level->Things[i]);
+    UpdateThingModel(Level->Things[i]);
   if (FileView) {
     // An interval of 0 minutes or less means no autosave.
     const int64_t ms = static_cast<int64_t>(SaveInterval) * 60 * 1000;

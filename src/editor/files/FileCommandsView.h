@@ -40,6 +40,10 @@ public:
   virtual bool SaveFileDialog(const TSaveDialogSpec& spec, std::string& fileName) {
     return SaveDialog(spec.Title, spec.Filter, spec.DefaultExt, fileName);
   }
+  // The DF Import dialog, showing the user's last choice: on Proceed true, with the texture
+  // choice (0 "Set to DFLT.MAT", 1 "Keep Texture names") and the scaling factor in textureMode
+  // and scale. False when cancelled; a view without the dialog never proceeds.
+  virtual bool DFImportOptions(int& /*textureMode*/, double& /*scale*/) { return false; }
   // Empties the Messages window.
   virtual void ClearMessages() = 0;
   // Starts (enabled) or stops the autosave timer; each tick runs TMoxMain::SaveTimerTimer.

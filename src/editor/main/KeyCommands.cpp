@@ -351,10 +351,6 @@ TKeyEnd ShiftCtrlKey(TMoxMain& m, uint16_t key) {
 
 } // namespace
 
-void TMoxMain::InstallKeyCommands() {
-  Parts.KeyDown = [this](uint16_t& key, TShiftState shift) { DispatchKey(key, shift); };
-}
-
 void TMoxMain::DispatchKey(uint16_t& key, TShiftState shift) {
   if (key == VK_MENU || key == VK_LMENU || key == VK_RMENU) return;
   TKeyEnd end;

@@ -99,13 +99,6 @@ bool LayerShown(int layer) {
 
 void TMoxMain::InstallMapDrawing(TMapDrawingHost host) {
   MapHost = std::move(host);
-  Parts.DrawMap = [this] { DrawMap(); };
-  Parts.UpdateThingModel = [this](TThing* t) { UpdateThingModel(t); };
-  Parts.CreateRenderer = [this] { CreateRenderer(); };
-  Parts.SetViewPort = [this](int x, int y, int w, int h) {
-    if (Renderer) Renderer->SetViewPort(x, y, w, h);
-  };
-  Parts.ViewAnglesFromAxes = [this] { ViewAnglesFromAxes(); };
   SetCommand("miThingsDots", [this] { SetThingView(0); });
   SetCommand("miThingsBoxes", [this] { SetThingView(1); });
   SetCommand("miThingsWireframes", [this] { SetThingView(2); });
@@ -481,6 +474,8 @@ void TMoxMain::DrawMap() {
 // ---- the renderer ----
 
 void TMoxMain::CreateRenderer() {
+  // Before the host is installed there is nothing to make a renderer with; one set already stays.
+  if (!MapHost.Software && !MapHost.OpenGL) return;
   // The view and the grid of the old renderer, or those of a first renderer.
   TVector camZ{0, 0, 1}, camX{1, 0, 0}, gridN{0, 0, 1}, gridX{1, 0, 0};
   double scale = 1.0, camT[3] = {0, 0, 0}, gridO[3] = {0, 0, 0};

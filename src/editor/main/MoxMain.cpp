@@ -3,6 +3,7 @@
 #include "editor/main/KeyHelp.h"
 #include "editor/main/Plugins.h"
 #include "editor/main/PreviewLink.h"
+#include "editor/render/Renderer.h"
 #include "editor/selection/Selection.h"
 #include "level/base/Messages.h"
 #include "level/base/StringList.h"
@@ -50,13 +51,13 @@ void TMoxMain::SectorDeleted(TJKSector* sector) {
 }
 
 void TMoxMain::ThingChanged(TThing* thing) {
-  Parts.UpdateThingModel(thing);
+  UpdateThingModel(thing);
   if (preview_) preview_->ThingChanged(thing);
   LevelChanged();
 }
 
 void TMoxMain::ThingAdded(TThing* thing) {
-  Parts.UpdateThingModel(thing);
+  UpdateThingModel(thing);
   if (preview_) preview_->ThingAdded(thing);
   LevelChanged();
 }
@@ -104,38 +105,33 @@ void TMoxMain::FormCreate() {
 }
 
 void TMoxMain::FormShow(const std::vector<std::string>& args) {
-  Parts.CreateRenderer();
-  Parts.NewLevel();
-  if (!Parts.NewLevel) {
-    // Without the file commands the new level's own steps that this window can do.
-    RebuildPluginsMenu();
-    view_.SetPanelText(TMainPanel::PNProjType, IsMOTS ? "MOTS" : "JK");
-  }
+  CreateRenderer();
+  NewLevel();
   const std::string file = StartupFileArg(args);
   // Whatever happens to the file, the editor is reset and usable after the first showing.
   if (!file.empty()) {
     try {
-      Parts.OpenLevel(file);
+      OpenLevel(file);
     } catch (const std::exception& e) {
       PanMessage(mkError, "Can't open " + file + ": " + e.what());
     }
   }
-  Parts.ResetEditor();
+  ResetEditor(true);
   Parts.SetDefaults();
 }
 
 void TMoxMain::FormPaint() {
-  Parts.EnsureValidCurrent();
-  Parts.PurgeMultiselection();
-  Parts.DrawMap();
+  EnsureValidCurrent();
+  PurgeMultiselection();
+  DrawMap();
   if (ItemEditorDirty) {
-    Parts.UpdateItemEditor();
+    UpdateItemEditor();
     ItemEditorDirty = false;
   }
 }
 
 void TMoxMain::FormResize(int clientWidth, int clientHeight) {
-  if (Renderer) Parts.SetViewPort(0, 0, clientWidth, clientHeight);
+  if (Renderer) Renderer->SetViewPort(0, 0, clientWidth, clientHeight);
 }
 
 bool TMoxMain::FormCloseQuery() {
@@ -166,7 +162,7 @@ void TMoxMain::BuildThingBox() {
 // ---- keys ----
 
 void TMoxMain::FormKeyDown(uint16_t& key, TShiftState shift) {
-  Parts.KeyDown(key, shift);
+  DispatchKey(key, shift);
 }
 
 bool TMoxMain::KeyPress(uint16_t key, TShiftState shift) {
@@ -418,8 +414,8 @@ void TMoxMain::OptionsClick() {
   const bool oldDbuf = WFDBUF;
   // The Options dialog is modal; true when it was confirmed.
   if (!ShowOtherWindow(TMoxWindow::Options)) return;
-  if (WFAPI != oldApi || WFDBUF != oldDbuf) Parts.CreateRenderer();
-  if (MapRot == 1) Parts.ViewAnglesFromAxes();
+  if (WFAPI != oldApi || WFDBUF != oldDbuf) CreateRenderer();
+  if (MapRot == 1) ViewAnglesFromAxes();
   view_.Invalidate();
 }
 

@@ -36,29 +36,9 @@ class TTplValue;
 // needs no renderer declaration.
 using TRendererPtr = std::unique_ptr<TRenderer, void (*)(TRenderer*)>;
 
-// Operations of the main window that the map drawing, the file commands, the selection model,
-// the key commands and the editor windows provide. Each does nothing until it is installed, and
-// its first call before then reports a Warning naming it (Slots.h).
+// Operations of the main window that the editor windows provide. Each does nothing until its
+// window installs it, and its first call before then reports a Warning naming it (Slots.h).
 struct TMainParts : TSlotList {
-  // Selection model: makes the current item valid; drops stale multiselection entries.
-  MOX_SLOT(EnsureValidCurrent, void());
-  MOX_SLOT(PurgeMultiselection, void());
-  // Map drawing: draws the map through the renderer; refreshes a thing's box or model; creates
-  // the renderer chosen by WFAPI into Renderer; sets the renderer's viewport; view angles from
-  // the camera axes.
-  MOX_SLOT(DrawMap, void());
-  MOX_SLOT(UpdateThingModel, void(TThing*));
-  MOX_SLOT(CreateRenderer, void());
-  MOX_SLOT(SetViewPort, void(int x, int y, int width, int height));
-  MOX_SLOT(ViewAnglesFromAxes, void());
-  // Item editor: shows the current item.
-  MOX_SLOT(UpdateItemEditor, void());
-  // File commands: the default new project, opening a file, the view reset.
-  MOX_SLOT(NewLevel, void());
-  MOX_SLOT(OpenLevel, void(const std::string&));
-  MOX_SLOT(ResetEditor, void());
-  // Key commands: the dispatcher of the keyboard command set; sets key to 0 when it handled it.
-  MOX_SLOT(KeyDown, void(uint16_t& key, TShiftState shift));
   // Map Settings: applies the defaults.
   MOX_SLOT(SetDefaults, void());
   // Find: the next sector, surface or thing after the current one, by MapMode.
@@ -127,7 +107,7 @@ public:
   // Stores the placement in the MWin settings (MWMaxed when maximized).
   void FormDestroy();
 
-  // The key handler of the keyboard command set (Parts.KeyDown); sets key to 0 when handled.
+  // The key handler: the keyboard command set (DispatchKey); sets key to 0 when handled.
   void FormKeyDown(uint16_t& key, TShiftState shift);
   // A key pressed in the main window or replayed by a key-help item: an enabled menu item with
   // that shortcut runs its command; otherwise the key goes to FormKeyDown. True when handled.
@@ -182,8 +162,7 @@ public:
 
   // ---- Level file commands (FileCommands.cpp) ----
   // Installs the platform side of the file commands (not owned; none: dialogs cancel and the
-  // timer is absent), their menu commands, and TMainParts' NewLevel, OpenLevel, ResetEditor and
-  // ConfirmSave.
+  // timer is absent) and their menu commands.
   void InstallFileCommands(IFileCommandsView* view);
   // Replaces Level by the default level; the file state becomes that of a new project.
   void NewLevel();
@@ -301,8 +280,8 @@ public:
   TPolygons ThingBox{ListOwnership::Owns};
 
   // ---- Selection model and the Undo command (Selection.cpp, MoxMainUndo.cpp) ----
-  // Installs the selection's GUI side (not owned; none: absent), the paint repairs and item
-  // editor refill of Parts, and the menu commands of the selection and of Undo.
+  // Installs the selection's GUI side (not owned; none: absent) and the menu commands of the
+  // selection and of Undo.
   void InstallSelectionModel(ISelectionView* view);
   // Current-item setters: store, bring into range, then UpdateItemEditor. On an empty list the
   // index is stored without a look-up and the current item stays invalid.
@@ -384,10 +363,9 @@ public:
     TRendererFactory OpenGL;
     std::function<bool()> IsShown;
   };
-  // Installs the host, the map drawing's operations in Parts and the menu commands of the thing
-  // views and the grid.
+  // Installs the host and the menu commands of the thing views and the grid.
   void InstallMapDrawing(TMapDrawingHost host);
-  // One frame of the map through Renderer; nothing while the window is hidden.
+  // One frame of the map through Renderer; nothing while the window is hidden or without one.
   void DrawMap();
   void DrawThing(TThing& thing);
   void DrawThingAt(TThing& thing, double X, double Y, double Z, double PCH, double YAW, double ROL);
@@ -403,7 +381,8 @@ public:
   void UpdateThingModel(TThing* thing);
   // Forgets the model names that failed to load, so that they are tried again.
   void ClearFailedModels();
-  // A new renderer chosen by WFAPI (the software one when that fails), keeping view and grid.
+  // A new renderer chosen by WFAPI (the software one when that fails), keeping view and grid;
+  // nothing before the host is installed.
   void CreateRenderer();
   // A := c·A + s·B and B := −s·A + c·B at once, for an angle in degrees.
   static void RotateAxisPair(TVector& A, TVector& B, double angle);
@@ -443,13 +422,11 @@ public:
   void Onvisiblelayers1Click();
   // ---- end of the lighting ----
   // ---- Keyboard command set (KeyCommands.cpp, KeyEditCommands.cpp) ----
-  // Installs DispatchKey as Parts.KeyDown, the key handler that FormKeyDown calls.
-  void InstallKeyCommands();
-  // The keyboard command set. The whole shift set chooses the table: exactly Shift, Alt, Ctrl or
-  // Shift+Ctrl their own, anything else (no modifier, other combinations, a mouse button held)
-  // the plain one. A key the command consumes is set to 0 and the map repainted; the Alt keys
-  // and a few others repaint and pass the key on; the rest leave both to their command. The Alt
-  // key itself (18, 164, 165) is ignored.
+  // The keyboard command set, which FormKeyDown calls. The whole shift set chooses the table:
+  // exactly Shift, Alt, Ctrl or Shift+Ctrl their own, anything else (no modifier, other
+  // combinations, a mouse button held) the plain one. A key the command consumes is set to 0 and
+  // the map repainted; the Alt keys and a few others repaint and pass the key on; the rest leave
+  // both to their command. The Alt key itself (18, 164, 165) is ignored.
   void DispatchKey(uint16_t& key, TShiftState shift);
   // The editing commands of the keys. Each acts on the current item and the multiselection of
   // the edit mode (the current item taking part, and its temporary entry removed again unless

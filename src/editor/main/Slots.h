@@ -1,9 +1,9 @@
 #pragma once
-// Named operation slots: the operations one part of the editor installs for another (the main
-// window's parts, the editor reset's hooks). A slot is called like a function; calling one that
-// is not installed does nothing but the first time reports a Warning naming it, so a command that
-// looks wired but is not shows at once. A slot list knows its slots, so the ones still missing
-// can be listed.
+// Named operation slots: the operations one part of the editor installs for another (the editor
+// windows' operations that the main window calls, the editor reset's hooks). A slot is called
+// like a function; calling one that is not installed does nothing but the first time reports a
+// Warning naming it, so a command that looks wired but is not shows at once. A slot list knows
+// its slots, so the ones still missing can be listed.
 //
 // A struct of slots derives from TSlotList and declares each slot with MOX_SLOT(Name, Signature).
 

@@ -678,9 +678,6 @@ void TMoxMain::GotoAdjoin() {
 
 void TMoxMain::InstallSelectionModel(ISelectionView* view) {
   SelectionView = view;
-  Parts.EnsureValidCurrent = [this] { EnsureValidCurrent(); };
-  Parts.PurgeMultiselection = [this] { PurgeMultiselection(); };
-  Parts.UpdateItemEditor = [this] { UpdateItemEditor(); };
   SetCommand("miMselToggle", [this] { SetMselMode(msToggle); });
   SetCommand("miMselAdd", [this] { SetMselMode(msAdd); });
   SetCommand("miMselSubtract", [this] { SetMselMode(msSubtract); });

@@ -5,6 +5,7 @@
 #include "level/base/Messages.h"
 #include "level/resources/ResourceSearch.h"
 #include "platform/QtText.h"
+#include "windows/dfimport/DFImport.h"
 #include "windows/openfile/GetFileOpen.h"
 
 #include <QApplication>
@@ -50,7 +51,7 @@ public:
 
 TFileCommandsUI::TFileCommandsUI(QWidget* parent, TMoxMain& main)
     : QObject(parent), parent_(parent), main_(main), fileOpen_(new TGetFileOpen(parent)),
-      saveTimer_(new QTimer(this)), modalWait_(new QTimer(this)) {
+      saveTimer_(new QTimer(this)), modalWait_(new QTimer(this)), dfImport_(new TDFImport(parent)) {
   saveTimer_->setInterval(60000);
   connect(saveTimer_, &QTimer::timeout, this, [this] { Autosave(); });
   // While a modal dialog is open, the autosave is tried again twice a second.
@@ -112,6 +113,10 @@ bool TFileCommandsUI::SaveFileDialog(const TSaveDialogSpec& spec, std::string& f
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   fileName = FromQPath(dialog.selectedFiles().front());
   return true;
+}
+
+bool TFileCommandsUI::DFImportOptions(int& textureMode, double& scale) {
+  return dfImport_->Execute(textureMode, scale);
 }
 
 void TFileCommandsUI::ClearMessages() {

@@ -16,6 +16,7 @@ class QWidget;
 
 namespace mox {
 
+class TDFImport;
 class TGetFileOpen;
 class TMoxMain;
 
@@ -32,6 +33,8 @@ public:
   bool SaveDialog(const std::string& title, const std::string& filter,
                   const std::string& defaultExt, std::string& fileName) override;
   bool SaveFileDialog(const TSaveDialogSpec& spec, std::string& fileName) override;
+  // The DF Import dialog, created with this and reused.
+  bool DFImportOptions(int& textureMode, double& scale) override;
   void ClearMessages() override;
   void SetSaveTimer(bool enabled, int intervalMs) override;
 
@@ -42,6 +45,7 @@ public:
   TGetFileOpen* FileOpen() const { return fileOpen_; }
   // Ticks while an autosave waits for a modal dialog to close.
   QTimer* ModalWaitTimer() const { return modalWait_; }
+  TDFImport* DFImportDialog() const { return dfImport_; }
 
 private:
   void Autosave();
@@ -51,6 +55,7 @@ private:
   TGetFileOpen* fileOpen_;
   QTimer* saveTimer_;
   QTimer* modalWait_;
+  TDFImport* dfImport_;
 };
 
 } // namespace mox

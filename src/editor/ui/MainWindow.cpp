@@ -104,10 +104,6 @@ TMoxMainWindow::TMoxMainWindow(QWidget* parent) : QMainWindow(parent) {
   main_->InstallClipboardCommands(clipboard_.get());
   // ---- end of the clipboard ----
 
-  // ---- keyboard command set ----
-  main_->InstallKeyCommands();
-  // ---- end of the keyboard command set ----
-
   map_->setFocus();
 }
 

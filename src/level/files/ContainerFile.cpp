@@ -2,6 +2,7 @@
 
 #include "level/base/Exceptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -24,27 +25,40 @@ std::string TFileInfo::GetString(int column) const {
 // ---- TFileChangeControl
 
 namespace {
-bool StatFile(const std::string& name, int64_t& size, int64_t& time) {
+struct TFileStamp {
+  int64_t size = -1;
+  int64_t time = 0;
+  uint64_t device = 0, inode = 0;
+};
+
+// The file's stamp, or false when it is missing. A path that exists as it is spelled is the
+// one the case-insensitive mapping gives, so only other paths are mapped.
+bool StatFile(const std::string& name, TFileStamp& stamp) {
+  std::string plain = name;
+  std::replace(plain.begin(), plain.end(), '\\', '/');
   struct stat st {};
-  if (::stat(ResolveDiskPath(name).c_str(), &st) != 0) return false;
-  size = st.st_size;
-  time = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+  if (::stat(plain.c_str(), &st) != 0 && ::stat(ResolveDiskPath(name).c_str(), &st) != 0)
+    return false;
+  stamp = {st.st_size, int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec,
+           static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
   return true;
 }
 } // namespace
 
 void TFileChangeControl::SetFile(const std::string& name) {
   FileName = name;
-  if (!StatFile(name, Size, Time)) {
-    Size = -1;
-    Time = 0;
-  }
+  TFileStamp stamp;
+  StatFile(name, stamp);
+  Size = stamp.size;
+  Time = stamp.time;
+  device_ = stamp.device;
+  inode_ = stamp.inode;
 }
 
 bool TFileChangeControl::Changed() const {
-  int64_t size = -1, time = 0;
-  if (!StatFile(FileName, size, time)) return Size != -1;
-  return size != Size || time != Time;
+  TFileStamp now;
+  if (!StatFile(FileName, now)) return Size != -1;
+  return now.size != Size || now.time != Time || now.device != device_ || now.inode != inode_;
 }
 
 // ---- TContainerFile
@@ -64,6 +78,12 @@ void TContainerFile::ClearFiles() {
   Files.Clear();
   index_.clear();
   infoIndex_.clear();
+  handle_.reset();
+}
+
+std::shared_ptr<const TReadHandle> TContainerFile::Handle() {
+  if (!handle_) handle_ = TReadHandle::Open(FileName);
+  return handle_;
 }
 
 void TContainerFile::AddEntry(std::string innerPath, std::unique_ptr<TFileInfo> fi) {
@@ -81,10 +101,15 @@ std::unique_ptr<TFile> TContainerFile::OpenFile(const std::string& innerPath, in
   std::lock_guard lock(ContainerMutex());
   if (fc.Changed()) Refresh();
   if (writeMode != 0) throw EMoxError("Cannot write file inside container: " + innerPath);
+  return OpenFileUnchecked(innerPath);
+}
+
+std::unique_ptr<TFile> TContainerFile::OpenFileUnchecked(const std::string& innerPath) {
+  std::lock_guard lock(ContainerMutex());
   const int i = IndexOfFile(innerPath);
   if (i < 0) throw EMoxError("File not found: " + innerPath);
   const auto* fi = Files.ObjectAs<TFileInfo>(i);
-  return std::make_unique<TSubFile>(FileName, innerPath, fi->Offset, fi->Size);
+  return std::make_unique<TSubFile>(Handle(), FileName, innerPath, fi->Offset, fi->Size);
 }
 
 std::unique_ptr<TFile> TContainerFile::OpenFilebyFI(const TFileInfo* fi) {
@@ -92,7 +117,7 @@ std::unique_ptr<TFile> TContainerFile::OpenFilebyFI(const TFileInfo* fi) {
   if (fc.Changed()) throw EMoxError("File has be changed! reload.");
   const auto it = infoIndex_.find(fi);
   if (it == infoIndex_.end()) throw EMoxError("OpenFileByFI: Cannot find file");
-  return std::make_unique<TSubFile>(FileName, Files[it->second], fi->Offset, fi->Size);
+  return std::make_unique<TSubFile>(Handle(), FileName, Files[it->second], fi->Offset, fi->Size);
 }
 
 bool TContainerFile::ChDir(const std::string& folder) {

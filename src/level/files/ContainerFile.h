@@ -37,7 +37,8 @@ public:
 };
 
 // Remembers a file's size and last-write time and tells whether they changed since. A missing
-// file is remembered as missing; a file that appears or disappears counts as changed.
+// file is remembered as missing; a file that appears or disappears, or another file put in its
+// place, counts as changed.
 class TFileChangeControl {
 public:
   void SetFile(const std::string& name);
@@ -47,6 +48,9 @@ public:
   int64_t Size = -1; // -1: the file was missing
   int64_t Time = 0;  // last-write time in nanoseconds
   std::string FileName;
+
+private:
+  uint64_t device_ = 0, inode_ = 0; // which file it was
 };
 
 // A container's directory. Derived formats read it in Refresh; their constructors call Refresh
@@ -64,6 +68,11 @@ public:
   // write mode raises "Cannot write file inside container: " + path, an unknown path "File not
   // found: " + path. The result's inner path keeps the caller's spelling.
   virtual std::unique_ptr<TFile> OpenFile(const std::string& innerPath, int writeMode);
+  // Opens an entry for reading as OpenFile does, but without asking again whether the container
+  // changed on disk: for a caller that opens several entries at one time and asked with the
+  // first. Entries then read the container file as it was when that one was opened. Raises
+  // "File not found: " + path for an unknown path.
+  std::unique_ptr<TFile> OpenFileUnchecked(const std::string& innerPath);
   // Opens the entry of a TFileInfo from Files (or from a listing); raises "File has be changed!
   // reload." when the container changed on disk and "OpenFileByFI: Cannot find file" for an
   // unknown TFileInfo.
@@ -113,8 +122,13 @@ protected:
   int IndexOfFile(const std::string& innerPath) const;
 
 private:
+  // The read handle of the container file that the opened entries share, opened with the first
+  // of them and let go when the directory is read again.
+  std::shared_ptr<const TReadHandle> Handle();
+
   std::unordered_map<std::string, int> index_;          // upper-cased path -> position
   std::unordered_map<const TFileInfo*, int> infoIndex_; // entry -> position
+  std::shared_ptr<const TReadHandle> handle_;
 };
 
 // A container writer. The output is written to a temporary file beside the target

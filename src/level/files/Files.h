@@ -15,7 +15,48 @@ namespace mox {
 // that match nothing are kept as spelled, so the result also names files still to be created.
 // A container path joined with '>' has only its container part mapped; the inner path after
 // the first '>' is kept as it is. This is the only place where game paths meet the disk.
+//
+// Folder listings are read once and kept in memory with the folder's identity and modification
+// time: a mapping checks each folder it needs with one stat and reads its entries from memory,
+// and a folder whose time changed is listed again. A listing made within about a second of the
+// folder's last change (three seconds where the file system keeps whole seconds) is not trusted
+// and is made again, since a second change within the same tick of the folder's clock would
+// leave its time as it was.
 std::string ResolveDiskPath(std::string_view path);
+
+// Folder checks shared by mappings that belong together, such as the resource searches of one
+// save: while the batch lives, each folder is checked once, and its state then serves every
+// mapping made through the batch (a folder that changes meanwhile is seen as it was). Used by
+// one thread at a time; only for mappings between which the program writes nothing.
+class TFolderBatch {
+public:
+  TFolderBatch();
+  TFolderBatch(const TFolderBatch&) = delete;
+  TFolderBatch& operator=(const TFolderBatch&) = delete;
+  ~TFolderBatch();
+
+  struct TImpl;
+  std::unique_ptr<TImpl> impl;
+};
+
+// What lies at a path mapped to the disk: a symbolic link counts as what it points to.
+enum class TDiskKind { Missing, File, Folder, Other };
+struct TDiskPath {
+  std::string path; // as ResolveDiskPath maps it
+  TDiskKind kind = TDiskKind::Missing;
+};
+// Maps a path as ResolveDiskPath does (through the batch's folder checks when one is given) and
+// tells what lies there. A path with '>' names no disk file: it is Missing.
+TDiskPath FindDiskPath(std::string_view path, TFolderBatch* batch = nullptr);
+
+// Whether a folder's listing, begun at wall-clock time listedAt, is kept: only when it began
+// more than a tick of the folder's clock after the folder's last change (its modification or
+// change time, all in nanoseconds): a second, or three where both times are whole seconds.
+bool FolderListingTrusted(int64_t listedAt, int64_t mtime, int64_t ctime);
+
+// The same mapping without the cache of folder listings: every folder it needs is listed anew.
+// For comparing the two.
+std::string ResolveDiskPathUncached(std::string_view path);
 
 // The system's text for an errno value.
 std::string ErrnoText(int err);
@@ -66,6 +107,10 @@ class TDiskFile : public TFile {
 public:
   // Opens an existing file for reading, read-only.
   static std::unique_ptr<TDiskFile> Create(const std::string& path);
+  // Opens for reading the disk file `diskPath` that `name` was mapped to already; the file keeps
+  // `name` as its name.
+  static std::unique_ptr<TDiskFile> CreateMapped(const std::string& name,
+                                                 const std::string& diskPath);
   // Creates the file, or truncates an existing one, and opens it for writing.
   static std::unique_ptr<TDiskFile> CreateWrite(const std::string& path);
   ~TDiskFile() override;
@@ -80,22 +125,54 @@ public:
   void FClose() override;
 
 private:
-  TDiskFile(std::string name, int fd) : name_(std::move(name)), fd_(fd) {}
+  TDiskFile(std::string name, int fd, int64_t size)
+      : name_(std::move(name)), fd_(fd), size_(size) {}
   void CheckOpen() const;
 
   std::string name_; // the path as given
   int fd_ = -1;
+  // The file's position and size, kept here so that asking for them costs no system call: the
+  // descriptor is moved by this object alone, and the size of a file opened for reading is the
+  // one it had when it was opened.
+  int64_t pos_ = 0;
+  int64_t size_ = 0;
 };
 
-// A TFile on one entry of a container: the window (Offset, Size) onto its own read handle of the
-// container file. Reads are clamped to the entry, so a damaged entry never yields its
-// neighbours' bytes; positions are relative to the entry.
+// A read-only handle on a disk file that several readers share, each reading at positions of
+// its own (the entries of a container open at once). Closed when the last holder lets it go.
+class TReadHandle {
+public:
+  // Opens the disk file at the path (mapped by ResolveDiskPath) for reading; raises
+  // EInOutError with the path and the system's reason.
+  static std::shared_ptr<const TReadHandle> Open(const std::string& path);
+  TReadHandle(const TReadHandle&) = delete;
+  TReadHandle& operator=(const TReadHandle&) = delete;
+  ~TReadHandle();
+
+  // Reads up to count bytes from position on; returns the number read. A failing read raises
+  // EInOutError naming `name`.
+  int32_t ReadAt(void* buffer, int32_t count, int64_t position, const std::string& name) const;
+  // The file's size when it was opened.
+  int64_t Size() const { return size_; }
+
+private:
+  TReadHandle(int fd, int64_t size) : fd_(fd), size_(size) {}
+  int fd_;
+  int64_t size_;
+};
+
+// A TFile on one entry of a container: the window (Offset, Size) onto a read handle of the
+// container file, read at a position of its own. Reads are clamped to the entry, so a damaged
+// entry never yields its neighbours' bytes; positions are relative to the entry. An entry that
+// lies past the end of the container file raises EInOutError when it is opened.
 class TSubFile : public TFile {
 public:
-  // Full name: container path + ">" + inner path; opens the container file for reading and
-  // seeks it to offset.
+  // Full name: container path + ">" + inner path; opens the container file for reading.
   TSubFile(const std::string& containerPath, const std::string& innerPath, int32_t offset,
            int32_t size);
+  // The same on a handle of the container file that is open already (the container's own).
+  TSubFile(std::shared_ptr<const TReadHandle> container, const std::string& containerPath,
+           const std::string& innerPath, int32_t offset, int32_t size);
 
   std::string GetFullName() const override { return fullName_; }
   // The file name, with '>' counted as a folder separator ('x.gob>mat\dflt.mat' gives
@@ -112,8 +189,11 @@ public:
   const int32_t Size;
 
 private:
-  std::unique_ptr<TFile> f; // the container file itself
+  void CheckOpen() const;
+
+  std::shared_ptr<const TReadHandle> f; // the container file itself
   std::string fullName_;
+  int32_t pos_ = 0;
 };
 
 } // namespace mox

@@ -25,4 +25,10 @@ void TTextWriter::Commit() {
   out_.Commit();
 }
 
+void WriteTextFile(const std::string& path, std::string_view text) {
+  TTextWriter writer(path);
+  writer.Write(text);
+  writer.Commit();
+}
+
 } // namespace mox

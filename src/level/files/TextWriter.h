@@ -108,4 +108,8 @@ private:
   std::string line_; // the text of WriteLineF
 };
 
+// Writes a whole text (its lines already ended by CR LF) into path through a TTextWriter; raises
+// EInOutError when it cannot be written, and the old file is then left as it was.
+void WriteTextFile(const std::string& path, std::string_view text);
+
 } // namespace mox

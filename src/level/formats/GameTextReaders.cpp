@@ -85,6 +85,28 @@ void TCOGFile::DoLoad(const std::string& name, bool locals) {
   f.FClose();
 }
 
+const TCOGFile* TCOGScripts::Get(const std::string& name, std::string* error) {
+  if (error) error->clear();
+  auto [it, added] = scripts_.try_emplace(UpperCase(name));
+  if (!added) return it->second.get();
+  auto script = std::make_unique<TCOGFile>();
+  try {
+    script->Load(name);
+  } catch (const std::exception& e) {
+    if (error) *error = e.what();
+    return nullptr;
+  }
+  it->second = std::move(script);
+  return it->second.get();
+}
+
+std::vector<const TCOGValue*> PlacedSymbols(const TCOGFile& script) {
+  std::vector<const TCOGValue*> symbols;
+  for (const TCOGValue* v : script.Vals)
+    if (!v->local && v->cogtype != ctMessage) symbols.push_back(v);
+  return symbols;
+}
+
 // ---- Puppets, sound classes ----
 
 void TPUPFile::Load(const std::string& name) {

@@ -8,7 +8,10 @@
 #include "level/base/StringList.h"
 #include "level/model/Values.h"
 
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace mox {
 
@@ -27,6 +30,24 @@ public:
 private:
   void DoLoad(const std::string& name, bool locals);
 };
+
+// The COG scripts of one operation (a load, a save), each read once with all its symbols: a
+// script asked for again is the one read the first time, and one that could not be read is not
+// tried again, so its problem is reported once.
+class TCOGScripts {
+public:
+  // The script, or null when it cannot be read; then `error`, when given, gets the reason on
+  // the first request only (and is emptied on later ones).
+  const TCOGFile* Get(const std::string& name, std::string* error = nullptr);
+
+private:
+  // By the name in capitals; null for a script that could not be read.
+  std::unordered_map<std::string, std::unique_ptr<TCOGFile>> scripts_;
+};
+
+// The symbols of a script that a placed COG gives values to, in order: all but the local ones
+// and those of COG type "message" (what LoadNoLocals reads).
+std::vector<const TCOGValue*> PlacedSymbols(const TCOGFile& script);
 
 // The keyframe file names of a puppet.
 class TPUPFile {

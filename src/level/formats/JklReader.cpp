@@ -14,6 +14,7 @@
 #include "level/model/Level.h"
 #include "level/model/Templates.h"
 #include "level/resources/GameMode.h"
+#include "level/resources/ResourceSearch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -171,6 +172,8 @@ void TJKLReader::CheckSectionEnd(const std::string& section) {
 }
 
 TReadResult TJKLReader::Load(const std::string& name) {
+  // The level's resources are looked up once each for the whole read.
+  TResourceOperation lookups;
   // A file that cannot be opened raises here, before anything of the level changes; so does
   // one in which no section is named, which holds no level.
   file_ = std::make_unique<TTextFile>(OpenFileByName(name));
@@ -617,20 +620,18 @@ void TJKLReader::ReadCogs() {
     owned->FileName = std::string(WordAt(words_, 1));
     TCOG* cog = level_.Cogs.Add(std::move(owned));
 
-    // Without its script the values stay untyped text, written back as they were read.
-    TCOGFile script;
-    try {
-      script.LoadNoLocals(cog->FileName);
-    } catch (const std::exception& e) {
-      script.Vals.Clear();
-      const std::string msg = e.what();
-      if (!msg.starts_with("Can't find file anywhere"))
-        PanMessage(mkWarning, "COG script " + cog->FileName + ": " + msg);
-    }
+    // Without its script the values stay untyped text, written back as they were read. A
+    // script placed several times is read, and its problem reported, once.
+    std::string error;
+    const TCOGFile* script = scripts_.Get(cog->FileName, &error);
+    if (!error.empty() && !error.starts_with("Can't find file anywhere"))
+      PanMessage(mkWarning, "COG script " + cog->FileName + ": " + error);
+    const std::vector<const TCOGValue*> symbols =
+        script ? PlacedSymbols(*script) : std::vector<const TCOGValue*>();
     for (size_t k = 2; k < words_.size(); ++k) {
       auto v = std::make_unique<TCOGValue>();
-      const int pos = static_cast<int>(k - 2);
-      if (pos < script.Vals.Count()) v->Assign(*script.Vals.GetItem(pos));
+      const size_t pos = k - 2;
+      if (pos < symbols.size()) v->Assign(*symbols[pos]);
       v->Val(words_[k]);
       cog->vals.Add(std::move(v));
     }

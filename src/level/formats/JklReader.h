@@ -4,6 +4,7 @@
 // adjoins, renumbers and recalculates what was read.
 
 #include "level/formats/Adjoin.h"
+#include "level/formats/GameTextReaders.h"
 #include "level/formats/ReadResult.h"
 
 #include <memory>
@@ -131,6 +132,7 @@ private:
 
   std::vector<std::string> materials_;
   std::vector<std::string> colormaps_;
+  TCOGScripts scripts_; // the placed COGs' scripts, each read once
   // The working lists, kept from one read to the next on the reading thread.
   TJKLReadLists lists_;
   int finished_ = 0; // sectors read whole: renumbered, their surfaces' normals worked out

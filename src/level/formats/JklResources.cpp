@@ -7,6 +7,7 @@
 #include "level/formats/GameTextReaders.h"
 #include "level/model/Level.h"
 #include "level/model/Templates.h"
+#include "level/resources/ResourceSearch.h"
 
 #include <exception>
 #include <string>
@@ -140,13 +141,11 @@ void TJKLResourceCompiler::AddName(TStringList& list, const std::string& name) {
 void TJKLResourceCompiler::ScanCOG(const std::string& name) {
   int pos = 0;
   if (l_.cogs.Find(name, pos)) return;
-  TCOGFile cf;
-  try {
-    cf.Load(name);
-  } catch (const std::exception&) {
-    return; // the resource search has logged a missing script itself
-  }
-  for (const TCOGValue* v : cf.Vals) {
+  // A script named by "items.dat" and by the level is read once; the resource search has
+  // logged a missing one itself.
+  const TCOGFile* cf = scripts_.Get(name);
+  if (!cf) return;
+  for (const TCOGValue* v : cf->Vals) {
     // A cog symbol's value is a number (the index of a placed COG); a default that names a
     // script rather than such a number is followed like the level's own scripts.
     if (v->cogtype == ctCog) {
@@ -267,6 +266,7 @@ void TJKLResourceCompiler::Compile() {
 void CompileResourceLists(const TJKLevel& level, TJKLResourceLists& lists,
                           const TLevelNames* names) {
   lists.Clear();
+  TResourceOperation lookups;
   TJKLResourceCompiler c(level, lists, names);
   c.Compile();
 }

@@ -5,6 +5,7 @@
 // level file lists.
 
 #include "level/base/StringList.h"
+#include "level/formats/GameTextReaders.h"
 
 #include <string>
 #include <unordered_map>
@@ -102,9 +103,11 @@ private:
   TStringList cogsToScan_{true};
   TStringList tplsFound_{true};
   TStringList cogsFound_{true};
+  TCOGScripts scripts_; // every script scanned, read once
 };
 
-// Compiles the resource lists of `level` into `lists` (emptied first).
+// Compiles the resource lists of `level` into `lists` (emptied first), looking each resource up
+// once.
 void CompileResourceLists(const TJKLevel& level, TJKLResourceLists& lists,
                           const TLevelNames* names = nullptr);
 

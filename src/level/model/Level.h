@@ -76,8 +76,12 @@ public:
   void SaveToJKL(const std::string& path);
   TReadResult LoadFromMox(const std::string& name);
   void SaveToMox(const std::string& path);
-  void ImportLEV(const std::string& path, int textureMode, double scale);
-  void ImportAsc(const std::string& path);
+  // The imports replace the level with what they read, reporting every problem; false, with
+  // the level as it was, when the file cannot be opened (or, for a LEV, the scale is not a
+  // positive number). ImportLEV reads the O file beside the LEV too; textureMode 0 gives every
+  // texture "DFLT.MAT", 1 keeps the texture names; scale is Dark Forces units per level unit.
+  bool ImportLEV(const std::string& path, int textureMode, double scale);
+  bool ImportAsc(const std::string& path);
 
   // Header.
   int Version = 0;

@@ -8,10 +8,12 @@
 #include "level/resources/Settings.h"
 #include "level/base/StringList.h"
 
+#include <algorithm>
 #include <array>
-#include <filesystem>
 #include <mutex>
-#include <system_error>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace mox {
 
@@ -23,9 +25,7 @@ void SetProjectDir(const std::string& dir) {
 }
 
 bool GameDiskFileExists(const std::string& path) {
-  if (path.find('>') != std::string::npos) return false;
-  std::error_code ec;
-  return std::filesystem::is_regular_file(ResolveDiskPath(path), ec);
+  return FindDiskPath(path).kind == TDiskKind::File;
 }
 
 namespace {
@@ -98,6 +98,7 @@ struct TSearchState {
   std::string projectDir;
   bool mots = false;
   std::array<std::string, kResContainerCount> containers;
+  bool operator==(const TSearchState&) const = default;
 };
 
 TSearchState Snapshot() {
@@ -153,43 +154,152 @@ bool LeavesTheSearchFolders(std::string_view name) {
   throw EInOutError(text);
 }
 
+// Where a search found a name.
+struct TFoundPlace {
+  enum TKind { kNowhere, kDisk, kContainer };
+  TKind kind = kNowhere;
+  std::string path; // the disk path as the search spells it, or the container's path
+  std::string at;   // the disk file that path maps to, or the entry's inner path
+
+  std::string Location() const { return kind == kContainer ? path + ">" + at : at; }
+};
+
+// What the searches of one operation (or of one call, outside an operation) have looked at.
+struct TLookups {
+  TFolderBatch folders;
+  // The containers asked with an entry opened whether they changed on disk.
+  std::vector<std::string> checked;
+
+  std::unique_ptr<TFile> Open(const TFoundPlace& p) {
+    if (p.kind == TFoundPlace::kDisk) return TDiskFile::CreateMapped(p.path, p.at);
+    std::lock_guard<std::recursive_mutex> lock(ContainerMutex());
+    TContainerFile* c = GetContainer(p.path);
+    if (std::find(checked.begin(), checked.end(), p.path) != checked.end())
+      return c->OpenFileUnchecked(p.at);
+    std::unique_ptr<TFile> f = c->OpenFile(p.at, 0);
+    checked.push_back(p.path);
+    return f;
+  }
+};
+
+// Finds the first place that holds name, and opens it when `open` is set: a project file, or
+// else an entry of a container (one that cannot be opened, because the container changed on
+// disk and lost it, is passed over). Returns the open file, null without `open` or when the
+// name is nowhere (then the place is kNowhere).
+std::unique_ptr<TFile> Search(const std::string& name, const TSearchState& st, TLookups& looks,
+                              TFoundPlace& place, bool open) {
+  place = {};
+  auto onDisk = [&](const std::string& path) {
+    TDiskPath d = FindDiskPath(path, &looks.folders);
+    if (d.kind != TDiskKind::File) return false;
+    place = {TFoundPlace::kDisk, path, std::move(d.path)};
+    return true;
+  };
+  if (onDisk(st.projectDir + name)) return open ? looks.Open(place) : nullptr;
+
+  const TSearchRow* row = FindRow(UpperCase(ExtractFileExtEx(name)));
+  if (!row) return nullptr;
+  for (const char* folder : row->projectFolders) {
+    if (!folder) break;
+    if (onDisk(st.projectDir + folder + name)) return open ? looks.Open(place) : nullptr;
+  }
+
+  // The test and the open of a container entry run under one hold of the lock, so the
+  // container cannot be evicted or refreshed between them.
+  std::lock_guard<std::recursive_mutex> lock(ContainerMutex());
+  for (const TContainerPlace& cp : row->places) {
+    if (cp.index < 0) break;
+    if (cp.motsOnly && !st.mots) continue;
+    const std::string& container = st.containers[cp.index];
+    std::string inner = std::string(cp.folder) + name;
+    if (!ContainerHolds(container, inner)) continue;
+    place = {TFoundPlace::kContainer, container, std::move(inner)};
+    if (!open) return nullptr;
+    // A container that changed on disk is read again when the entry is opened; an entry that
+    // vanished with the change is a miss, and the search goes on.
+    try {
+      return looks.Open(place);
+    } catch (const std::exception&) {
+      place = {};
+    }
+  }
+  return nullptr;
+}
+
 } // namespace
+
+struct TResourceOperation::TState {
+  std::unique_ptr<TLookups> looks = std::make_unique<TLookups>();
+  TSearchState search; // the state in which the places below were found
+  std::unordered_map<std::string, TFoundPlace> found; // by the name in capitals
+
+  // Starts afresh when the project folder or the game mode changed.
+  void Follow(const TSearchState& now) {
+    if (now == search) return;
+    search = now;
+    found.clear();
+    looks = std::make_unique<TLookups>();
+  }
+};
+
+namespace {
+
+thread_local TResourceOperation::TState* tOperation = nullptr;
+
+// Looks the name up, through the operation under way when there is one. With `open`, the result
+// is the open file (or the search's error); without, only the place is found.
+std::unique_ptr<TFile> Find(const std::string& name, TFoundPlace& place, bool open) {
+  const TSearchState st = Snapshot();
+  TResourceOperation::TState* op = tOperation;
+  if (!op) {
+    TLookups looks;
+    return Search(name, st, looks, place, open);
+  }
+  op->Follow(st);
+  const std::string key = UpperCase(name);
+  auto it = op->found.find(key);
+  if (it == op->found.end()) {
+    std::unique_ptr<TFile> f = Search(name, st, *op->looks, place, open);
+    op->found[key] = place;
+    return f;
+  }
+  place = it->second;
+  if (!open || place.kind == TFoundPlace::kNowhere) return nullptr;
+  try {
+    return op->looks->Open(place);
+  } catch (const std::exception&) {
+    // Gone since it was found: looked for again, in the folders as they are now.
+    op->found.erase(it);
+    TLookups fresh;
+    return Search(name, st, fresh, place, open);
+  }
+}
+
+} // namespace
+
+TResourceOperation::TResourceOperation() {
+  if (tOperation) return;
+  state_ = std::make_unique<TState>();
+  tOperation = state_.get();
+}
+
+TResourceOperation::~TResourceOperation() {
+  if (state_) tOperation = nullptr;
+}
 
 std::unique_ptr<TFile> OpenGameFile(const std::string& name) {
   if (LeavesTheSearchFolders(name)) Refused(name);
-  const TSearchState st = Snapshot();
+  TFoundPlace place;
+  std::unique_ptr<TFile> f = Find(name, place, true);
+  if (!f) NotFound(name);
+  return f;
+}
 
-  const std::string direct = st.projectDir + name;
-  if (GameDiskFileExists(direct)) return OpenFileByName(direct);
-
-  const TSearchRow* row = FindRow(UpperCase(ExtractFileExtEx(name)));
-  if (!row) NotFound(name);
-
-  for (const char* folder : row->projectFolders) {
-    if (!folder) break;
-    const std::string path = st.projectDir + folder + name;
-    if (GameDiskFileExists(path)) return OpenFileByName(path);
-  }
-
-  {
-    // The test and the open of a container entry run under one hold of the lock, so the
-    // container cannot be evicted or refreshed between them.
-    std::lock_guard<std::recursive_mutex> lock(ContainerMutex());
-    for (const TContainerPlace& place : row->places) {
-      if (place.index < 0) break;
-      if (place.motsOnly && !st.mots) continue;
-      const std::string& container = st.containers[place.index];
-      const std::string inner = std::string(place.folder) + name;
-      if (!ContainerHolds(container, inner)) continue;
-      // A container that changed on disk is read again when the entry is opened; an entry
-      // that vanished with the change is a miss, and the search goes on.
-      try {
-        return OpenFileByName(container + ">" + inner);
-      } catch (const std::exception&) {
-      }
-    }
-  }
-  NotFound(name);
+std::string LocateGameFile(const std::string& name) {
+  if (LeavesTheSearchFolders(name)) return {};
+  TFoundPlace place;
+  Find(name, place, false);
+  return place.kind == TFoundPlace::kNowhere ? std::string() : place.Location();
 }
 
 std::unique_ptr<TFile> OpenProjectFile(const std::string& name) {

@@ -25,6 +25,30 @@ void SetProjectDir(const std::string& dir);
 // from another thread is delivered on the GUI thread.
 std::unique_ptr<TFile> OpenGameFile(const std::string& name);
 
+// Where the search finds a resource, without opening it: the disk path, or the container path
+// and the inner path joined by '>'; empty when it is nowhere (or the name is refused), without a
+// message.
+std::string LocateGameFile(const std::string& name);
+
+// The resource searches of one operation (a load, a save, a check), on the thread that makes
+// it: while it lives, each folder the search needs is looked at once and each name is looked up
+// once; later searches of a name go to where the first one found it, and a name found nowhere
+// is reported again without being looked for. Nothing is remembered from one operation to the
+// next, so a file added between two saves is found by the second. An operation made while
+// another is under way on the same thread joins it.
+class TResourceOperation {
+public:
+  TResourceOperation();
+  TResourceOperation(const TResourceOperation&) = delete;
+  TResourceOperation& operator=(const TResourceOperation&) = delete;
+  ~TResourceOperation();
+
+  struct TState;
+
+private:
+  std::unique_ptr<TState> state_; // null when joining an operation under way
+};
+
 // Opens ProjectDir + name when that file exists, else none.
 std::unique_ptr<TFile> OpenProjectFile(const std::string& name);
 

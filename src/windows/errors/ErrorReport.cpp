@@ -23,13 +23,6 @@ std::string Slashed(std::string dir) {
   return dir;
 }
 
-void WriteTextFile(const std::string& path, const std::vector<std::string>& lines) {
-  TTextWriter out(path);
-  for (const std::string& line : lines)
-    out.WriteLine(line);
-  out.Commit();
-}
-
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
   for (size_t i = 0; i < lines.size(); ++i)
@@ -108,7 +101,10 @@ void TErrorReport::Show(const std::vector<std::string>& lines) {
 std::string TErrorReport::SaveLog(const std::vector<std::string>& lines) {
   std::string reasons;
   try {
-    const auto write = Write ? Write : WriteTextFile;
+    const auto write = Write ? Write
+                             : [](const std::string& path, const std::vector<std::string>& lines) {
+                                 WriteTextFile(path, Joined(lines) + "\r\n");
+                               };
     for (const std::string& folder : Folders ? Folders() : MoxLogFolders()) {
       if (folder.empty()) continue;
       const std::string path = folder + kLogName;

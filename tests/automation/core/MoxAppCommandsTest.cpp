@@ -32,10 +32,6 @@ protected:
     ResetSettings();
     ClearUndoBuffer();
     main->Renderer = TRendererPtr(new TRecordingRenderer(&viewer), [](TRenderer* r) { delete r; });
-    main->Parts.KeyDown = [this](uint16_t& key, TShiftState shift) {
-      keys.emplace_back(key, shift);
-      key = 0;
-    };
   }
   void TearDown() override {
     ClearUndoBuffer();
@@ -45,7 +41,6 @@ protected:
   TRenderer& R() { return *main->Renderer; }
 
   TFakeViewer viewer{640, 480};
-  std::vector<std::pair<uint16_t, TShiftState>> keys;
 };
 
 std::string ErrorText(const std::function<void()>& call) {
@@ -103,25 +98,45 @@ TEST(MenuPathTest, MatchesCaptionsAsAPluginNamesThem) {
 }
 
 TEST_F(MoxAppCommandsTest, SendKeyTranslatesTheShiftBits) {
-  const std::pair<int, TShiftState> cases[] = {
-      {0, 0},     {1, ssCtrl},           {2, ssShift},
-      {4, ssAlt}, {3, ssCtrl | ssShift}, {7, ssCtrl | ssShift | ssAlt},
-      {8, 0}};
-  for (const auto& [bits, state] : cases) {
-    keys.clear();
-    app->SendKey(bits, 'C');
-    ASSERT_EQ(keys.size(), 1u);
-    EXPECT_EQ(keys[0].first, 'C');
-    EXPECT_EQ(keys[0].second, state) << bits;
-  }
-  keys.clear();
-  app->SendKey(0, 65535);
-  EXPECT_EQ(keys.at(0).first, 65535);
+  // The top view at scale 1, the grid in z = 0.
+  R().SetCamZAxis(0, 0, 1);
+  R().SetCamXAxis(1, 0, 0);
+  R().Scale = 1;
+  R().SetGridNormal(0, 0, 1);
+  R().SetGridXAxis(1, 0, 0);
+  // What a key did: the camera moved or turned, the current sector raised, the map repainted.
+  const auto effect = [this](int bits, int key) {
+    const TRenderer& r = R();
+    const TVector at{r.CamX, r.CamY, r.CamZ}, axis = r.CamZAxis;
+    const double z = Level->sectors[0]->vertices[0]->z;
+    const int invalidates = view.invalidates;
+    app->SendKey(bits, key);
+    std::string e;
+    if (r.CamX != at.x || r.CamY != at.y || r.CamZ != at.z) e += " moved";
+    if (r.CamZAxis.x != axis.x || r.CamZAxis.y != axis.y || r.CamZAxis.z != axis.z) e += " turned";
+    if (Level->sectors[0]->vertices[0]->z != z) e += " raised";
+    if (view.invalidates != invalidates) e += " repainted";
+    return e;
+  };
+  // The Up key of each table: without a modifier it moves the camera, with Shift it turns the
+  // view, with Ctrl it raises the current sector, with Alt it only repaints, and Ctrl+Shift has
+  // no command for it; three modifiers are the plain key, and other bits are not looked at.
+  const std::pair<int, const char*> cases[] = {{0, " moved repainted"},
+                                               {1, " raised repainted"},
+                                               {2, " turned repainted"},
+                                               {4, " repainted"},
+                                               {3, ""},
+                                               {7, " moved repainted"},
+                                               {8, " moved repainted"}};
+  for (const auto& [bits, expected] : cases)
+    EXPECT_EQ(effect(bits, VK_UP), expected) << bits;
+  EXPECT_EQ(GetUndoName(), "Translate Sector(s)");
+  // The highest code is a key without a command; codes outside 0..65535 are refused.
+  EXPECT_EQ(effect(0, 65535), "");
   for (int key : {-1, 65536}) {
     EXPECT_NE(ErrorText([&] { app->SendKey(0, key); }).find("Range check error"),
               std::string::npos);
   }
-  EXPECT_EQ(keys.size(), 1u);
 }
 
 TEST_F(MoxAppCommandsTest, MultiselectionsByKind) {

@@ -7,6 +7,7 @@
 #include "../EditorFixtures.h"
 #include "DialogAnswers.h"
 #include "FakeMainView.h"
+#include "RendererFakes.h"
 #include "editor/undo/Undo.h"
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
@@ -24,11 +25,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace mox {
@@ -64,7 +68,25 @@ public:
     return test::TakeDialogAnswer(saveAnswers, fileName, "save dialog");
   }
   bool OpensContainers() const override { return containers; }
-  void ClearMessages() override { ++clears; }
+  // The DF Import dialog takes the next prepared answer (a texture mode and a scale); none
+  // prepared cancels it.
+  std::deque<std::pair<int, double>> dfAnswers;
+  int dfAsks = 0;
+  bool DFImportOptions(int& textureMode, double& scale) override {
+    ++dfAsks;
+    EXPECT_EQ(textureMode, 0);
+    EXPECT_EQ(scale, 40.0);
+    if (dfAnswers.empty()) return false;
+    std::tie(textureMode, scale) = dfAnswers.front();
+    dfAnswers.pop_front();
+    return true;
+  }
+  // The number of Messages window lines at each clearing.
+  std::vector<size_t> clearedAt;
+  void ClearMessages() override {
+    ++clears;
+    clearedAt.push_back(RecordedMessages().lines.size());
+  }
   void SetSaveTimer(bool enabled, int intervalMs) override {
     timerEnabled = enabled;
     timerInterval = intervalMs;
@@ -669,6 +691,44 @@ TEST_F(FileCommandsTest, StartWithAFileThatCannotBeOpenedStillResetsTheEditor) {
   EXPECT_EQ(Level->sectors.Count(), 1);
 }
 
+TEST_F(FileCommandsTest, FirstShowingOpensTheFileArgumentOnTheNewRendererAndSkipsSwitches) {
+  test::TFakeViewer viewer(640, 480);
+  std::vector<std::string> canvas;
+  int renderers = 0;
+  TMoxMain::TMapDrawingHost host;
+  host.Software = [&]() -> std::unique_ptr<TRenderer> {
+    ++renderers;
+    return std::make_unique<TSFTRenderer>(&viewer,
+                                          std::make_unique<test::TRecordingCanvas>(&canvas));
+  };
+  main->InstallMapDrawing(std::move(host));
+  const std::string file = WriteJkl(dir / "proj/jkl/lev.jkl");
+  // The Map Settings defaults come last, on the level shown and its fresh view.
+  std::vector<std::string> atDefaults;
+  main->Parts.SetDefaults = [&] {
+    atDefaults.push_back(main->LevelFile + ", " + std::to_string(Level->Things.Count()) +
+                         " things, " + (main->Changed ? "changed" : "unchanged") + ", scale " +
+                         std::to_string(main->Renderer ? main->Renderer->Scale : 0.0));
+  };
+  main->Renderer.reset();
+  main->Changed = true;
+  main->FormShow({"mox", file});
+  EXPECT_EQ(renderers, 1);
+  EXPECT_EQ(atDefaults, (std::vector<std::string>{file + ", 2 things, unchanged, scale 1.000000"}));
+  EXPECT_EQ(view.caption, "Mox - " + file);
+  // A switch is not a file: the new level is shown.
+  for (const char* sw : {"/AUTOMATION", "-Embedding", "/automation", "-embedding"}) {
+    SCOPED_TRACE(sw);
+    atDefaults.clear();
+    main->Changed = true;
+    main->Renderer->Scale = 5;
+    main->FormShow({"mox", sw});
+    EXPECT_EQ(atDefaults,
+              (std::vector<std::string>{"Untitled.mox, 1 things, unchanged, scale 1.000000"}));
+  }
+  EXPECT_TRUE(boxes.errors.empty());
+}
+
 TEST_F(FileCommandsTest, ResetTurnsTheViewBackShowsThingsAsSetAndRetriesModels) {
   StartNew();
   for (int view : {0, 2}) {
@@ -1042,7 +1102,8 @@ TEST_F(FileCommandsTest, Import3DOMakesOneSectorPerMeshWithReversedCorners) {
   WriteBytes(path, Model3DO());
   files.openAnswers = {path};
   main->MenuItem("miImport")->Click();
-  EXPECT_EQ(files.openFilters.back(), "JK 3DOs|*.3do;*.gob");
+  EXPECT_EQ(files.openFilters.back(), "DF files(*.LEV)|*.LEV|3D Studio ASC|*.asc|JK 3DOs|*.3do");
+  EXPECT_EQ(files.dfAsks, 0);
   ASSERT_EQ(Level->sectors.Count(), 1);
   TJKSector* s = Level->sectors[0];
   EXPECT_EQ(s->Flags, 0);
@@ -1086,12 +1147,95 @@ TEST_F(FileCommandsTest, FailedImportLeavesTheLevelAndTheFileState) {
   EXPECT_FALSE(main->NeedSaveAs);
   EXPECT_EQ(GetUndoName(), "Edit");
 
-  // The Dark Forces and ASC kinds are not offered and are refused.
+  // A Dark Forces level whose options are cancelled, and files that cannot be opened, change
+  // nothing either.
+  for (const char* name : {"f/level.lev", "f/missing.lev", "f/missing.asc"}) {
+    SCOPED_TRACE(name);
+    boxes.answers = {IDNO};
+    files.openAnswers = {dir / name};
+    if (std::string(name) == "f/missing.lev") files.dfAnswers = {{1, 40.0}};
+    main->Import1Click();
+    EXPECT_EQ(Level->sectors.Count(), 1);
+    EXPECT_EQ(main->LevelFile, path);
+    EXPECT_FALSE(main->NeedSaveAs);
+    EXPECT_EQ(GetUndoName(), "Edit");
+  }
+  EXPECT_EQ(files.dfAsks, 2);
+  EXPECT_EQ(boxes.errors.size(), 3u);
+}
+
+// A LEV square room 8 units across with its O file: a player and a thing outside the room.
+void WriteDarkForcesLevel(const std::string& lev) {
+  WriteBytes(
+      lev, "LEV 2.1\r\nTEXTURES 1\r\n TEXTURE: ROCK.BM\r\nNUMSECTORS 1\r\nSECTOR 0\r\n"
+           " AMBIENT 31\r\n FLOOR ALTITUDE 0.00\r\n CEILING ALTITUDE -16.00\r\n LAYER 2\r\n"
+           " VERTICES 4\r\n  X: 0 Z: 0\r\n  X: 0 Z: 16\r\n  X: 16 Z: 16\r\n  X: 16 Z: 0\r\n"
+           " WALLS 4\r\n"
+           "  WALL LEFT: 0 RIGHT: 1 MID: 0 0 0 TOP: 0 0 0 BOT: 0 0 0 SIGN: -1 0 0 ADJOIN: -1\r\n"
+           "  WALL LEFT: 1 RIGHT: 2 MID: 0 0 0 TOP: 0 0 0 BOT: 0 0 0 SIGN: -1 0 0 ADJOIN: -1\r\n"
+           "  WALL LEFT: 2 RIGHT: 3 MID: 0 0 0 TOP: 0 0 0 BOT: 0 0 0 SIGN: -1 0 0 ADJOIN: -1\r\n"
+           "  WALL LEFT: 3 RIGHT: 0 MID: 0 0 0 TOP: 0 0 0 BOT: 0 0 0 SIGN: -1 0 0 ADJOIN: -1\r\n");
+  WriteBytes(ChangeFileExt(lev, ".o"),
+             "OBJECTS 2\r\n"
+             "CLASS: SPIRIT DATA: 0 X: 8 Y: -2 Z: 8 PCH: 0 YAW: 0 ROL: 0 DIFF: 1\r\n"
+             "CLASS: SPRITE DATA: 0 X: 80 Y: 0 Z: 80 PCH: 0 YAW: 0 ROL: 0 DIFF: 1\r\n");
+}
+
+TEST_F(FileCommandsTest, ImportOfADarkForcesLevelAsksItsOptions) {
+  StartNew();
+  main->LevelChanged();
+  const std::string lev = dir / "df/ROOM.LEV";
+  WriteDarkForcesLevel(lev);
   boxes.answers = {IDNO};
-  files.openAnswers = {dir / "f/level.lev"};
+  files.containers = true;
+  files.openAnswers = {lev};
+  files.dfAnswers = {{1, 8.0}};
+  main->MenuItem("miImport")->Click();
+  EXPECT_EQ(files.openFilters.back(),
+            "DF files(*.LEV;*.GOB)|*.LEV;*.GOB|3D Studio ASC|*.asc|JK 3DOs|*.3do;*.gob");
+  EXPECT_EQ(files.dfAsks, 1);
+  ASSERT_EQ(Level->sectors.Count(), 1);
+  EXPECT_EQ(Level->sectors[0]->surfaces[2]->Material, "ROCK.mat");
+  EXPECT_DOUBLE_EQ(Level->PPU, 64.0);
+  EXPECT_EQ(main->LevelFile, "Untitled.mox");
+  EXPECT_TRUE(main->NeedSaveAs);
+  EXPECT_TRUE(main->NeverSaved);
+  EXPECT_FALSE(main->Changed);
+  EXPECT_EQ(GetUndoName(), "");
+  // The things find their sector and its layer, or none.
+  ASSERT_EQ(Level->Things.Count(), 2);
+  EXPECT_EQ(Level->Things[0]->Sec, Level->sectors[0]);
+  EXPECT_EQ(Level->GetLayerName(Level->Things[0]->layer), "Things2");
+  EXPECT_EQ(Level->Things[1]->Sec, nullptr);
+  EXPECT_EQ(Level->GetLayerName(Level->Things[1]->layer), "Orphan things");
+  // The Messages window is emptied before the import, so its report of the missing mapping list
+  // stays.
+  ASSERT_EQ(files.clearedAt.size(), 1u);
+  const std::vector<std::string>& lines = RecordedMessages().lines;
+  const auto missingList = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("Warning: Can't open file ", 0) == 0;
+  });
+  ASSERT_NE(missingList, lines.end());
+  EXPECT_GE(static_cast<size_t>(missingList - lines.begin()), files.clearedAt[0]);
+}
+
+TEST_F(FileCommandsTest, ImportOfAnAscSceneNeedsNoOptions) {
+  StartNew();
+  const std::string asc = dir / "a/scene.ASC";
+  WriteBytes(asc, "Tri-mesh, Vertices: 3 Faces: 1\r\nVertex list:\r\n"
+                  "Vertex 0: X:0 Y:0 Z:1\r\nVertex 1: X:1 Y:0 Z:1\r\nVertex 2: X:0 Y:1 Z:1\r\n"
+                  "Face list:\r\nFace 0: A:0 B:1 C:2\r\n");
+  files.openAnswers = {asc};
   main->Import1Click();
-  EXPECT_EQ(boxes.errors.size(), 2u);
-  EXPECT_EQ(main->LevelFile, path);
+  EXPECT_EQ(files.dfAsks, 0);
+  ASSERT_EQ(Level->sectors.Count(), 1);
+  EXPECT_EQ(Level->sectors[0]->surfaces.Count(), 1);
+  ASSERT_EQ(Level->Things.Count(), 1);
+  EXPECT_EQ(Level->GetLayerName(Level->Things[0]->layer), "Orphan things");
+  // The sector keeps a layer of its own.
+  EXPECT_EQ(Level->GetLayerName(Level->sectors[0]->Layer), "Layer0");
+  EXPECT_EQ(main->LevelFile, "Untitled.mox");
+  EXPECT_TRUE(main->NeverSaved);
 }
 
 TEST_F(FileCommandsTest, ProjectTypePanelTogglesTheGameAndTheTemplates) {

@@ -51,7 +51,6 @@ protected:
     LevelHooks().Notify = &notify; // the window's notifications are not under test here
     main->Renderer = TRendererPtr(renderer.renderer.release(), [](TRenderer* r) { delete r; });
     ResetView();
-    main->InstallKeyCommands();
   }
   void TearDown() override {
     main.reset();

@@ -1,12 +1,15 @@
 #include "editor/main/MoxMain.h"
 
 #include "FakeMainView.h"
+#include "RendererFakes.h"
 #include "editor/main/KeyHelp.h"
+#include "editor/selection/Selection.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 #include "level/model/Light.h"
 #include "level/base/Messages.h"
 #include "level/model/Sector.h"
+#include "level/model/Templates.h"
 #include "level/resources/Settings.h"
 #include "level/model/Thing.h"
 
@@ -17,6 +20,29 @@
 namespace mox {
 namespace {
 
+// The fake preview, telling with each thing notification how tall the thing's box is then.
+class TPreviewSeeingBoxes : public TFakePreview {
+public:
+  void ThingChanged(TThing* thing) override { Seen("P.ThingChanged", *thing); }
+  void ThingAdded(TThing* thing) override { Seen("P.ThingAdded", *thing); }
+
+private:
+  void Seen(const std::string& what, const TThing& thing) {
+    if (log) log->push_back(what + " box " + std::to_string(static_cast<int>(thing.BBox.z2)));
+  }
+};
+
+// A viewer that runs a step at the end of each frame the renderer presents.
+class TFrameViewer : public test::TFakeViewer {
+public:
+  TFrameViewer() : TFakeViewer(640, 480) {}
+  void PresentFrame() override {
+    TFakeViewer::PresentFrame();
+    if (onFrame) onFrame();
+  }
+  std::function<void()> onFrame;
+};
+
 class MoxMainTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -24,17 +50,30 @@ protected:
     ResetSettings();
     ResetLevelHooks();
     ResetLevel();
+    ResetTemplateLib();
     view.log = &log;
     preview.log = &log;
     main = std::make_unique<TMoxMain>(view);
-    main->Parts.UpdateThingModel = [this](TThing*) { log.push_back("UpdateThingModel"); };
     main->SetPreview(&preview);
   }
   void TearDown() override {
     main.reset();
     ResetLevelHooks();
     ResetLevel();
+    ResetTemplateLib();
     ResetMessages();
+  }
+  // The map drawing over software renderers on a recording canvas, which the viewer counts the
+  // frames of; renderersMade counts the renderers the host made.
+  void InstallDrawing() {
+    TMoxMain::TMapDrawingHost host;
+    host.Software = [this]() -> std::unique_ptr<TRenderer> {
+      ++renderersMade;
+      return std::make_unique<TSFTRenderer>(&viewer,
+                                            std::make_unique<test::TRecordingCanvas>(&canvas));
+    };
+    main->InstallMapDrawing(std::move(host));
+    main->CreateRenderer();
   }
   TJKSector* AddSector(std::initializer_list<TVector> points) {
     auto sector = Level->NewSector();
@@ -47,7 +86,10 @@ protected:
 
   std::vector<std::string> log;
   TFakeMainView view;
-  TFakePreview preview;
+  TPreviewSeeingBoxes preview;
+  TFrameViewer viewer;
+  std::vector<std::string> canvas;
+  int renderersMade = 0;
   std::unique_ptr<TMoxMain> main;
 };
 
@@ -65,7 +107,10 @@ TEST_F(MoxMainTest, IsTheGlobalAndTheLevelsNotificationHook) {
 
 TEST_F(MoxMainTest, EachNotificationHasItsEffectsInOrder) {
   TJKSector* sector = AddSector({{0, 0, 0}});
+  ASSERT_GE(TemplateLib->AddFromString("boxed none size=1"), 0);
+  TemplateLib->GetItem(TemplateLib->IndexOfName("boxed"))->BBox = {-1, 1, -2, 2, 0, 3};
   TThing* thing = Level->Things.Add(Level->NewThing());
+  thing->Template = "boxed";
   struct Case {
     std::function<void()> call;
     std::vector<std::string> expected;
@@ -74,14 +119,16 @@ TEST_F(MoxMainTest, EachNotificationHasItsEffectsInOrder) {
       {[&] { main->SectorChanged(sector); }, {"P.SectorChanged", "Invalidate"}},
       {[&] { main->SectorAdded(sector); }, {"P.SectorAdded", "Invalidate"}},
       {[&] { main->SectorDeleted(sector); }, {"P.SectorDeleted", "Invalidate"}},
-      {[&] { main->ThingChanged(thing); }, {"UpdateThingModel", "P.ThingChanged", "Invalidate"}},
-      {[&] { main->ThingAdded(thing); }, {"UpdateThingModel", "P.ThingAdded", "Invalidate"}},
+      // The preview is told once the thing has its template's box.
+      {[&] { main->ThingChanged(thing); }, {"P.ThingChanged box 3", "Invalidate"}},
+      {[&] { main->ThingAdded(thing); }, {"P.ThingAdded box 3", "Invalidate"}},
       {[&] { main->ThingDeleted(thing); }, {"P.ThingDeleted", "Invalidate"}},
       {[&] { main->LevelChanged(); }, {"Invalidate"}},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     log.clear();
     main->Changed = false;
+    thing->BBox = {};
     cases[i].call();
     EXPECT_EQ(log, cases[i].expected) << "case " << i;
     EXPECT_TRUE(main->Changed) << "case " << i;
@@ -90,18 +137,18 @@ TEST_F(MoxMainTest, EachNotificationHasItsEffectsInOrder) {
 
 TEST_F(MoxMainTest, ManyNotificationsInOneCommandGiveOneRedraw) {
   TJKSector* sector = AddSector({{0, 0, 0}});
-  int draws = 0;
-  main->Parts.DrawMap = [&] { ++draws; };
+  InstallDrawing();
+  view.paintPending = false;
   for (int i = 0; i < 10; ++i)
     main->SectorChanged(sector);
   EXPECT_EQ(std::count(log.begin(), log.end(), "P.SectorChanged"), 10);
-  EXPECT_EQ(draws, 0); // notifications never draw
+  EXPECT_EQ(viewer.presented, 0); // notifications never draw
   EXPECT_TRUE(view.ProcessPaint(*main));
   EXPECT_FALSE(view.ProcessPaint(*main));
-  EXPECT_EQ(draws, 1);
+  EXPECT_EQ(viewer.presented, 1);
 }
 
-TEST_F(MoxMainTest, WorksWithoutPreviewOrParts) {
+TEST_F(MoxMainTest, WorksWithoutPreviewRendererOrWindows) {
   main->SetPreview(nullptr);
   main->Parts.Clear();
   TJKSector* sector = AddSector({{0, 0, 0}});
@@ -113,50 +160,84 @@ TEST_F(MoxMainTest, WorksWithoutPreviewOrParts) {
   main->ReloadLevel();
   main->MarkItemEditorDirty();
   main->FormPaint();
+  main->FormResize(300, 200);
+  // Before the map drawing is installed no renderer is made; a key still runs its command.
+  main->CreateRenderer();
+  uint16_t key = VK_ADD;
+  main->FormKeyDown(key, 0);
   main->PreviewToItemClick();
+  EXPECT_FALSE(main->Renderer);
+  EXPECT_EQ(key, 0);
   EXPECT_TRUE(main->Changed);
   EXPECT_FALSE(main->ItemEditorDirty);
-  EXPECT_EQ(log, (std::vector<std::string>{"Invalidate", "Invalidate", "Invalidate"}));
-  // Each operation that was called but is missing said so, once, by its name.
-  main->ThingChanged(thing);
-  main->MarkItemEditorDirty();
-  main->FormPaint();
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"Invalidate", "Invalidate", "Invalidate", "Invalidate"}));
+  // What the main window does itself is never missing.
+  EXPECT_TRUE(RecordedMessages().lines.empty());
+  // Each window's operation that was called but is missing said so, once, by its name.
+  main->ConsistencyCheckClick();
+  main->FindNextClick();
+  main->ConsistencyCheckClick();
   const std::string tail = " is not part of this program yet: it did nothing";
   EXPECT_EQ(RecordedMessages().lines,
-            (std::vector<std::string>{"Warning: The editor's operation UpdateThingModel" + tail,
-                                      "Warning: The editor's operation EnsureValidCurrent" + tail,
-                                      "Warning: The editor's operation PurgeMultiselection" + tail,
-                                      "Warning: The editor's operation DrawMap" + tail,
-                                      "Warning: The editor's operation UpdateItemEditor" + tail}));
+            (std::vector<std::string>{"Warning: The editor's operation ConsistencyCheck" + tail,
+                                      "Warning: The editor's operation FindNext" + tail}));
   EXPECT_EQ(static_cast<int>(main->Parts.Missing().size()), main->Parts.Count());
 }
 
-TEST_F(MoxMainTest, PaintRunsItsStepsInOrderAndRefillsTheItemEditorOnce) {
-  auto step = [this](const char* name) { return [this, name] { log.push_back(name); }; };
-  main->Parts.EnsureValidCurrent = step("EnsureValidCurrent");
-  main->Parts.PurgeMultiselection = step("PurgeMultiselection");
-  main->Parts.DrawMap = step("DrawMap");
-  main->Parts.UpdateItemEditor = step("UpdateItemEditor");
-  log.clear();
+TEST_F(MoxMainTest, PaintRepairsTheSelectionDrawsAndRefillsTheItemEditorOnce) {
+  // Records what the paint asks of the window, with the sector multiselection at that moment.
+  struct TPaintView : ISelectionView {
+    std::vector<std::string>* steps = nullptr;
+    const TSCMultiSel* sel = nullptr;
+    void Step(const std::string& what) {
+      steps->push_back(what + ", " + std::to_string(sel->Count()) + " selected");
+    }
+    void SetModeButtons(int mode) override { Step("buttons " + std::to_string(mode)); }
+    void SetCamera(double, double, double) override {}
+    void EditSector(TJKSector* s) override { Step(std::string("edit ") + (s ? "sector" : "none")); }
+    void EditSurface(TJKSurface*) override { Step("edit surface"); }
+    void EditVertex(TJKVertex*) override { Step("edit vertex"); }
+    void EditThing(TThing*) override { Step("edit thing"); }
+    void EditEdge(TJKSurface*, int) override { Step("edit edge"); }
+    void EditLight(int) override { Step("edit light"); }
+    void EditFrame(int, int) override { Step("edit frame"); }
+    void HideItemEditor() override { Step("hide"); }
+    bool IsItemEditorShown() const override { return true; }
+  };
+  std::vector<std::string> steps;
+  TPaintView selectionView;
+  selectionView.steps = &steps;
+  selectionView.sel = &main->SCSel;
+  AddSector({{0, 0, 0}});
+  InstallDrawing();
+  main->InstallSelectionModel(&selectionView);
+  viewer.onFrame = [&] { selectionView.Step("frame"); };
+  // A current sector and a selected one that are not in the level.
+  main->MapMode = mmSector;
+  main->CurSC = 4;
+  main->SCSel.AddSC(0);
+  main->SCSel.AddSC(3);
+  steps.clear();
   main->MarkItemEditorDirty();
   EXPECT_TRUE(main->ItemEditorDirty);
   main->FormPaint();
   main->FormPaint();
-  EXPECT_EQ(log, (std::vector<std::string>{"EnsureValidCurrent", "PurgeMultiselection", "DrawMap",
-                                           "UpdateItemEditor", "EnsureValidCurrent",
-                                           "PurgeMultiselection", "DrawMap"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{"edit sector, 2 selected", "buttons 0, 2 selected",
+                                             "frame, 1 selected", "edit sector, 1 selected",
+                                             "frame, 1 selected"}));
+  EXPECT_EQ(main->CurSC, 0);
   EXPECT_FALSE(main->ItemEditorDirty);
 }
 
 TEST_F(MoxMainTest, ResizeSetsTheViewportOnlyWithARenderer) {
-  std::vector<int> viewport;
-  main->Parts.SetViewPort = [&](int x, int y, int w, int h) { viewport = {x, y, w, h}; };
   main->FormResize(300, 200);
-  EXPECT_TRUE(viewport.empty());
-  static int dummy = 0;
-  main->Renderer = TRendererPtr(reinterpret_cast<TRenderer*>(&dummy), [](TRenderer*) {});
+  EXPECT_FALSE(main->Renderer);
+  InstallDrawing();
   main->FormResize(300, 200);
-  EXPECT_EQ(viewport, (std::vector<int>{0, 0, 300, 200}));
+  const TRenderer& r = *main->Renderer;
+  EXPECT_EQ((std::vector<int>{r.VPX, r.VPY, r.VPWidth, r.VPHeight}),
+            (std::vector<int>{0, 0, 300, 200}));
 }
 
 TEST_F(MoxMainTest, CreationRestoresPlacementAndBuildsTheMenus) {
@@ -219,27 +300,6 @@ TEST_F(MoxMainTest, DestroyStoresPlacementUnlessMaximized) {
   EXPECT_EQ(MWinPos.Left, 5);
 }
 
-TEST_F(MoxMainTest, FirstShowingRunsInOrderAndSkipsSwitches) {
-  auto step = [this](const char* name) { return [this, name] { log.push_back(name); }; };
-  main->Parts.CreateRenderer = step("CreateRenderer");
-  main->Parts.NewLevel = step("NewLevel");
-  main->Parts.OpenLevel = [this](const std::string& f) { log.push_back("OpenLevel " + f); };
-  main->Parts.ResetEditor = step("ResetEditor");
-  main->Parts.SetDefaults = step("SetDefaults");
-  log.clear();
-  main->FormShow({"mox", "/home/me/level.mox"});
-  EXPECT_EQ(log,
-            (std::vector<std::string>{"CreateRenderer", "NewLevel", "OpenLevel /home/me/level.mox",
-                                      "ResetEditor", "SetDefaults"}));
-  for (const char* sw : {"/AUTOMATION", "-Embedding", "/automation", "-embedding"}) {
-    log.clear();
-    main->FormShow({"mox", sw});
-    EXPECT_EQ(
-        log, (std::vector<std::string>{"CreateRenderer", "NewLevel", "ResetEditor", "SetDefaults"}))
-        << sw;
-  }
-}
-
 TEST(CommandLine, SwitchesAreWholeWords) {
   struct Case {
     const char* word;
@@ -264,18 +324,21 @@ TEST(CommandLine, SwitchesAreWholeWords) {
   EXPECT_EQ(StartupFileArg({"mox", "/data/x.jkl"}), "/data/x.jkl");
 }
 
-TEST_F(MoxMainTest, KeysGoToEnabledMenuShortcutsFirstThenToTheKeyHandler) {
+TEST_F(MoxMainTest, KeysGoToEnabledMenuShortcutsFirstThenToTheKeyCommands) {
   main->FormCreate();
-  std::vector<std::pair<uint16_t, TShiftState>> keys;
-  main->Parts.KeyDown = [&](uint16_t& key, TShiftState shift) {
-    keys.emplace_back(key, shift);
-    key = 0;
-  };
+  main->Renderer =
+      TRendererPtr(new TSFTRenderer(&viewer, std::make_unique<test::TRecordingCanvas>(&canvas)),
+                   [](TRenderer* r) { delete r; });
+  TRenderer& r = *main->Renderer;
+  AddSector({{0, 0, 0}, {2, 3, 4}});
+  main->MapMode = mmVertex;
+  main->CurVX = 1;
   int snaps = 0;
-  // Shift+S reaches the key handler while the snap command is not there ...
+  // Shift+S is the key command's grid snap while the menu's snap command is not there ...
   EXPECT_TRUE(main->KeyPress('S', ssShift));
-  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ((std::vector<double>{r.GridX, r.GridY, r.GridZ}), (std::vector<double>{2, 3, 4}));
   // ... and the menu command once it is, exactly as a key-help item replays it.
+  r.GridX = r.GridY = r.GridZ = 0;
   ASSERT_TRUE(main->SetCommand("miSnapGrid", [&] { ++snaps; }));
   EXPECT_TRUE(main->MenuItem("miSnapGrid")->Enabled);
   EXPECT_TRUE(main->KeyPress('S', ssShift));
@@ -292,13 +355,14 @@ TEST_F(MoxMainTest, KeysGoToEnabledMenuShortcutsFirstThenToTheKeyHandler) {
   ASSERT_NE(zoomIn, nullptr);
   EXPECT_TRUE(snapHelp->Click());
   EXPECT_EQ(snaps, 2);
-  EXPECT_EQ(keys.size(), 1u);
+  EXPECT_EQ((std::vector<double>{r.GridX, r.GridY, r.GridZ}), (std::vector<double>{0, 0, 0}));
+  // The zoom key's help item zooms in as the keypad's + does.
+  const double scale = r.Scale;
   EXPECT_TRUE(zoomIn->Click());
-  ASSERT_EQ(keys.size(), 2u);
-  EXPECT_EQ(keys[1].first, VK_ADD);
-  EXPECT_EQ(keys[1].second, 0);
-  // F5 runs the menu's "3D Preview to Item"; an unhandled key is reported as such.
-  main->Parts.KeyDown = [&](uint16_t&, TShiftState) {};
+  EXPECT_DOUBLE_EQ(r.Scale, scale * 2 / 3);
+  EXPECT_TRUE(main->KeyPress(VK_ADD, 0));
+  EXPECT_DOUBLE_EQ(r.Scale, scale * 4 / 9);
+  // A key without a command is reported as not handled.
   EXPECT_FALSE(main->KeyPress('Q', 0));
 }
 
@@ -342,14 +406,14 @@ TEST_F(MoxMainTest, WindowCommands) {
   EXPECT_EQ(view.shown, (std::vector<TMoxWindow>{TMoxWindow::Messages}));
 
   // Options: the renderer is made anew only when its settings changed.
-  int renderers = 0;
-  main->Parts.CreateRenderer = [&] { ++renderers; };
+  InstallDrawing();
+  ASSERT_EQ(renderersMade, 1);
   main->OptionsClick();
-  EXPECT_EQ(renderers, 0);
-  WFAPI = WFAPI + 1;
+  EXPECT_EQ(renderersMade, 1);
+  WFDBUF = !WFDBUF;
   view.windows.erase(TMoxWindow::Options);
   main->OptionsClick(); // cancelled
-  EXPECT_EQ(renderers, 0);
+  EXPECT_EQ(renderersMade, 1);
 
   // A changed level header rebuilds the preview and marks the level changed.
   main->Changed = false;

@@ -1,5 +1,5 @@
-// The keyboard command set on the real main window: Qt key events reach the dispatcher with the
-// editor's key codes, the keys change the shown level and view, and a new user's first edits
+// The keyboard command set on the real main window: Qt key events in the map run the commands of
+// the editor's key codes, the keys change the shown level and view, and a new user's first edits
 // are done by keys alone.
 
 #include "MainWindowFixture.h"
@@ -47,78 +47,32 @@ protected:
     QTest::keyClick(Map(), key, mods);
     QCoreApplication::processEvents();
   }
-  // The keys the dispatcher receives, while they are recorded (and taken) instead of run.
-  void RecordKeys() {
-    Main().Parts.KeyDown = [this](uint16_t& key, TShiftState shift) {
-      keys.emplace_back(key, shift);
-      key = 0;
-    };
-  }
-  std::vector<std::pair<uint16_t, TShiftState>> keys;
 };
 
-TEST_F(KeyCommandsUITest, QtKeysReachTheDispatcherAsKeyCodes) {
-  RecordKeys();
-  struct Case {
-    Qt::Key qt;
-    Qt::KeyboardModifiers mods;
-    uint16_t key;
-    TShiftState shift;
-  } cases[] = {
-      {Qt::Key_A, Qt::NoModifier, 'A', 0},
-      {Qt::Key_X, Qt::ShiftModifier, 'X', ssShift},
-      {Qt::Key_P, Qt::ControlModifier, 'P', ssCtrl},
-      {Qt::Key_B, Qt::AltModifier, 'B', ssAlt},
-      {Qt::Key_2, Qt::NoModifier, '2', 0},
-      {Qt::Key_2, Qt::KeypadModifier, VK_NUMPAD2, 0},
-      {Qt::Key_At, Qt::ShiftModifier, '2', ssShift},
-      {Qt::Key_1, Qt::ShiftModifier, '1', ssShift},
-      {Qt::Key_Plus, Qt::KeypadModifier, VK_ADD, 0},
-      {Qt::Key_Minus, Qt::KeypadModifier, VK_SUBTRACT, 0},
-      {Qt::Key_Asterisk, Qt::KeypadModifier, VK_MULTIPLY, 0},
-      {Qt::Key_Semicolon, Qt::NoModifier, VK_OEM_1, 0},
-      {Qt::Key_Comma, Qt::NoModifier, VK_OEM_COMMA, 0},
-      {Qt::Key_Period, Qt::NoModifier, VK_OEM_PERIOD, 0},
-      {Qt::Key_Slash, Qt::NoModifier, VK_OEM_2, 0},
-      {Qt::Key_BracketLeft, Qt::NoModifier, VK_OEM_4, 0},
-      {Qt::Key_BracketRight, Qt::NoModifier, VK_OEM_6, 0},
-      {Qt::Key_Apostrophe, Qt::NoModifier, VK_OEM_7, 0},
-      {Qt::Key_Less, Qt::ShiftModifier, VK_OEM_COMMA, ssShift},
-      {Qt::Key_Greater, Qt::ShiftModifier, VK_OEM_PERIOD, ssShift},
-      {Qt::Key_Question, Qt::ShiftModifier | Qt::ControlModifier, VK_OEM_2, ssShift | ssCtrl},
-      {Qt::Key_Colon, Qt::ShiftModifier, VK_OEM_1, ssShift},
-      {Qt::Key_BraceLeft, Qt::ShiftModifier, VK_OEM_4, ssShift},
-      {Qt::Key_QuoteDbl, Qt::ShiftModifier, VK_OEM_7, ssShift},
-      {Qt::Key_Home, Qt::AltModifier, VK_HOME, ssAlt},
-      {Qt::Key_Delete, Qt::AltModifier, VK_DELETE, ssAlt},
-      {Qt::Key_Insert, Qt::NoModifier, VK_INSERT, 0},
-      {Qt::Key_PageUp, Qt::ShiftModifier, VK_PRIOR, ssShift},
-      {Qt::Key_Backspace, Qt::NoModifier, VK_BACK, 0},
-      {Qt::Key_Return, Qt::NoModifier, VK_RETURN, 0},
-      {Qt::Key_Escape, Qt::NoModifier, VK_ESCAPE, 0},
-      {Qt::Key_Space, Qt::NoModifier, VK_SPACE, 0},
-  };
-  // QTest presses the modifier keys first, as a keyboard does; they reach the dispatcher too.
-  const auto isModifier = [](uint16_t k) {
-    return k == VK_SHIFT || k == VK_CONTROL || k == VK_MENU;
-  };
-  for (const Case& c : cases) {
-    keys.clear();
-    Key(c.qt, c.mods);
-    ASSERT_FALSE(keys.empty()) << std::hex << c.qt;
-    for (size_t i = 0; i + 1 < keys.size(); ++i)
-      EXPECT_TRUE(isModifier(keys[i].first)) << std::hex << c.qt;
-    EXPECT_EQ(keys.back().first, c.key) << std::hex << c.qt;
-    EXPECT_EQ(keys.back().second, c.shift) << std::hex << c.qt;
-  }
-  // A key pressed while a mouse button is held carries the button.
-  keys.clear();
+TEST_F(KeyCommandsUITest, QtKeysRunTheCommandsOfTheirKeyCodes) {
+  ASSERT_TRUE(Main().Renderer);
+  // '@' arrives for Shift+2: the key 2 with Shift, the front view with the grid.
+  Key(Qt::Key_At, Qt::ShiftModifier);
+  EXPECT_NEAR(R().CamZAxis.y, 1, 1e-12);
+  EXPECT_NEAR(R().GridNormal.y, 1, 1e-12);
+  // Keypad 2 is no view preset; the key 1 is the top view, the grid staying.
+  Key(Qt::Key_2, Qt::KeypadModifier);
+  EXPECT_NEAR(R().CamZAxis.y, 1, 1e-12);
+  Key(Qt::Key_1);
+  EXPECT_NEAR(R().CamZAxis.z, 1, 1e-12);
+  EXPECT_NEAR(R().GridNormal.y, 1, 1e-12);
+  // T is the thing mode and Shift+T the frame mode; the Shift pressed first is no command.
+  Key(Qt::Key_T);
+  EXPECT_EQ(Main().MapMode, mmThing);
+  Key(Qt::Key_T, Qt::ShiftModifier);
+  EXPECT_EQ(Main().MapMode, mmFrame);
+  // Ctrl+2 is no command, but with a mouse button held it is the plain key: the front view.
+  Key(Qt::Key_2, Qt::ControlModifier);
+  EXPECT_NEAR(R().CamZAxis.z, 1, 1e-12);
   QTest::mousePress(Map(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-  Key(Qt::Key_Q, Qt::ControlModifier);
+  Key(Qt::Key_2, Qt::ControlModifier);
   QTest::mouseRelease(Map(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-  ASSERT_FALSE(keys.empty());
-  EXPECT_EQ(keys.back().first, 'Q');
-  EXPECT_EQ(keys.back().second, ssCtrl | ssLeft);
+  EXPECT_NEAR(R().CamZAxis.y, 1, 1e-12);
 }
 
 TEST_F(KeyCommandsUITest, KeysMoveTheViewAndMenuShortcutsComeFirst) {

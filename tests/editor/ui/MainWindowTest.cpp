@@ -2,6 +2,8 @@
 
 #include "../../LevelGlobals.h"
 #include "editor/main/MoxMain.h"
+#include "editor/render/Renderer.h"
+#include "editor/selection/Selection.h"
 #include "editor/ui/KeyTranslate.h"
 #include "editor/ui/MainWindow.h"
 
@@ -50,10 +52,6 @@ protected:
     // The program's level exists before its windows: showing the window starts a new level.
     test::ResetLevelGlobals();
     window = std::make_unique<TMoxMainWindow>();
-    window->Main().Parts.KeyDown = [this](uint16_t& key, TShiftState shift) {
-      keys.emplace_back(key, shift);
-      key = 0;
-    };
   }
   void TearDown() override {
     window.reset();
@@ -66,7 +64,6 @@ protected:
   }
   std::string baseDir;
   std::unique_ptr<TMoxMainWindow> window;
-  std::vector<std::pair<uint16_t, TShiftState>> keys;
 };
 
 TEST_F(MainWindowTest, BuildsTheMenuBarWithItsStates) {
@@ -115,27 +112,40 @@ TEST_F(MainWindowTest, KeyHelpItemReplaysLikeTheKey) {
   for (QAction* a : mapControl->actions())
     if (a->text() == "Zoom in\t+") zoomIn = a;
   ASSERT_NE(zoomIn, nullptr);
+  window->show();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(window->Main().Renderer);
+  TRenderer& r = *window->Main().Renderer;
+  const double scale = r.Scale;
   zoomIn->trigger();
-  // The real key: keypad + in the map.
+  EXPECT_DOUBLE_EQ(r.Scale, scale * 2 / 3);
+  // The real key, keypad + in the map, does the same.
   Press(window->MapArea(), Qt::Key_Plus, Qt::KeypadModifier);
-  ASSERT_EQ(keys.size(), 2u);
-  EXPECT_EQ(keys[0], keys[1]);
-  EXPECT_EQ(keys[0].first, VK_ADD);
-  EXPECT_EQ(keys[0].second, 0);
+  EXPECT_DOUBLE_EQ(r.Scale, scale * 4 / 9);
+  EXPECT_EQ(window->KeysTaken(), 1);
 }
 
 TEST_F(MainWindowTest, KeysReachMenuShortcutsFirst) {
+  window->show();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(window->Main().Renderer);
+  TRenderer& r = *window->Main().Renderer;
+  // The current item is the new level's sector, which the key command's grid snap would go to.
+  window->Main().SetMapMode(mmVertex);
+  window->Main().SetCurVX(0, 1);
   int snaps = 0;
   window->Main().SetCommand("miSnapGrid", [&] { ++snaps; });
   EXPECT_TRUE(window->ActionOf("miSnapGrid")->isEnabled());
   Press(window->MapArea(), Qt::Key_S, Qt::ShiftModifier);
   EXPECT_EQ(snaps, 1);
-  EXPECT_TRUE(keys.empty());
-  // Shift+1 arrives as '!' and is the key 1 with Shift, once, though it travels to the parents.
+  EXPECT_EQ((std::vector<double>{r.GridX, r.GridY, r.GridZ}), (std::vector<double>{0, 0, 0}));
+  // Shift+1 arrives as '!' and is the key 1 with Shift, once, though it travels to the parents:
+  // the top view with the grid, from the front view.
+  r.SetCamZAxis(0, 1, 0);
+  r.SetGridNormal(0, 1, 0);
   Press(window->MapArea(), Qt::Key_Exclam, Qt::ShiftModifier);
-  ASSERT_EQ(keys.size(), 1u);
-  EXPECT_EQ(keys[0].first, '1');
-  EXPECT_EQ(keys[0].second, ssShift);
+  EXPECT_NEAR(r.CamZAxis.z, 1, 1e-12);
+  EXPECT_NEAR(r.GridNormal.z, 1, 1e-12);
   EXPECT_EQ(window->KeysTaken(), 2);
 }
 
@@ -206,35 +216,34 @@ TEST_F(MainWindowTest, ExceptionsInEventsReachAppException) {
   EXPECT_EQ(RecordedMessages().lines.size(), 2u);
 }
 
-TEST_F(MainWindowTest, StartUpNamesEachOperationStillMissingOnce) {
-  window->Main().Parts.KeyDown = nullptr;
+TEST_F(MainWindowTest, StartUpLeavesOnlyTheWindowsOperationsAndNamesEachCalledOnce) {
   window->show();
   QCoreApplication::processEvents();
-  const std::vector<std::string> missing = window->Main().MissingOperations();
-  std::string list;
-  for (const std::string& name : missing)
-    list += " " + name;
-  std::cout << "Operations not installed at start-up:" << list << "\n";
-  // What the main window does itself is always there.
-  for (const char* own : {"EnsureValidCurrent", "PurgeMultiselection", "DrawMap",
-                          "UpdateThingModel", "CreateRenderer", "SetViewPort", "ViewAnglesFromAxes",
-                          "UpdateItemEditor", "NewLevel", "OpenLevel", "ResetEditor"})
-    EXPECT_EQ(std::count(missing.begin(), missing.end(), own), 0) << own;
-  // Every missing one that start-up called was reported once, by its name; a key pressed twice
-  // in the map without the key commands is reported once.
-  QKeyEvent key(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier);
-  QCoreApplication::sendEvent(window->MapArea(), &key);
-  QCoreApplication::sendEvent(window->MapArea(), &key);
-  const std::string prefix = "Warning: The editor's operation ";
-  std::vector<std::string> reported;
-  for (const std::string& line : RecordedMessages().lines)
-    if (line.rfind(prefix, 0) == 0)
-      reported.push_back(line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size()));
-  EXPECT_EQ(std::count(reported.begin(), reported.end(), "KeyDown"), 1);
-  for (const std::string& name : reported) {
-    EXPECT_EQ(std::count(missing.begin(), missing.end(), name), 1) << name;
-    EXPECT_EQ(std::count(reported.begin(), reported.end(), name), 1) << name;
-  }
+  // The slots are the editor windows' operations only: the main window on its own installs none
+  // of them, and the program block's windows install them all (which the program checks as it
+  // starts, tests/app/StartsAndDraws.sh).
+  TMoxMain& main = window->Main();
+  const std::vector<std::string> missing = main.MissingOperations();
+  EXPECT_EQ(static_cast<int>(missing.size()), main.Parts.Count() + main.FileParts.Count());
+  EXPECT_EQ(std::count(missing.begin(), missing.end(), "SetDefaults"), 1);
+  // Every missing one that start-up called was reported once, by its name; a new level made
+  // twice reports none again.
+  const auto reported = [] {
+    const std::string prefix = "Warning: The editor's operation ";
+    std::vector<std::string> names;
+    for (const std::string& line : RecordedMessages().lines)
+      if (line.rfind(prefix, 0) == 0)
+        names.push_back(line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size()));
+    return names;
+  };
+  const std::vector<std::string> atStart = reported();
+  EXPECT_EQ(std::count(atStart.begin(), atStart.end(), "SetDefaults"), 1);
+  EXPECT_EQ(std::count(atStart.begin(), atStart.end(), "ResetGridBoxes"), 1);
+  window->ActionOf("miNewJK")->trigger();
+  window->ActionOf("miNewJK")->trigger();
+  EXPECT_EQ(reported(), atStart);
+  for (const std::string& name : atStart)
+    EXPECT_EQ(std::count(atStart.begin(), atStart.end(), name), 1) << name;
   window->hide();
 }
 

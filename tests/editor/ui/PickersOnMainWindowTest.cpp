@@ -32,10 +32,6 @@ protected:
     world = std::make_unique<moxtest::TPickerWorld>();
     ResetLevelHooks();
     window = std::make_unique<TMoxMainWindow>();
-    window->Main().Parts.KeyDown = [this](uint16_t& key, TShiftState) {
-      keys.push_back(key);
-      key = 0;
-    };
     window->show();
     QApplication::processEvents();
     dialogs = std::make_unique<TPickerDialogs>(window.get());
@@ -52,7 +48,6 @@ protected:
   std::unique_ptr<moxtest::TPickerWorld> world;
   std::unique_ptr<TMoxMainWindow> window;
   std::unique_ptr<TPickerDialogs> dialogs;
-  std::vector<uint16_t> keys;
 };
 
 TEST_F(PickersOnMainWindowTest, TheDialogsOpenModallyOverTheMainWindowAndAnswerTheCaller) {
@@ -73,7 +68,10 @@ TEST_F(PickersOnMainWindowTest, TheDialogsOpenModallyOverTheMainWindowAndAnswerT
   moxtest::WhenShown(modes, [&] { moxtest::KeyClick(&modes, Qt::Key_Escape); });
   EXPECT_EQ(Pickers().PickMode(TSurfaceMode::Geo, 9).Value, 5);
 
-  // Typing in the resource picker stays in the picker: the main window's keys are not run.
+  // Typing in the resource picker stays in the picker: the main window's keys are not run (its
+  // L and T would change the edit mode).
+  const int keysTaken = window->KeysTaken();
+  const int mode = window->Main().MapMode;
   world->MakeGame();
   world->MakeProject();
   TResPicker& res = dialogs->ResPicker();
@@ -89,7 +87,8 @@ TEST_F(PickersOnMainWindowTest, TheDialogsOpenModallyOverTheMainWindowAndAnswerT
   EXPECT_EQ(group, "res2.gob>mat");
   EXPECT_TRUE(mat.Accepted);
   EXPECT_EQ(mat.Value, "wall.mat");
-  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(window->KeysTaken(), keysTaken);
+  EXPECT_EQ(window->Main().MapMode, mode);
 }
 
 } // namespace

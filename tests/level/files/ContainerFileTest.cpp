@@ -103,6 +103,52 @@ TEST_F(ContainerFileTest, RereadsTheDirectoryAfterTheFileChangedOnDisk) {
   EXPECT_THROW(c->OpenFilebyFI(c->GetFileInfo("a.jkl")), EMoxError);
 }
 
+TEST_F(ContainerFileTest, EntriesOpenAtOnceReadOnTheirOwnAndOutliveTheContainer) {
+  auto a = c->OpenFile("COG\\A.COG", 0);
+  auto b = c->OpenFile("a.jkl", 0);
+  auto unchecked = c->OpenFileUnchecked("mat\\dflt.mat");
+  EXPECT_THROW(c->OpenFileUnchecked("none"), EMoxError);
+  c.reset();
+  char buf[8] = {};
+  EXPECT_EQ(a->Fread(buf, 3), 3);
+  EXPECT_EQ(std::string(buf, 3), "cog");
+  EXPECT_EQ(b->Fread(buf, 8), 5);
+  EXPECT_EQ(std::string(buf, 5), "level");
+  EXPECT_EQ(a->Fread(buf, 8), 2);
+  EXPECT_EQ(std::string(buf, 2), " a");
+  EXPECT_EQ(unchecked->Fread(buf, 8), 4);
+  a->Fseek(1);
+  EXPECT_EQ(a->Fpos(), 1);
+  EXPECT_EQ(a->Fread(buf, 2), 2);
+  EXPECT_EQ(std::string(buf, 2), "og");
+  a->FClose();
+  EXPECT_THROW(a->Fread(buf, 1), EInOutError);
+  b->FClose();
+  unchecked->FClose();
+}
+
+TEST_F(ContainerFileTest, AnotherFileOfTheSameSizeAndTimeInItsPlaceIsReadAnew) {
+  Touch(path, 1000000);
+  c = OpenContainer(path);
+  c->OpenFile("a.jkl", 0)->FClose();
+  // Another container with entries of the same lengths, moved into the container's place with
+  // the same time.
+  const std::string other = t / "other.gob";
+  WriteBytes(other, MakeGob2({{"mat\\dflt.mat", "DFLT"},
+                              {"cog\\a.cog", "COG A"},
+                              {"a.jkl", "LEVEL"},
+                              {"mat\\sub\\deep.mat", "DEEP"},
+                              {"b.mox", "PROJECT"}}));
+  Touch(other, 1000000);
+  std::filesystem::rename(other, path);
+  EXPECT_TRUE(c->fc.Changed());
+  auto f = c->OpenFile("a.jkl", 0);
+  char buf[8] = {};
+  EXPECT_EQ(f->Fread(buf, 8), 5);
+  EXPECT_EQ(std::string(buf, 5), "LEVEL");
+  f->FClose();
+}
+
 TEST(FileChangeControl, NoticesSizeTimeAndPresence) {
   TempDir t;
   const std::string p = t / "f.bin";

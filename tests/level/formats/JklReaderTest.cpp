@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -522,6 +523,27 @@ TEST_F(JklReaderTest, GameStyleLevelReadsHeaderMaterialsAndGeometry) {
   EXPECT_EQ(f3->num, 1);
   EXPECT_NEAR(std::abs(f0->normal.z), 1.0, 1e-9);
   EXPECT_EQ(lev.Layers.Count(), 1);
+}
+
+TEST_F(JklReaderTest, AScriptPlacedSeveralTimesIsReadOnceAndAMissingOneReportedOnce) {
+  std::vector<std::string> lines = kHead;
+  for (const std::string& l : kTail) {
+    lines.push_back(l);
+    if (l.starts_with("1:\tmissing.cog"))
+      lines.insert(lines.end(), {"2:\tDoor.Cog\t0\t1\t0\t1.5", "3:\tMISSING.cog\t2"});
+  }
+  Load(GameStyle(lines));
+  const auto& messages = RecordedMessages().lines;
+  EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                          [](const std::string& m) { return m.find("MISSING.COG") != m.npos; }),
+            1);
+  ASSERT_EQ(Level->Cogs.Count(), 4);
+  const TCOG* again = Level->Cogs.GetItem(2);
+  ASSERT_EQ(again->vals.Count(), 4);
+  EXPECT_EQ(again->vals.GetItem(0)->Name, "doorsec");
+  EXPECT_EQ(again->vals.GetItem(0)->ObjSector(), Level->sectors.GetItem(0));
+  EXPECT_EQ(again->vals.GetItem(3)->Double, 1.5);
+  EXPECT_EQ(Level->Cogs.GetItem(3)->vals.GetItem(0)->AsString(), "2");
 }
 
 TEST_F(JklReaderTest, GameStyleLevelReadsThingsCogsAndLightsPastAMissingScript) {

@@ -233,6 +233,26 @@ TEST_F(JklResourcesTest, MissingFilesAddNothingAndWarn) {
     EXPECT_TRUE(Has(std::string("Can't find file anywhere: ") + f)) << f;
 }
 
+TEST_F(JklResourcesTest, EachScriptIsReadOnceASaveAndAFileAddedIsFoundByTheNextSave) {
+  // A missing script named by items.dat, by the level and by another script.
+  proj.Add("misc/items.dat", "item1 1 cog=late.cog\n");
+  proj.Add("cog/a.cog", "symbols\ncog next=LATE.COG\nend\n");
+  AddCog("late.cog");
+  AddCog("a.cog");
+
+  Compile();
+  const auto& lines = RecordedMessages().lines;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Warning: Can't find file anywhere: late.cog"),
+            1);
+
+  // The script the user adds before the next save is found and scanned.
+  proj.Add("cog/Late.COG", "symbols\nsound s=late.wav\nend\n");
+  ResetMessages();
+  const TJKLResourceLists l = Compile();
+  EXPECT_EQ(Joined(l.sounds), "late.wav");
+  EXPECT_FALSE(Has("Can't find file anywhere: late.cog"));
+}
+
 TEST_F(JklResourcesTest, AModelWithABadMaterialCountEndsTheCompilation) {
   TemplateLib->AddFromString("bad none model3d=bad.3do");
   AddThing("bad");

@@ -326,6 +326,48 @@ TEST_F(ResourceSearch, EmptyProjectFolderMeansTheCurrentFolder) {
   SetCurDir(old);
 }
 
+TEST_F(ResourceSearch, AnOperationLooksEachNameUpOnceAndTheNextOneLooksAgain) {
+  MakeJK({{"cog\\main.cog", "main-cog"}});
+  ASSERT_TRUE(SetMotsMode(0));
+  Put("proj/Cog/Door.COG", "door");
+  {
+    TResourceOperation save;
+    EXPECT_EQ(Open("door.cog"), "door");
+    EXPECT_EQ(LocateGameFile("DOOR.COG"), tmp.Path() + "/proj/Cog/Door.COG");
+    EXPECT_EQ(LocateGameFile("main.cog"), tmp.Path() + "/games/jk/resource/res2.gob>cog\\main.cog");
+    EXPECT_EQ(Open("main.cog"), "main-cog");
+    EXPECT_EQ(Open("MAIN.COG"), "main-cog");
+    EXPECT_EQ(LocateGameFile("late.cog"), "");
+    // A file added while the operation runs is not looked for again; the miss is still
+    // reported each time it is asked for.
+    Put("proj/cog/late.cog", "late");
+    ResetMessages();
+    EXPECT_THROW(Open("late.cog"), EInOutError);
+    EXPECT_TRUE(Warned("Can't find file anywhere: late.cog"));
+    // A file that went away is looked for again.
+    std::filesystem::remove(tmp / "proj/Cog/Door.COG");
+    Put("proj/door.cog", "moved");
+    EXPECT_EQ(Open("door.cog"), "moved");
+    {
+      TResourceOperation inner; // joins the one under way
+      EXPECT_THROW(Open("late.cog"), EInOutError);
+    }
+    EXPECT_THROW(Open("late.cog"), EInOutError);
+  }
+  // The next operation, and a search outside any, find it.
+  {
+    TResourceOperation next;
+    EXPECT_EQ(Open("LATE.cog"), "late");
+  }
+  EXPECT_EQ(Open("late.COG"), "late");
+  // Another project folder within one operation is searched afresh.
+  TResourceOperation other;
+  EXPECT_EQ(Open("late.cog"), "late");
+  Put("other/cog/late.cog", "other-late");
+  SetProjectDir(tmp.Path() + "/Other/");
+  EXPECT_EQ(Open("late.cog"), "other-late");
+}
+
 TEST_F(ResourceSearch, ProjectLookups) {
   Put("proj/Misc/Strings.UNI", "misc-uni");
   Put("proj/ui/other.uni", "ui-uni");

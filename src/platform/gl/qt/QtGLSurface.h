@@ -1,8 +1,9 @@
 #pragma once
-// The GL surface of the Qt program: a QOpenGLContext on an offscreen surface drawing into a
-// framebuffer object of the frame's size; each finished frame is read back into an image that
-// goes to the window showing it (the map view, the 3D preview), which paints it with its own
-// markers over it.
+// The GL surface of the Qt program, its one way to draw with OpenGL (the map renderer, the OpenGL
+// preview and the retained-mode host all draw on one): a QOpenGLContext on an offscreen surface
+// drawing into a framebuffer object of the frame's size; each finished frame is read back into an
+// image that goes to the window showing it (the map view, the 3D preview), which paints it with
+// its own markers over it.
 
 #include "platform/gl/GLSurface.h"
 

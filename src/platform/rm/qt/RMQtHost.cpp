@@ -1,10 +1,9 @@
 #include "platform/rm/qt/RMQtHost.h"
 
+#include "level/base/Exceptions.h"
+#include "platform/gl/qt/QtGLSurface.h"
 #include "platform/rm/RMTexture.h"
 
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions_2_1>
 #include <QOpenGLVersionFunctionsFactory>
 
@@ -18,45 +17,28 @@ namespace {
 
 class TRMQtHost : public IRMHost {
 public:
-  TRMQtHost(int width, int height, std::function<void(const QImage&)> show)
-      : show_(std::move(show)), width_(std::max(width, 1)), height_(std::max(height, 1)) {}
+  TRMQtHost(std::unique_ptr<TGLSurface> surface, int width, int height)
+      : surface_(std::move(surface)), width_(std::max(width, 1)), height_(std::max(height, 1)) {}
 
-  // Makes the context, its functions and the frame; false when any of them cannot be had.
+  // Takes the fixed-function entry points of the surface's context; false when it has none.
   bool Open() {
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setVersion(2, 1);
-    format.setDepthBufferSize(24);
-    surface_.setFormat(format);
-    surface_.create();
-    context_.setFormat(format);
-    if (!surface_.isValid() || !context_.create() || context_.isOpenGLES() ||
-        !context_.makeCurrent(&surface_))
-      return false;
-    gl_ = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_2_1>(&context_);
+    if (!surface_->MakeCurrent()) return false;
+    // The functions of the current context, the surface's.
+    gl_ = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_2_1>();
     if (!gl_ || !gl_->initializeOpenGLFunctions()) {
       gl_ = nullptr;
       return false;
     }
-    fbo_ = std::make_unique<QOpenGLFramebufferObject>(QSize(width_, height_),
-                                                      QOpenGLFramebufferObject::Depth);
-    if (!fbo_->isValid()) return false;
-    fbo_->bind();
     if (const GLubyte* name = gl_->glGetString(GL_RENDERER))
       renderer_ = reinterpret_cast<const char*>(name);
-    Clear({0, 0, width_, height_});
     return true;
   }
 
   ~TRMQtHost() override {
-    // The textures and the frame belong to the context: they go while it is current.
-    if (gl_ && context_.makeCurrent(&surface_)) {
+    // The textures belong to the context: they go while it is current.
+    if (gl_ && surface_->MakeCurrent())
       for (auto& [serial, t] : textures_)
         gl_->glDeleteTextures(1, &t.Name);
-      fbo_.reset();
-      context_.doneCurrent();
-    }
   }
 
   int Width() const override { return width_; }
@@ -64,7 +46,7 @@ public:
   std::string RendererName() const override { return renderer_; }
 
   void Clear(const TRMRect& r) override {
-    if (!MakeCurrent()) return;
+    if (!surface_->MakeCurrent()) return;
     gl_->glEnable(GL_SCISSOR_TEST);
     gl_->glScissor(r.x, height_ - r.y - r.height, r.width, r.height);
     gl_->glClearColor(0, 0, 0, 1);
@@ -75,7 +57,7 @@ public:
   }
 
   void Draw(const TRMDrawList& list) override {
-    if (!MakeCurrent()) return;
+    if (!surface_->MakeCurrent()) return;
     DropDeadTextures();
     QOpenGLFunctions_2_1& f = *gl_;
     const TRMRect& r = list.Viewport;
@@ -137,22 +119,7 @@ public:
     if (texturing) f.glDisable(GL_TEXTURE_2D);
   }
 
-  void Present() override {
-    if (!MakeCurrent()) return;
-    QImage image(width_, height_, QImage::Format_RGB32);
-    if (image.isNull()) return;
-    // GL keeps its rows bottom-up; every pixel opaque.
-    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
-    gl_->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    gl_->glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, pixels_.data());
-    for (int y = 0; y < height_; ++y) {
-      const uint32_t* src = pixels_.data() + static_cast<size_t>(height_ - 1 - y) * width_;
-      auto* dst = reinterpret_cast<uint32_t*>(image.scanLine(y));
-      for (int x = 0; x < width_; ++x)
-        dst[x] = src[x] | 0xFF000000u;
-    }
-    if (show_) show_(image);
-  }
+  void Present() override { surface_->SwapBuffers(); }
 
 private:
   struct TGLTexture {
@@ -160,14 +127,6 @@ private:
     uint32_t Version = 0;
     bool Nearest = true;
   };
-
-  bool MakeCurrent() {
-    if (!gl_ || !fbo_) return false;
-    if (QOpenGLContext::currentContext() != &context_ && !context_.makeCurrent(&surface_))
-      return false;
-    fbo_->bind();
-    return true;
-  }
 
   // The GL texture of the layer's texture, uploaded when new or changed; 0 when it cannot be.
   GLuint TextureName(const TRMTexture& texture, bool nearest) {
@@ -219,15 +178,11 @@ private:
     }
   }
 
-  std::function<void(const QImage&)> show_;
+  std::unique_ptr<TGLSurface> surface_;
   int width_, height_;
-  QOffscreenSurface surface_;
-  QOpenGLContext context_;
   QOpenGLFunctions_2_1* gl_ = nullptr;
-  std::unique_ptr<QOpenGLFramebufferObject> fbo_;
   std::string renderer_;
   std::map<uint64_t, TGLTexture> textures_;
-  std::vector<uint32_t> pixels_;
   std::vector<uint32_t> rgba_;
 };
 
@@ -235,7 +190,13 @@ private:
 
 std::unique_ptr<IRMHost> CreateRMQtHost(int width, int height,
                                         std::function<void(const QImage&)> show) {
-  auto host = std::make_unique<TRMQtHost>(width, height, std::move(show));
+  std::unique_ptr<TGLSurface> surface;
+  try {
+    surface = CreateQtGLSurface(width, height, std::move(show));
+  } catch (const EMoxError&) {
+    return nullptr;
+  }
+  auto host = std::make_unique<TRMQtHost>(std::move(surface), width, height);
   if (!host->Open()) return nullptr;
   return host;
 }

@@ -1,8 +1,7 @@
 #pragma once
-// The OpenGL host of the retained-mode layer in the Qt program: an OpenGL 2.1 compatibility
-// context on an offscreen surface, drawing into a framebuffer object of the frame's size with
-// the fixed-function pipeline; each presented frame is read back into an image that goes to the
-// window showing it.
+// The OpenGL host of the retained-mode layer in the Qt program: it draws with the fixed-function
+// pipeline on the program's GL surface (platform/gl/qt/QtGLSurface.h), which makes the context
+// and its frame; each presented frame goes as an image to the window showing it.
 
 #include "platform/rm/RMHost.h"
 

@@ -1,0 +1,509 @@
+#include "level/geometry/DFSectors.h"
+
+#include "level/base/Exceptions.h"
+#include "level/base/Messages.h"
+#include "level/files/Files.h"
+#include "level/geometry/TextureMapping.h"
+#include "level/model/Level.h"
+
+#include <cmath>
+#include <deque>
+#include <numbers>
+#include <utility>
+
+namespace mox {
+
+TVector TDFImportContext::DFtoJK(double x, double y, double z) const {
+  return TVector{x / Scale, z / Scale, -y / Scale};
+}
+
+std::string TDFImportContext::DFTextureName(int32_t index) const {
+  if (index == -1) return {};
+  if (TextureMode != 0 && index >= 0 && index < static_cast<int32_t>(Textures.size()))
+    return ChangeFileExt(Textures[static_cast<size_t>(index)], ".mat");
+  return "DFLT.MAT";
+}
+
+double DFCornerTurn(const TDFVertex& p, const TDFVertex& q, const TDFVertex& r) {
+  return (p.X - q.X) * (r.Z - q.Z) - (r.X - q.X) * (p.Z - q.Z);
+}
+
+double DFCornerAngle(const TDFVertex& p, const TDFVertex& q, const TDFVertex& r) {
+  return Angle2D(TPoint2D{q.X, q.Z}, TPoint2D{p.X, p.Z}, TPoint2D{r.X, r.Z});
+}
+
+namespace {
+
+// A polygon of more walls than this is never built whole: the game takes at most 24 corners on
+// a surface, so convex parts are kept to that size too.
+constexpr int kMaxPartWalls = 24;
+
+// The conversion of one Dark Forces sector: its vertices and header, and the walls it makes
+// (bridges and diagonals), which live as long as the conversion.
+class TConversion {
+public:
+  TConversion(TDFImportContext& context, const TDFVertices& vertices, const TDFSector& header,
+              int d)
+      : context_(context), vertices_(vertices), header_(header), d_(d) {}
+
+  void Run(std::vector<TDFWall>& walls);
+
+private:
+  const TDFVertex& V(int32_t i) const { return vertices_[static_cast<size_t>(i)]; }
+  double Turn(int32_t p, int32_t q, int32_t r) const { return DFCornerTurn(V(p), V(q), V(r)); }
+  // A new wall of this sector's own: no textures of its own, adjoining the sector itself.
+  TDFWall* NewWall(int32_t v1, int32_t v2) {
+    made_.push_back(TDFWall{v1, v2, 0, 0, 0, d_, 0});
+    return &made_.back();
+  }
+
+  bool IsBuildable() const;
+  bool Trace(std::vector<TDFWall>& walls, std::vector<TDFWalls>& closed) const;
+  bool IsDegenerate(const TDFWalls& cycle) const;
+  bool IsOuter(const TDFWalls& cycle) const;
+  bool Crosses(const std::vector<TDFWalls>& table, int32_t a, int32_t h) const;
+  bool FindBridge(const std::vector<TDFWalls>& table, int hole, int& j, int& i) const;
+  void Bridge(TDFWalls& outer, const TDFWalls& hole, int j, int i);
+  void Decompose(TDFWalls polygon);
+  bool IsConvex(const TDFWalls& polygon) const;
+  bool IsConvexPart(const TDFWalls& part) const;
+  bool IsEar(const TDFWalls& polygon, int a, int b) const;
+  void CutEar(TDFWalls& polygon, int a, int b, TDFWallsArr& parts);
+  void Merge(TDFWallsArr& parts) const;
+
+  TDFImportContext& context_;
+  const TDFVertices& vertices_;
+  const TDFSector& header_;
+  const int d_;
+  std::deque<TDFWall> made_;
+};
+
+// The first wall in file order that the tracing has not taken and, for a vertex given, that
+// starts at it.
+TDFWall* FirstFree(std::vector<TDFWall>& walls, int32_t startingAt, bool anyStart) {
+  for (TDFWall& w : walls)
+    if (w.Used != 1 && (anyStart || w.V1 == startingAt)) return &w;
+  return nullptr;
+}
+
+// Follows the walls from wall 0 into cycles, each starting with the first wall not taken yet.
+// False when the sector has more cycles than the table holds.
+bool TConversion::Trace(std::vector<TDFWall>& walls, std::vector<TDFWalls>& closed) const {
+  for (TDFWall& w : walls)
+    w.Used = 0;
+  if (walls.empty()) return true;
+  int started = 1;
+  TDFWalls cycle;
+  TDFWall* current = &walls.front();
+  current->Used = 1;
+  int32_t start = current->V1;
+  cycle.items.push_back(current);
+  int32_t c = current->V2;
+  for (;;) {
+    if (c == start) {
+      closed.push_back(std::move(cycle));
+      cycle = TDFWalls();
+      TDFWall* next = FirstFree(walls, 0, true);
+      if (!next) return true;
+      if (started == kMaxDFCycles) {
+        PanMessage(mkWarning, SPrintF("Sector %d has more than %d wall cycles. Sector ignored", d_,
+                                      kMaxDFCycles));
+        return false;
+      }
+      ++started;
+      next->Used = 1;
+      start = next->V1;
+      cycle.items.push_back(next);
+      c = next->V2;
+    }
+    TDFWall* w = FirstFree(walls, c, false);
+    if (!w) {
+      PanMessage(mkWarning, SPrintF("Icomplete cycle in sector %d", d_));
+      return true;
+    }
+    w->Used = 1;
+    cycle.items.push_back(w);
+    c = w->V2;
+  }
+}
+
+// A cycle that bounds no area: fewer than three walls, or all of them on one line.
+bool TConversion::IsDegenerate(const TDFWalls& cycle) const {
+  if (cycle.Count() < 3) return true;
+  double area2 = 0.0;
+  for (const TDFWall* w : cycle.items)
+    area2 += V(w->V1).X * V(w->V2).Z - V(w->V2).X * V(w->V1).Z;
+  return std::fabs(area2) < 1e-9;
+}
+
+// The corners' angles add up to (n − 2)·π for a cycle that runs round its area the right way,
+// and to (n + 2)·π the other way.
+bool TConversion::IsOuter(const TDFWalls& cycle) const {
+  if (IsDegenerate(cycle)) return false;
+  double sum = 0.0;
+  for (int k = 0; k < cycle.Count(); ++k) {
+    const TDFWall* w = cycle[k];
+    sum += DFCornerAngle(V(cycle[cycle.prevWL(k)]->V1), V(w->V1), V(w->V2));
+  }
+  return std::fabs(sum - (cycle.Count() - 2) * std::numbers::pi) <= 0.1;
+}
+
+// Whether the segment from vertex a to vertex h crosses a wall of the table; walls that end at
+// a or h are not tested, and touching counts as crossing.
+bool TConversion::Crosses(const std::vector<TDFWalls>& table, int32_t a, int32_t h) const {
+  const TPoint2D pa{V(a).X, V(a).Z};
+  const TPoint2D ph{V(h).X, V(h).Z};
+  for (const TDFWalls& cycle : table)
+    for (const TDFWall* w : cycle.items) {
+      if (w->V1 == a || w->V2 == a || w->V1 == h || w->V2 == h) continue;
+      if (SegmentsIntersect2D(pa, ph, TPoint2D{V(w->V1).X, V(w->V1).Z},
+                              TPoint2D{V(w->V2).X, V(w->V2).Z}))
+        return true;
+    }
+  return false;
+}
+
+// A bridge from the outer cycle (wall j) to the hole (wall i): for each hole wall in order, the
+// outer walls from the one whose start lies nearest to the hole wall's start, once around.
+bool TConversion::FindBridge(const std::vector<TDFWalls>& table, int hole, int& j, int& i) const {
+  const TDFWalls& outer = table.front();
+  const TDFWalls& h = table[static_cast<size_t>(hole)];
+  const int n = outer.Count();
+  for (i = 0; i < h.Count(); ++i) {
+    const TDFVertex& hv = V(h[i]->V1);
+    int nearest = 0;
+    double best = 99999.0;
+    for (int k = 0; k < n; ++k) {
+      const TDFVertex& ov = V(outer[k]->V1);
+      const double dist = (ov.X - hv.X) * (ov.X - hv.X) + (ov.Z - hv.Z) * (ov.Z - hv.Z);
+      if (dist < best) {
+        best = dist;
+        nearest = k;
+      }
+    }
+    for (int step = 0; step < n; ++step) {
+      j = (nearest + step) % n;
+      if (!Crosses(table, outer[j]->V1, h[i]->V1)) return true;
+    }
+  }
+  return false;
+}
+
+// The outer cycle takes the hole in before its wall j: a bridge to the hole's wall i, the hole's
+// walls once around from i, and the bridge back.
+void TConversion::Bridge(TDFWalls& outer, const TDFWalls& hole, int j, int i) {
+  const int32_t a = outer[j]->V1;
+  const int32_t h = hole[i]->V1;
+  std::vector<TDFWall*> in;
+  in.reserve(static_cast<size_t>(hole.Count()) + 2);
+  in.push_back(NewWall(a, h));
+  for (int k = 0; k < hole.Count(); ++k)
+    in.push_back(hole[(i + k) % hole.Count()]);
+  in.push_back(NewWall(h, a));
+  outer.items.insert(outer.items.begin() + j, in.begin(), in.end());
+}
+
+bool TConversion::IsConvex(const TDFWalls& polygon) const {
+  if (polygon.Count() > kMaxPartWalls) return false;
+  for (int k = 0; k < polygon.Count(); ++k)
+    if (Turn(polygon[polygon.prevWL(k)]->V1, polygon[k]->V1, polygon[k]->V2) < 0) return false;
+  return true;
+}
+
+// A part that is convex as a whole: it bounds an area and no vertex lies outside any of its
+// walls. Every corner turning the right way is not enough for a polygon that crosses itself or
+// turns back on itself: it may wind round twice.
+bool TConversion::IsConvexPart(const TDFWalls& part) const {
+  if (IsDegenerate(part)) return false;
+  for (const TDFWall* e : part.items) {
+    const TDFVertex& a = V(e->V1);
+    const TDFVertex& b = V(e->V2);
+    const double length = std::hypot(b.X - a.X, b.Z - a.Z);
+    for (const TDFWall* w : part.items) {
+      const TDFVertex& v = V(w->V1);
+      if (DFCornerTurn(a, b, v) < -1e-9 * length * std::hypot(v.X - b.X, v.Z - b.Z)) return false;
+    }
+  }
+  return true;
+}
+
+// Walls a and b (b following a) cut off an ear: their corner is strictly convex and no other
+// vertex of the polygon lies inside or on the triangle. Vertices are told apart by identity, as a
+// bridged vertex stands in the polygon twice.
+bool TConversion::IsEar(const TDFWalls& polygon, int a, int b) const {
+  const int32_t p = polygon[a]->V1;
+  const int32_t q = polygon[a]->V2;
+  const int32_t r = polygon[b]->V2;
+  if (Turn(p, q, r) <= 0) return false;
+  for (const TDFWall* w : polygon.items) {
+    const int32_t v = w->V1;
+    if (v == p || v == q || v == r) continue;
+    if (Turn(p, q, v) >= 0 && Turn(q, r, v) >= 0 && Turn(r, p, v) >= 0) return false;
+  }
+  return true;
+}
+
+// The ear (a, b and a diagonal back) becomes a part; in the polygon one wall across the ear
+// takes the place of a and b.
+void TConversion::CutEar(TDFWalls& polygon, int a, int b, TDFWallsArr& parts) {
+  TDFWall* wa = polygon[a];
+  TDFWall* wb = polygon[b];
+  TDFWalls ear;
+  ear.items = {wa, wb, NewWall(wb->V2, wa->V1)};
+  parts.push_back(std::move(ear));
+  TDFWall* across = NewWall(wa->V1, wb->V2);
+  auto& items = polygon.items;
+  if (b == 0) {
+    items.pop_back();
+    items.erase(items.begin());
+    items.push_back(across);
+  } else {
+    items[static_cast<size_t>(a)] = across;
+    items.erase(items.begin() + b);
+  }
+}
+
+// Joins neighbouring parts along their common diagonal while the junction stays convex and the
+// part stays within the game's corner limit; the pass starts again after each join.
+void TConversion::Merge(TDFWallsArr& parts) const {
+  bool merged = true;
+  while (merged) {
+    merged = false;
+    for (size_t k = 0; k < parts.size() && !merged; ++k) {
+      TDFWalls& pk = parts[k];
+      if (pk.Count() >= kMaxPartWalls) continue;
+      for (int i = 0; !merged && i < pk.Count(); ++i) {
+        const TDFWall* wi = pk[i];
+        size_t m = 0;
+        int j = -1;
+        for (size_t mm = 0; mm < parts.size() && j < 0; ++mm) {
+          if (mm == k) continue;
+          for (int jj = 0; jj < parts[mm].Count(); ++jj)
+            if (parts[mm][jj]->V1 == wi->V2 && parts[mm][jj]->V2 == wi->V1) {
+              m = mm;
+              j = jj;
+              break;
+            }
+        }
+        if (j < 0) continue;
+        const TDFWalls& pm = parts[m];
+        if (pm.Count() >= kMaxPartWalls || pk.Count() + pm.Count() - 2 > kMaxPartWalls) continue;
+        const TDFWall* x1 = pk[pk.prevWL(i)];
+        const TDFWall* y1 = pm[pm.NextWL(j)];
+        const TDFWall* x2 = pm[pm.prevWL(j)];
+        const TDFWall* y2 = pk[pk.NextWL(i)];
+        if (Turn(x1->V1, x1->V2, y1->V2) < 0 || Turn(x2->V1, x2->V2, y2->V2) < 0) continue;
+        TDFWalls joined;
+        joined.items.reserve(static_cast<size_t>(pk.Count() + pm.Count() - 2));
+        joined.items.insert(joined.items.end(), pk.items.begin(), pk.items.begin() + i);
+        for (int s = 1; s < pm.Count(); ++s)
+          joined.items.push_back(pm[(j + s) % pm.Count()]);
+        joined.items.insert(joined.items.end(), pk.items.begin() + i + 1, pk.items.end());
+        if (!IsConvexPart(joined)) continue;
+        pk = std::move(joined);
+        parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(m));
+        merged = true;
+      }
+    }
+  }
+}
+
+void TConversion::Decompose(TDFWalls polygon) {
+  if (IsConvex(polygon) && IsConvexPart(polygon)) {
+    BuildDFSector(context_, vertices_, polygon, header_, d_);
+    return;
+  }
+  TDFWallsArr parts;
+  for (;;) {
+    if (polygon.Count() == 3) {
+      parts.push_back(std::move(polygon));
+      break;
+    }
+    if (polygon.Count() < 3) break;
+    bool cut = false;
+    for (int a = 0; a < polygon.Count() && !cut; ++a)
+      if (IsEar(polygon, a, polygon.NextWL(a))) {
+        CutEar(polygon, a, polygon.NextWL(a), parts);
+        cut = true;
+      }
+    if (polygon.Count() == 3) {
+      parts.push_back(std::move(polygon));
+      break;
+    }
+    for (int b = 0; b < polygon.Count(); ++b)
+      if (IsEar(polygon, polygon.prevWL(b), b)) {
+        CutEar(polygon, polygon.prevWL(b), b, parts);
+        break;
+      }
+    // Without an ear the walls left (collinear corners) are not built.
+    if (!cut) break;
+  }
+  Merge(parts);
+  bool ignored = false;
+  for (const TDFWalls& part : parts) {
+    if (IsConvexPart(part))
+      BuildDFSector(context_, vertices_, part, header_, d_);
+    else
+      ignored = true;
+  }
+  if (ignored) PanMessage(mkWarning, SPrintF("Sector %d too complex. Part ignored", d_));
+}
+
+// A value of a Dark Forces sector that the level can take: finite, also when scaled, and far from
+// where the corner tests' products would overflow.
+bool InRange(double v, double scale) {
+  return std::isfinite(v) && std::fabs(v) <= 1e9 && std::isfinite(v / scale);
+}
+
+// A sector that cannot become convex sectors of the level is reported and left out.
+bool TConversion::IsBuildable() const {
+  bool inRange = InRange(header_.FloorAlt, context_.Scale) &&
+                 InRange(header_.CeilAlt, context_.Scale) &&
+                 InRange(header_.FloorAlt + header_.SecondAlt, context_.Scale);
+  for (const TDFVertex& v : vertices_)
+    inRange = inRange && InRange(v.X, context_.Scale) && InRange(v.Z, context_.Scale);
+  if (!inRange) {
+    PanMessage(mkWarning, SPrintF("Sector %d has a value out of range. Sector ignored", d_));
+    return false;
+  }
+  // Altitudes grow downwards.
+  if (header_.CeilAlt > header_.FloorAlt) {
+    PanMessage(mkWarning,
+               SPrintF("The ceiling of sector %d lies below its floor. Sector ignored", d_));
+    return false;
+  }
+  return true;
+}
+
+void TConversion::Run(std::vector<TDFWall>& walls) {
+  for (const TDFWall& w : walls)
+    for (const int32_t v : {w.V1, w.V2})
+      if (v < 0 || v >= static_cast<int32_t>(vertices_.size()))
+        RaiseListError(kVertexIndexError, v);
+  if (!IsBuildable()) return;
+
+  std::vector<TDFWalls> table;
+  if (!Trace(walls, table) || table.empty()) return;
+  // A wall from a vertex back to itself bounds nothing.
+  for (TDFWalls& cycle : table)
+    std::erase_if(cycle.items, [](const TDFWall* w) { return w->V1 == w->V2; });
+
+  size_t outer = table.size();
+  for (size_t k = 0; k < table.size() && outer == table.size(); ++k)
+    if (IsOuter(table[k])) outer = k;
+  if (outer == table.size()) {
+    PanMessage(mkWarning, SPrintF("The sector is all inside out %d", d_));
+    return;
+  }
+  std::swap(table.front(), table[outer]);
+
+  for (int hole = static_cast<int>(table.size()) - 1; hole >= 1; --hole) {
+    // A hole without area needs no bridge: nothing of the sector is cut away.
+    if (!IsDegenerate(table[static_cast<size_t>(hole)])) {
+      int j = 0;
+      int i = 0;
+      if (FindBridge(table, hole, j, i))
+        Bridge(table.front(), table[static_cast<size_t>(hole)], j, i);
+      else
+        PanMessage(mkWarning, SPrintF("Sector %d too complex. Part ignored", d_));
+    }
+    table.pop_back();
+  }
+  Decompose(std::move(table.front()));
+}
+
+// A sector of the level for Dark Forces sector d, appended to the level.
+TJKSector* AddSector(TJKLevel& level, const TDFSector& h, int d) {
+  TJKSector* s = level.sectors.Add(level.NewSector());
+  s->ColorMap = "dflt.cmp";
+  s->mark = d;
+  s->Layer = h.Layer;
+  return s;
+}
+
+// A floor or ceiling at altitude alt over the cycle's vertices, in the cycle's order or reversed;
+// its texture axes run along x and y. `corners` receives its vertices in corner order.
+TJKSurface* AddFlat(TJKSector* s, const TDFImportContext& context, const TDFVertices& vertices,
+                    const TDFWalls& cycle, double alt, bool reversed,
+                    std::vector<TJKVertex*>& corners) {
+  TJKSurface* f = s->surfaces.Add(s->NewSurface());
+  f->mark = -1;
+  const int n = cycle.Count();
+  corners.resize(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    const TDFVertex& dv = vertices[static_cast<size_t>(cycle[reversed ? n - 1 - k : k]->V1)];
+    const TVector p = context.DFtoJK(dv.X, alt, dv.Z);
+    TJKVertex* v = s->NewVertex();
+    v->x = p.x;
+    v->y = p.y;
+    v->z = p.z;
+    f->AddVertex(v);
+    corners[static_cast<size_t>(k)] = v;
+  }
+  CalcUVsAt(f, 0, TVector{1, 0, 0}, TVector{0, 1, 0});
+  // As the readers do: a later recalculation keeps these coordinates.
+  UpdateMirrorFlag(f);
+  return f;
+}
+
+// One wall surface per wall between the floor's and the ceiling's corners: floor at V1, floor at
+// V2, ceiling at V2, ceiling at V1. The main sector's walls take the wall's adjoin and textures.
+void AddWalls(TJKSector* s, TDFImportContext& context, const TDFWalls& cycle, bool main, int d,
+              const std::vector<TJKVertex*>& floor, const std::vector<TJKVertex*>& ceiling) {
+  const int n = cycle.Count();
+  for (int i = 0; i < n; ++i) {
+    TJKSurface* w = s->surfaces.Add(s->NewSurface());
+    const int fi = n - 1 - i;
+    w->AddVertex(floor[static_cast<size_t>(fi)]);
+    w->AddVertex(floor[static_cast<size_t>(fi == 0 ? n - 1 : fi - 1)]);
+    w->AddVertex(ceiling[static_cast<size_t>((i + 1) % n)]);
+    w->AddVertex(ceiling[static_cast<size_t>(i)]);
+    if (main) {
+      const TDFWall* dw = cycle[i];
+      w->mark = dw->Adjoin;
+      w->Material = context.DFTextureName(dw->Mid);
+      if (dw->Adjoin >= 0 && dw->Adjoin != d) context.StepTextures[w] = {dw->Bot, dw->Top};
+    } else {
+      w->mark = -1;
+    }
+    w->NewRecalcAll();
+  }
+}
+
+} // namespace
+
+void ConvertDFSector(TDFImportContext& context, const TDFVertices& vertices,
+                     std::vector<TDFWall>& walls, const TDFSector& header, int d) {
+  TConversion(context, vertices, header, d).Run(walls);
+}
+
+void BuildDFSector(TDFImportContext& context, const TDFVertices& vertices, const TDFWalls& cycle,
+                   const TDFSector& header, int d) {
+  if (cycle.Count() < 3) return;
+  TJKLevel& level = context.Level;
+  std::vector<TJKVertex*> floor, ceiling;
+
+  TJKSector* s = AddSector(level, header, d);
+  TJKSurface* f = AddFlat(s, context, vertices, cycle, header.FloorAlt, true, floor);
+  f->SurfFlags |= 0x1;
+  if (header.Flags & 0x80) f->SurfFlags |= 0x200;
+  f->Material = context.DFTextureName(header.FloorTex);
+  TJKSurface* c = AddFlat(s, context, vertices, cycle, header.CeilAlt, false, ceiling);
+  if (header.Flags & 0x1) c->SurfFlags |= 0x200;
+  c->Material = context.DFTextureName(header.CeilTex);
+  AddWalls(s, context, cycle, true, d, floor, ceiling);
+
+  if (header.SecondAlt > 0) {
+    // The part below the floor (water), joined to the main sector through its ceiling.
+    TJKSector* below = AddSector(level, header, d);
+    below->Flags = 2;
+    TJKSurface* bf =
+        AddFlat(below, context, vertices, cycle, header.FloorAlt + header.SecondAlt, true, floor);
+    bf->SurfFlags |= 0x1;
+    TJKSurface* bc = AddFlat(below, context, vertices, cycle, header.FloorAlt, false, ceiling);
+    bc->mark = d;
+    AddWalls(below, context, cycle, false, d, floor, ceiling);
+  }
+}
+
+} // namespace mox

@@ -1,0 +1,166 @@
+#include "windows/episode/EpisodeEditor.h"
+
+#include "editor/main/MoxMain.h"
+#include "level/base/Exceptions.h"
+#include "level/base/Messages.h"
+#include "level/base/StringList.h"
+#include "level/base/TextUtils.h"
+#include "level/files/Files.h"
+#include "level/model/Cog.h"
+#include "level/model/Level.h"
+#include "level/resources/ResourceSearch.h"
+
+#include <filesystem>
+
+namespace mox {
+
+namespace {
+
+constexpr char kEpisodeCaption[] = "Episode Editor";
+
+// The memo's first line.
+std::string FirstLine(const std::string& memo) {
+  std::string line = memo.substr(0, memo.find('\n'));
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+} // namespace
+
+std::array<std::string, 5> SequenceRow(const TJKRec& rec) {
+  return {std::to_string(rec.line) + ":", rec.file, std::to_string(rec.level),
+          std::to_string(rec.gotoA), std::to_string(rec.gotoB)};
+}
+
+std::string TypeOfFile(const std::string& file, const std::string& type) {
+  const std::string ext = UpperCase(ExtractFileExt(file));
+  if (ext == ".JKL") return "LEVEL";
+  if (ext == ".SMK" || ext == ".SAN") return "CUT";
+  return type;
+}
+
+std::string LoadTextRest(const std::string& memo) {
+  std::string rest = " ";
+  size_t at = memo.find('\n');
+  while (at != std::string::npos) {
+    const size_t next = memo.find('\n', at + 1);
+    std::string line = memo.substr(at + 1, next == std::string::npos ? next : next - at - 1);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    rest += line;
+    rest += ' ';
+    at = next;
+  }
+  return rest;
+}
+
+TEpisodeEditor::TEpisodeEditor(TMoxMain& main) : main_(main) {}
+
+bool TEpisodeEditor::Open() {
+  if (ProjectDir.empty()) {
+    PanMessage(mkError, "Save level first");
+    return false;
+  }
+  Close();
+  TEpisode episode{Name, Type, {}};
+  bool read = false;
+  try {
+    Strings.LoadFromFile(FindProjectFile("cogstrings.uni"));
+    read = LoadEpisode(ProjectDir + "episode.jk", episode);
+  } catch (const std::exception& e) {
+    PanMessage(mkError, e.what());
+    Close();
+    return false;
+  }
+  if (read) {
+    Name = episode.Name;
+    Type = episode.Type;
+    Seqs = std::move(episode.Seqs);
+  }
+  // The list always has a sequence to select, add after and edit.
+  if (Seqs.empty()) Seqs.push_back(DefaultSequence(main_.GetJKLName()));
+  return true;
+}
+
+bool TEpisodeEditor::Save() {
+  try {
+    SaveEpisode(ProjectDir + "episode.jk", TEpisode{Name, Type, Seqs});
+  } catch (const std::exception& e) {
+    PanMessage(mkError, e.what());
+    return false;
+  }
+  if (!Strings.SaveToFile(ProjectDir + "misc\\cogstrings.uni")) return false;
+  // The table now lives in "misc" alone; a copy in the project folder would be found first.
+  std::error_code ec;
+  std::filesystem::remove(ResolveDiskPath(ProjectDir + "cogstrings.uni"), ec);
+  return true;
+}
+
+void TEpisodeEditor::Close() {
+  Seqs.clear();
+  Strings.Clear();
+}
+
+TSeqFields TEpisodeEditor::SeqFields(int i) const {
+  TSeqFields f;
+  if (i < 0 || i >= static_cast<int>(Seqs.size())) return f;
+  f.Rec = Seqs[static_cast<size_t>(i)];
+  f.LevelName = Strings.GetString(LevelNameKey(f.Rec.file));
+  f.LoadText = Strings.GetString(LoadTextKey(f.Rec.file, 0));
+  // The second part is stored with a blank at each end; shown without them, an unchanged text
+  // is stored as it was.
+  const std::string rest(TrimBlanks(Strings.GetString(LoadTextKey(f.Rec.file, 1))));
+  if (!rest.empty()) f.LoadText += "\n" + rest;
+  return f;
+}
+
+void TEpisodeEditor::StoreSeq(int i, const TSeqFields& fields) {
+  if (i < 0 || i >= static_cast<int>(Seqs.size())) return;
+  TJKRec& rec = Seqs[static_cast<size_t>(i)];
+  rec = fields.Rec;
+  Strings.AddString(LevelNameKey(rec.file), fields.LevelName);
+  Strings.AddString(LoadTextKey(rec.file, 0), FirstLine(fields.LoadText));
+  Strings.AddString(LoadTextKey(rec.file, 1), LoadTextRest(fields.LoadText));
+}
+
+int TEpisodeEditor::Add(int selected) {
+  if (selected < 0 || selected >= static_cast<int>(Seqs.size())) return -1;
+  const TJKRec& after = Seqs[static_cast<size_t>(selected)];
+  TJKRec rec = DefaultSequence(main_.GetJKLName());
+  rec.line = after.line + 1;
+  rec.level = after.level + 1;
+  Seqs.insert(Seqs.begin() + selected + 1, rec);
+  return selected + 1;
+}
+
+int TEpisodeEditor::Delete(int selected) {
+  if (selected < 0 || selected >= static_cast<int>(Seqs.size())) return -1;
+  if (Seqs.size() == 1) {
+    MsgBox("Only one left!", kEpisodeCaption, MB_OK);
+    return -1;
+  }
+  Seqs.erase(Seqs.begin() + selected);
+  return selected > 0 ? selected - 1 : 0;
+}
+
+void TEpisodeEditor::CreateStartupCog(int selected) {
+  if (selected < 0 || selected >= static_cast<int>(Seqs.size())) return;
+  const TJKRec& rec = Seqs[static_cast<size_t>(selected)];
+  if (!SameText(rec.type, "LEVEL")) {
+    MsgBox("Select a level first", "Episode editor", MB_OK);
+    return;
+  }
+  // Only the file's name counts, so the script always lands in the project folder, whatever
+  // folders the episode file gives.
+  const std::string cogName = ChangeFileExt(ExtractFileName(rec.file), "_start.cog");
+  if (!MakeMasterCOG || !MakeMasterCOG(Strings, rec.level * 1000, ProjectDir + cogName)) return;
+  if (!SameText(rec.file, main_.GetJKLName())) return;
+  for (int i = 0; i < Level->Cogs.Count(); ++i)
+    if (SameText(Level->Cogs[i]->FileName, cogName)) return;
+  auto cog = std::make_unique<TCOG>();
+  cog->FileName = cogName;
+  Level->Cogs.Add(std::move(cog));
+  if (main_.FileParts.RefreshCogList) main_.FileParts.RefreshCogList();
+  main_.LevelChanged();
+}
+
+} // namespace mox

@@ -1,0 +1,85 @@
+#include "windows/consistency/ConsistencyChecks.h"
+
+#include "../../level/DFLevelChecks.h"
+#include "../../level/DFLevelText.h"
+#include "../../level/FileFixtures.h"
+#include "level/base/Messages.h"
+#include "level/model/Level.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace mox {
+namespace {
+
+using moxtest::Square;
+using moxtest::TDFLevText;
+
+// The findings about sectors and surfaces: the level's geometry.
+class TGeometryFindings : public IConsistencySink {
+public:
+  void AddError(const std::string& message, const TConsistencyItem& item) override {
+    if (item.Kind == TConsistencyKind::Sector || item.Kind == TConsistencyKind::Surface)
+      lines.push_back(message + " (sector " + std::to_string(item.Num) + ")");
+  }
+  std::vector<std::string> lines;
+};
+
+std::vector<std::string> GeometryFindings() {
+  TGeometryFindings sink;
+  RunLevelChecks(*Level, sink);
+  return sink.lines;
+}
+
+struct TLevelCase {
+  const char* name;
+  std::function<void(TDFLevText&)> build;
+};
+
+// Dark Forces levels of every shape the conversion meets, imported, written as JKL and read
+// back: the game's level file passes the geometry checks.
+TEST(ImportedLevelChecks, DarkForcesLevelsWrittenAsJklHaveNoGeometryError) {
+  const std::vector<TLevelCase> cases = {
+      {"step", [](TDFLevText& l) { moxtest::TwoRooms(l, -2, -6); }},
+      {"shapes",
+       [](TDFLevText& l) {
+         l.Add({{0, 0}, {0, 8}, {4, 8}, {4, 4}, {8, 4}, {8, 0}});
+         l.Add(Square(20, 0, 12)).Polygon({{24, 4}, {28, 4}, {28, 8}, {24, 8}});
+         l.Add(moxtest::RegularPolygon(30, 60, 0, 10));
+         l.Add(moxtest::RegularPolygon(60, 100, 0, 30)).second = 2;
+         l.Add({{0, 40}, {-4, 46}, {0, 52}, {6, 48}, {12, 52}, {8, 46}, {12, 40}, {6, 44}});
+       }},
+      {"grid", [](TDFLevText& l) { moxtest::GenerateDFGrid(l, 6, 4); }},
+  };
+  moxtest::TempDir dir;
+  for (const TLevelCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetMessages();
+    ResetLevel();
+    Level->SetDefaultHeader();
+    TDFLevText lev;
+    c.build(lev);
+    const std::string path = dir / (std::string(c.name) + ".lev");
+    moxtest::WriteBytes(path, lev.Text());
+    moxtest::WriteBytes(dir / (std::string(c.name) + ".o"), "OBJECTS 0\r\n");
+    ASSERT_TRUE(Level->ImportLEV(path, 1, 1.0));
+    EXPECT_EQ(GeometryFindings(), std::vector<std::string>{});
+
+    const std::string jkl = dir / (std::string(c.name) + ".jkl");
+    Level->SaveToJKL(jkl);
+    const int sectors = Level->sectors.Count();
+    ResetLevel();
+    ASSERT_TRUE(Level->LoadFromJKL(jkl).Complete);
+    EXPECT_EQ(Level->sectors.Count(), sectors);
+    EXPECT_EQ(GeometryFindings(), std::vector<std::string>{});
+    moxtest::ExpectConvexAndMirrored(*Level);
+  }
+  ResetLevel();
+  ResetMessages();
+}
+
+} // namespace
+} // namespace mox
