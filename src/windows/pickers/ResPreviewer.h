@@ -7,8 +7,8 @@
 // and is joined once it has ended (or when this object goes, at the program's end).
 
 #include "windows/pickers/ModelPreview.h"
-#include "windows/pickers/core/PreviewThread.h"
 #include "windows/pickers/ResPreview.h"
+#include "windows/pickers/core/PreviewThread.h"
 
 #include <QImage>
 #include <QObject>

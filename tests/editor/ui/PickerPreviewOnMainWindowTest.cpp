@@ -2,6 +2,7 @@
 // main window opens the material picker from its +MATERIAL row by a double click, the picker
 // shows the clicked material in the level's colours, and OK and Enter put it on the surface.
 
+#include "ItemEditorOnMainWindow.h"
 #include "QtApp.h"
 
 #include "../../windows/pickers/PreviewFixtures.h"
@@ -22,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
@@ -43,13 +43,7 @@ protected:
     InitShapes();
     ClearUndoBuffer();
     InstallUndoHook();
-    window = std::make_unique<TMoxMainWindow>();
-    form = std::make_unique<TItemEditForm>(window->Main(), window.get());
-    window->SetWindow(TMoxWindow::ItemEditor, form.get());
-    window->SetItemEditor(&form->Logic());
-    window->resize(640, 480);
-    window->show();
-    QCoreApplication::processEvents();
+    test::ShowMainWindowWithItemEditor(window, form);
     // The new level the editor starts with has no project folder; the test's level has one.
     SetProjectDir(world->tmp.Path() + "/Proj/");
     dialogs = std::make_unique<TPickerDialogs>(window.get());
@@ -62,11 +56,7 @@ protected:
     previewer.reset();
     SetPickers(nullptr);
     dialogs.reset();
-    window->Main().Changed = false;
-    window->SetItemEditor(nullptr);
-    window->SetWindow(TMoxWindow::ItemEditor, nullptr);
-    form.reset();
-    window.reset();
+    test::FreeMainWindowWithItemEditor(window, form);
     UninstallUndoHook();
     ClearUndoBuffer();
     FreeShapes();

@@ -80,7 +80,9 @@ protected:
 
   // The panel as it shows now.
   QImage Panel() const { return picker->Panel3D->grab().toImage(); }
-  static bool IsRed(QRgb c) { return qRed(c) > 60 && qRed(c) > 3 * qGreen(c) && qRed(c) > 2 * qBlue(c); }
+  static bool IsRed(QRgb c) {
+    return qRed(c) > 60 && qRed(c) > 3 * qGreen(c) && qRed(c) > 2 * qBlue(c);
+  }
   static int RedPixels(const QImage& image) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
