@@ -14,7 +14,6 @@
 #include "level/model/LevelHooks.h"
 #include "level/model/Shapes.h"
 #include "level/model/Templates.h"
-#include "level/resources/GameMode.h"
 #include "level/resources/ModelCache.h"
 #include "level/resources/Settings.h"
 #include "platform/GuiThreadQueue.h"
@@ -33,6 +32,7 @@
 #include "windows/levelheader/LHEdit.h"
 #include "windows/mapsettings/Toolbar.h"
 #include "windows/mapsettings/ToolbarForm.h"
+#include "windows/options/OptionsForm.h"
 #include "windows/pickers/PickerDialogs.h"
 #include "windows/pickers/ResPicker.h"
 #include "windows/pickers/ResPreviewer.h"
@@ -122,6 +122,15 @@ int main(int argc, char** argv) {
     mainWindow->SetWindow(TMoxWindow::Progress, progress.get());
     messages->show();
 
+    // ---- Options ----
+    // Its creation applies the options: the game mode (Jedi Knight at start) with that game's
+    // folders and containers located, and the autosave timer. On the first run it shows the
+    // dialog first; cancelling that ends the program without saving the settings.
+    auto options = std::make_unique<TOptions>(mainWindow->Main(), mainWindow.get());
+    mainWindow->SetWindow(TMoxWindow::Options, options.get());
+    const bool started = options->FormCreate();
+    // ---- end of the Options ----
+
     // ---- Placed Cogs window ----
     // Its list follows every level the file commands open; Go to on a COG selects it.
     auto cogForm = std::make_unique<TCogForm>(mainWindow->Main(), mainWindow.get());
@@ -155,11 +164,6 @@ int main(int argc, char** argv) {
       return Pickers().PickCOGValue(cogIndex, valueIndex, cogType);
     };
     // ---- end of the item commands ----
-
-    // The game mode at start, Jedi Knight, with its folders and containers located (the game
-    // folder the packing dialog and the game test start from), until the Options window applies
-    // the options at its creation.
-    SetMotsMode(0);
 
     // ---- Tools window ----
     auto toolForm = std::make_unique<TToolForm>(mainWindow->Main(), mainWindow.get());
@@ -213,6 +217,10 @@ int main(int argc, char** argv) {
     };
     // ---- end of the item editor's preview picks ----
 
+    // ---- Options: the 3D preview's "&Options" opens the dialog on its preview page ----
+    preview->MainLink().OnShowPreviewOptions = [o = options.get()] { return o->PreviewOptions(); };
+    // ---- end of the Options' preview page ----
+
     // ---- Episode editor ----
     // Tools > Episode Editor (F8): the project's episode.jk and its string table, with the string
     // editor and the master COG generator it opens; modal, centred on the main window.
@@ -226,10 +234,10 @@ int main(int argc, char** argv) {
     mainWindow->SetWindow(TMoxWindow::TemplateCreator, tplCreator.get());
     // ---- end of the template creator ----
 
-    // The message loop, showing the main window first.
-    mainWindow->show();
+    // The message loop, showing the main window first (none after a cancelled first run).
+    if (started) mainWindow->show();
     // The Map Settings window is visible from the start, floating over the main window.
-    toolbarForm->show();
+    if (started) toolbarForm->show();
     // ---- operations still missing ----
     // What no part of the program provides yet is listed once at start-up, so a command that
     // looks wired but is not shows at once to whoever starts the program from a terminal.
@@ -244,7 +252,7 @@ int main(int argc, char** argv) {
     // The Messages window, visible from the start, stays in front of the main window.
     QTimer::singleShot(0, messages.get(), [w = messages.get()] { w->raise(); });
 
-    result = TMoxApplication::exec();
+    result = started ? TMoxApplication::exec() : 0;
 
     // ---- automation: what the clients hold goes before the windows and the level ----
     automation.reset();
@@ -290,6 +298,10 @@ int main(int argc, char** argv) {
     mainWindow->SetWindow(TMoxWindow::PlacedCogs, nullptr);
     cogForm.reset();
     // ---- end of the Placed Cogs window ----
+    // ---- Options ----
+    mainWindow->SetWindow(TMoxWindow::Options, nullptr);
+    options.reset();
+    // ---- end of the Options ----
     mainWindow->SetWindow(TMoxWindow::MapSettings, nullptr);
     toolbarForm.reset();
     // ---- Tools window ----

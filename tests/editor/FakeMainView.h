@@ -7,6 +7,7 @@
 #include "editor/main/MoxMain.h"
 #include "editor/main/PreviewLink.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -30,6 +31,7 @@ public:
   std::set<TMoxWindow> windows;
   std::vector<TMoxWindow> shown;
   bool showResult = true;
+  std::function<void(TMoxWindow)> onShow; // what a shown dialog does, when set
   std::vector<std::pair<std::string, std::vector<std::string>>> started;
   std::string startError;
   std::vector<std::pair<std::string, int>> helps;
@@ -75,6 +77,7 @@ public:
   bool HasWindow(TMoxWindow w) const override { return windows.count(w) != 0; }
   bool ShowWindow(TMoxWindow w) override {
     shown.push_back(w);
+    if (onShow) onShow(w);
     return windows.count(w) != 0 && showResult;
   }
   std::string StartProgram(const std::string& program,

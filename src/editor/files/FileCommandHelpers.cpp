@@ -12,6 +12,8 @@
 #include "level/resources/GameMode.h"
 #include "level/resources/ResourceSearch.h"
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 
 namespace mox {
@@ -128,6 +130,11 @@ void LoadTemplates() {
   TemplateLib->LoadFromFile(GetDataFile(name));
   // The open level's own templates stay available beside the file's.
   if (Level) TemplateLib->AddLevelTemplates(Level->LevelTemplates);
+}
+
+int SaveTimerInterval(bool autoSave, int32_t minutes) {
+  if (!autoSave || minutes <= 0) return 0;
+  return static_cast<int>(std::min<int64_t>(static_cast<int64_t>(minutes) * 60 * 1000, INT_MAX));
 }
 
 } // namespace mox

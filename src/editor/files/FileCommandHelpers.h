@@ -5,6 +5,7 @@
 // The default "episode.jk" (DefaultEpisodeText, WriteDefaultEpisode) is the episode file's.
 #include "level/formats/EpisodeFile.h"
 
+#include <cstdint>
 #include <string>
 
 namespace mox {
@@ -53,6 +54,11 @@ std::string AbsoluteLevelPath(const std::string& path);
 // The project folder of a level file: its folder, or the folder above it for a JKL kept in a
 // folder named "jkl"; empty for a level without a project file of its own (needSaveAs).
 std::string ProjectDirOf(const std::string& levelFile, bool needSaveAs);
+
+// The autosave timer's interval in milliseconds for the settings AutoSave and SaveInterval (in
+// minutes); 0 when there is no autosave: autosave off, or an interval of 0 minutes or less (a
+// timer of 0 ms would save without end). Intervals past the timer's range are cut to it.
+int SaveTimerInterval(bool autoSave, int32_t minutes);
 
 // Loads "mots.tpl" (MOTS) or "master.tpl" (JK) into TemplateLib: from the project folder when
 // it has one, else from the program's data folder.

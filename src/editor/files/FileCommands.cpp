@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -534,11 +533,12 @@ void TMoxMain::ResetEditor(bool resetView) {
   UpdateProjectTypePanel();
   for (int i = 0; i < Level->Things.Count(); ++i)
     UpdateThingModel(Level->Things[i]);
-  if (FileView) {
-    // An interval of 0 minutes or less means no autosave.
-    const int64_t ms = static_cast<int64_t>(SaveInterval) * 60 * 1000;
-    FileView->SetSaveTimer(AutoSave && ms > 0, static_cast<int>(std::min<int64_t>(ms, INT_MAX)));
-  }
+  ApplySaveTimer();
+}
+
+void TMoxMain::ApplySaveTimer() {
+  const int ms = SaveTimerInterval(AutoSave, SaveInterval);
+  if (FileView) FileView->SetSaveTimer(ms > 0, ms);
 }
 
 void TMoxMain::UpdateCaption() {

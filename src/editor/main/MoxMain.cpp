@@ -410,10 +410,12 @@ void TMoxMain::AboutClick() {
 }
 
 void TMoxMain::OptionsClick() {
+  if (!view_.HasWindow(TMoxWindow::Options)) return;
   const int32_t oldApi = WFAPI;
   const bool oldDbuf = WFDBUF;
-  // The Options dialog is modal; true when it was confirmed.
-  if (!ShowOtherWindow(TMoxWindow::Options)) return;
+  // The Options dialog is modal; what it changed takes effect for this run also when it was
+  // cancelled (only OK stores it).
+  ShowOtherWindow(TMoxWindow::Options);
   if (WFAPI != oldApi || WFDBUF != oldDbuf) CreateRenderer();
   if (MapRot == 1) ViewAnglesFromAxes();
   view_.Invalidate();

@@ -206,6 +206,8 @@ public:
   void ReloadTemplates1Click();
   // A tick of the autosave timer.
   void SaveTimerTimer();
+  // Starts the autosave timer by the settings AutoSave and SaveInterval, or stops it.
+  void ApplySaveTimer();
 
   // The level's file: a disk path, a container path, or "Untitled.mox" for a new level.
   std::string LevelFile = "Untitled.mox";

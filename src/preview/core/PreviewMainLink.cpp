@@ -78,6 +78,7 @@ bool TPreviewMainLink::HasOptions() const {
 }
 
 bool TPreviewMainLink::ShowPreviewOptions() {
+  if (OnShowPreviewOptions) return OnShowPreviewOptions();
   return main_.View().ShowWindow(TMoxWindow::Options);
 }
 

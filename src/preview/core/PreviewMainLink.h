@@ -38,6 +38,9 @@ public:
   // The item editor's pickers; none until the item editor installs them.
   std::function<void()> OnPickSurfaceMaterial;
   std::function<void()> OnPickThingTemplate;
+  // The Options dialog on its preview page, true when confirmed; none: the main window's Options
+  // window as it opens.
+  std::function<bool()> OnShowPreviewOptions;
 
 private:
   TMoxMain& main_;

@@ -410,10 +410,17 @@ TEST_F(MoxMainTest, WindowCommands) {
   ASSERT_EQ(renderersMade, 1);
   main->OptionsClick();
   EXPECT_EQ(renderersMade, 1);
-  WFDBUF = !WFDBUF;
+  // A renderer changed in a cancelled dialog is made for this run too.
+  view.showResult = false;
+  view.onShow = [](TMoxWindow) { WFDBUF = !WFDBUF; };
+  main->OptionsClick();
+  EXPECT_EQ(renderersMade, 2);
+  view.onShow = nullptr;
+  view.showResult = true;
+  WFAPI = WFAPI + 1;
   view.windows.erase(TMoxWindow::Options);
-  main->OptionsClick(); // cancelled
-  EXPECT_EQ(renderersMade, 1);
+  main->OptionsClick(); // no Options window
+  EXPECT_EQ(renderersMade, 2);
 
   // A changed level header rebuilds the preview and marks the level changed.
   main->Changed = false;
