@@ -18,6 +18,7 @@
 #include "level/resources/Settings.h"
 #include "platform/GuiThreadQueue.h"
 #include "platform/MessageBoxes.h"
+#include "platform/WavePlayer.h"
 #include "preview/PreviewWindow.h"
 #include "windows/MessagesWindow.h"
 #include "windows/ProgressWindow.h"
@@ -33,6 +34,8 @@
 #include "windows/mapsettings/ToolbarForm.h"
 #include "windows/options/OptionsForm.h"
 #include "windows/pickers/PickerDialogs.h"
+#include "windows/pickers/ResPicker.h"
+#include "windows/pickers/ResPreviewer.h"
 #include "windows/templates/TPLCreator.h"
 #include "windows/tools/ToolForm.h"
 
@@ -150,6 +153,12 @@ int main(int argc, char** argv) {
     // main window, and opened by the item editor, the find dialogs and the automation service.
     auto pickers = std::make_unique<TPickerDialogs>(mainWindow.get());
     SetPickers(pickers.get());
+    // ---- Resource picker previews ----
+    // The picked file is read on a thread of its own while the picker is shown; sounds play on
+    // the default audio output.
+    auto resPreview = std::make_unique<TResPreviewer>(CreateQtWavePlayer());
+    pickers->ResPicker().SetPreview(resPreview.get());
+    // ---- end of the resource picker previews ----
     // ---- Item commands: the COG value that "Use item in COG" fills is picked here ----
     mainWindow->Main().Parts.PickCOGValue = [](int& cogIndex, int& valueIndex, int cogType) {
       return Pickers().PickCOGValue(cogIndex, valueIndex, cogType);
@@ -276,6 +285,10 @@ int main(int argc, char** argv) {
     mainWindow->DestroyForm();
     toolbarForm->FormDestroy();
     SetPickers(nullptr);
+    // ---- Resource picker previews: a worker still reading ends here ----
+    pickers->ResPicker().SetPreview(nullptr);
+    resPreview.reset();
+    // ---- end of the resource picker previews ----
     pickers.reset();
     Progress.Install(nullptr);
     SetMessageLines(nullptr);

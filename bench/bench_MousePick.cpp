@@ -21,18 +21,6 @@
 namespace mox {
 namespace {
 
-class TNullCanvas : public TSFTCanvas {
-public:
-  void SetSize(int, int) override {}
-  void SetPenColor(TRendererRGB) override {}
-  void SetBrushColor(TRendererRGB) override {}
-  void MoveTo(int, int) override {}
-  void LineTo(int, int) override {}
-  void SetPixel(int, int) override {}
-  void Rectangle(int, int, int, int) override {}
-  void Present() override {}
-};
-
 void BM_PickAt(benchmark::State& state) {
   const int sectors = static_cast<int>(state.range(0));
   const int mode = static_cast<int>(state.range(1));

@@ -64,3 +64,21 @@ function(mox_add_test_folder name dir)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MOX_CONFIG_DIR=${CMAKE_BINARY_DIR}/test-config"
     TIMEOUT 120)
 endfunction()
+
+# A GoogleTest executable from the .cpp files of a folder of tests that draw through the system's
+# OpenGL, run as the one CTest test `test` under an X server of its own (xvfb-run) on the xcb
+# platform; its tests skip when no OpenGL context can be made there. They leave their pictures in
+# the folder `output` of the tests' build folder (MOX_TEST_OUTPUT). Extra arguments are the
+# libraries to link.
+function(mox_add_xvfb_tests name dir test output)
+  file(GLOB _srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  add_executable(${name} ${_srcs} ${PROJECT_SOURCE_DIR}/tests/CwdGuard.cpp)
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
+  set(_out ${CMAKE_CURRENT_BINARY_DIR}/${output})
+  file(MAKE_DIRECTORY ${_out})
+  target_compile_definitions(${name} PRIVATE MOX_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+                                             MOX_TEST_OUTPUT="${_out}")
+  add_test(NAME ${test} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+  set_tests_properties(${test} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;MOX_CONFIG_DIR=${CMAKE_BINARY_DIR}/test-config" TIMEOUT 120)
+endfunction()

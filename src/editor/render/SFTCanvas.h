@@ -28,4 +28,17 @@ public:
   virtual void Present() = 0;
 };
 
+// A canvas that takes every call and keeps nothing: for a control nothing is drawn on in 2D.
+class TNullCanvas : public TSFTCanvas {
+public:
+  void SetSize(int, int) override {}
+  void SetPenColor(TRendererRGB) override {}
+  void SetBrushColor(TRendererRGB) override {}
+  void MoveTo(int, int) override {}
+  void LineTo(int, int) override {}
+  void SetPixel(int, int) override {}
+  void Rectangle(int, int, int, int) override {}
+  void Present() override {}
+};
+
 } // namespace mox

@@ -115,7 +115,8 @@ TResPicker::TResPicker(QWidget* parent) : QDialog(parent) {
   CB3DOPrev->hide();
   Panel3D = new QWidget(this);
   Panel3D->setObjectName("Panel3D");
-  Panel3D->setMinimumSize(160, 160);
+  // The model preview draws frames of the size the panel has when it starts.
+  Panel3D->setFixedSize(180, 180);
   Panel3D->hide();
   SBPCH = new QScrollBar(Qt::Vertical, this);
   SBPCH->setObjectName("SBPCH");
@@ -194,12 +195,12 @@ TPicked<std::string> TResPicker::Pick(TResKind kind, const std::string& current)
     LBDetails->clear();
     LBDetails->show();
     ShowModelControls(true);
+    // Without a 3D view (no OpenGL here) the pick goes on without the model preview.
     try {
       if (preview_) preview_->CreateModelPreviewer(Panel3D);
     } catch (const std::exception& e) {
       ShowModelControls(false);
-      PanMessage(mkError, e.what());
-      return {current, false};
+      PanMessage(mkWarning, std::string("No model preview: ") + e.what());
     }
     clickMode_ = kind == TResKind::Model3DO ? TClickMode::Model : TClickMode::Template;
   }

@@ -4,6 +4,7 @@
 // undo in the main window restores the surface and the grid; after every change it shows the
 // values as they are, and without a current item it shows none.
 
+#include "ItemEditorOnMainWindow.h"
 #include "QtApp.h"
 #include "ToolWindowPlace.h"
 
@@ -55,20 +56,10 @@ protected:
     UndoEnabled = true;
     InstallUndoHook();
     SetMessageBox(&boxes);
-    window = std::make_unique<TMoxMainWindow>();
-    form = std::make_unique<TItemEditForm>(window->Main(), window.get());
-    window->SetWindow(TMoxWindow::ItemEditor, form.get());
-    window->SetItemEditor(&form->Logic());
-    window->resize(640, 480);
-    window->show();
-    QCoreApplication::processEvents();
+    test::ShowMainWindowWithItemEditor(window, form);
   }
   void TearDown() override {
-    window->Main().Changed = false;
-    window->SetItemEditor(nullptr);
-    window->SetWindow(TMoxWindow::ItemEditor, nullptr);
-    form.reset();
-    window.reset();
+    test::FreeMainWindowWithItemEditor(window, form);
     SetMessageBox(nullptr);
     UninstallUndoHook();
     ClearUndoBuffer();

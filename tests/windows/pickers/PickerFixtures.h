@@ -130,27 +130,22 @@ public:
   // Writes a file below the temporary folder (path with '/').
   void Put(const std::string& rel, const std::string& bytes = "x") { WriteBytes(tmp / rel, bytes); }
 
+  // The entries of the main resource container that MakeGame writes by default.
+  static Entries MainResources() {
+    return {
+        {"mat\\Wall.MAT", "m"},       {"mat\\dflt.mat", "m"},        {"3do\\mat\\Gun.mat", "m"},
+        {"3do\\Ky.3DO", "3"},         {"3do\\key\\Walk.KEY", "k"},   {"cog\\Door.cog", "c"},
+        {"misc\\cmp\\dflt.cmp", "c"}, {"misc\\cmp\\Sky.CMP", "c"},   {"misc\\pup\\Ky.pup", "p"},
+        {"misc\\snd\\Ky.snd", "s"},   {"misc\\spr\\Dot.SPR", "s"},   {"misc\\par\\Smoke.par", "p"},
+        {"misc\\per\\Walk.per", "p"}, {"misc\\ai\\Trooper.ai", "a"}, {"voiceuu\\Uu.wav", "w"},
+    };
+  }
+
   // The game's containers: the sounds in RES1HI.GOB, the main resources in res2.gob.
-  void MakeGame() {
+  void MakeGame(const Entries& mainResources = MainResources()) {
     Put("games/jk/resource/RES1HI.GOB",
         MakeGob2({{"sound\\Door.wav", "w"}, {"voice\\Hello.WAV", "w"}}));
-    Put("games/jk/resource/res2.gob", MakeGob2({
-                                          {"mat\\Wall.MAT", "m"},
-                                          {"mat\\dflt.mat", "m"},
-                                          {"3do\\mat\\Gun.mat", "m"},
-                                          {"3do\\Ky.3DO", "3"},
-                                          {"3do\\key\\Walk.KEY", "k"},
-                                          {"cog\\Door.cog", "c"},
-                                          {"misc\\cmp\\dflt.cmp", "c"},
-                                          {"misc\\cmp\\Sky.CMP", "c"},
-                                          {"misc\\pup\\Ky.pup", "p"},
-                                          {"misc\\snd\\Ky.snd", "s"},
-                                          {"misc\\spr\\Dot.SPR", "s"},
-                                          {"misc\\par\\Smoke.par", "p"},
-                                          {"misc\\per\\Walk.per", "p"},
-                                          {"misc\\ai\\Trooper.ai", "a"},
-                                          {"voiceuu\\Uu.wav", "w"},
-                                      }));
+    Put("games/jk/resource/res2.gob", MakeGob2(mainResources));
     Put("games/jk/episode/JK1.GOB", MakeGob2({}));
     Put("games/jk/resource/jk1mp.gob", MakeGob2({}));
     Put("games/jk/resource/jk1ctf.gob", MakeGob2({}));
