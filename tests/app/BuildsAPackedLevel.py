@@ -20,11 +20,12 @@
 # files.
 #
 # The last session, with the settings for the OpenGL preview back-end and map renderer, opens
-# the project through the open dialog, takes the pictures of both, finds the floors with the Find
-# dialog and Find Next, changes the level header, edits the episode, its strings and the master
-# COG, creates a template, opens the level inside the packed GOB, brings up the error report of
-# a failed JKL export and the about box, and imports a Dark Forces level and an ASC mesh, each
-# with no finding of the consistency check. Every picture is kept in the work folder.
+# the project through the open dialog, takes the pictures of both, finds the floors with the
+# Find dialog (their material picked in the resource picker, which shows its picture) and Find
+# Next, changes the level header, edits the episode, its strings and the master COG, creates a
+# template, opens the level inside the packed GOB, brings up the error report of a failed JKL
+# export and the about box, and imports a Dark Forces level and an ASC mesh, each with no
+# finding of the consistency check. Every picture is kept in the work folder.
 #
 # Usage: BuildsAPackedLevel.py MOX SCREEN_TOOL WORK_FOLDER
 
@@ -325,8 +326,9 @@ def lev_text():
             t += "  X: %s Z: %s\r\n" % (num(px), num(pz))
         t += " WALLS 4\r\n"
         for w in range(4):
-            t += ("  WALL LEFT: %d RIGHT: %d MID: 0 0.00 0.00 0 TOP: 0 0.00 0.00 0 BOT: 0 0.00 0.00 0"
-                  " SIGN: -1 0.00 0.00 ADJOIN: %d MIRROR: -1 WALK: -1 FLAGS: 0 0 0 LIGHT: 0\r\n"
+            t += ("  WALL LEFT: %d RIGHT: %d MID: 0 0.00 0.00 0 TOP: 0 0.00 0.00 0"
+                  " BOT: 0 0.00 0.00 0 SIGN: -1 0.00 0.00 ADJOIN: %d MIRROR: -1 WALK: -1"
+                  " FLAGS: 0 0 0 LIGHT: 0\r\n"
                   % (w, (w + 1) % 4, 1 - i if w == door else -1))
         t += "\r\n"
     return t.encode("ascii")
@@ -363,7 +365,7 @@ def make_fixtures():
     os.chmod(WORK + "/runtime", 0o700)
     main = [("mat\\" + name, mat_bytes(kind)) for name, kind in MATERIALS.items()]
     main += [("3do\\mat\\door.mat", mat_bytes("door", 128)),
-             ("misc\\cmp\\m01.cmp", cmp_bytes()),
+             ("misc\\cmp\\m01.cmp", cmp_bytes()), ("misc\\cmp\\dflt.cmp", cmp_bytes()),
              ("3do\\door.3do", DOOR_3DO), ("cog\\m01_door.cog", DOOR_COG)]
     sounds = [("sound\\click.wav", b"RIFF\x04\x00\x00\x00WAVE")]
     other = [("misc\\readme.txt", b"synthetic\r\n")]
@@ -1010,14 +1012,19 @@ class Scenario:
         # need not change.
         self.edit_step("Cleave", do, verify)
 
-    def save_dialog(self, command, path, title):
-        """Runs a menu command that asks for a file in the save dialog, and types the path."""
-        call = Pending(self.ed.ExecuteMenu, "s", command)
+    def type_path(self, title, path):
+        """Types a path into the file dialog of that title, which is up or coming, and confirms
+        it."""
         dialog = wait_window(title)
         keys(dialog, "ctrl+a")
         type_text(dialog, path)
         keys(dialog, "Return")
         wait_window_gone(title)
+
+    def save_dialog(self, command, path, title):
+        """Runs a menu command that asks for a file in the save dialog, and types the path."""
+        call = Pending(self.ed.ExecuteMenu, "s", command)
+        self.type_path(title, path)
         check(call.join(command)[0], "The menu has no command " + command)
 
     def save_as(self):
@@ -1061,11 +1068,11 @@ class Scenario:
 
         self.edit_step("Adjoin", lambda: keys(self.s.main, "a"), adjoin_verify)
 
-    def pick(self, member, current, typed):
-        """A resource picked in the real picker: the name typed into its list selects it."""
-        call = Pending(self.ed.__getattr__(member), "s", current)
+    def in_picker(self, typed, shown=None):
+        """Picks in the real picker, which is up or coming: the name typed into its list selects
+        it, and OK picks it. With shown, the picker's picture is kept once shown(picture) holds
+        (else once it is steady)."""
         picker = wait_window("Resource Picker")
-        screen(picker, save=os.path.join(WORK, "picker.png"))
         # The list of names fills the dialog's middle: a click there gives it the focus, and the
         # typed beginning of a name selects that name, which becomes the picked one.
         x, y, w, h = geometry(picker)
@@ -1076,8 +1083,20 @@ class Scenario:
         # interval (0.4 s); the picker is the same dialog each time, so wait that out first.
         time.sleep(0.5)
         type_text(picker, typed)
+        if shown:
+            wait_until(lambda: shown(screen(picker, top=100000)), "the picker to show " + typed)
+            path = os.path.join(WORK, "picker-preview.png")
+            screen(picker, save=path)
+            log("the resource picker's preview: " + path)
+        else:
+            steady_screen(picker, save=os.path.join(WORK, "picker.png"))
         keys(picker, "Return")
         wait_window_gone("Resource Picker")
+
+    def pick(self, member, current, typed):
+        """A resource picked in the real picker through the service's picker member."""
+        call = Pending(self.ed.__getattr__(member), "s", current)
+        self.in_picker(typed)
         return call.join(member)[0]
 
     def materials(self):
@@ -1385,14 +1404,6 @@ class Scenario:
 
     # ---- the last session: the OpenGL renderers, the dialogs, the imports ----
 
-    def open_dialog(self, path):
-        """Types a path into the open dialog, which is up or coming."""
-        dialog = wait_window("Open File")
-        keys(dialog, "ctrl+a")
-        type_text(dialog, path)
-        keys(dialog, "Return")
-        wait_window_gone("Open File")
-
     def after_save_question(self, title, answer="n"):
         """The window a command opens, after the question whether to save the changed project,
         if it comes, is answered."""
@@ -1407,7 +1418,7 @@ class Scenario:
         log("step: File > Open the project through the open dialog")
         path = os.path.join(PROJECT, "level.mox")
         keys(self.s.main, "ctrl+o")
-        self.open_dialog(path)
+        self.type_path("Open File", path)
         wait_until(lambda: self.ed.prop("LevelFile") == path, "the project to be opened")
         rooms = [min(v[0] for v in s["vertices"]) for s in snapshot(self.ed, lights=False)
                  ["sectors"]]
@@ -1456,10 +1467,14 @@ class Scenario:
         wait_until(lambda: ed.prop("MapMode") == 1, "surface mode")
         keys(self.s.main, "ctrl+f")
         dialog = wait_window("Find Surface")
-        # The focus is on the first row's operator; the material's value is three fields on.
-        # Typing it selects the operator "=".
-        keys(dialog, "Tab", "Tab", "Tab")
-        type_text(dialog, "m01floor.mat")
+        # The focus is on the first row's operator; the material's picker button is four fields
+        # on. The picked name goes into the row's value, which selects the operator "=".
+        keys(dialog, "Tab", "Tab", "Tab", "Tab", "space")
+        # The picker previews the material through the game's default colormap: the floor's
+        # tiles.
+        tiles = {"%02X%02X%02X" % PALETTE[texel("floor", x, y)] for x in range(256)
+                 for y in range(256)}
+        self.in_picker("m01f", lambda shot: sum(n for c, n in shot["top"] if c in tiles) > 4000)
         keys(dialog, "Return")
         wait_window_gone("Find Surface")
         wait_until(lambda: ed.GetCurSF() == floors[0], "Find to go to the first floor")
@@ -1586,7 +1601,7 @@ class Scenario:
         log("step: File > Open a level inside the packed GOO")
         keys(self.s.main, "ctrl+o")
         self.after_save_question("Open File")
-        self.open_dialog(GOO)
+        self.type_path("Open File", GOO)
         title = "Files inside " + GOO
         browser = wait_window(title)
         # The name typed selects its line; Open enters a folder and opens a file.
@@ -1606,7 +1621,7 @@ class Scenario:
         # Two items of the File menu begin with T: the first is Save JKL to.
         target = os.path.join(WORK, "nowhere", "level.jkl")
         keys(self.s.main, "alt+f", "t", "Return")
-        self.save_as_dialog(target)
+        self.type_path("Save As", target)
         report = wait_window("Unexpected Error")
         path = os.path.join(WORK, "error-report.png")
         shot = screen(report, save=path)
@@ -1633,13 +1648,6 @@ class Scenario:
         check(not os.path.exists(os.path.dirname(target)), "A folder nowhere was made")
         self.steps.append("Error report")
 
-    def save_as_dialog(self, path):
-        dialog = wait_window("Save As")
-        keys(dialog, "ctrl+a")
-        type_text(dialog, path)
-        keys(dialog, "Return")
-        wait_window_gone("Save As")
-
     def about(self):
         log("step: Help > About")
         keys(self.s.main, "alt+h", "a")
@@ -1655,7 +1663,7 @@ class Scenario:
         log("step: File > Import " + name)
         keys(self.s.main, "alt+f", "i")
         self.after_save_question("Open File")
-        self.open_dialog(os.path.join(IMPORTS, name))
+        self.type_path("Open File", os.path.join(IMPORTS, name))
         if options:
             dialog = wait_window("DF Import")
             keys(dialog, "Return")
