@@ -1483,7 +1483,7 @@ class Scenario:
             wait_until(lambda: ed.GetCurSF() == floor, "Find Next to go to the floor %r" % (floor,))
         keys(self.s.main, "ctrl+g")
         box = wait_window("MOX")
-        screen(box, save=os.path.join(WORK, "find-no-more-hits.png"))
+        steady_screen(box, save=os.path.join(WORK, "find-no-more-hits.png"))
         keys(box, "Return")
         wait_window_gone("MOX")
         check(ed.GetCurSF() == floors[-1], "The last Find Next left the floor")
@@ -1624,7 +1624,7 @@ class Scenario:
         self.type_path("Save As", target)
         report = wait_window("Unexpected Error")
         path = os.path.join(WORK, "error-report.png")
-        shot = screen(report, save=path)
+        shot = steady_screen(report, save=path)
         log("the error report: " + path)
         check(shot["dark"] > 500, "The error report shows no text")
         # Copy To Clipboard has the focus; Save to Mox.log writes the report into the program's
@@ -1652,6 +1652,7 @@ class Scenario:
         log("step: Help > About")
         keys(self.s.main, "alt+h", "a")
         box = wait_window("About MOX")
+        # Its credits scroll by a pixel every tenth of a second.
         path = os.path.join(WORK, "about.png")
         screen(box, save=path)
         log("the about box: " + path)
@@ -1735,7 +1736,7 @@ def first_run_options(session):
     log("step: the first run's Options dialog")
     dialog = wait_window("Options")
     path = os.path.join(WORK, "options-first-run.png")
-    screen(dialog, save=path)
+    steady_screen(dialog, save=path)
     log("the first run's Options: " + path)
     keys(dialog, "alt+l", "ctrl+a")
     type_text(dialog, LAUNCHER)
@@ -1805,6 +1806,8 @@ def main():
     # The OpenGL preview back-end and map renderer, chosen by the settings.
     set_settings(P3DAPI=1, WFAPI=1)
     run_session(every_window)
+    for name in sorted(n for n in os.listdir(WORK) if n.endswith(".png")):
+        log("picture: " + os.path.join(WORK, name))
     return 0
 
 
