@@ -81,5 +81,53 @@ TEST(ImportedLevelChecks, DarkForcesLevelsWrittenAsJklHaveNoGeometryError) {
   ResetMessages();
 }
 
+// A sector left out for any reason leaves its neighbours' walls whole, and a closed door keeps
+// its sector without openings of no height in its neighbours: only the door's walls, which have
+// no area, are listed, as the import's warning says.
+TEST(ImportedLevelChecks, NeighboursOfSectorsLeftOutAndOfClosedDoorsPassTheChecks) {
+  const std::vector<TLevelCase> cases = {
+      {"upside_down", [](TDFLevText& l) { moxtest::ThreeRooms(l, -2, 4); }},
+      {"out_of_range",
+       [](TDFLevText& l) {
+         moxtest::ThreeRooms(l, -2, -6);
+         l.sectors[1].vertices[2].first = 1e300;
+       }},
+      {"cycles",
+       [](TDFLevText& l) {
+         moxtest::ThreeRooms(l, -2, -6);
+         for (int k = 0; k < 21; ++k)
+           l.sectors[1].Polygon(Square(8.5 + 0.3 * (k % 7), 1 + 2 * (k / 7), 0.1));
+       }},
+      {"door", [](TDFLevText& l) { moxtest::ThreeRooms(l, -4, -4); }},
+  };
+  moxtest::TempDir dir;
+  for (const TLevelCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetMessages();
+    ResetLevel();
+    Level->SetDefaultHeader();
+    TDFLevText lev;
+    c.build(lev);
+    const std::string path = dir / (std::string(c.name) + ".lev");
+    moxtest::WriteBytes(path, lev.Text());
+    moxtest::WriteBytes(dir / (std::string(c.name) + ".o"), "OBJECTS 0\r\n");
+    ASSERT_TRUE(Level->ImportLEV(path, 1, 1.0));
+    moxtest::ExpectConvexAndMirrored(*Level);
+    const bool door = std::string(c.name) == "door";
+    ASSERT_EQ(Level->sectors.Count(), door ? 3 : 2);
+    const std::vector<std::string> doorWalls(
+        door ? 4 : 0, "Incorrect normal - surface must be invalid! (sector 1)");
+    EXPECT_EQ(GeometryFindings(), doorWalls);
+
+    const std::string jkl = dir / (std::string(c.name) + ".jkl");
+    Level->SaveToJKL(jkl);
+    ResetLevel();
+    ASSERT_TRUE(Level->LoadFromJKL(jkl).Complete);
+    EXPECT_EQ(GeometryFindings(), doorWalls);
+  }
+  ResetLevel();
+  ResetMessages();
+}
+
 } // namespace
 } // namespace mox
