@@ -214,7 +214,11 @@ TEST_F(DFImportTest, WallsTowardsASectorLeftOutStayWhole) {
   };
   const std::vector<TCase> cases = {
       {"upside_down",
-       [](moxtest::TDFTextSector& b) { b.ceiling = 4; },
+       [](moxtest::TDFTextSector& b) {
+         // Both its heights lie between the neighbours' floor and ceiling.
+         b.floor = -6;
+         b.ceiling = -2;
+       },
        {"The ceiling of sector 1 lies below its floor. Sector ignored"},
        {},
        2},
