@@ -1,6 +1,7 @@
 #pragma once
 // What the imports (Dark Forces LEV and O files, ASC meshes) share: opening and closing their
-// files, and the reports of a line that does not scan and of the error that ended a reading.
+// files, the numbers the level can take from them, and the reports of a line that does not scan
+// and of the error that ended a reading.
 
 #include <exception>
 #include <memory>
