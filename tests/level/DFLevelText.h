@@ -28,6 +28,7 @@ struct TDFTextWall {
 };
 
 struct TDFTextSector {
+  std::string name; // none when empty
   int ambient = 31;
   double floor = 0.0;
   double ceiling = -8.0;
@@ -75,9 +76,10 @@ public:
     t += "\r\nNUMSECTORS " + std::to_string(sectors.size()) + "\r\n\r\n";
     for (size_t i = 0; i < sectors.size(); ++i) {
       const TDFTextSector& s = sectors[i];
-      t += "SECTOR " + std::to_string(i) + "\r\n NAME\r\n AMBIENT " + std::to_string(s.ambient) +
-           "\r\n FLOOR TEXTURE " + std::to_string(s.floorTex) + " 0.00 0.00 0\r\n FLOOR ALTITUDE " +
-           DFNum(s.floor) + "\r\n CEILING TEXTURE " + std::to_string(s.ceilTex) +
+      t += "SECTOR " + std::to_string(i) + "\r\n NAME" + (s.name.empty() ? "" : " " + s.name) +
+           "\r\n AMBIENT " + std::to_string(s.ambient) + "\r\n FLOOR TEXTURE " +
+           std::to_string(s.floorTex) + " 0.00 0.00 0\r\n FLOOR ALTITUDE " + DFNum(s.floor) +
+           "\r\n CEILING TEXTURE " + std::to_string(s.ceilTex) +
            " 0.00 0.00 0\r\n CEILING ALTITUDE " + DFNum(s.ceiling) + "\r\n SECOND ALTITUDE " +
            DFNum(s.second) + "\r\n FLAGS " + std::to_string(s.flags) + " 0 0\r\n LAYER " +
            std::to_string(s.layer) + "\r\n VERTICES " + std::to_string(s.vertices.size()) + "\r\n";
@@ -121,6 +123,18 @@ inline void TwoRooms(TDFLevText& lev, double floor, double ceiling) {
   lev.Add(Square(8, 0, 8), floor, ceiling);
   lev.sectors[0].walls[2].adjoin = 1;
   lev.sectors[1].walls[0].adjoin = 0;
+}
+
+// Three rooms of 8 by 8 in a row along X, from floor 0 to ceiling -8, the middle one at the
+// altitudes given; each joined to the next through its wall 2 and the next one's wall 0.
+inline void ThreeRooms(TDFLevText& lev, double floor, double ceiling) {
+  lev.Add(Square(0, 0, 8), 0, -8);
+  lev.Add(Square(8, 0, 8), floor, ceiling);
+  lev.Add(Square(16, 0, 8), 0, -8);
+  for (int k = 0; k < 2; ++k) {
+    lev.sectors[static_cast<size_t>(k)].walls[2].adjoin = k + 1;
+    lev.sectors[static_cast<size_t>(k) + 1].walls[0].adjoin = k;
+  }
 }
 
 // A level of nx by ny cells of 64 units, each cell's sides split at their middles so that

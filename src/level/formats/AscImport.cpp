@@ -95,21 +95,44 @@ private:
     // Owned here until its faces are read, so a mesh that is dropped, or an error that ends the
     // import, frees it.
     std::unique_ptr<TJKSector> sector = level_.NewSector();
-    for (int32_t i = 0; i < nv && !AtEnd(); ++i) {
+    const int number = level_.sectors.Count();
+    for (int32_t i = 0; i < nv; ++i) {
+      // Only the end of the file gives an empty line.
       std::string line = NextLine();
+      if (line.empty()) {
+        PanMessage(mkWarning, SPrintF("%s: the file ends after %d of the %d vertices of a mesh, "
+                                      "which is left out",
+                                      path_, i, nv));
+        return;
+      }
       ColonsToBlanks(line);
       TJKVertex* v = sector->NewVertex();
       int32_t num = 0;
       if (!SScanF(line, "vertex %d x %f y %f z %f", num, v->x, v->y, v->z))
         ReportConversionError(f_);
+      // A corner the level cannot hold stops the reading here; the meshes before it stay.
+      CheckImportNumber(v->x, 1.0, "X");
+      CheckImportNumber(v->y, 1.0, "Y");
+      CheckImportNumber(v->z, 1.0, "Z");
       if (num != i) Structural();
     }
     if (!Heading("FACE")) return;
     // Lines that are no face (smoothing groups, materials) are not counted; the next mesh ends
-    // the list whatever its count says.
-    for (int32_t i = 0; i < nf && !AtEnd();) {
+    // the list whatever its count says. A list that ends before its count keeps the faces read,
+    // with a warning, as the consistency check will find the sector open.
+    for (int32_t i = 0; i < nf;) {
       std::string line = NextLine();
-      if (HoldIfMesh(line)) break;
+      if (line.empty()) {
+        PanMessage(mkWarning, SPrintF("%s: the file ends after %d of the %d faces of sector %d",
+                                      path_, i, nf, number));
+        break;
+      }
+      if (HoldIfMesh(line)) {
+        PanMessage(mkWarning,
+                   SPrintF("%s: line %d starts a new mesh after %d of the %d faces of sector %d",
+                           path_, f_.LineNo, i, nf, number));
+        break;
+      }
       if (GetWord(line, 1) != "FACE") continue;
       ColonsToBlanks(line);
       int32_t num = 0, a = 0, b = 0, c = 0;

@@ -58,8 +58,8 @@ namespace {
 // sector by sector through the conversion, the level.
 class TLevReader {
 public:
-  TLevReader(TTextFile& f, TDFImportContext& context, TDFSectors& sectors)
-      : f_(f), context_(context), sectors_(sectors) {}
+  TLevReader(TTextFile& f, const std::string& path, TDFImportContext& context, TDFSectors& sectors)
+      : f_(f), path_(path), context_(context), sectors_(sectors) {}
 
   void Read() {
     while (!f_.Eof()) {
@@ -73,13 +73,23 @@ public:
   }
 
 private:
+  // The Warning of a count that the file ends before meeting, once: the innermost list that is
+  // cut names what was read.
+  void Cut(const std::string& where) {
+    if (cut_) return;
+    cut_ = true;
+    PanMessage(mkWarning, SPrintF("%s: the file ends %s", path_, where));
+  }
+
   void ReadTextures(int32_t n) {
-    for (int32_t i = 0; i < n && !f_.Eof(); ++i) {
+    int32_t i = 0;
+    for (; i < n && !f_.Eof(); ++i) {
       f_.ReadlnTo(line_);
       std::string name;
       if (!SScanF(line_, "TEXTURE: %s", name)) ReportConversionError(f_);
       context_.Textures.push_back(name);
     }
+    if (i < n) Cut(SPrintF("after %d of its %d textures", i, n));
   }
 
   void ReadSectors(int32_t n) {
@@ -93,6 +103,7 @@ private:
       ++read;
       Progress.Step();
     }
+    if (read < n) Cut(SPrintF("after %d of its %d sectors", read, n));
   }
 
   void Scan(const char* format, double& value) {
@@ -106,7 +117,10 @@ private:
       const std::string w1 = GetWord(line_, 1);
       if (w1.empty()) return;
       const std::string w2 = GetWord(line_, 2);
-      if (w1 == "AMBIENT") {
+      if (w1 == "NAME") {
+        // The name as written, for the messages about the sector.
+        GetWordFrom(line_, GetWordFrom(line_, 1, h.Name), h.Name);
+      } else if (w1 == "AMBIENT") {
         h.Ambient = static_cast<uint8_t>(DFInt(f_, w2));
       } else if (w1 == "FLOOR" && w2 == "ALTITUDE") {
         Scan("FLOOR ALTITUDE %f", h.FloorAlt);
@@ -129,12 +143,14 @@ private:
     }
   }
 
-  // The count on the first line whose first word is `word`, or 0 at the end of the file.
-  int32_t SkipTo(const char* word) {
+  // The count on the first line whose first word is `word`, or 0 at the end of the file, which
+  // cuts sector d before its list of `what`.
+  int32_t SkipTo(const char* word, const char* what, int d) {
     while (!f_.Eof()) {
       f_.ReadlnTo(line_);
       if (GetWord(line_, 1) == word) return DFCount(GetWord(line_, 2));
     }
+    Cut(SPrintF("before the %s of sector %d", what, d));
     return 0;
   }
 
@@ -145,15 +161,20 @@ private:
     vertices_.clear();
     walls_.clear();
 
-    const int32_t nv = SkipTo("VERTICES");
-    for (int32_t i = 0; i < nv && !f_.Eof(); ++i) {
+    const int32_t nv = SkipTo("VERTICES", "vertices", d);
+    for (int32_t i = 0; i < nv; ++i) {
+      if (f_.Eof()) {
+        Cut(SPrintF("after %d of the %d vertices of sector %d", i, nv, d));
+        break;
+      }
       f_.ReadlnTo(line_);
       TDFVertex& v = vertices_.emplace_back();
       if (!SScanF(line_, "X: %f Z: %f", v.X, v.Z)) ReportConversionError(f_);
     }
 
-    const int32_t nw = SkipTo("WALLS");
-    for (int32_t i = 0; i < nw && !f_.Eof();) {
+    const int32_t nw = SkipTo("WALLS", "walls", d);
+    int32_t i = 0;
+    for (; i < nw && !f_.Eof();) {
       f_.ReadlnTo(line_);
       if (GetWord(line_, 1).empty()) continue;
       ++i;
@@ -169,16 +190,19 @@ private:
                   flags3, light))
         ReportConversionError(f_);
     }
+    if (i < nw) Cut(SPrintF("after %d of the %d walls of sector %d", i, nw, d));
 
     ConvertDFSector(context_, vertices_, walls_, sectors_.back(), d);
   }
 
   TTextFile& f_;
+  const std::string& path_;
   TDFImportContext& context_;
   TDFSectors& sectors_;
   TDFVertices vertices_;
   std::vector<TDFWall> walls_;
   std::string line_;
+  bool cut_ = false;
 };
 
 // The floor and ceiling heights of a Dark Forces sector in the level.
@@ -207,11 +231,27 @@ TJKVertex* VertexAt(TJKSector* s, const TJKVertex* v, double z) {
   return NewVertexAt(s, v->x, v->y, z);
 }
 
+// Whether the Dark Forces sector has its floor at its ceiling (a closed door): its walls have no
+// area, and there is no opening into it.
+bool HasNoHeight(const THeights& h) {
+  return h.floor == h.ceiling;
+}
+
+// Which Dark Forces sectors gave the level at least one sector; the others were left out.
+std::vector<bool> BuiltDFSectors(const TJKLevel& level, const TDFSectors& dfSectors) {
+  std::vector<bool> built(dfSectors.size(), false);
+  for (const TJKSector* s : level.sectors)
+    built[static_cast<size_t>(s->mark)] = true;
+  return built;
+}
+
 // Every wall towards a Dark Forces sector whose heights differ is split into a solid piece below
 // (the wall's lower texture), the opening towards the neighbour and a solid piece above (its
-// upper texture), as far as each is needed. The surfaces are visited from the last, so the
-// pieces appended are not visited again.
+// upper texture), as far as each is needed. A wall towards a sector that was left out, or one
+// that has no height, has no opening: it stays one solid wall. The surfaces are visited from the
+// last, so the pieces appended are not visited again.
 void SplitStepWalls(TDFImportContext& context, const TDFSectors& dfSectors) {
+  const std::vector<bool> built = BuiltDFSectors(context.Level, dfSectors);
   for (TJKSector* s : context.Level.sectors) {
     const int d = s->mark;
     const THeights mine = HeightsOf(dfSectors[static_cast<size_t>(d)], context.Scale);
@@ -227,6 +267,10 @@ void SplitStepWalls(TDFImportContext& context, const TDFSectors& dfSectors) {
         continue;
       }
       const THeights n = HeightsOf(dfSectors[static_cast<size_t>(t)], context.Scale);
+      if (!built[static_cast<size_t>(t)] || HasNoHeight(n)) {
+        w->mark = -1;
+        continue;
+      }
       const bool lower = n.floor > mine.floor;
       const bool upper = n.ceiling < mine.ceiling;
       if (!(lower || upper) || !(n.floor < mine.ceiling && n.ceiling > mine.floor)) continue;
@@ -295,6 +339,28 @@ void LinkDFAdjoins(TJKLevel& level) {
     }
 }
 
+// A sector with its floor at its ceiling is kept, but its walls have no area: the designer is
+// told once per Dark Forces sector, with the sectors of the level that the consistency check
+// will list.
+void WarnNoHeight(const TJKLevel& level, const TDFSectors& dfSectors, double scale) {
+  std::vector<std::string> built(dfSectors.size());
+  for (const TJKSector* s : level.sectors) {
+    std::string& nums = built[static_cast<size_t>(s->mark)];
+    nums += (nums.empty() ? "" : ", ") + std::to_string(s->num);
+  }
+  for (size_t d = 0; d < dfSectors.size(); ++d) {
+    const TDFSector& h = dfSectors[d];
+    if (built[d].empty() || !HasNoHeight(HeightsOf(h, scale))) continue;
+    const std::string name = h.Name.empty() ? std::string() : " (" + h.Name + ")";
+    const bool several = built[d].find(',') != std::string::npos;
+    PanMessage(mkWarning,
+               SPrintF("Sector %d%s has its floor at its ceiling (a closed door). Its "
+                       "walls have no area: the consistency check lists them as "
+                       "\"Incorrect normal - surface must be invalid!\" in %s %s",
+                       static_cast<int>(d), name, several ? "sectors" : "sector", built[d]));
+  }
+}
+
 // Each sector takes its Dark Forces sector's light, 0 to 31, as 0 to 1 in its ambient light and
 // in every corner's light.
 void LightDFSectors(TJKLevel& level, const TDFSectors& dfSectors) {
@@ -324,7 +390,7 @@ bool TJKLevel::ImportLEV(const std::string& path, int textureMode, double scale)
   TDFImportContext context(*this, scale, textureMode);
   TDFSectors dfSectors;
   try {
-    TLevReader(*lev, context, dfSectors).Read();
+    TLevReader(*lev, path, context, dfSectors).Read();
   } catch (const std::exception& e) {
     ReportReadError(e, path, lev->LineNo);
   }
@@ -341,6 +407,7 @@ bool TJKLevel::ImportLEV(const std::string& path, int textureMode, double scale)
     for (TJKSurface* sf : s->surfaces)
       sf->ReCalc();
   }
+  WarnNoHeight(*this, dfSectors, scale);
 
   ImportDFObjects(*this, ChangeFileExtEx(path, ".O"), context);
   return true;

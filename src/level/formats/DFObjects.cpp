@@ -69,8 +69,9 @@ int32_t DifficultyBits(int32_t diff) {
 
 class TObjectReader {
 public:
-  TObjectReader(TJKLevel& level, TTextFile& f, const TDFImportContext& context)
-      : level_(level), f_(f), context_(context) {}
+  TObjectReader(TJKLevel& level, TTextFile& f, const std::string& path,
+                const TDFImportContext& context)
+      : level_(level), f_(f), path_(path), context_(context) {}
 
   void Read() {
     while (!f_.Eof()) {
@@ -81,7 +82,8 @@ public:
 
 private:
   // Up to n objects: each starts at its CLASS line and ends at the next one, at the end of the
-  // file, or after the SEQ block of the last one.
+  // file, or after the SEQ block of the last one. A file that ends before the count is met is
+  // warned about, and the objects read stay.
   void ReadObjects(int32_t n) {
     mapping_ = LoadMapping();
     if (n < 1) return;
@@ -92,14 +94,17 @@ private:
       if (w == "CLASS:") {
         EndObject();
         if (read == n) break;
-        ++read;
         StartObject();
+        ++read;
       } else if (w == "SEQ" && current_) {
         ReadSeq();
         if (read == n) break;
       }
     }
     EndObject();
+    if (read < n)
+      PanMessage(mkWarning,
+                 SPrintF("%s: the file ends after %d of its %d objects", path_, read, n));
   }
 
   void StartObject() {
@@ -110,6 +115,13 @@ private:
     if (!SScanF(line_, "CLASS: %s DATA: %d X: %f Y: %f Z: %f PCH: %f YAW: %f ROL: %f DIFF: %d", cls,
                 data, x, y, z, pch, yaw, rol, diff_))
       ReportConversionError(f_);
+    // A position or angle the level cannot hold stops the reading here, before the object.
+    CheckImportNumber(x, context_.Scale, "X");
+    CheckImportNumber(y, context_.Scale, "Y");
+    CheckImportNumber(z, context_.Scale, "Z");
+    CheckImportNumber(pch, 1.0, "PCH");
+    CheckImportNumber(yaw, 1.0, "YAW");
+    CheckImportNumber(rol, 1.0, "ROL");
     current_ = level_.Things.Add(level_.NewThing());
     const TVector p = context_.DFtoJK(x, y, z);
     current_->X = p.x;
@@ -152,6 +164,7 @@ private:
 
   TJKLevel& level_;
   TTextFile& f_;
+  const std::string& path_;
   const TDFImportContext& context_;
   TDFMapping mapping_;
   TThing* current_ = nullptr;
@@ -168,7 +181,7 @@ void ImportDFObjects(TJKLevel& level, const std::string& path, const TDFImportCo
     return;
   }
   try {
-    TObjectReader(level, *f, context).Read();
+    TObjectReader(level, *f, path, context).Read();
   } catch (const std::exception& e) {
     ReportReadError(e, path, f->LineNo);
   }

@@ -5,6 +5,8 @@
 #include "level/files/ContainerCache.h"
 #include "level/files/TextFile.h"
 
+#include <cmath>
+
 namespace mox {
 
 std::unique_ptr<TLECTextFile> OpenImportFile(const std::string& path) {
@@ -22,6 +24,15 @@ void CloseImportFile(TTextFile& f, const std::string& path) {
   } catch (const std::exception& e) {
     PanMessage(mkError, ImportErrorText(e, path));
   }
+}
+
+bool IsImportableNumber(double value, double scale) {
+  return std::isfinite(value) && std::fabs(value) <= 1e9 && std::isfinite(value / scale);
+}
+
+void CheckImportNumber(double value, double scale, std::string_view field) {
+  if (!IsImportableNumber(value, scale))
+    throw EConvertError(std::string(field) + " is not a number the level can hold");
 }
 
 void ReportConversionError(const TTextFile& f) {

@@ -1,10 +1,12 @@
 #pragma once
 // What the imports (Dark Forces LEV and O files, ASC meshes) share: opening and closing their
-// files, and the reports of a line that does not scan and of the error that ended a reading.
+// files, the numbers the level can take from them, and the reports of a line that does not scan
+// and of the error that ended a reading.
 
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace mox {
 
@@ -16,6 +18,14 @@ class TTextFile;
 std::unique_ptr<TLECTextFile> OpenImportFile(const std::string& path);
 // Closes the file, reporting a failure to close as an Error.
 void CloseImportFile(TTextFile& f, const std::string& path);
+
+// Whether a number an import reads is one the level can hold: finite, also after the import's
+// scale (file units per level unit), and not beyond 1e9, far from where the products of the
+// geometry's tests overflow.
+bool IsImportableNumber(double value, double scale = 1.0);
+// Raises EConvertError "<field> is not a number the level can hold" for a number that is not
+// importable, so that the reading stops at its line as for a number that does not convert.
+void CheckImportNumber(double value, double scale, std::string_view field);
 
 // The Error "Conversion error at line %d in file %s" for the line just read; reading goes on.
 void ReportConversionError(const TTextFile& f);

@@ -3,6 +3,7 @@
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
 #include "level/files/Files.h"
+#include "level/formats/ImportFiles.h"
 #include "level/geometry/TextureMapping.h"
 #include "level/model/Level.h"
 
@@ -349,19 +350,14 @@ void TConversion::Decompose(TDFWalls polygon) {
   if (ignored) PanMessage(mkWarning, SPrintF("Sector %d too complex. Part ignored", d_));
 }
 
-// A value of a Dark Forces sector that the level can take: finite, also when scaled, and far from
-// where the corner tests' products would overflow.
-bool InRange(double v, double scale) {
-  return std::isfinite(v) && std::fabs(v) <= 1e9 && std::isfinite(v / scale);
-}
-
 // A sector that cannot become convex sectors of the level is reported and left out.
 bool TConversion::IsBuildable() const {
-  bool inRange = InRange(header_.FloorAlt, context_.Scale) &&
-                 InRange(header_.CeilAlt, context_.Scale) &&
-                 InRange(header_.FloorAlt + header_.SecondAlt, context_.Scale);
+  bool inRange = IsImportableNumber(header_.FloorAlt, context_.Scale) &&
+                 IsImportableNumber(header_.CeilAlt, context_.Scale) &&
+                 IsImportableNumber(header_.FloorAlt + header_.SecondAlt, context_.Scale);
   for (const TDFVertex& v : vertices_)
-    inRange = inRange && InRange(v.X, context_.Scale) && InRange(v.Z, context_.Scale);
+    inRange = inRange && IsImportableNumber(v.X, context_.Scale) &&
+              IsImportableNumber(v.Z, context_.Scale);
   if (!inRange) {
     PanMessage(mkWarning, SPrintF("Sector %d has a value out of range. Sector ignored", d_));
     return false;

@@ -48,6 +48,7 @@ struct TDFSector {
   double SecondAlt = 0.0; // 0 when absent
   uint32_t Flags = 0;     // the first of the sector's flag words
   int32_t Layer = 0;
+  std::string Name; // as the NAME line gives it, empty for none
 };
 
 using TDFVertices = std::vector<TDFVertex>;

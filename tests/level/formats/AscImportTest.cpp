@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -132,7 +133,76 @@ TEST_F(AscImportTest, StructuralProblemsAreWarnedAndTheNextMeshIsRead) {
   EXPECT_EQ(Level->sectors[0]->vertices.Count(), 3);
   EXPECT_EQ(Level->sectors[0]->surfaces.Count(), 1);
   EXPECT_DOUBLE_EQ(Level->sectors[1]->vertices[0]->x, 6.0);
-  EXPECT_EQ(RecordedLines("Warning: "), (std::vector<std::string>{Structural(5), Structural(16)}));
+  EXPECT_EQ(
+      RecordedLines("Warning: "),
+      (std::vector<std::string>{
+          Structural(5), path + ": line 11 starts a new mesh after 1 of the 5 faces of sector 0",
+          Structural(16)}));
+}
+
+// A file cut in the middle of a mesh keeps what it holds, with a warning naming what was read: a
+// face list cut keeps its sector with the faces read, a vertex list cut leaves its mesh out.
+TEST_F(AscImportTest, CutFileIsWarnedWithWhatWasRead) {
+  const std::string cube = Cube();
+  struct TCase {
+    const char* name;
+    std::string text;
+    int sectors;
+    int faces;
+    std::string warning;
+  };
+  const std::vector<TCase> cases = {
+      {"faces", cube.substr(0, cube.find("Face 6:")), 1, 6,
+       "the file ends after 6 of the 12 faces of sector 0"},
+      {"blank_end", cube.substr(0, cube.find("Face 6:")) + "\r\n  \r\n", 1, 6,
+       "the file ends after 6 of the 12 faces of sector 0"},
+      {"second", Triangle("Tri-mesh,", 5) + cube.substr(0, cube.find("Face 1:")), 2, 1,
+       "the file ends after 1 of the 12 faces of sector 1"},
+      {"vertices", Triangle("Tri-mesh,", 5) + cube.substr(0, cube.find("Vertex 3:")), 1, 1,
+       "the file ends after 3 of the 8 vertices of a mesh, which is left out"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetMessages();
+    ASSERT_TRUE(Import(c.text, std::string("cut_") + c.name + ".asc"));
+    ASSERT_EQ(Level->sectors.Count(), c.sectors);
+    EXPECT_EQ(Level->sectors[c.sectors - 1]->surfaces.Count(), c.faces);
+    EXPECT_EQ(Level->Things.Count(), 1);
+    EXPECT_EQ(RecordedLines("Warning: "), std::vector<std::string>{path + ": " + c.warning});
+    EXPECT_TRUE(RecordedMessages().boxes.empty());
+  }
+}
+
+// A corner the level cannot hold ends the import at its line; the meshes before it stay.
+TEST_F(AscImportTest, NumbersTheLevelCannotHoldEndTheImport) {
+  struct TCase {
+    const char* from;
+    const char* to;
+    const char* field;
+  };
+  const std::vector<TCase> cases = {{"X:5.000000", "X:nan", "X"},
+                                    {"Y:1", "Y:INF", "Y"},
+                                    {"Z:1", "Z:-inf", "Z"},
+                                    {"Y:0", "Y:1e300", "Y"},
+                                    {"X:5.000000", "X:-3e9", "X"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.to);
+    ResetMessages();
+    std::string bad = Triangle("Tri-mesh,", 5);
+    bad.replace(bad.find(c.from), std::string(c.from).size(), c.to);
+    const std::string first = Triangle("Tri-mesh,", 0);
+    const std::string text = first + bad + Triangle("Tri-mesh,", 9);
+    ASSERT_TRUE(Import(text, "nan.asc"));
+    ASSERT_EQ(Level->sectors.Count(), 1);
+    EXPECT_DOUBLE_EQ(Level->sectors[0]->vertices[0]->x, 0.0);
+    EXPECT_EQ(Level->Things.Count(), 1);
+    // The line of the bad corner, counted from 1.
+    const size_t at = first.size() + bad.find(c.to);
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+    EXPECT_EQ(RecordedMessages().boxes,
+              std::vector<std::string>{"File " + path + ": Error at line " + std::to_string(line) +
+                                       ": " + c.field + " is not a number the level can hold"});
+  }
 }
 
 TEST_F(AscImportTest, BadNumbersAndBadVerticesAreErrors) {

@@ -1,5 +1,6 @@
 #include "level/base/Messages.h"
 #include "level/base/Progress.h"
+#include "level/geometry/DFSectors.h"
 #include "level/geometry/SectorQueries.h"
 #include "level/model/Level.h"
 #include "level/model/Templates.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -198,6 +200,161 @@ TEST_F(DFImportTest, NeighbourAboveTheCeilingLeavesTheWallWhole) {
   EXPECT_EQ(Level->sectors[0]->surfaces.Count(), 6);
   EXPECT_EQ(Level->sectors[1]->surfaces.Count(), 6);
   EXPECT_EQ(SolidWalls(), 8);
+}
+
+// The middle of three rooms is left out for each reason the import has: the walls of its
+// neighbours towards it stay one solid wall each, neither split by its heights nor joined.
+TEST_F(DFImportTest, WallsTowardsASectorLeftOutStayWhole) {
+  struct TCase {
+    const char* name;
+    std::function<void(moxtest::TDFTextSector&)> spoil;
+    std::vector<std::string> warnings;
+    std::vector<std::string> boxes; // beside the name of the LEV
+    int sectors;
+  };
+  const std::vector<TCase> cases = {
+      {"upside_down",
+       [](moxtest::TDFTextSector& b) {
+         // Both its heights lie between the neighbours' floor and ceiling.
+         b.floor = -6;
+         b.ceiling = -2;
+       },
+       {"The ceiling of sector 1 lies below its floor. Sector ignored"},
+       {},
+       2},
+      {"not_a_number",
+       [](moxtest::TDFTextSector& b) { b.vertices[1].first = std::nan(""); },
+       {"Sector 1 has a value out of range. Sector ignored"},
+       {},
+       2},
+      {"huge",
+       [](moxtest::TDFTextSector& b) { b.vertices[1].second = 1e300; },
+       {"Sector 1 has a value out of range. Sector ignored"},
+       {},
+       2},
+      {"cycles",
+       [](moxtest::TDFTextSector& b) {
+         for (int k = 0; k < kMaxDFCycles; ++k)
+           b.Polygon(Square(8.5 + 0.3 * (k % 7), 1 + 2 * (k / 7), 0.1));
+       },
+       {"Sector 1 has more than 21 wall cycles. Sector ignored"},
+       {},
+       2},
+      {"inside_out",
+       [](moxtest::TDFTextSector& b) {
+         for (moxtest::TDFTextWall& w : b.walls)
+           std::swap(w.v1, w.v2);
+       },
+       {"The sector is all inside out 1"},
+       {},
+       2},
+      {"open",
+       [](moxtest::TDFTextSector& b) { b.walls.pop_back(); },
+       {"Icomplete cycle in sector 1"},
+       {},
+       2},
+      // A wall of a vertex the sector lacks ends the reading: the third room is never read.
+      {"missing_vertex",
+       [](moxtest::TDFTextSector& b) { b.walls[3].v2 = 9; },
+       {},
+       {"Vertex Index is out of bounds: 9"},
+       1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetMessages();
+    TDFLevText lev;
+    // Its heights would split both neighbours' walls into three pieces.
+    moxtest::ThreeRooms(lev, -2, -6);
+    c.spoil(lev.sectors[1]);
+    ASSERT_TRUE(Import(lev, kNoObjects, 1, 1.0, c.name));
+    ASSERT_EQ(Level->sectors.Count(), c.sectors);
+    for (const TJKSector* s : Level->sectors) {
+      EXPECT_EQ(s->surfaces.Count(), 6) << "sector " << s->num;
+      for (const TJKSurface* sf : s->surfaces)
+        EXPECT_EQ(sf->Adjoin, nullptr) << "sector " << s->num << " surface " << sf->num;
+    }
+    EXPECT_EQ(SolidWalls(), 4 * c.sectors);
+    EXPECT_EQ(RecordedLines("Warning: "), c.warnings);
+    EXPECT_EQ(RecordedMessages().boxes, c.boxes);
+  }
+}
+
+// A closed door (a sector whose floor is at its ceiling) between two rooms is kept, with walls of
+// no area; the rooms' walls towards it get no opening of no height, and the door is named in
+// one warning.
+TEST_F(DFImportTest, ClosedDoorIsKeptWithoutOpeningsAndWarned) {
+  for (const char* name : {"DOOR1", ""}) {
+    SCOPED_TRACE(name);
+    ResetMessages();
+    TDFLevText lev;
+    moxtest::ThreeRooms(lev, -4, -4);
+    lev.sectors[1].name = name;
+    ASSERT_TRUE(Import(lev));
+    ASSERT_EQ(Level->sectors.Count(), 3);
+    for (const TJKSector* s : Level->sectors) {
+      EXPECT_EQ(s->surfaces.Count(), 6) << "sector " << s->num;
+      for (const TJKSurface* sf : s->surfaces)
+        EXPECT_EQ(sf->Adjoin, nullptr) << "sector " << s->num << " surface " << sf->num;
+    }
+    const TJKSector* door = Level->sectors[1];
+    EXPECT_DOUBLE_EQ(MinZ(door->surfaces[2]), 4.0);
+    EXPECT_DOUBLE_EQ(MaxZ(door->surfaces[2]), 4.0);
+    const std::string named = *name ? std::string(" (") + name + ")" : std::string();
+    EXPECT_EQ(RecordedLines("Warning: "),
+              std::vector<std::string>{
+                  "Sector 1" + named +
+                  " has its floor at its ceiling (a closed door). Its walls have no area: the "
+                  "consistency check lists them as \"Incorrect normal - surface must be "
+                  "invalid!\" in sector 1"});
+  }
+
+  // A door that is cut into parts names every sector it became.
+  ResetMessages();
+  TDFLevText lev;
+  lev.Add({{0, 0}, {0, 8}, {4, 8}, {4, 4}, {8, 4}, {8, 0}}, -2, -2).name = "LDOOR";
+  ASSERT_TRUE(Import(lev, kNoObjects, 1, 1.0, "ldoor"));
+  ASSERT_EQ(Level->sectors.Count(), 2);
+  EXPECT_EQ(RecordedLines("Warning: "),
+            std::vector<std::string>{
+                "Sector 0 (LDOOR) has its floor at its ceiling (a closed door). Its walls have no "
+                "area: the consistency check lists them as \"Incorrect normal - surface must be "
+                "invalid!\" in sectors 0, 1"});
+}
+
+// A LEV file cut in the middle keeps what it holds, with one warning naming what was read.
+TEST_F(DFImportTest, CutLevelIsWarnedWithWhatWasRead) {
+  TDFLevText lev;
+  moxtest::ThreeRooms(lev, 0, -8);
+  const std::string text = lev.Text();
+  struct TCase {
+    const char* name;
+    size_t end; // where the file is cut
+    int sectors;
+    std::string warning;
+  };
+  const size_t third = text.find("SECTOR 2");
+  const std::vector<TCase> cases = {
+      {"textures", text.find(" TEXTURE: STEP"), 0, "after 2 of its 4 textures"},
+      {"sectors", third, 2, "after 2 of its 3 sectors"},
+      {"header", text.find(" VERTICES", third), 2, "before the vertices of sector 2"},
+      {"vertices", text.find("  X: 16.00 Z: 8.00", third), 2,
+       "after 1 of the 4 vertices of sector 2"},
+      {"walls", text.find("  WALL LEFT: 3", third), 2, "after 3 of the 4 walls of sector 2"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetMessages();
+    levPath = dir / (std::string(c.name) + ".LEV");
+    moxtest::WriteBytes(levPath, text.substr(0, c.end));
+    moxtest::WriteBytes(dir / (std::string(c.name) + ".O"), kNoObjects);
+    ASSERT_TRUE(Level->ImportLEV(levPath, 1, 1.0));
+    moxtest::ExpectConvexAndMirrored(*Level);
+    EXPECT_EQ(Level->sectors.Count(), c.sectors);
+    const std::vector<std::string> warnings = RecordedLines("Warning: ");
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_EQ(warnings[0], levPath + ": the file ends " + c.warning);
+  }
 }
 
 // Rooms that are not convex become convex parts joined to each other: only the room's own walls
@@ -408,6 +565,60 @@ TEST_F(DFImportTest, ErrorsEndTheReadingAndKeepWhatWasRead) {
   EXPECT_EQ(Level->sectors.Count(), 1);
   EXPECT_EQ(Level->Things.Count(), 1);
   EXPECT_EQ(RecordedMessages().boxes, std::vector<std::string>{"Vertex Index is out of bounds: 9"});
+}
+
+// An object whose position or angle the level cannot hold ends the reading of the O file at its
+// line; the objects before it stay.
+TEST_F(DFImportTest, ObjectNumbersTheLevelCannotHoldEndTheReading) {
+  TDFLevText lev;
+  lev.Add(Square(0, 0, 8));
+  const std::string good = "CLASS: SAFE DATA: 0 X: 1 Y: 0 Z: 1 PCH: 0 YAW: 0 ROL: 0 DIFF: 1\r\n";
+  struct TCase {
+    const char* field;
+    const char* value;
+  };
+  const std::vector<TCase> cases = {{"X", "nan"},     {"Y", "INF"},  {"Z", "-inf"},
+                                    {"X", "1e300"},   {"Z", "-2e9"}, {"YAW", "nan"},
+                                    {"PCH", "1e300"}, {"ROL", "inf"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.value);
+    ResetMessages();
+    std::string bad = good;
+    const std::string field = std::string(c.field) + ": ";
+    const size_t at = bad.find(field) + field.size();
+    bad.replace(at, bad.find(' ', at) - at, c.value);
+    const std::string objects = "O 1.1\r\nOBJECTS 3\r\n" + good + bad + good;
+    moxtest::KeepFuzzSeed("df_nan.o", objects);
+    ASSERT_TRUE(Import(lev, objects, 1, 1.0, "nan"));
+    ASSERT_EQ(Level->Things.Count(), 1);
+    EXPECT_DOUBLE_EQ(Level->Things[0]->X, 1.0);
+    EXPECT_EQ(Level->Layers.Count(), 1);
+    EXPECT_EQ(RecordedMessages().boxes,
+              std::vector<std::string>{"File " + dir / "nan.O" + ": Error at line 4: " + c.field +
+                                       " is not a number the level can hold"});
+  }
+}
+
+// An O file that ends before its count of objects keeps the objects it holds, with a warning.
+TEST_F(DFImportTest, CutObjectFileIsWarnedWithWhatWasRead) {
+  TDFLevText lev;
+  lev.Add(Square(0, 0, 8));
+  std::string objects = "O 1.1\r\nOBJECTS 7\r\n";
+  for (int k = 0; k < 4; ++k)
+    objects +=
+        "CLASS: SPRITE DATA: 0 X: " + std::to_string(k) +
+        " Y: 0 Z: 1 PCH: 0 YAW: 0 ROL: 0 DIFF: 1\r\n SEQ\r\n  LOGIC: ITEM SHIELD\r\n SEQEND\r\n";
+  ASSERT_TRUE(Import(lev, objects, 1, 1.0, "cut"));
+  EXPECT_EQ(Level->Things.Count(), 4);
+  EXPECT_EQ(RecordedLines("Warning: "),
+            std::vector<std::string>{dir / "cut.O" + ": the file ends after 4 of its 7 objects"});
+
+  // A count that is met is not warned about, whatever follows.
+  ResetMessages();
+  objects.replace(objects.find("OBJECTS 7"), 9, "OBJECTS 3");
+  ASSERT_TRUE(Import(lev, objects, 1, 1.0, "cut"));
+  EXPECT_EQ(Level->Things.Count(), 3);
+  EXPECT_TRUE(RecordedMessages().lines.empty());
 }
 
 TEST_F(DFImportTest, GeneratedGridOfStepsPillarsAndNotchesImportsWhole) {

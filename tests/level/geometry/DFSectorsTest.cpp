@@ -80,7 +80,7 @@ protected:
   std::unique_ptr<TDFImportContext> context;
   TDFVertices vertices;
   std::vector<TDFWall> walls;
-  TDFSector header{31, 0.0, -8.0, 0, 1, 0.0, 0, 0};
+  TDFSector header{31, 0.0, -8.0, 0, 1, 0.0, 0, 0, ""};
 };
 
 TEST(DFImportContext, CoordinatesAndTextureNames) {

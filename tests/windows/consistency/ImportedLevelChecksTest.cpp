@@ -39,6 +39,27 @@ struct TLevelCase {
   std::function<void(TDFLevText&)> build;
 };
 
+// Imports the case's level, written with an empty O file into the folder, into a new level.
+bool ImportCase(const moxtest::TempDir& dir, const TLevelCase& c) {
+  ResetMessages();
+  ResetLevel();
+  Level->SetDefaultHeader();
+  TDFLevText lev;
+  c.build(lev);
+  const std::string path = dir / (std::string(c.name) + ".lev");
+  moxtest::WriteBytes(path, lev.Text());
+  moxtest::WriteBytes(dir / (std::string(c.name) + ".o"), "OBJECTS 0\r\n");
+  return Level->ImportLEV(path, 1, 1.0);
+}
+
+// Writes the level as the game's JKL into the folder and reads it back.
+bool ReadBackAsJkl(const moxtest::TempDir& dir, const TLevelCase& c) {
+  const std::string jkl = dir / (std::string(c.name) + ".jkl");
+  Level->SaveToJKL(jkl);
+  ResetLevel();
+  return Level->LoadFromJKL(jkl).Complete;
+}
+
 // Dark Forces levels of every shape the conversion meets, imported, written as JKL and read
 // back: the game's level file passes the geometry checks.
 TEST(ImportedLevelChecks, DarkForcesLevelsWrittenAsJklHaveNoGeometryError) {
@@ -57,25 +78,51 @@ TEST(ImportedLevelChecks, DarkForcesLevelsWrittenAsJklHaveNoGeometryError) {
   moxtest::TempDir dir;
   for (const TLevelCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetMessages();
-    ResetLevel();
-    Level->SetDefaultHeader();
-    TDFLevText lev;
-    c.build(lev);
-    const std::string path = dir / (std::string(c.name) + ".lev");
-    moxtest::WriteBytes(path, lev.Text());
-    moxtest::WriteBytes(dir / (std::string(c.name) + ".o"), "OBJECTS 0\r\n");
-    ASSERT_TRUE(Level->ImportLEV(path, 1, 1.0));
+    ASSERT_TRUE(ImportCase(dir, c));
     EXPECT_EQ(GeometryFindings(), std::vector<std::string>{});
 
-    const std::string jkl = dir / (std::string(c.name) + ".jkl");
-    Level->SaveToJKL(jkl);
     const int sectors = Level->sectors.Count();
-    ResetLevel();
-    ASSERT_TRUE(Level->LoadFromJKL(jkl).Complete);
+    ASSERT_TRUE(ReadBackAsJkl(dir, c));
     EXPECT_EQ(Level->sectors.Count(), sectors);
     EXPECT_EQ(GeometryFindings(), std::vector<std::string>{});
     moxtest::ExpectConvexAndMirrored(*Level);
+  }
+  ResetLevel();
+  ResetMessages();
+}
+
+// A sector left out for any reason leaves its neighbours' walls whole, and a closed door keeps
+// its sector without openings of no height in its neighbours: only the door's walls, which have
+// no area, are listed, as the import's warning says.
+TEST(ImportedLevelChecks, NeighboursOfSectorsLeftOutAndOfClosedDoorsPassTheChecks) {
+  const std::vector<TLevelCase> cases = {
+      {"upside_down", [](TDFLevText& l) { moxtest::ThreeRooms(l, -6, -2); }},
+      {"out_of_range",
+       [](TDFLevText& l) {
+         moxtest::ThreeRooms(l, -2, -6);
+         l.sectors[1].vertices[2].first = 1e300;
+       }},
+      {"cycles",
+       [](TDFLevText& l) {
+         moxtest::ThreeRooms(l, -2, -6);
+         for (int k = 0; k < 21; ++k)
+           l.sectors[1].Polygon(Square(8.5 + 0.3 * (k % 7), 1 + 2 * (k / 7), 0.1));
+       }},
+      {"door", [](TDFLevText& l) { moxtest::ThreeRooms(l, -4, -4); }},
+  };
+  moxtest::TempDir dir;
+  for (const TLevelCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(ImportCase(dir, c));
+    moxtest::ExpectConvexAndMirrored(*Level);
+    const bool door = std::string(c.name) == "door";
+    ASSERT_EQ(Level->sectors.Count(), door ? 3 : 2);
+    const std::vector<std::string> doorWalls(
+        door ? 4 : 0, "Incorrect normal - surface must be invalid! (sector 1)");
+    EXPECT_EQ(GeometryFindings(), doorWalls);
+
+    ASSERT_TRUE(ReadBackAsJkl(dir, c));
+    EXPECT_EQ(GeometryFindings(), doorWalls);
   }
   ResetLevel();
   ResetMessages();
