@@ -164,7 +164,8 @@ public:
     TStringList files;
     ListDirFiles(projectDir_ + folder, "*", files);
     for (const auto& file : files)
-      if (IsReplacingTempName(file.str)) found_.push_back(ShownPath(projectDir_, folder + file.str));
+      if (IsReplacingTempName(file.str))
+        found_.push_back(ShownPath(projectDir_, folder + file.str));
   }
 
   void Report() const {

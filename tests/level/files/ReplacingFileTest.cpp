@@ -209,11 +209,20 @@ TEST(ReplacingFile, ItsTemporaryFilesAreKnownByTheirNames) {
     const char* name;
     bool temp;
   } cases[] = {
-      {".x.jkl.AbCdEf", true},     {"jkl/.x.jkl.Q1w2E3", true}, {"jkl\\.x.jkl.000000", true},
-      {"..AbCdEf", false},         {".AbCdEf", false},          {"x.jkl.AbCdEf", false},
-      {".x.jkl.AbCdE", false},     {".x.jkl.AbCdEfG", false},   {".x.jkl.Ab-dEf", false},
-      {".x.jkl.AbCdEf~", false},   {".x.jkl", false},           {".hidden.cog", false},
-      {".x.jkl.AbCdEf/", false},   {"", false},
+      {".x.jkl.AbCdEf", true},
+      {"jkl/.x.jkl.Q1w2E3", true},
+      {"jkl\\.x.jkl.000000", true},
+      {"..AbCdEf", false},
+      {".AbCdEf", false},
+      {"x.jkl.AbCdEf", false},
+      {".x.jkl.AbCdE", false},
+      {".x.jkl.AbCdEfG", false},
+      {".x.jkl.Ab-dEf", false},
+      {".x.jkl.AbCdEf~", false},
+      {".x.jkl", false},
+      {".hidden.cog", false},
+      {".x.jkl.AbCdEf/", false},
+      {"", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(IsReplacingTempName(c.name), c.temp) << c.name;
