@@ -85,6 +85,28 @@ void MoveStrayJkl(const std::string& stray, const std::string& target) {
                          ResolveDiskPath(target));
 }
 
+// Copies the JKL the level was opened from to its next numbered backup (its name in `backup`)
+// before Save JKL replaces it with what the editor writes, which keeps its meaning but not its
+// bytes. When no copy can be made the user chooses: Yes saves without one (`backup` empty), No
+// saves nothing and keeps the file as it is (false).
+bool BackUpOpenedJkl(const std::string& jkl, std::string& backup) {
+  std::string reason;
+  try {
+    backup = MakeBackupCopy(jkl);
+    if (!backup.empty()) {
+      PanMessage(mkInfo, "Made a backup copy " + backup);
+      return true;
+    }
+    reason = "all 100 backup names in " + ExtractFilePath(jkl) + "backup are taken; remove some";
+  } catch (const std::exception& e) {
+    reason = e.what();
+  }
+  backup.clear();
+  return MsgBox("Cannot make a backup copy of " + jkl + ": " + reason + ". Save " + jkl +
+                    " without a backup copy?",
+                "MOX", MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
 } // namespace
 
 void TMoxMain::InstallExportCommands() {
@@ -108,10 +130,21 @@ bool TMoxMain::SaveJKL() {
     return false;
   }
   const std::string jklName = ChangeFileExt(ExtractFileName(LevelFile), ".jkl");
-  const std::string target =
-      SameText(ExtractFileExt(LevelFile), ".jkl") ? LevelFile : ProjectDir + "jkl\\" + jklName;
+  const bool opened = SameText(ExtractFileExt(LevelFile), ".jkl");
+  const std::string target = opened ? LevelFile : ProjectDir + "jkl\\" + jklName;
   ForceDirectories(ExtractFilePath(target));
-  Level->SaveToJKL(target);
+  // The JKL the level was opened from is the user's own file; a project's JKL in its "jkl"
+  // folder is made from the project file, which keeps backups of its own.
+  std::string backup;
+  if (opened && GameDiskFileExists(target) && !BackUpOpenedJkl(target, backup)) return false;
+  try {
+    Level->SaveToJKL(target);
+  } catch (...) {
+    // The file was not replaced, so the copy just made holds nothing that is not still there.
+    std::error_code ignored;
+    if (!backup.empty()) fs::remove(ResolveDiskPath(backup), ignored);
+    throw;
+  }
   PanMessage(mkInfo, "Saved " + ResolveDiskPath(target));
   // A JKL of the same name directly in the project folder would go into the container beside
   // the new one, and the game would read it first. It may be the very file the user opened, so

@@ -6,6 +6,7 @@
 #include "level/base/StringList.h"
 #include "level/files/ContainerCache.h"
 #include "level/files/Files.h"
+#include "level/files/ReplacingFile.h"
 #include "level/model/Level.h"
 #include "level/model/TemplateCreation.h"
 #include "level/model/Templates.h"
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 namespace mox {
 
@@ -23,6 +26,22 @@ namespace {
 bool DiskFileExists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::exists(ResolveDiskPath(path), ec);
+}
+
+// Copies a disk file through a replacing file, so a failed copy never leaves a half-written
+// target.
+void CopyDiskFile(const std::string& from, const std::string& to) {
+  try {
+    std::unique_ptr<TDiskFile> in = TDiskFile::Create(from);
+    TReplacingFile out(ResolveDiskPath(to));
+    std::vector<char> buf(1 << 16);
+    while (const int32_t n = in->Fread(buf.data(), static_cast<int32_t>(buf.size())))
+      out.Write(std::string_view(buf.data(), static_cast<size_t>(n)));
+    in->FClose();
+    out.Commit();
+  } catch (const std::exception& e) {
+    throw EInOutError("Can't copy " + from + " to " + to + ": " + e.what());
+  }
 }
 
 } // namespace
@@ -67,6 +86,13 @@ std::string FreeBackupName(const std::string& levelFile) {
     if (!DiskFileExists(candidate)) return candidate;
   }
   return {};
+}
+
+std::string MakeBackupCopy(const std::string& levelFile) {
+  ForceDirectories(ExtractFilePath(levelFile) + "backup");
+  const std::string name = FreeBackupName(levelFile);
+  if (!name.empty()) CopyDiskFile(levelFile, name);
+  return name;
 }
 
 std::string AbsoluteLevelPath(const std::string& path) {

@@ -40,6 +40,12 @@ std::string RecentCaption(const std::string& path);
 // extension + two digits 00 to 99 + its extension; empty when all 100 exist.
 std::string FreeBackupName(const std::string& levelFile);
 
+// Copies a level file on disk to its first free backup name, making the "backup" folder beside
+// it; the name of the copy, or empty when all 100 names are taken. The copy is written beside
+// its name and renamed to it, so a failed copy leaves no half-written backup; the level file is
+// only read. A failure raises EInOutError.
+std::string MakeBackupCopy(const std::string& levelFile);
+
 // A dialog filter of "Text|*.A;*.B|Text|*.C" pairs as the platform's file dialog takes it:
 // "Text (*.[aA] *.[bB]);;Text (*.[cC])", every letter of a pattern matching either case, since
 // disk file names on this platform are case-sensitive.

@@ -22,12 +22,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
-#include <vector>
 
 namespace mox {
 
@@ -41,22 +38,6 @@ namespace fs = std::filesystem;
 bool DiskExists(const std::string& path) {
   std::error_code ec;
   return fs::exists(ResolveDiskPath(path), ec);
-}
-
-// Copies a disk file through a replacing file, so a failed copy never leaves a half-written
-// target.
-void CopyDiskFile(const std::string& from, const std::string& to) {
-  try {
-    std::unique_ptr<TDiskFile> in = TDiskFile::Create(from);
-    TReplacingFile out(ResolveDiskPath(to));
-    std::vector<char> buf(1 << 16);
-    while (const int32_t n = in->Fread(buf.data(), static_cast<int32_t>(buf.size())))
-      out.Write(std::string_view(buf.data(), static_cast<size_t>(n)));
-    in->FClose();
-    out.Commit();
-  } catch (const std::exception& e) {
-    throw EInOutError("Can't copy " + from + " to " + to + ": " + e.what());
-  }
 }
 
 void ReleaseThingModels() {
@@ -615,13 +596,11 @@ void TMoxMain::MakeaBackupCopy1Click() {
     return;
   }
   try {
-    ForceDirectories(ExtractFilePath(LevelFile) + "backup");
-    const std::string name = FreeBackupName(LevelFile);
+    const std::string name = MakeBackupCopy(LevelFile);
     if (name.empty()) {
       PanMessage(mkError, "You have 100 backup copies! Remove some");
       return;
     }
-    CopyDiskFile(LevelFile, name);
     PanMessage(mkInfo, "Made a backup copy " + name);
   } catch (const std::exception& e) {
     PanMessage(mkError, std::string("The backup copy failed: ") + e.what());

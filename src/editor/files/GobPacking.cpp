@@ -10,11 +10,13 @@
 #include "level/files/ContainerListing.h"
 #include "level/files/Files.h"
 #include "level/files/GobContainer.h"
+#include "level/files/ReplacingFile.h"
 #include "level/formats/GameTextReaders.h"
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
@@ -141,13 +143,53 @@ private:
   std::unordered_map<std::string, size_t> index_;
 };
 
+// A project file as the packer's messages show it: the project folder and the disk path, with
+// '/' between folders.
+std::string ShownPath(const std::string& projectDir, const std::string& diskPath) {
+  std::string shown = projectDir + diskPath;
+  std::replace(shown.begin(), shown.end(), '\\', '/');
+  return shown;
+}
+
+// The temporary files that saves killed half-way left in the folders the packer reads. They are
+// never packed, and one Warning names them all, so that the user may remove them.
+class TLeftoverFiles {
+public:
+  explicit TLeftoverFiles(const std::string& projectDir) : projectDir_(projectDir) {}
+
+  // Notes the temporary files of a folder, given relative to the project folder and ending
+  // with a backslash; each folder is read once.
+  void Scan(const std::string& folder) {
+    if (!scanned_.insert(folder).second) return;
+    TStringList files;
+    ListDirFiles(projectDir_ + folder, "*", files);
+    for (const auto& file : files)
+      if (IsReplacingTempName(file.str))
+        found_.push_back(ShownPath(projectDir_, folder + file.str));
+  }
+
+  void Report() const {
+    if (found_.empty()) return;
+    std::string list;
+    for (const std::string& path : found_)
+      list += (list.empty() ? "" : ", ") + path;
+    PanMessage(mkWarning, "Not packed: " + list +
+                              " (temporary files left by a save that did not finish; they may "
+                              "be deleted)");
+  }
+
+private:
+  const std::string& projectDir_;
+  std::set<std::string> scanned_;
+  std::vector<std::string> found_;
+};
+
 // A file whose name holds '>' cannot be opened by its path, in which '>' joins a container and
 // an inner path: it is left out with a Warning naming it.
 bool Packable(const std::string& projectDir, const std::string& diskPath) {
   if (diskPath.find('>') == std::string::npos) return true;
-  std::string shown = projectDir + diskPath;
-  std::replace(shown.begin(), shown.end(), '\\', '/');
-  PanMessage(mkWarning, "Not packed: " + shown + " (a file name holding '>' cannot be opened)");
+  PanMessage(mkWarning, "Not packed: " + ShownPath(projectDir, diskPath) +
+                            " (a file name holding '>' cannot be opened)");
   return false;
 }
 
@@ -171,25 +213,31 @@ bool ProjectRootFolder(const std::string& fileName, std::string& folder) {
 TGobPlan CollectProjectFiles(const std::string& projectDir) {
   TGobPlan plan;
   TPlanBuilder builder(plan);
+  TLeftoverFiles leftovers(projectDir);
   TStringList files;
+  leftovers.Scan("");
   ListDirFiles(projectDir, "*.*", files);
   for (const auto& file : files) {
     std::string folder;
-    if (!ProjectRootFolder(file.str, folder) || !Packable(projectDir, file.str)) continue;
+    if (IsReplacingTempName(file.str) || !ProjectRootFolder(file.str, folder) ||
+        !Packable(projectDir, file.str))
+      continue;
     if (folder == "jkl\\") ++plan.JklCount;
     builder.Add(folder + file.str, file.str);
   }
   for (const TSubfolderScan& scan : kSubfolders) {
     const bool jkl = scan.Masks == "*.jkl";
     for (const std::string& variant : FolderVariants(projectDir, scan.Folder)) {
+      leftovers.Scan(variant);
       ListDirFiles(projectDir + variant, scan.Masks, files);
       for (const auto& file : files) {
-        if (!Packable(projectDir, variant + file.str)) continue;
+        if (IsReplacingTempName(file.str) || !Packable(projectDir, variant + file.str)) continue;
         if (jkl) ++plan.JklCount;
         builder.Add(std::string(scan.Folder) + file.str, variant + file.str);
       }
     }
   }
+  leftovers.Report();
   if (plan.JklCount == 0) PanMessage(mkWarning, "No JKL files found in project directory!");
   return plan;
 }

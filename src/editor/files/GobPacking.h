@@ -29,7 +29,8 @@ bool ProjectRootFolder(const std::string& fileName, std::string& folder);
 // files directly in it by their extension, then those of the game's subfolders. A name found
 // twice gives the Warning "Duplicate files in project directory: %s and %s" and the later disk
 // path replaces the earlier one; no JKL file at all gives the Warning "No JKL files found in
-// project directory!".
+// project directory!". The temporary files of saves that did not finish are left out, with one
+// Warning naming them.
 TGobPlan CollectProjectFiles(const std::string& projectDir);
 
 // Drops the wav, mat, ai, 3do, spr, key, pup, snd and cog files that neither a JKL file of the

@@ -16,6 +16,10 @@ namespace {
 
 std::atomic<int64_t> g_writeLimit{-1};
 
+// The random part of a temporary file's name, which mkstemp fills with letters and digits.
+constexpr char kTempRandom[] = "XXXXXX";
+constexpr size_t kTempRandomLength = sizeof(kTempRandom) - 1;
+
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -61,6 +65,18 @@ std::string ResolveLinks(const std::string& path) {
   throw EInOutError("Cannot replace file " + path + ": " + ErrnoText(ELOOP));
 }
 
+bool IsReplacingTempName(std::string_view path) {
+  const size_t slash = path.find_last_of("/\\");
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  // "." + a name of at least one character + "." + the random part.
+  if (name.size() < 3 + kTempRandomLength || name.front() != '.') return false;
+  const std::string_view random = name.substr(name.size() - kTempRandomLength);
+  if (name[name.size() - kTempRandomLength - 1] != '.') return false;
+  for (const char c : random)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
 int64_t SetReplacingWriteLimit(int64_t bytes) {
   return g_writeLimit.exchange(bytes < 0 ? -1 : bytes);
 }
@@ -72,7 +88,7 @@ TReplacingFile::TReplacingFile(std::string target) : target_(std::move(target)) 
     Fail("Cannot create file ", ELOOP);
   }
   const std::string folder = FolderOf(replaced_);
-  std::string tmpl = folder + "." + replaced_.substr(folder.size()) + ".XXXXXX";
+  std::string tmpl = folder + "." + replaced_.substr(folder.size()) + "." + kTempRandom;
   fd_ = ::mkstemp(tmpl.data());
   if (fd_ < 0) Fail("Cannot create file ", errno);
   temp_ = std::move(tmpl);

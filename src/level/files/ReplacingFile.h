@@ -22,6 +22,12 @@ std::string ResolveLinks(const std::string& path);
 // A negative limit removes it. The previous limit is returned.
 int64_t SetReplacingWriteLimit(int64_t bytes);
 
+// True for the name of a temporary file that a replacing file makes beside its target: "." +
+// the target's name + "." + six letters or digits. One is left behind only when the program was
+// killed during a save, so whatever lists a folder's files for the game leaves it out. A folder
+// before the name (up to the last slash or backslash) is ignored.
+bool IsReplacingTempName(std::string_view path);
+
 class TReplacingFile {
 public:
   // Creates the temporary file in the folder of the file `target` stands for (a disk path, a

@@ -1,4 +1,5 @@
 #include "editor/files/GameTest.h"
+#include "editor/files/GobPacking.h"
 #include "editor/main/MoxMain.h"
 
 #include "../../level/DiskFull.h"
@@ -30,6 +31,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,6 +120,17 @@ protected:
     fs::create_directories(fs::path(path).parent_path());
     main->SaveProjectTo(path);
   }
+  // A JKL of the user's, with a comment line the editor does not write back, opened as the
+  // level and then changed; the file's bytes.
+  std::string OpenUsersJkl(const std::string& path) {
+    fs::create_directories(fs::path(path).parent_path());
+    Level->SaveToJKL(path);
+    const std::string bytes = ReadBytes(path) + "# the user's own notes\r\n";
+    WriteBytes(path, bytes);
+    EXPECT_TRUE(main->OpenLevel(path));
+    Level->sectors[0]->Ambient = 2.75;
+    return bytes;
+  }
   static bool IsJkl(const std::string& path) {
     return ReadBytes(path).rfind("#This file is created by Mox", 0) == 0;
   }
@@ -191,6 +204,108 @@ TEST_F(ExportCommandsTest, SaveJklRewritesAJklLevelFileInPlaceAndNeverDeletesIt)
   EXPECT_TRUE(IsJkl(path));
   EXPECT_NE(ReadBytes(path).find("2.75"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir / "proj/jkl"));
+}
+
+// A JKL opened from the project's "jkl" folder, before any project was saved: each Save JKL
+// first copies the file as it is to the next numbered name in "jkl/backup", so the user's own
+// bytes (here a comment the editor does not write back) are kept. A project's JKL, made from
+// the project file, is replaced without a copy.
+TEST_F(ExportCommandsTest, SaveJklOverTheOpenedJklKeepsANumberedBackupFirst) {
+  const std::string jkl = dir / "proj/jkl/lev.jkl";
+  const std::string original = OpenUsersJkl(jkl);
+  ASSERT_EQ(ProjectDir, dir / "proj/");
+  ResetMessages();
+  EXPECT_TRUE(main->SaveJKL());
+  EXPECT_EQ(ReadBytes(dir / "proj/jkl/backup/lev00.jkl"), original);
+  const std::string first = ReadBytes(jkl);
+  EXPECT_TRUE(IsJkl(jkl));
+  EXPECT_NE(first.find("2.75"), std::string::npos);
+  EXPECT_EQ(moxtest::RecordedLines("Info: "),
+            (std::vector<std::string>{"Made a backup copy " + dir / "proj/jkl/backup/lev00.jkl",
+                                      "Saved " + jkl}));
+  EXPECT_TRUE(RecordedMessages().boxes.empty());
+  // The next save keeps the first one's result; the older copy stays.
+  Level->sectors[0]->Ambient = 3.5;
+  EXPECT_TRUE(main->SaveJKL());
+  EXPECT_EQ(ReadBytes(dir / "proj/jkl/backup/lev00.jkl"), original);
+  EXPECT_EQ(ReadBytes(dir / "proj/jkl/backup/lev01.jkl"), first);
+  EXPECT_NE(ReadBytes(jkl).find("3.5"), std::string::npos);
+  // The copies are not packed with the project.
+  for (const TGobEntry& e : CollectProjectFiles(ProjectDir).Entries)
+    EXPECT_EQ(e.DiskPath.find("backup"), std::string::npos) << e.DiskPath;
+
+  SaveProject(dir / "other/lev.mox");
+  EXPECT_TRUE(main->SaveJKL());
+  EXPECT_TRUE(main->SaveJKL());
+  EXPECT_TRUE(IsJkl(dir / "other/jkl/lev.jkl"));
+  EXPECT_FALSE(fs::exists(dir / "other/jkl/backup"));
+}
+
+// When the copy cannot be made the user is asked: No writes nothing, Yes saves without a copy.
+// A copy that was made for a save that then fails is removed, and the file stays as it was.
+TEST_F(ExportCommandsTest, SaveJklWithoutItsBackupCopyAsksAndNeverLosesTheFile) {
+  const std::string jkl = dir / "proj/jkl/lev.jkl";
+  const std::string backups = dir / "proj/jkl/backup";
+  const std::string original = OpenUsersJkl(jkl);
+  const std::string question = "Cannot make a backup copy of " + jkl + ": ";
+  const std::string ending = ". Save " + jkl + " without a backup copy?";
+  const auto asked = [&](const std::string& reason) {
+    ASSERT_EQ(RecordedMessages().boxes.size(), 1u);
+    const std::string& text = RecordedMessages().boxes[0];
+    EXPECT_EQ(text.rfind(question, 0), 0u) << text;
+    EXPECT_NE(text.find(reason), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with(ending)) << text;
+    EXPECT_EQ(RecordedMessages().boxCaptions, std::vector<std::string>{"MOX"});
+  };
+
+  // A file where the backup folder should be.
+  WriteBytes(backups, "not a folder");
+  ResetMessages();
+  RecordedMessages().boxAnswer = IDNO;
+  EXPECT_FALSE(main->SaveJKL());
+  asked("backup");
+  EXPECT_EQ(ReadBytes(jkl), original);
+  ResetMessages();
+  RecordedMessages().boxAnswer = IDYES;
+  EXPECT_TRUE(main->SaveJKL());
+  asked("backup");
+  EXPECT_NE(ReadBytes(jkl).find("2.75"), std::string::npos);
+  EXPECT_EQ(moxtest::RecordedLines("Info: "), std::vector<std::string>{"Saved " + jkl});
+
+  // All 100 names taken.
+  fs::remove(backups);
+  WriteBytes(jkl, original);
+  for (int n = 0; n < 100; ++n)
+    WriteBytes(backups + "/lev" + (n < 10 ? "0" : "") + std::to_string(n) + ".jkl", "x");
+  ResetMessages();
+  RecordedMessages().boxAnswer = IDNO;
+  EXPECT_FALSE(main->SaveJKL());
+  asked("all 100 backup names in " + dir / "proj/jkl/backup are taken; remove some");
+  EXPECT_EQ(ReadBytes(jkl), original);
+  EXPECT_FALSE(fs::exists(backups + "/lev100.jkl"));
+
+  // A full disk: no copy, and with Yes the save itself fails; the file stays, and no
+  // temporary file is left beside it or in the backup folder.
+  fs::remove_all(backups);
+  {
+    moxtest::TDiskFull full;
+    ResetMessages();
+    RecordedMessages().boxAnswer = IDYES;
+    EXPECT_THROW(main->SaveJKL(), EInOutError);
+    asked("No space left on device");
+  }
+  EXPECT_EQ(ReadBytes(jkl), original);
+  EXPECT_TRUE(fs::is_empty(backups));
+  for (const auto& e : fs::directory_iterator(dir / "proj/jkl"))
+    EXPECT_TRUE(e.path() == jkl || e.path() == backups) << e.path();
+
+  // A level the writer refuses: the copy made for it goes again.
+  Level->sectors[0]->vertices[0]->x = std::numeric_limits<double>::quiet_NaN();
+  ResetMessages();
+  EXPECT_THROW(main->SaveJKL(), std::exception);
+  EXPECT_TRUE(RecordedMessages().boxes.empty());
+  EXPECT_EQ(ReadBytes(jkl), original);
+  EXPECT_TRUE(fs::is_empty(backups));
 }
 
 TEST_F(ExportCommandsTest, AFailedJklWriteIsNoSuccessAndKeepsTheOldFile) {

@@ -8,6 +8,7 @@
 #include "level/base/Progress.h"
 #include "level/files/ContainerCache.h"
 #include "level/files/GobContainer.h"
+#include "level/files/ReplacingFile.h"
 #include "level/resources/GameMode.h"
 #include "level/resources/ResourceSearch.h"
 
@@ -209,6 +210,40 @@ TEST_F(GobPackingTest, AFileWhoseNameHoldsAJoinIsLeftOutWithAWarning) {
   WriteGob(dir / "x.gob", project, plan);
   TGOB2Directory back(dir / "x.gob");
   EXPECT_EQ(back.Files.Count(), static_cast<int>(plan.Entries.size()));
+}
+
+// Saves killed half-way leave their temporary files beside their targets, in the project folder
+// and in its game folders: none is packed, and one Warning names them all. A user's own hidden
+// files of other names are packed as before.
+TEST_F(GobPackingTest, TheTemporaryFilesOfUnfinishedSavesAreLeftOutWithOneWarning) {
+  const TGobPlan before = CollectProjectFiles(project);
+  const std::vector<std::string> leftovers = {".lev.jkl.AbCdEf", ".lev.mox.Q1w2E3",
+                                              "COG/.x.cog.zzzzzz", "Jkl/.lev.jkl.XyZ012",
+                                              "misc/AI/.b.ai.000000"};
+  for (const std::string& name : leftovers)
+    WriteBytes(project + name, "");
+  // Hidden files of the user's, which a save never makes.
+  WriteBytes(project + ".notes.cog", "mine");
+  WriteBytes(project + "Jkl/.old.jkl", "mine");
+  // A temporary file outside the folders that are packed is not the packer's concern.
+  WriteBytes(project + "autosave/.lev.mox.AbCdEf", "");
+  ResetMessages();
+
+  const TGobPlan plan = CollectProjectFiles(project);
+  TNames expected = Names(before);
+  expected.insert(expected.begin(), {"cog\\.notes.cog", ".notes.cog"});
+  expected.insert(expected.begin() + 12, {"jkl\\.old.jkl", "Jkl\\.old.jkl"});
+  EXPECT_EQ(Names(plan), expected);
+  for (const TGobEntry& e : plan.Entries)
+    EXPECT_FALSE(IsReplacingTempName(e.DiskPath)) << e.DiskPath;
+  std::vector<std::string> warnings = moxtest::RecordedLines("Warning: ");
+  std::erase_if(warnings, [](const std::string& w) { return w.starts_with("Duplicate"); });
+  std::string list;
+  for (const std::string& name : leftovers)
+    list += (list.empty() ? "" : ", ") + project + name;
+  EXPECT_EQ(warnings, std::vector<std::string>{"Not packed: " + list +
+                                               " (temporary files left by a save that did not "
+                                               "finish; they may be deleted)"});
 }
 
 TEST_F(GobPackingTest, AFailedWriteRaisesAndLeavesTheOldContainer) {

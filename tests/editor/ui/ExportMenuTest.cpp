@@ -1,5 +1,8 @@
 #include "MainWindowFixture.h"
 
+#include "../../level/FileFixtures.h"
+#include "../../level/MessageFixtures.h"
+
 #include "editor/main/MoxMain.h"
 #include "editor/ui/MainWindow.h"
 #include "level/base/Messages.h"
@@ -121,6 +124,36 @@ TEST_F(ExportMenuTest, GobProjectAsksForAnExistingFolderAndPacks) {
   ASSERT_TRUE(fs::exists(gob));
   TGOB2Directory back(gob);
   EXPECT_EQ(back.Files.Count(), 0); // the project holds only its project file
+}
+
+// File > Save JKL on a JKL opened from the project's "jkl" folder keeps a numbered copy of it
+// first; File > Gob Project then leaves out a save's leftover temporary file with a Warning.
+TEST_F(ExportMenuTest, SaveJklKeepsACopyOfTheOpenedJklAndPackingSkipsLeftovers) {
+  const std::string jkl = project + "jkl/lev.jkl";
+  window->ActionOf("miSaveJKL")->trigger();
+  const std::string original = moxtest::ReadBytes(jkl) + "# mine\r\n";
+  moxtest::WriteBytes(jkl, original);
+  ASSERT_TRUE(window->Main().OpenLevel(jkl));
+  window->ActionOf("miSaveJKL")->trigger();
+  EXPECT_EQ(moxtest::ReadBytes(project + "jkl/backup/lev00.jkl"), original);
+  EXPECT_EQ(moxtest::ReadBytes(jkl).find("# mine"), std::string::npos);
+
+  moxtest::WriteBytes(project + "jkl/.lev.jkl.AbCdEf", "");
+  const std::string gob = dir.filePath("lev.gob").toStdString();
+  test::WhenModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile(QString::fromStdString(gob));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  ResetMessages();
+  window->ActionOf("miGobProject")->trigger();
+  TGOB2Directory back(gob);
+  EXPECT_EQ(moxtest::Names(back.Files), std::vector<std::string>{"jkl\\lev.jkl"});
+  EXPECT_EQ(moxtest::RecordedLines("Warning: "),
+            std::vector<std::string>{"Not packed: " + project +
+                                     "jkl/.lev.jkl.AbCdEf (temporary files left by a save that "
+                                     "did not finish; they may be deleted)"});
 }
 
 TEST_F(ExportMenuTest, SaveJklAndTestStartsTheScript) {

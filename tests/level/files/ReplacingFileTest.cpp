@@ -190,3 +190,40 @@ TEST(ReplacingFile, AWriteBeyondTheTestLimitFailsAndLeavesTheTarget) {
   }
   EXPECT_EQ(moxtest::ReadBytes(target), "aXYdef");
 }
+
+// The temporary file of an unfinished replacement is recognised by its name alone; names that
+// differ in any part are not.
+TEST(ReplacingFile, ItsTemporaryFilesAreKnownByTheirNames) {
+  moxtest::TempDir tmp;
+  for (const char* target : {"lev.jkl", "episode.jk", "noext", ".hidden", "a b.cog"}) {
+    TReplacingFile f(tmp / target);
+    f.Write("half");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(tmp.Path()))
+      names.push_back(e.path().filename().string());
+    ASSERT_EQ(names.size(), 1u) << target;
+    EXPECT_TRUE(IsReplacingTempName(names[0])) << names[0];
+    EXPECT_TRUE(IsReplacingTempName(tmp / names[0])) << names[0];
+  }
+  const struct {
+    const char* name;
+    bool temp;
+  } cases[] = {
+      {".x.jkl.AbCdEf", true},
+      {"jkl/.x.jkl.Q1w2E3", true},
+      {"jkl\\.x.jkl.000000", true},
+      {"..AbCdEf", false},
+      {".AbCdEf", false},
+      {"x.jkl.AbCdEf", false},
+      {".x.jkl.AbCdE", false},
+      {".x.jkl.AbCdEfG", false},
+      {".x.jkl.Ab-dEf", false},
+      {".x.jkl.AbCdEf~", false},
+      {".x.jkl", false},
+      {".hidden.cog", false},
+      {".x.jkl.AbCdEf/", false},
+      {"", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsReplacingTempName(c.name), c.temp) << c.name;
+}
