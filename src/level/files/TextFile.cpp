@@ -123,8 +123,7 @@ void TTextFile::ReadlnTo(std::string& line) {
   if (Eof()) return;
   int m = FindLF(0);
   if (m < 0) m = BufLen;
-  if (static_cast<int>(line.size()) + m > MaxLine)
-    m = MaxLine - static_cast<int>(line.size());
+  if (static_cast<int>(line.size()) + m > MaxLine) m = MaxLine - static_cast<int>(line.size());
   line.append(Buffer.get(), static_cast<size_t>(m));
   BufPos += m;
   if (!line.empty() && line.back() == '\n') line.pop_back();

@@ -60,12 +60,12 @@ protected:
   std::unique_ptr<TFile> f;
   int32_t BufPos = 0;
   int32_t BufLen = 0;
-  int64_t FileLeft = 0;           // bytes of the file after the buffer
-  int64_t ReadPos = 0;            // bytes read from the file (its position, as it is read from 0)
-  int64_t OpenSize = 0;           // the file's size when it was opened
-  int32_t Capacity = 0;           // bytes a fill reads at most
+  int64_t FileLeft = 0;            // bytes of the file after the buffer
+  int64_t ReadPos = 0;             // bytes read from the file (its position, as it is read from 0)
+  int64_t OpenSize = 0;            // the file's size when it was opened
+  int32_t Capacity = 0;            // bytes a fill reads at most
   int32_t MaxLine = MaxLineLength; // characters of a line kept; the rest of it is passed over
-  std::unique_ptr<char[]> Buffer; // Capacity bytes and a terminating NUL
+  std::unique_ptr<char[]> Buffer;  // Capacity bytes and a terminating NUL
 };
 
 // A TTextFile whose lines lose their '#' comment: each line is cut before its first '#'.

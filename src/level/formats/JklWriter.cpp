@@ -671,8 +671,8 @@ private:
     std::string line;
     for (const TThing* th : lev_.Things) {
       const std::string tpl = LowerCase(th->Template);
-      line = SPrintF("%d: %s %s %.6f %.6f %.6f %.6f %.6f %.6f %d", i, tpl, tpl, th->X, th->Y,
-                     th->Z, th->PCH, th->YAW, th->ROL, ThingSector(*th));
+      line = SPrintF("%d: %s %s %.6f %.6f %.6f %.6f %.6f %.6f %d", i, tpl, tpl, th->X, th->Y, th->Z,
+                     th->PCH, th->YAW, th->ROL, ThingSector(*th));
       if (lev_.MotsFormat) line += " -1";
       for (const TTplValue* v : th->vals) {
         line += ' ';

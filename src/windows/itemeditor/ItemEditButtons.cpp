@@ -52,8 +52,8 @@ void TItemEdit::BNAddClick() {
   // A value is written as name=text, one word in the level's files.
   const std::string fault = NameFault(name);
   if (!IsOneWord(name) || name.find('=') != std::string::npos || !fault.empty()) {
-    PanMessage(mkWarning, "Not a value name: " + QuotedText(name) + (fault.empty() ? "" : " ") +
-                              fault);
+    PanMessage(mkWarning,
+               "Not a value name: " + QuotedText(name) + (fault.empty() ? "" : " ") + fault);
     return;
   }
   bool shownChanged = false;

@@ -637,9 +637,9 @@ TEST_F(JklWriterTest, LinesLongerThanTheirReaderTakesAreRefused) {
   struct Case {
     const char* what;
     std::function<void()> lengthen;
-    const char* jkl;        // the JKL's Error
-    const char* mox;        // the project file's Error, or null when it holds the line
-    int thingValues = -1;   // the values of thing 0 after the project file is read, or -1
+    const char* jkl;         // the JKL's Error
+    const char* mox;         // the project file's Error, or null when it holds the line
+    int thingValues = -1;    // the values of thing 0 after the project file is read, or -1
     int surfaceCorners = -1; // the corners of sector 1 surface 0 after it is read, or -1
   };
   TJKSector* b = nullptr;
@@ -659,8 +659,7 @@ TEST_F(JklWriterTest, LinesLongerThanTheirReaderTakesAreRefused) {
          for (int i = 0; i < 120; ++i)
            lev->Things.GetItem(0)->AddValue("frame", "(1.123456/2.123456/3.123456:0/90/0)");
        },
-       "Thing 0: its line is longer than 1022 characters: the JKL was not written", nullptr,
-       122},
+       "Thing 0: its line is longer than 1022 characters: the JKL was not written", nullptr, 122},
       {"a MOTS surface of 100 corners",
        [&] {
          lev->MotsFormat = true;

@@ -313,24 +313,25 @@ TEST_F(PlacedCogsTest, ValueEditsParseByTypeAndRefuseBadText) {
     const char* text;
     const char* error;
   };
-  const Case bad[] = {{"count", "abc", "Invalid value for int: abc"},
-                      {"speed", "fast", "Invalid value for flex: fast"},
-                      {"room", "7", "Invalid value for sector: 7"},
-                      {"wall", "1 6", "Invalid value for surface: 1 6"},
-                      {"door", "x", "Invalid value for thing: x"},
-                      // What a level file cannot hold as the value: a second word would
-                      // shift every later value, a number must be finite.
-                      {"mat", "a b.mat", "Invalid value for material: a b.mat"},
-                      {"snd", "a.wav\nEND", "Invalid value for sound: a.wav\nEND"},
-                      {"speed", "nan", "Invalid value for flex: nan"},
-                      {"wait", "-inf", "Invalid value for flex: -inf"},
-                      // A value longer than the game takes is named by its start and the limit.
-                      {"mat", kLongMat.c_str(),
-                       "Invalid value for material: \"mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm...\" "
-                       "is longer than 127 characters"},
-                      {"count", kLongInt.c_str(),
-                       "Invalid value for int: \"1111111111111111111111111111111111111111...\" "
-                       "is longer than 127 characters"}};
+  const Case bad[] = {
+      {"count", "abc", "Invalid value for int: abc"},
+      {"speed", "fast", "Invalid value for flex: fast"},
+      {"room", "7", "Invalid value for sector: 7"},
+      {"wall", "1 6", "Invalid value for surface: 1 6"},
+      {"door", "x", "Invalid value for thing: x"},
+      // What a level file cannot hold as the value: a second word would
+      // shift every later value, a number must be finite.
+      {"mat", "a b.mat", "Invalid value for material: a b.mat"},
+      {"snd", "a.wav\nEND", "Invalid value for sound: a.wav\nEND"},
+      {"speed", "nan", "Invalid value for flex: nan"},
+      {"wait", "-inf", "Invalid value for flex: -inf"},
+      // A value longer than the game takes is named by its start and the limit.
+      {"mat", kLongMat.c_str(),
+       "Invalid value for material: \"mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm...\" "
+       "is longer than 127 characters"},
+      {"count", kLongInt.c_str(),
+       "Invalid value for int: \"1111111111111111111111111111111111111111...\" "
+       "is longer than 127 characters"}};
   for (const Case& c : bad) {
     main->Changed = false;
     RecordedMessages().boxes.clear();
