@@ -33,7 +33,7 @@ bool TOLECOG::SetValue(int i, const std::string& text) {
   TCOGValue& v = Value(i);
   // A text the level's files cannot hold as the value is refused as one that does not parse; a
   // reference is read as numbers (a surface's as two words), which they always hold.
-  if (!v.IsReference() && !ValueTextFault(v.vtype, text).empty()) return false;
+  if (!v.IsReference() && !SetValueFault(v.vtype, text).empty()) return false;
   return v.MoxVal(text);
 }
 
@@ -75,11 +75,7 @@ void TOLECOG::InsertValue(int i, const std::string& name, const std::string& val
   v->Name = name;
   v->vtype = GetCOGValueType(type);
   v->cogtype = GetCOGType(type);
-  if (!v->IsReference()) {
-    CheckWord(value);
-    // A word is refused only for a number that is not finite.
-    if (!ValueTextFault(v->vtype, value).empty()) throw EMoxError("Not a finite number");
-  }
+  if (!v->IsReference()) CheckValueText(v->vtype, value);
   v->Val(value);
   c.vals.Insert(i, std::move(v));
 }

@@ -1,6 +1,7 @@
 #include "automation/core/OLETemplates.h"
 
 #include "automation/core/ClientPaths.h"
+#include "automation/core/ClientValues.h"
 #include "automation/core/OLEItem.h"
 #include "level/base/Exceptions.h"
 #include "level/model/Templates.h"
@@ -110,6 +111,8 @@ int TOLETemplates::AddTemplate(const std::string& name, const std::string& paren
   if (!IsOneWord(name)) throw EMoxError("A template name is one word: \"" + name + "\"");
   if (!IsOneWord(parent))
     throw EMoxError("A template's parent is one word (\"none\" for none): \"" + parent + "\"");
+  CheckWord(name);
+  CheckWord(parent);
   // The new template takes no description or box left over from a file read.
   lib.PendingDesc.clear();
   lib.PendingBox = TTplBox{};

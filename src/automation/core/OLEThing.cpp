@@ -16,11 +16,8 @@ std::unique_ptr<TTplValue> ParseValue(const std::string& name, const std::string
   CheckWord(name);
   if (name.find('=') != std::string::npos)
     throw EMoxError("Not a valid name: " + QuotedText(name) + " holds a '='");
-  CheckWord(data);
-  std::unique_ptr<TTplValue> v = ParseTplValue(name + "=" + data);
-  // A word is refused only for a number in it (of a frame) that is not finite.
-  if (!ValueTextFault(v->vtype, data).empty()) throw EMoxError("Not a finite number");
-  return v;
+  CheckValueText(GetTplValueType(name), data);
+  return ParseTplValue(name + "=" + data);
 }
 
 } // namespace

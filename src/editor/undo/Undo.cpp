@@ -32,6 +32,17 @@ public:
 
 TUndoHook g_hook;
 
+// A text written whole after the records, whose fields cut names to 32 or 48 characters: a
+// level name may be longer.
+void WriteWhole(TByteWriter& w, const std::string& text) {
+  w.WriteU32(static_cast<uint32_t>(text.size()));
+  w.WriteBytes(text);
+}
+std::string ReadWhole(TByteReader& rd) {
+  const uint32_t len = rd.ReadU32();
+  return rd.ReadBytes(len);
+}
+
 // The decoded geometry block of a sector.
 struct TGeoSnapshot {
   std::vector<TVertexRec> vertices;
@@ -178,8 +189,8 @@ void TThingUndo::SaveUndo(const TThing& thing, int akind) {
   sectorID = thing.Sec ? thing.Sec->ID : -1;
   TByteWriter w;
   WriteThingRec(w, rec);
-  w.WriteU32(static_cast<uint32_t>(rec.Values.size()));
-  w.WriteBytes(rec.Values);
+  WriteWhole(w, rec.Values);
+  WriteWhole(w, thing.Template);
   data = w.Take();
 }
 
@@ -191,6 +202,10 @@ void TSecValUndo::SaveUndo(const TJKSector& sector, int akind) {
   WriteSectorRec(w, SectorRecOf(sector));
   for (const TJKSurface* sf : sector.surfaces)
     WriteSurfaceRec(w, SurfaceRecOf(*sf));
+  WriteWhole(w, sector.ColorMap);
+  WriteWhole(w, sector.Sound);
+  for (const TJKSurface* sf : sector.surfaces)
+    WriteWhole(w, sf->Material);
   nsurfs = sector.surfaces.Count();
   data = w.Take();
 }
@@ -253,8 +268,8 @@ void TThingUndo::Undo(int id) {
   if ((kind == ucDeleted) != (i < 0)) return;
   TByteReader rd(data);
   TThingRec rec = ReadThingRec(rd);
-  const uint32_t len = rd.ReadU32();
-  rec.Values = rd.ReadBytes(len);
+  rec.Values = ReadWhole(rd);
+  rec.Template = ReadWhole(rd);
   if (kind == ucDeleted) {
     // The thing comes back with its old ID, so older records still find it.
     std::unique_ptr<TThing> t = level->NewThing();
@@ -276,11 +291,15 @@ void TSecValUndo::Undo(int id) {
   const int i = level->GetSectorByID(id);
   if (i < 0) return;
   TByteReader rd(data);
-  const TSectorRec sr = ReadSectorRec(rd);
+  TSectorRec sr = ReadSectorRec(rd);
   std::vector<TSurfaceRec> surfs;
   surfs.reserve(static_cast<std::size_t>(std::max(nsurfs, 0)));
   for (int k = 0; k < nsurfs; ++k)
     surfs.push_back(ReadSurfaceRec(rd));
+  sr.ColorMap = ReadWhole(rd);
+  sr.Sound = ReadWhole(rd);
+  for (TSurfaceRec& r : surfs)
+    r.Material = ReadWhole(rd);
 
   TJKSector* s = level->sectors.GetItem(i);
   ApplySectorRec(*s, sr);

@@ -17,7 +17,8 @@ namespace {
 
 } // namespace
 
-TTextFile::TTextFile(std::unique_ptr<TFile> file) : f(std::move(file)) {
+TTextFile::TTextFile(std::unique_ptr<TFile> file, int maxLine)
+    : f(std::move(file)), MaxLine(std::max(maxLine, 1)) {
   f->Fseek(0);
   OpenSize = f->Fsize();
   Capacity = static_cast<int32_t>(std::clamp<int64_t>(OpenSize, 0, BufferSize));
@@ -99,7 +100,7 @@ void TTextFile::ReadlnTo(std::string& line) {
 
   const int lf = FindLF(BufPos);
   if (lf >= 0) {
-    const int take = std::min(lf - BufPos, MaxLineLength);
+    const int take = std::min(lf - BufPos, MaxLine);
     // The CR before the LF is looked for in the buffer, which is already at hand, rather than
     // read back from the copy just written.
     const bool cr = take > 0 && Buffer[static_cast<size_t>(BufPos + take - 1)] == '\r';
@@ -116,14 +117,13 @@ void TTextFile::ReadlnTo(std::string& line) {
   }
 
   // The line runs past the end of the buffer.
-  const int take = std::min(BufLen - BufPos, MaxLineLength);
+  const int take = std::min(BufLen - BufPos, MaxLine);
   CopyLine(line, Buffer.get() + BufPos, static_cast<size_t>(take));
   FillBuffer();
   if (Eof()) return;
   int m = FindLF(0);
   if (m < 0) m = BufLen;
-  if (static_cast<int>(line.size()) + m > MaxLineLength)
-    m = MaxLineLength - static_cast<int>(line.size());
+  if (static_cast<int>(line.size()) + m > MaxLine) m = MaxLine - static_cast<int>(line.size());
   line.append(Buffer.get(), static_cast<size_t>(m));
   BufPos += m;
   if (!line.empty() && line.back() == '\n') line.pop_back();
@@ -135,7 +135,7 @@ std::string_view TTextFile::ReadlnView(std::string& spill) {
   if (BufPos == BufLen) FillBuffer();
   if (BufLen != 0) {
     const int lf = FindLF(BufPos);
-    if (lf >= 0 && lf - BufPos <= MaxLineLength) {
+    if (lf >= 0 && lf - BufPos <= MaxLine) {
       // The whole line lies in the buffer. The buffer is refilled by the next read, not now,
       // so that the view stays valid until then.
       ++LineNo;

@@ -1,6 +1,7 @@
 #pragma once
 // Buffered line reading over any TFile, so that every text format is read the same way from a
-// folder or from inside a container. Lines end with LF or CR LF and are cut at 4096 characters.
+// folder or from inside a container. Lines end with LF or CR LF and are cut at 4096 characters
+// (a reader may ask for a longer limit).
 
 #include "level/files/Files.h"
 
@@ -17,8 +18,9 @@ public:
   static constexpr int BufferSize = 64 * 1024;
   static constexpr int MaxLineLength = 4096;
 
-  // Takes ownership of the file, seeks it to 0 and fills the buffer.
-  explicit TTextFile(std::unique_ptr<TFile> file);
+  // Takes ownership of the file, seeks it to 0 and fills the buffer. Lines are cut at maxLine
+  // characters.
+  explicit TTextFile(std::unique_ptr<TFile> file, int maxLine = MaxLineLength);
   TTextFile(const TTextFile&) = delete;
   TTextFile& operator=(const TTextFile&) = delete;
   virtual ~TTextFile() = default;
@@ -58,11 +60,12 @@ protected:
   std::unique_ptr<TFile> f;
   int32_t BufPos = 0;
   int32_t BufLen = 0;
-  int64_t FileLeft = 0;           // bytes of the file after the buffer
-  int64_t ReadPos = 0;            // bytes read from the file (its position, as it is read from 0)
-  int64_t OpenSize = 0;           // the file's size when it was opened
-  int32_t Capacity = 0;           // bytes a fill reads at most
-  std::unique_ptr<char[]> Buffer; // Capacity bytes and a terminating NUL
+  int64_t FileLeft = 0;            // bytes of the file after the buffer
+  int64_t ReadPos = 0;             // bytes read from the file (its position, as it is read from 0)
+  int64_t OpenSize = 0;            // the file's size when it was opened
+  int32_t Capacity = 0;            // bytes a fill reads at most
+  int32_t MaxLine = MaxLineLength; // characters of a line kept; the rest of it is passed over
+  std::unique_ptr<char[]> Buffer;  // Capacity bytes and a terminating NUL
 };
 
 // A TTextFile whose lines lose their '#' comment: each line is cut before its first '#'.

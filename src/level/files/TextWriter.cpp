@@ -12,11 +12,13 @@ TTextWriter::~TTextWriter() = default;
 TTextWriter& TTextWriter::Long(std::string_view s) {
   Flush();
   out_.Write(s);
+  written_ += s.size();
   return *this;
 }
 
 void TTextWriter::Flush() {
   out_.Write(std::string_view(buf_.get(), size_));
+  written_ += size_;
   size_ = 0;
 }
 

@@ -76,9 +76,13 @@ public:
     p[0] = '\r';
     p[1] = '\n';
     size_ += 2;
+    lineStart_ = written_ + size_;
     if (size_ >= kFlushSize) Flush();
     return *this;
   }
+  // The characters of the line being written: those since the last EndLine (a text written with
+  // Write counts whole, its own line ends included).
+  size_t LineLength() const { return written_ + size_ - lineStart_; }
 
   // Writes out the rest, closes the file and renames it over the target. Raises EInOutError on
   // failure (the target is then left as it was).
@@ -105,7 +109,9 @@ private:
   TReplacingFile out_;
   std::unique_ptr<char[]> buf_;
   size_t size_ = 0;
-  std::string line_; // the text of WriteLineF
+  size_t written_ = 0;   // the characters written out before the buffer's
+  size_t lineStart_ = 0; // where the line being written starts, counted as written_
+  std::string line_;     // the text of WriteLineF
 };
 
 // Writes a whole text (its lines already ended by CR LF) into path through a TTextWriter; raises

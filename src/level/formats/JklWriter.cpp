@@ -18,6 +18,7 @@
 #include "level/model/Templates.h"
 #include "level/resources/Settings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -290,6 +291,21 @@ private:
     Progress.Step();
   }
   void Line(std::string_view s) { out_->WriteLine(s); }
+  // Ends a line that must fit the game's line buffer; item() names what the line holds.
+  template <class Item> void EndChecked(const Item& item) {
+    if (out_->LineLength() > static_cast<size_t>(MaxJklLineLength))
+      CheckLineLength(item(), out_->LineLength(), TLevelFileKind::Jkl);
+    out_->EndLine();
+  }
+  template <class Item> void LineChecked(std::string_view s, const Item& item) {
+    out_->Write(s);
+    EndChecked(item);
+  }
+  // A line "<i>: <name>" of a resource list, the list's entry named by its kind.
+  void EntryLine(int i, const std::string& name, const char* kind) {
+    out_->Int(i).Str(": ").Str(name);
+    EndChecked([&] { return std::string(kind) + " " + QuotedText(name); });
+  }
   template <class... A> void Fmt(std::string_view format, const A&... args) {
     out_->WriteLineF(format, args...);
   }
@@ -327,7 +343,7 @@ private:
     Line("SECTION: SOUNDS");
     Fmt("World sounds %d", lists_.sounds.Count());
     for (const auto& e : lists_.sounds)
-      Line(e.str);
+      LineChecked(e.str, [&] { return "Sound " + QuotedText(e.str); });
     Line("end");
     Line("");
   }
@@ -336,8 +352,10 @@ private:
     Line("SECTION: MATERIALS");
     Fmt("World materials %d", lists_.materials.Count());
     int i = 0;
-    for (const auto& e : lists_.materials)
-      Fmt("%d: %s %.6f %.6f", i++, e.str, 1.0, 1.0);
+    for (const auto& e : lists_.materials) {
+      out_->Int(i++).Str(": ").Str(e.str).Char(' ').Decimals(1.0, 6).Char(' ').Decimals(1.0, 6);
+      EndChecked([&] { return "Material " + QuotedText(e.str); });
+    }
     Line("end");
     Line("");
   }
@@ -349,7 +367,7 @@ private:
     Fmt("World Colormaps %d", lists_.colormaps.Count());
     int i = 0;
     for (const auto& e : lists_.colormaps)
-      Fmt("%d: %s", i++, e.str);
+      EntryLine(i++, e.str, "Colormap");
     Line("");
 
     Stage("Pooling vertices");
@@ -444,7 +462,7 @@ private:
           out.Char(' ').Decimals(c.r, 4).Char(' ').Decimals(c.g, 4).Char(' ').Decimals(c.b, 4);
         }
       }
-      out.EndLine();
+      EndChecked([&] { return SurfaceName(i); });
     }
     Line("");
     Line("#--- Surface normals ---");
@@ -454,6 +472,14 @@ private:
       out.Decimals(n.z, 6).EndLine();
     }
     Line("");
+  }
+
+  // The sector and the surface of the level-wide surface number i.
+  std::string SurfaceName(int i) const {
+    const std::vector<int>& first = geo_.firstSurface;
+    const auto sector = std::upper_bound(first.begin(), first.end(), i) - first.begin() - 1;
+    return Format("Sector %d surface %d", static_cast<int>(sector),
+                  i - first[static_cast<size_t>(sector)]);
   }
 
   TSectorShape MeasureSector(int sector) {
@@ -525,24 +551,25 @@ private:
     out.EndLine();
   }
 
-  void WriteList(const char* section, const char* title, const TStringList& list) {
+  void WriteList(const char* section, const char* title, const char* kind,
+                 const TStringList& list) {
     Line(section);
     Fmt("%s %d", title, list.Count());
     int i = 0;
     for (const auto& e : list)
-      Fmt("%d: %s", i++, e.str);
+      EntryLine(i++, e.str, kind);
     Line("end");
     Line("");
   }
 
   void WriteLists() {
-    WriteList("Section: AICLASS", "World AIClasses", lists_.aiclasses);
-    WriteList("Section: MODELS", "World models", lists_.models);
-    WriteList("Section: SPRITES", "World sprites", lists_.sprites);
-    WriteList("Section: KEYFRAMES", "World keyframes", lists_.keyframes);
-    WriteList("Section: ANIMCLASS", "World puppets", lists_.pups);
-    WriteList("Section: Soundclass", "World soundclasses", lists_.sndclasses);
-    WriteList("Section: cogscripts", "World scripts", lists_.cogs);
+    WriteList("Section: AICLASS", "World AIClasses", "AI class", lists_.aiclasses);
+    WriteList("Section: MODELS", "World models", "Model", lists_.models);
+    WriteList("Section: SPRITES", "World sprites", "Sprite", lists_.sprites);
+    WriteList("Section: KEYFRAMES", "World keyframes", "Keyframe", lists_.keyframes);
+    WriteList("Section: ANIMCLASS", "World puppets", "Puppet", lists_.pups);
+    WriteList("Section: Soundclass", "World soundclasses", "Sound class", lists_.sndclasses);
+    WriteList("Section: cogscripts", "World scripts", "COG script", lists_.cogs);
   }
 
   void WriteCogs() {
@@ -553,12 +580,13 @@ private:
     int i = 0;
     std::string line;
     for (const TCOG* cog : lev_.Cogs) {
-      line = SPrintF("%d: %s", i++, cog->FileName);
+      line = SPrintF("%d: %s", i, cog->FileName);
       for (const TCOGValue* v : cog->vals) {
         line += ' ';
         line += v->AsString();
       }
-      Line(line);
+      LineChecked(line, [i] { return Format("COG %d", i); });
+      ++i;
     }
     Line("end");
     Line("");
@@ -619,7 +647,7 @@ private:
     Fmt("World templates %d", static_cast<int>(order.size()));
     Line("#Name:           Based On:        Params:");
     for (const TTemplate* t : order)
-      Line(t->GetAsString());
+      LineChecked(t->GetAsString(), [t] { return "Template " + QuotedText(t->Name); });
     Line("end");
     Line("");
   }
@@ -643,8 +671,8 @@ private:
     std::string line;
     for (const TThing* th : lev_.Things) {
       const std::string tpl = LowerCase(th->Template);
-      line = SPrintF("%d: %s %s %.6f %.6f %.6f %.6f %.6f %.6f %d", i++, tpl, tpl, th->X, th->Y,
-                     th->Z, th->PCH, th->YAW, th->ROL, ThingSector(*th));
+      line = SPrintF("%d: %s %s %.6f %.6f %.6f %.6f %.6f %.6f %d", i, tpl, tpl, th->X, th->Y, th->Z,
+                     th->PCH, th->YAW, th->ROL, ThingSector(*th));
       if (lev_.MotsFormat) line += " -1";
       for (const TTplValue* v : th->vals) {
         line += ' ';
@@ -652,7 +680,8 @@ private:
         line += '=';
         line += v->AsString();
       }
-      Line(line);
+      LineChecked(line, [i] { return Format("Thing %d", i); });
+      ++i;
     }
     Line("end");
     Line("");

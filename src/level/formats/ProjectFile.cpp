@@ -34,6 +34,22 @@ void FirstTwoWords(std::string_view s, std::string& w1, std::string& w2) {
   GetToken(rest, w2);
 }
 
+// The project reader reads a line of the writer's longest whole: the line lies in at most two of
+// its buffer's fills.
+static_assert(MaxMoxLineLength <= TTextFile::BufferSize);
+
+// Ends a line of the project file, which must not be longer than its reader reads whole; item()
+// names what the line holds.
+template <class Item> void EndChecked(TTextWriter& w, const Item& item) {
+  if (w.LineLength() > static_cast<size_t>(MaxMoxLineLength))
+    CheckLineLength(item(), w.LineLength(), TLevelFileKind::Mox);
+  w.EndLine();
+}
+template <class Item> void WriteChecked(TTextWriter& w, std::string_view line, const Item& item) {
+  w.Write(line);
+  EndChecked(w, item);
+}
+
 void RenumberAll(TJKLevel& lev) {
   lev.RenumSecs();
   for (TJKSector* s : lev.sectors)
@@ -165,7 +181,7 @@ void TJKLevel::SaveToMox(const std::string& path) {
         w.Char(' ').Decimals(tx->R, 4).Char(' ').Decimals(tx->G, 4).Char(' ');
         w.Decimals(tx->B, 4);
       }
-      w.EndLine();
+      EndChecked(w, [&] { return Format("Sector %d surface %d", k, sf->num); });
     }
   }
   w.WriteLine("END");
@@ -180,7 +196,7 @@ void TJKLevel::SaveToMox(const std::string& path) {
     line.clear();
     for (const TTplValue* v : t->vals)
       line += " " + v->Name + "=" + v->AsString();
-    w.WriteLine(line);
+    WriteChecked(w, line, [&] { return Format("Thing %d", t->num); });
   }
   w.WriteLine("END");
   w.WriteLine("");
@@ -196,19 +212,20 @@ void TJKLevel::SaveToMox(const std::string& path) {
 
   w.WriteLine("SEC: COGS");
   w.WriteLine(SPrintF("COGS %d", Cogs.Count()));
-  for (const TCOG* c : Cogs) {
+  for (int i = 0; i < Cogs.Count(); ++i) {
+    const TCOG* c = Cogs.GetItem(i);
     line = c->FileName;
     for (const TCOGValue* v : c->vals)
       line += " " + v->Name + ":" + GetCOGTypeName(v->cogtype) + "=" + v->AsString();
-    w.WriteLine(line);
+    WriteChecked(w, line, [i] { return Format("COG %d", i); });
   }
   w.WriteLine("END");
   w.WriteLine("");
 
   w.WriteLine("SEC: LAYERS");
   w.WriteLine(SPrintF("LAYERS %d", Layers.Count()));
-  for (const auto& e : Layers)
-    w.WriteLine(e.str);
+  for (int i = 0; i < Layers.Count(); ++i)
+    WriteChecked(w, Layers[i], [i] { return Format("Layer %d", i); });
   w.WriteLine("END");
   w.WriteLine("");
 
@@ -217,20 +234,21 @@ void TJKLevel::SaveToMox(const std::string& path) {
   if (!LevelTemplates.empty()) {
     w.WriteLine("SEC: TEMPLATES");
     w.WriteLineF("TEMPLATES %d", static_cast<int>(LevelTemplates.size()));
-    for (const std::string& t : LevelTemplates)
-      w.WriteLine(t);
+    for (size_t i = 0; i < LevelTemplates.size(); ++i)
+      WriteChecked(w, LevelTemplates[i],
+                   [i] { return Format("Template %d", static_cast<int>(i)); });
     w.WriteLine("END");
     w.WriteLine("");
   }
 
   w.WriteLine("SEC: LVIS");
-  w.WriteLine(LVIS);
+  WriteChecked(w, LVIS, [] { return std::string("Header: layer visibility"); });
   w.WriteLine("END");
   w.Commit();
 }
 
 TReadResult TJKLevel::LoadFromMox(const std::string& name) {
-  TTextFile f(OpenFileByName(name));
+  TTextFile f(OpenFileByName(name), MaxMoxLineLength);
   double version = 0.1;
   SScanF(f.Readln(), "MOX %f", version);
   std::string line, w1, w2;

@@ -32,6 +32,18 @@ const char* LineFaultText(std::string_view text) {
 }
 constexpr const char* kNotFinite = "is not a finite number";
 
+// Why a name cannot be written; `length` is the length fault when the text is too long.
+const char* NameFaultText(std::string_view text, std::string& length) {
+  if (const char* fault = WordFaultText(text)) return fault;
+  length = LengthFault(text, MaxNameLength);
+  return length.empty() ? nullptr : length.c_str();
+}
+
+const char* FileNotWritten(TLevelFileKind file) {
+  return file == TLevelFileKind::Jkl ? ": the JKL was not written"
+                                     : ": the project file was not written";
+}
+
 // The checks of one item, named by a kind and its number (none when negative) and, for a part of it
 // (a sector's vertex or surface), the part's kind and number: the first field that the file cannot
 // hold raises. The name is made only then, since the checks run over every item of a level.
@@ -47,8 +59,10 @@ public:
     for (double v : values)
       Number(field, v);
   }
+  // A name: one word that the readers take whole.
   void Word(std::string_view field, std::string_view text) const {
-    if (const char* fault = WordFaultText(text))
+    std::string length;
+    if (const char* fault = NameFaultText(text, length))
       Refuse(std::string(field) + " " + QuotedText(text) + " " + fault);
   }
   void Line(std::string_view field, std::string_view text) const {
@@ -59,7 +73,10 @@ public:
   // its "=") and its text.
   void Value(int i, const TValue& v, bool withName) const {
     const auto field = [&] { return Format("value %d (%s)", i, v.Name); };
-    if (withName && WordFaultText(v.Name)) Word(field() + " name", v.Name);
+    if (withName) {
+      std::string length;
+      if (NameFaultText(v.Name, length)) Word(field() + " name", v.Name);
+    }
     if (v.vtype == vtFloat && !std::isfinite(v.Double)) Number(field(), v.Double);
     const std::string text = v.AsString();
     if (const std::string fault = ValueTextFault(v.vtype, text); !fault.empty())
@@ -70,9 +87,7 @@ private:
   [[noreturn]] void Refuse(const std::string& what) const {
     std::string item = n_ < 0 ? std::string(kind_) : std::string(kind_) + " " + std::to_string(n_);
     if (part_) item += std::string(" ") + part_ + " " + std::to_string(k_);
-    throw EMoxError(item + ": " + what +
-                    (file_ == TLevelFileKind::Jkl ? ": the JKL was not written"
-                                                  : ": the project file was not written"));
+    throw EMoxError(item + ": " + what + FileNotWritten(file_));
   }
 
   const char* kind_;
@@ -85,6 +100,10 @@ private:
 
 std::string QuotedText(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
+  // A message quotes the start of a long text: enough to tell which it is.
+  constexpr size_t kShown = 40;
+  const bool cut = text.size() > kShown + 3;
+  if (cut) text = text.substr(0, kShown);
   std::string q = "\"";
   for (char c : text) {
     const auto u = static_cast<unsigned char>(c);
@@ -96,7 +115,7 @@ std::string QuotedText(std::string_view text) {
       q += c;
     }
   }
-  return q + "\"";
+  return q + (cut ? "...\"" : "\"");
 }
 
 std::string ValueTextFault(uint8_t vtype, std::string_view text) {
@@ -115,6 +134,34 @@ std::string ValueTextFault(uint8_t vtype, std::string_view text) {
       if (std::string fault = NumberFault(d); !fault.empty()) return fault;
   }
   return {};
+}
+
+std::string SetValueFault(uint8_t vtype, std::string_view text) {
+  if (std::string fault = LengthFault(text, MaxValueLength); !fault.empty()) return fault;
+  return ValueTextFault(vtype, text);
+}
+
+std::string LengthFault(std::string_view text, int max) {
+  if (text.size() <= static_cast<size_t>(max)) return {};
+  return "is longer than " + std::to_string(max) + " characters";
+}
+
+std::string NameFault(std::string_view text) {
+  std::string length;
+  const char* fault = NameFaultText(text, length);
+  return fault ? fault : std::string();
+}
+
+std::string LayerNameFault(std::string_view text) {
+  if (const char* fault = LineFaultText(text)) return fault;
+  return LengthFault(text, MaxNameLength);
+}
+
+void CheckLineLength(std::string_view item, size_t length, TLevelFileKind kind) {
+  const int max = kind == TLevelFileKind::Jkl ? MaxJklLineLength : MaxMoxLineLength;
+  if (length <= static_cast<size_t>(max)) return;
+  throw EMoxError(std::string(item) + ": its line is longer than " + std::to_string(max) +
+                  " characters" + FileNotWritten(kind));
 }
 
 std::string NumberFault(double value) {

@@ -173,6 +173,11 @@ void TPlacedCogs::BNAddClick() {
   SGValsExit();
   const std::string name = Pickers().PickResource(TResKind::COG, "").Value;
   if (name.empty()) return;
+  // The script's name is one word of the level's files, as any name.
+  if (const std::string fault = NameFault(name); !fault.empty()) {
+    PanMessage(mkError, "Not a COG script name: " + QuotedText(name) + " " + fault);
+    return;
+  }
   TCOGFile script;
   script.LoadNoLocals(name);
   auto cog = std::make_unique<TCOG>();
@@ -313,10 +318,15 @@ bool TPlacedCogs::ValueChanged(TFieldInfo& row) {
   const std::string text = row.GetS();
   const std::string before = v->AsString();
   const void* beforeObj = v->obj;
-  // The level's files hold a value as one word, its number finite: any other text is refused
-  // as one that does not convert. A reference is read as numbers (a surface's as two words).
-  if ((!v->IsReference() && !ValueTextFault(v->vtype, text).empty()) || !v->MoxVal(text, *Level)) {
-    PanMessage(mkError, Format("Invalid value for %s: %s", GetCOGTypeName(v->cogtype), text));
+  // The level's files hold a value as one word of at most MaxValueLength characters, its number
+  // finite: any other text is refused as one that does not convert. A reference is read as
+  // numbers (a surface's as two words).
+  const std::string fault = v->IsReference() ? std::string() : SetValueFault(v->vtype, text);
+  if (!fault.empty() || !v->MoxVal(text, *Level)) {
+    // A text too long for the value is named by its start and the limit.
+    const std::string length = LengthFault(text, MaxValueLength);
+    const std::string shown = length.empty() ? text : QuotedText(text) + " " + length;
+    PanMessage(mkError, Format("Invalid value for %s: %s", GetCOGTypeName(v->cogtype), shown));
     return false;
   }
   if (v->AsString() != before || v->obj != beforeObj) {

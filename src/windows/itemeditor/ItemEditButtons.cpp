@@ -8,6 +8,7 @@
 #include "editor/selection/LevelLookup.h"
 #include "level/base/Messages.h"
 #include "level/base/TextUtils.h"
+#include "level/formats/WriteGuards.h"
 #include "level/model/LevelHooks.h"
 #include "level/model/Templates.h"
 #include "windows/itemeditor/ItemEditCommon.h"
@@ -49,8 +50,10 @@ void TItemEdit::BNAddClick() {
   }
   name = std::string(TrimBlanks(name));
   // A value is written as name=text, one word in the level's files.
-  if (!IsOneWord(name) || name.find('=') != std::string::npos) {
-    PanMessage(mkWarning, "Not a value name: \"" + name + "\"");
+  const std::string fault = NameFault(name);
+  if (!IsOneWord(name) || name.find('=') != std::string::npos || !fault.empty()) {
+    PanMessage(mkWarning,
+               "Not a value name: " + QuotedText(name) + (fault.empty() ? "" : " ") + fault);
     return;
   }
   bool shownChanged = false;

@@ -24,7 +24,8 @@ void SnapshotValues(TJKSector* s) {
 }
 
 // The level's files hold only finite numbers, and names as words without blanks or control
-// characters: a row's text that breaks that is refused like one that does not convert.
+// characters of at most MaxNameLength characters: a row's text that breaks that is refused like
+// one that does not convert.
 bool ValFinite(const std::string& text, double& d) {
   return ValDouble(text, d) && NumberFault(d).empty();
 }
@@ -38,7 +39,7 @@ bool TripleFinite(const std::string& text, double& a, double& b, double& c) {
 // A name row's text without its outer blanks, when it is one word of the files (or empty).
 bool NameOf(const std::string& text, std::string& name) {
   name = std::string(TrimBlanks(text));
-  return WordFault(name).empty();
+  return NameFault(name).empty();
 }
 
 // A page's commit: a text the item shown refuses opens no record (the refusal itself may still
@@ -81,7 +82,7 @@ bool TItemEdit::SetSector(TJKSector* s, int id, const std::string& text, bool ap
     if (!NameOf(text, name)) return false;
     break;
   case 15:
-    if (!LineFault(text).empty()) return false;
+    if (!LayerNameFault(text).empty()) return false;
     break;
   default:
     if (apply) main_.SectorChanged(s);
@@ -305,7 +306,7 @@ bool TItemEdit::SetThing(TThing* t, int id, const std::string& text, bool apply)
     if (sc != -1 && !(sector = SectorAt(sc))) return false;
     break;
   case 1:
-    if (!IsOneWord(name) || !WordFault(name).empty()) return false;
+    if (!IsOneWord(name) || !NameFault(name).empty()) return false;
     break;
   case 2:
   case 3:
@@ -316,7 +317,7 @@ bool TItemEdit::SetThing(TThing* t, int id, const std::string& text, bool apply)
     if (!ValFinite(text, d)) return false;
     break;
   case 15:
-    if (!LineFault(text).empty()) return false;
+    if (!LayerNameFault(text).empty()) return false;
     break;
   default:
     // 8 to 14 change nothing and are taken.
@@ -389,8 +390,9 @@ bool TItemEdit::ThingDoneEdit(TFieldInfo& row) {
   // A template value: the same occurrence of the same name on every thing.
   const int index = row.id - kThingValueId;
   if (!shown || index >= shown->vals.Count()) return false;
-  // The value is one word in the level's files, its numbers finite.
-  if (!ValueTextFault(shown->vals.GetItem(index)->vtype, text).empty()) return false;
+  // The value is one word in the level's files, not longer than the game takes, its numbers
+  // finite.
+  if (!SetValueFault(shown->vals.GetItem(index)->vtype, text).empty()) return false;
   const std::string name = shown->vals.GetItem(index)->Name;
   const int k = OccurrenceOf(*shown, index);
   return CommitAll(
@@ -420,7 +422,7 @@ bool TItemEdit::SetLight(TMoxLight* l, int id, const std::string& text, bool app
     if (!ValHex(text, i)) return false;
     break;
   case 15:
-    if (!LineFault(text).empty()) return false;
+    if (!LayerNameFault(text).empty()) return false;
     break;
   default:
     break;
@@ -477,11 +479,16 @@ bool TItemEdit::SetFrame(TTplValue* value, int id, const std::string& text, bool
   if (!value || id < 2 || id > 7) return false;
   double d = 0;
   if (!ValFinite(text, d)) return false;
-  if (!apply) return true;
   double n[6];
   value->GetFrame(n[0], n[1], n[2], n[3], n[4], n[5]);
   n[id - 2] = d;
-  value->SetFrame(n[0], n[1], n[2], n[3], n[4], n[5]);
+  // The frame's text, with the new number, must still be a value the game takes.
+  TTplValue trial;
+  trial.Assign(*value);
+  trial.SetFrame(n[0], n[1], n[2], n[3], n[4], n[5]);
+  if (!SetValueFault(trial.vtype, trial.String).empty()) return false;
+  if (!apply) return true;
+  value->String = trial.String;
   // Frames are not shown by the 3D preview: the level is only marked changed.
   main_.LevelChanged();
   return true;

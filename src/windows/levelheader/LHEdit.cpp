@@ -1,6 +1,7 @@
 #include "windows/levelheader/LHEdit.h"
 
 #include "editor/main/MoxMain.h"
+#include "level/base/Messages.h"
 #include "level/model/Level.h"
 #include "platform/QtText.h"
 #include "windows/common/FiniteFloat.h"
@@ -98,6 +99,7 @@ bool TLHEdit::EditLevelHeader() {
   texts.MasterCMP = FromQString(EBCMP->text());
   const TLevelHeaderStore stored = logic_.Store(*Level, texts);
   if (stored.Changed) main_.LevelChanged();
+  if (!stored.Refused.empty()) PanMessage(mkError, stored.Refused);
   return stored.CMPChanged;
 }
 

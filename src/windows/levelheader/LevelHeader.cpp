@@ -2,6 +2,7 @@
 
 #include "level/base/StringList.h"
 #include "level/base/TextUtils.h"
+#include "level/formats/WriteGuards.h"
 #include "level/model/Level.h"
 
 namespace mox {
@@ -70,7 +71,10 @@ TLevelHeaderStore TLevelHeaderEdit::Store(TJKLevel& level, const TLevelHeaderTex
       r.Changed = true;
     }
   }
-  if (texts.MasterCMP != level.MasterCMP) {
+  // The master colormap is a name of the level's files: one that they cannot hold keeps the old.
+  if (const std::string fault = NameFault(texts.MasterCMP); !fault.empty()) {
+    r.Refused = "Not a valid master colormap: " + QuotedText(texts.MasterCMP) + " " + fault;
+  } else if (texts.MasterCMP != level.MasterCMP) {
     r.CMPChanged = !SameText(texts.MasterCMP, level.MasterCMP);
     level.MasterCMP = texts.MasterCMP;
     r.Changed = true;

@@ -2,7 +2,8 @@
 // The Level Header dialog's logic: the level's header values as the texts of the dialog's
 // fields, and their way back into the level. A field the user left as it was filled keeps its
 // exact value (the text shows at most six decimals); one that was edited takes its text's
-// number (0 when it does not convert).
+// number (0 when it does not convert). A master colormap the level's files cannot hold as a name
+// is refused.
 
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ struct TLevelHeaderTexts {
 struct TLevelHeaderStore {
   bool Changed = false;
   bool CMPChanged = false;
+  // Why the master colormap's text was refused (a blank, a control character, too long), the
+  // old name kept; empty when it was taken.
+  std::string Refused;
 };
 
 class TLevelHeaderEdit {

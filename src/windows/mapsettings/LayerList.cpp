@@ -1,6 +1,7 @@
 #include "windows/mapsettings/LayerList.h"
 
 #include "level/base/StringList.h"
+#include "level/formats/WriteGuards.h"
 #include "level/model/Level.h"
 
 #include <algorithm>
@@ -61,6 +62,8 @@ void TLayerList::SetVisible(const std::vector<int>& layers, bool visible) {
 
 bool TLayerList::Rename(TJKLevel& level, int layer, const std::string& name) {
   if (layer < 0 || layer >= level.Layers.Count() || level.Layers.IndexOf(name) >= 0) return false;
+  // A layer's name stands on a line of the project file, as a name of the level.
+  if (!LayerNameFault(name).empty()) return false;
   level.Layers.SetString(layer, name);
   return true;
 }

@@ -35,7 +35,8 @@ public:
   void SetVisible(const std::vector<int>& layers, bool visible);
 
   // Renames the layer; false (nothing changes) when a layer of the level, this one included,
-  // already has the name without regard to case, or the number is outside the level's layers.
+  // already has the name without regard to case, the number is outside the level's layers, or
+  // the name is not one the level's files hold (a control character, too long).
   bool Rename(TJKLevel& level, int layer, const std::string& name);
   // Drops the layers no sector, thing or light is on, renumbering the items and keeping each
   // kept layer's visibility. Returns the layer map (old number to new, -1 for a dropped layer).

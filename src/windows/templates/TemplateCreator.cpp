@@ -3,6 +3,7 @@
 #include "level/base/Messages.h"
 #include "level/base/TextUtils.h"
 #include "level/formats/Model3DO.h"
+#include "level/formats/WriteGuards.h"
 #include "level/model/TemplateCreation.h"
 #include "level/model/Templates.h"
 #include "level/resources/GameMode.h"
@@ -117,6 +118,12 @@ bool TTemplateCreator::Save() {
   SplitWords(Name, words);
   if (words.size() != 1 || words[0].size() != Name.size()) {
     MsgBox("The template name must be one word", kBoxCaption, MB_OK);
+    return false;
+  }
+  // Things name their template in the level's files, whose readers take a name of at most
+  // MaxNameLength characters.
+  if (const std::string fault = LengthFault(Name, MaxNameLength); !fault.empty()) {
+    MsgBox("The template name " + fault, kBoxCaption, MB_OK);
     return false;
   }
   // A parent left empty would take the first parameter's place.

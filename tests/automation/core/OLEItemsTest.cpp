@@ -428,8 +428,8 @@ TEST_F(OLEItemsTest, COGValues) {
 }
 
 // Values a level file cannot hold (numbers that are not finite, names with a blank or a control
-// character) are refused by every setter with the error of a bad value, and the level keeps what
-// it had.
+// character, names longer than 98 and value texts longer than 127 characters) are refused by
+// every setter with the error of a bad value, and the level keeps what it had.
 TEST_F(OLEItemsTest, ValuesALevelFileCannotHoldAreRefused) {
   TOLELevel& lvl = Lvl();
   auto sector = Held(lvl.GetSector(0));
@@ -487,6 +487,35 @@ TEST_F(OLEItemsTest, ValuesALevelFileCannotHoldAreRefused) {
       {"new COG", [&] { lvl.AddCOG("a b.cog"); }, "Not a valid name: "},
       {"master colormap", [&] { lvl.Set_MasterCMP("a b.cmp"); }, "Not a valid name: "},
       {"layer", [&] { lvl.AddLayer("two\nlines"); }, "Not a valid name: "},
+      {"long sector Sound", [&] { sector->Set_Sound(std::string(2000, 's')); },
+       "Not a valid name: \"ssssssssssssssssssssssssssssssssssssssss...\" is longer than 98 "
+       "characters"},
+      {"long sector ColorMap", [&] { sector->Set_ColorMap(std::string(99, 'c')); },
+       "Not a valid name: \"cccccccccccccccccccccccccccccccccccccccc...\" is longer than 98 "
+       "characters"},
+      {"long surface Material", [&] { surface->Set_Material(std::string(1500, 'm')); },
+       "Not a valid name: "},
+      {"long thing template", [&] { thing->Set_Template(std::string(99, 't')); },
+       "Not a valid name: "},
+      {"long thing value name", [&] { thing->AddValue(std::string(99, 'n'), "1"); },
+       "Not a valid name: "},
+      {"long thing value", [&] { thing->SetValue(0, "thingflags", std::string(300, '1')); },
+       "Not a valid name: \"1111111111111111111111111111111111111111...\" is longer than 127 "
+       "characters"},
+      {"long frame", [&] { thing->InsertValue(0, "frame", "(" + std::string(200, '1') + ")"); },
+       "Not a valid name: "},
+      {"long COG file", [&] { cog->Set_FileName(std::string(1 << 20, 'f')); },
+       "Not a valid name: "},
+      {"long COG value name", [&] { cog->SetValueName(0, std::string(99, 'v')); },
+       "Not a valid name: "},
+      {"long COG new value", [&] { cog->AddValue("v", std::string(300, 'x'), "material"); },
+       "Not a valid name: "},
+      {"long COG new int", [&] { cog->InsertValue(0, "v", std::string(16 << 20, '7'), "int"); },
+       "Not a valid name: "},
+      {"long new COG", [&] { lvl.AddCOG(std::string(1 << 20, 'g')); }, "Not a valid name: "},
+      {"long master colormap", [&] { lvl.Set_MasterCMP(std::string(120, 'h')); },
+       "Not a valid name: "},
+      {"long layer", [&] { lvl.AddLayer(std::string(200, 'L')); }, "Not a valid name: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -497,11 +526,16 @@ TEST_F(OLEItemsTest, ValuesALevelFileCannotHoldAreRefused) {
   EXPECT_FALSE(cog->SetValue(4, "a b.mat"));
   EXPECT_FALSE(cog->SetValue(4, "a.mat\n"));
   EXPECT_FALSE(cog->SetValue(5, "nan"));
+  EXPECT_FALSE(cog->SetValue(4, std::string(300, 'x')));
+  EXPECT_FALSE(cog->SetValue(5, std::string(16 << 20, '1')));
   EXPECT_TRUE(DumpLevel(*Level) == before);
   EXPECT_EQ(Level->Cogs[0]->vals[4]->AsString(), "x.mat");
   EXPECT_EQ(Level->Cogs[0]->vals[5]->AsString(), "2.5");
-  // Good values are still taken, a surface value in the editor's notation of two numbers too.
+  // Good values are still taken, a surface value in the editor's notation of two numbers too,
+  // and names and values as long as the files hold.
   sector->Set_Sound("b.wav");
+  sector->Set_ColorMap(std::string(98, 'c'));
+  EXPECT_TRUE(cog->SetValue(4, std::string(127, 'x')));
   EXPECT_TRUE(cog->SetValue(4, "b.mat"));
   EXPECT_TRUE(cog->SetValue(1, "0 3"));
 }

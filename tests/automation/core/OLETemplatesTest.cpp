@@ -66,6 +66,11 @@ TEST_F(OLETemplatesTest, ReadsAndChangesTheLibrary) {
        {std::pair{"my door", "none"}, {"door2", ""}, {"door2", "a b"}, {"door\t2", "none"}}) {
     EXPECT_THROW(tpl->AddTemplate(name, parent, "x=1"), EMoxError) << name << "|" << parent;
   }
+  // Nor may either be longer than the level's files hold a name.
+  const std::string longName(99, 'd');
+  EXPECT_EQ(moxtest::ErrorOf([&] { tpl->AddTemplate(longName, "none", "x=1"); }),
+            "Not a valid name: \"" + std::string(40, 'd') + "...\" is longer than 98 characters");
+  EXPECT_THROW(tpl->AddTemplate("door3", longName, "x=1"), EMoxError);
   EXPECT_EQ(tpl->NTemplates(), 3);
 
   tpl->DeleteTemplate(0);

@@ -267,6 +267,41 @@ TEST_F(UndoTest, ThingChangeDeletionAndLongValuesAreRestoredWhole) {
   EXPECT_EQ(DumpLevel(L()), before);
 }
 
+// Names longer than the records' fields (32 characters for a colormap, 48 for a sound, a
+// material or a template), as long as the level's files hold, come back whole.
+TEST_F(UndoTest, NamesLongerThanTheRecordsFieldsAreRestoredWhole) {
+  test::BuildTwoRooms(L());
+  TJKSector* a = L().sectors.GetItem(0);
+  a->ColorMap = std::string(90, 'c') + ".cmp";
+  a->Sound = std::string(90, 's') + ".wav";
+  a->surfaces.GetItem(2)->Material = std::string(90, 'm') + ".mat";
+  TThing* t = AddThing(L(), 0.5);
+  t->Template = std::string(98, 't');
+  const std::string before = DumpLevel(L());
+
+  StartUndo("Restyle");
+  hooks::SaveUndoForSector(a, ucChanged, uwValues);
+  hooks::SaveUndoForThing(t, ucChanged);
+  a->Flags = 0x10;
+  a->ColorMap = "dflt.cmp";
+  a->surfaces.GetItem(2)->Material = "dflt.mat";
+  t->Template = "crate";
+  ApplyUndo();
+  EXPECT_EQ(a->ColorMap, std::string(90, 'c') + ".cmp");
+  EXPECT_EQ(a->Sound, std::string(90, 's') + ".wav");
+  EXPECT_EQ(a->surfaces.GetItem(2)->Material, std::string(90, 'm') + ".mat");
+  EXPECT_EQ(L().Things.GetItem(0)->Template, std::string(98, 't'));
+  EXPECT_EQ(DumpLevel(L()), before);
+
+  // A deleted thing comes back with its whole template too.
+  StartUndo("Delete Thing(s)");
+  hooks::SaveUndoForThing(L().Things.GetItem(0), ucDeleted);
+  L().Things.Delete(0);
+  L().RenumThings();
+  ApplyUndo();
+  EXPECT_EQ(DumpLevel(L()), before);
+}
+
 TEST_F(UndoTest, LightsAreRestoredInPlaceOrWithTheirOldId) {
   TMoxLight* l = AddLight(L());
   AddLight(L())->X = 50;

@@ -176,3 +176,28 @@ TEST(LECTextFile, CutsTheCommentAndKeepsTheBlanks) {
   WriteBytes(t / "f.txt", "x = 1 # note\n# all comment\n  y#z#w\nplain\n");
   EXPECT_EQ(ReadAll(t / "f.txt", true), (Lines{"x = 1 ", "", "  y", "plain"}));
 }
+
+// A reader may ask for longer lines than 4096 characters, up to the buffer's size: such a line
+// comes back whole wherever it lies in the buffer, CR LF or LF, and a longer one is cut to the
+// limit with the rest passed over, read as lines and as views alike.
+TEST(TextFile, ALongerLimitReadsLongLinesWhole) {
+  TempDir t;
+  constexpr int kLimit = TTextFile::BufferSize;
+  const std::string longest(kLimit, 'a');
+  const std::string over(kLimit + 10, 'b');
+  WriteBytes(t / "f.txt",
+             "first\r\n" + longest + "\r\n" + std::string(5000, 'c') + "\n" + over + "\nlast\n");
+  const Lines want = {"first", longest, std::string(5000, 'c'), std::string(kLimit, 'b'), "last"};
+  TTextFile lines(TDiskFile::Create(t / "f.txt"), kLimit);
+  TTextFile views(TDiskFile::Create(t / "f.txt"), kLimit);
+  Lines read, viewed;
+  std::string spill;
+  while (!lines.Eof())
+    read.push_back(lines.Readln());
+  while (!views.Eof())
+    viewed.emplace_back(views.ReadlnView(spill));
+  EXPECT_EQ(read, want);
+  EXPECT_EQ(viewed, want);
+  // The default limit stays what every other reader takes.
+  EXPECT_EQ(ReadAll(t / "f.txt")[1], std::string(TTextFile::MaxLineLength, 'a'));
+}

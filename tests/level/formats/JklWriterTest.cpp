@@ -576,6 +576,26 @@ TEST_F(JklWriterTest, ValuesTheGameCannotReadAreRefusedByBothWriters) {
       {"Header: Gravity, sky and horizon is not a finite number", [&] { lev->Gravity = nan; }},
       {"Layer 0: name \"De\\x0Dfault\" holds a control character",
        [&] { lev->Layers.SetString(0, "De\rfault"); }, false},
+      // Names the readers would cut (they take a word of at most 98 characters); the message
+      // quotes the start of the name.
+      {"Sector 1: Sound \"ssssssssssssssssssssssssssssssssssssssss...\" is longer than 98 "
+       "characters",
+       [&] { b->Sound = std::string(2000, 's'); }},
+      {"Sector 1: ColorMap \"cccccccccccccccccccccccccccccccccccccccc...\" is longer than 98 "
+       "characters",
+       [&] { b->ColorMap = std::string(99, 'c'); }},
+      {"Sector 1 surface 3: Material \"mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm...\" is longer "
+       "than 98 characters",
+       [&] { b->surfaces.GetItem(3)->Material = std::string(1500, 'm'); }},
+      {"Thing 0: Template \"tttttttttttttttttttttttttttttttttttttttt...\" is longer than 98 "
+       "characters",
+       [&] { lev->Things.GetItem(0)->Template = std::string(300, 't'); }},
+      {"COG 0: FileName \"ffffffffffffffffffffffffffffffffffffffff...\" is longer than 98 "
+       "characters",
+       [&] { lev->Cogs.GetItem(0)->FileName = std::string(500, 'f'); }},
+      {"Header: MasterCMP \"hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh...\" is longer than 98 "
+       "characters",
+       [&] { lev->MasterCMP = std::string(120, 'h'); }},
   };
   const std::string jkl = proj.Path("out.jkl");
   const std::string mox = proj.Path("out.mox");
@@ -602,6 +622,97 @@ TEST_F(JklWriterTest, ValuesTheGameCannotReadAreRefusedByBothWriters) {
       EXPECT_EQ(ReadWholeFile(jkl), goodJkl);
     }
     EXPECT_EQ(ReadWholeFile(mox), goodMox);
+  }
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(proj.Dir()))
+    files += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 2) << "a temporary file was left behind";
+}
+
+// Lines longer than a reader takes: the JKL writer refuses a line longer than the game reads
+// (1,022 characters), naming the item, and the project writer one longer than its reader reads
+// (65,536 characters); a line of a few thousand characters is the project file's to hold, and it
+// reads back whole.
+TEST_F(JklWriterTest, LinesLongerThanTheirReaderTakesAreRefused) {
+  struct Case {
+    const char* what;
+    std::function<void()> lengthen;
+    const char* jkl;         // the JKL's Error
+    const char* mox;         // the project file's Error, or null when it holds the line
+    int thingValues = -1;    // the values of thing 0 after the project file is read, or -1
+    int surfaceCorners = -1; // the corners of sector 1 surface 0 after it is read, or -1
+  };
+  TJKSector* b = nullptr;
+  const Case cases[] = {
+      {"a COG of many values, each short enough",
+       [&] {
+         TCOG* cog = lev->Cogs.GetItem(0);
+         for (int i = 0; i < 12; ++i) {
+           auto v = ParseCOGSymbolLine("material tex" + std::to_string(i));
+           v->String = std::string(100, 'a' + static_cast<char>(i)) + ".mat";
+           cog->vals.Add(std::move(v));
+         }
+       },
+       "COG 0: its line is longer than 1022 characters: the JKL was not written", nullptr},
+      {"a thing of 120 frames",
+       [&] {
+         for (int i = 0; i < 120; ++i)
+           lev->Things.GetItem(0)->AddValue("frame", "(1.123456/2.123456/3.123456:0/90/0)");
+       },
+       "Thing 0: its line is longer than 1022 characters: the JKL was not written", nullptr, 122},
+      {"a MOTS surface of 100 corners",
+       [&] {
+         lev->MotsFormat = true;
+         TJKSurface* f = b->surfaces.GetItem(0);
+         for (int i = 0; i < 96; ++i)
+           f->AddVertex(b->vertices.GetItem(i % 8));
+       },
+       "Sector 1 surface 0: its line is longer than 1022 characters: the JKL was not written",
+       nullptr, -1, 100},
+      {"a thing of 600 long values",
+       [&] {
+         for (int i = 0; i < 600; ++i)
+           lev->Things.GetItem(0)->AddValue("material", std::string(110, 'x') + ".mat");
+       },
+       "Thing 0: its line is longer than 1022 characters: the JKL was not written",
+       "Thing 0: its line is longer than 65536 characters: the project file was not written"},
+  };
+  const std::string jkl = proj.Path("out.jkl");
+  const std::string mox = proj.Path("out.mox");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetLevel();
+    lev = Level.get();
+    lev->SetDefaultHeader();
+    ResetTemplateLib();
+    BuildSmallLevel();
+    lev->Layers.Add("Default");
+    b = lev->sectors.GetItem(1);
+    lev->SaveToJKL(jkl);
+    lev->SaveToMox(mox);
+    const std::string goodJkl = ReadWholeFile(jkl);
+    const std::string goodMox = ReadWholeFile(mox);
+    c.lengthen();
+    EXPECT_EQ(moxtest::ErrorOf([&] { lev->SaveToJKL(jkl); }), c.jkl);
+    EXPECT_EQ(ReadWholeFile(jkl), goodJkl);
+    if (c.mox) {
+      EXPECT_EQ(moxtest::ErrorOf([&] { lev->SaveToMox(mox); }), c.mox);
+      EXPECT_EQ(ReadWholeFile(mox), goodMox);
+      continue;
+    }
+    lev->SaveToMox(mox);
+    const std::string written = ReadWholeFile(mox);
+    const TReadResult read = lev->LoadFromMox(mox);
+    EXPECT_TRUE(read.Complete) << read.FirstProblem;
+    if (c.thingValues >= 0) {
+      ASSERT_EQ(lev->Things.Count(), 1);
+      EXPECT_EQ(lev->Things.GetItem(0)->vals.Count(), c.thingValues);
+    }
+    if (c.surfaceCorners >= 0) {
+      EXPECT_EQ(lev->sectors.GetItem(1)->surfaces.GetItem(0)->VertexCount(), c.surfaceCorners);
+    }
+    lev->SaveToMox(mox);
+    EXPECT_TRUE(ReadWholeFile(mox) == written) << "the project file did not read back whole";
   }
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(proj.Dir()))

@@ -215,6 +215,14 @@ TEST_F(PlacedCogsTest, AddCancelledOrUnreadableChangesNothing) {
   pickers.cog = "nothere.cog";
   EXPECT_THROW(cogs->BNAddClick(), EMoxError);
   EXPECT_EQ(Level->Cogs.Count(), 0);
+  // A name the level's files cannot hold is refused with an Error before it is looked up.
+  pickers.cog = std::string(1 << 20, 'c') + ".cog";
+  RecordedMessages().boxes.clear();
+  cogs->BNAddClick();
+  EXPECT_EQ(RecordedMessages().boxes,
+            std::vector<std::string>{"Not a COG script name: \"" + std::string(40, 'c') +
+                                     "...\" is longer than 98 characters"});
+  EXPECT_EQ(Level->Cogs.Count(), 0);
   EXPECT_FALSE(main->Changed);
 }
 
@@ -289,6 +297,8 @@ TEST_F(PlacedCogsTest, RefreshWithAScriptMissingKeepsThatCogsValuesAndRefreshesT
 }
 
 TEST_F(PlacedCogsTest, ValueEditsParseByTypeAndRefuseBadText) {
+  const std::string kLongMat = std::string(300, 'm') + ".mat";
+  const std::string kLongInt(1 << 20, '1');
   TCOG* cog = Add("all.cog");
   main->Changed = false;
   Enter("wall", "1 3");
@@ -303,17 +313,25 @@ TEST_F(PlacedCogsTest, ValueEditsParseByTypeAndRefuseBadText) {
     const char* text;
     const char* error;
   };
-  const Case bad[] = {{"count", "abc", "Invalid value for int: abc"},
-                      {"speed", "fast", "Invalid value for flex: fast"},
-                      {"room", "7", "Invalid value for sector: 7"},
-                      {"wall", "1 6", "Invalid value for surface: 1 6"},
-                      {"door", "x", "Invalid value for thing: x"},
-                      // What a level file cannot hold as the value: a second word would
-                      // shift every later value, a number must be finite.
-                      {"mat", "a b.mat", "Invalid value for material: a b.mat"},
-                      {"snd", "a.wav\nEND", "Invalid value for sound: a.wav\nEND"},
-                      {"speed", "nan", "Invalid value for flex: nan"},
-                      {"wait", "-inf", "Invalid value for flex: -inf"}};
+  const Case bad[] = {
+      {"count", "abc", "Invalid value for int: abc"},
+      {"speed", "fast", "Invalid value for flex: fast"},
+      {"room", "7", "Invalid value for sector: 7"},
+      {"wall", "1 6", "Invalid value for surface: 1 6"},
+      {"door", "x", "Invalid value for thing: x"},
+      // What a level file cannot hold as the value: a second word would
+      // shift every later value, a number must be finite.
+      {"mat", "a b.mat", "Invalid value for material: a b.mat"},
+      {"snd", "a.wav\nEND", "Invalid value for sound: a.wav\nEND"},
+      {"speed", "nan", "Invalid value for flex: nan"},
+      {"wait", "-inf", "Invalid value for flex: -inf"},
+      // A value longer than the game takes is named by its start and the limit.
+      {"mat", kLongMat.c_str(),
+       "Invalid value for material: \"mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm...\" "
+       "is longer than 127 characters"},
+      {"count", kLongInt.c_str(),
+       "Invalid value for int: \"1111111111111111111111111111111111111111...\" "
+       "is longer than 127 characters"}};
   for (const Case& c : bad) {
     main->Changed = false;
     RecordedMessages().boxes.clear();

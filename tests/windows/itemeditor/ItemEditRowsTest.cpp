@@ -8,6 +8,7 @@
 #include "editor/selection/LevelLookup.h"
 
 #include <functional>
+#include <string>
 
 namespace mox::test {
 namespace {
@@ -54,6 +55,14 @@ const char* const kTH = "Change thing(s)";
 const char* const kLT = "Change light(s)";
 
 using P = TItemPage;
+
+// Texts longer than the level's files hold: names of more than 98 characters, values of more
+// than 127.
+const std::string kName98(98, 'c');
+const std::string kName99(99, 'c');
+const std::string kSound2000(2000, 's');
+const std::string kMaterial1500(1500, 'm');
+const std::string kValue300(300, '1');
 
 const TRowCase kRows[] = {
     // Sector 0.
@@ -209,6 +218,18 @@ const TRowCase kRows[] = {
     {"LightRangeInf", P::Light, "Range", "inf", false, "", false, nullptr, {}},
     {"LightRGBNaN", P::Light, "+RGB", "1 nan 0", false, "", false, nullptr, {}, true},
     {"FrameXNaN", P::Frame, "X", "nan", false, "", false, nullptr, {}},
+    {"SectorSoundTooLong", P::Sector, "+SOUND", kSound2000.c_str(), false, "", false, nullptr, {}},
+    {"SectorColormapTooLong", P::Sector, "+COLORMAP", kName99.c_str(), false, "", false, nullptr,
+     {}},
+    {"SectorColormapLongest", P::Sector, "+COLORMAP", kName98.c_str(), true, "SC~ 0", true, kSC,
+     [](TJKLevel& l) { EXPECT_EQ(S(l, 0)->ColorMap, kName98); }},
+    {"SectorLayerTooLong", P::Sector, "+LAYER", kName99.c_str(), false, "", false, nullptr, {}},
+    {"SurfaceMaterialTooLong", P::Surface, "+MATERIAL", kMaterial1500.c_str(), false, "SC~ 0",
+     true, nullptr, {}},
+    {"ThingNameTooLong", P::Thing, "+NAME", kName99.c_str(), false, "", false, nullptr, {}},
+    {"ThingValueTooLong", P::Thing, "thingflags", kValue300.c_str(), false, "", false, nullptr,
+     {}},
+    {"LightLayerTooLong", P::Light, "+LAYER", kName99.c_str(), false, "", false, nullptr, {}},
 };
 
 class ItemEditRowsTest : public ItemEditFixture, public ::testing::WithParamInterface<TRowCase> {};

@@ -345,6 +345,12 @@ TEST_F(ItemEditTest, AddValueAsksTakesTheTemplatesParameterAndAddsToTheSelection
   edit->BNAddClick();
   EXPECT_EQ(L().Things.GetItem(0)->vals.Count(), 5);
   EXPECT_NE(RecordedMessages().lines.back().find("bad name"), std::string::npos);
+  mainView.inputAnswer = std::string(99, 'n');
+  edit->BNAddClick();
+  EXPECT_EQ(L().Things.GetItem(0)->vals.Count(), 5);
+  EXPECT_EQ(RecordedMessages().lines.back(), "Warning: Not a value name: \"" +
+                                                 std::string(40, 'n') +
+                                                 "...\" is longer than 98 characters");
 
   ApplyUndo();
   ApplyUndo();

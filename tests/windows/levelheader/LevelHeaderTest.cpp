@@ -86,6 +86,34 @@ TEST_F(LevelHeaderTest, OnlyEditedFieldsChangeAndTheCmpCountsOnlyBeyondCase) {
   EXPECT_EQ(Level->MasterCMP, "gray.cmp");
 }
 
+// A master colormap the level's files cannot hold as a name (a blank, a control character, more
+// than 98 characters) is refused with the reason and the old one kept; the numbers are stored.
+TEST_F(LevelHeaderTest, AMasterColormapTheFilesCannotHoldIsRefused) {
+  Level->MasterCMP = "dflt.cmp";
+  const TLevelHeaderTexts shown = edit.Fill(*Level);
+  const struct {
+    std::string name, refused;
+  } cases[] = {
+      {"a b.cmp", "Not a valid master colormap: \"a b.cmp\" holds a blank"},
+      {"x.cmp\n", "Not a valid master colormap: \"x.cmp\\x0A\" holds a control character"},
+      {std::string(99, 'c'), "Not a valid master colormap: \"" + std::string(40, 'c') +
+                                 "...\" is longer than 98 characters"},
+  };
+  for (const auto& c : cases) {
+    TLevelHeaderTexts t = With(shown, 0, "5");
+    t.MasterCMP = c.name;
+    const TLevelHeaderStore r = edit.Store(*Level, t);
+    EXPECT_EQ(r.Refused, c.refused);
+    EXPECT_FALSE(r.CMPChanged);
+    EXPECT_EQ(Level->MasterCMP, "dflt.cmp");
+    EXPECT_EQ(Level->Gravity, 5.0);
+  }
+  TLevelHeaderTexts t = shown;
+  t.MasterCMP = std::string(98, 'c');
+  EXPECT_EQ(edit.Store(*Level, t).Refused, "");
+  EXPECT_EQ(Level->MasterCMP, std::string(98, 'c'));
+}
+
 TEST_F(LevelHeaderTest, EveryValueGoesIntoTheWrittenJklAndProjectFile) {
   TLevelHeaderTexts t = edit.Fill(*Level);
   for (size_t i = 0; i < t.Numbers.size(); ++i)

@@ -91,6 +91,9 @@ TEST_F(LayerListTest, RenameRefusesAnyNameInUse) {
   // The layer's own name in another case is taken too.
   EXPECT_FALSE(list.Rename(level, 1, "DOORS"));
   EXPECT_FALSE(list.Rename(level, 2, "Free"));
+  // A name the project file cannot hold on a line of its own, or longer than 98 characters.
+  EXPECT_FALSE(list.Rename(level, 1, "Ga\ntes"));
+  EXPECT_FALSE(list.Rename(level, 1, std::string(99, 'g')));
   EXPECT_EQ(Names(), (std::vector<std::string>{"Walls", "Doors"}));
   EXPECT_TRUE(list.Rename(level, 1, "Gates"));
   EXPECT_EQ(Names(), (std::vector<std::string>{"Walls", "Gates"}));
