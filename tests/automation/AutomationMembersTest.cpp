@@ -110,7 +110,7 @@ TEST_F(AutomationMembersTest, EveryMemberOverTheBus) {
     EXPECT_EQ(c.Get(f0, "VScale").toDouble(), 3.0);
     const V normal = c.Ok(f0, "GetNormal");
     EXPECT_EQ(normal, (V{c.Get(f0, "NormalX"), c.Get(f0, "NormalY"), c.Get(f0, "NormalZ")}));
-    // The adjoin, this side only.
+    // The adjoin: -1 unadjoins both sides, a pair links this side.
     EXPECT_EQ(c.Ok(f5, "GetAdjoin"), (V{1, 4}));
     EXPECT_EQ(c.Ok(f5, "GetAdjoinSC"), (V{1}));
     EXPECT_EQ(c.Ok(f5, "GetAdjoinSF"), (V{4}));
