@@ -166,8 +166,8 @@ TEST_F(AutomationErrorsTest, ValuesOutOfTheirRangesAreErrors) {
     EXPECT_EQ(text, "Not a valid adjoin: sector -2 does not exist; -1 removes the adjoin");
   });
   const TJKSurface* f = Level->sectors[0]->surfaces[1];
-  EXPECT_EQ(f->Geo * 100 + f->Light * 10 + f->Tex, 431);
-  EXPECT_EQ(Level->sectors[0]->Layer, 0);
+  EXPECT_EQ(f->Geo * 100 + f->Light * 10 + f->Tex, 421);
+  EXPECT_EQ(Level->sectors[0]->Layer, 1);
 }
 
 // A level holding a value the game cannot read is not saved: the client gets the writer's

@@ -185,7 +185,8 @@ TEST_F(AutomationMembersTest, EveryMemberOverTheBus) {
     c.Set(g0, "FileName", "lift.cog");
     EXPECT_EQ(c.Get(g0, "FileName").toString(), "lift.cog");
   });
-  EXPECT_FALSE(Main().Changed);
+  // Only SetAdjoin(-1, ...) told the main window: it unadjoins as the editor's Unadjoin does.
+  EXPECT_TRUE(Main().Changed);
   {
     const TJKSector* s = Level->sectors[0];
     EXPECT_EQ(s->Flags, 3);
