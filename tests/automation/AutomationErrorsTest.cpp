@@ -157,9 +157,8 @@ TEST_F(AutomationErrorsTest, ValuesOutOfTheirRangesAreErrors) {
     QString text;
     EXPECT_EQ(c.Fails(surface, "SetGeoLightTex", {99, -7, INT_MIN}, &text), "MOX.Error");
     EXPECT_EQ(text, "Not a valid surface mode: the geometry mode must be 0 to 5, not 99");
-    EXPECT_EQ(c.Fails(sector, "Set",
-                      {"MOX.Sector", "Layer", QVariant::fromValue(QDBusVariant(-5))}, &text,
-                      props),
+    EXPECT_EQ(c.Fails(sector, "Set", {"MOX.Sector", "Layer", QVariant::fromValue(QDBusVariant(-5))},
+                      &text, props),
               "MOX.Error");
     EXPECT_EQ(text.left(34), "Not a valid layer: layer -5 does n");
     EXPECT_EQ(c.Fails(surface, "SetAdjoin", {-2, 0}, &text), "MOX.Error");

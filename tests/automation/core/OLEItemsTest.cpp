@@ -252,9 +252,8 @@ TEST_F(OLEItemsTest, SurfaceAdjoin) {
       portal->SetAdjoin(sc, 0);
       ADD_FAILURE() << sc;
     } catch (const EMoxError& e) {
-      EXPECT_EQ(std::string(e.what()),
-                "Not a valid adjoin: sector " + std::to_string(sc) +
-                    " does not exist; -1 removes the adjoin");
+      EXPECT_EQ(std::string(e.what()), "Not a valid adjoin: sector " + std::to_string(sc) +
+                                           " does not exist; -1 removes the adjoin");
     }
   }
   EXPECT_EQ(a->Adjoin, b);
@@ -289,8 +288,7 @@ TEST_F(OLEItemsTest, ModesAndLayersOutOfRangeAreRefused) {
   auto sector = Held(lvl.GetSector(0));
   auto thing = Held(lvl.GetThing(0));
   auto light = Held(lvl.GetLight(0));
-  const int before[] = {Level->sectors[0]->Layer, Level->Things[0]->layer,
-                        Level->Lights[0]->Layer};
+  const int before[] = {Level->sectors[0]->Layer, Level->Things[0]->layer, Level->Lights[0]->Layer};
   refused([&] { sector->Set_Layer(-5); },
           "Not a valid layer: layer -5 does not exist: the layers are 0 to 1");
   refused([&] { thing->Set_layer(9999); },
@@ -303,8 +301,7 @@ TEST_F(OLEItemsTest, ModesAndLayersOutOfRangeAreRefused) {
   sector->Set_Layer(1);
   thing->Set_layer(1);
   light->Set_Layer(0);
-  EXPECT_EQ(Level->sectors[0]->Layer * 100 + Level->Things[0]->layer * 10 +
-                Level->Lights[0]->Layer,
+  EXPECT_EQ(Level->sectors[0]->Layer * 100 + Level->Things[0]->layer * 10 + Level->Lights[0]->Layer,
             110);
 }
 

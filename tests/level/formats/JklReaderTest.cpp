@@ -770,11 +770,10 @@ TEST_F(JklReaderTest, AMaterialWordThatIsNotANumberNamesNoMaterial) {
 
 TEST_F(JklReaderTest, ModesTheGameDoesNotDrawAreKeptWithAWarningNamingTheLine) {
   // World surface 1 has geometry mode 99, lighting mode -7 and texturing mode 4.
-  const TReadResult result =
-      Load(SmallLevel("World adjoins 0\n",
-                      "0: 0 0x4 0x4 5 5 3 -1 0 3 0,0 1,0 2,0\n"
-                      "1: 0 0x4 0x4 99 -7 4 -1 0 3 0,0 2,0 3,0\n",
-                      2, "World sectors 1\nSECTOR 0\nSURFACES 0 2\n"));
+  const TReadResult result = Load(SmallLevel("World adjoins 0\n",
+                                             "0: 0 0x4 0x4 5 5 3 -1 0 3 0,0 1,0 2,0\n"
+                                             "1: 0 0x4 0x4 99 -7 4 -1 0 3 0,0 2,0 3,0\n",
+                                             2, "World sectors 1\nSECTOR 0\nSURFACES 0 2\n"));
   EXPECT_EQ(ReaderWarnings(),
             (std::vector<std::string>{
                 "Line 14: world surface 1: the geometry mode must be 0 to 5, not 99; the value "
