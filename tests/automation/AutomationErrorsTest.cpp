@@ -10,6 +10,7 @@
 #include <QDBusVariant>
 
 #include <cfloat>
+#include <climits>
 
 namespace mox::test {
 namespace {
@@ -154,6 +155,31 @@ TEST_F(AutomationErrorsTest, BadCallsAreErrors) {
   EXPECT_EQ(Level->sectors[0]->vertices[0]->y, 2.0);
   EXPECT_FALSE(Main().Changed);
   EXPECT_TRUE(window->isVisible());
+}
+
+// A surface mode the game does not draw, a layer the level does not have and a negative sector
+// other than -1 for an adjoin are refused over the bus with their ranges, and change nothing.
+TEST_F(AutomationErrorsTest, ValuesOutOfTheirRangesAreErrors) {
+  TBusClient owner("owner");
+  RunClient(owner, [&](TBusClient& c) {
+    const QString app = c.CreateApp();
+    const QString level = c.Get(app, "Level").toString();
+    const QString sector = c.Object(level, "GetSector", {0});
+    const QString surface = c.Object(sector, "GetSurface", {1});
+    const QString props = "org.freedesktop.DBus.Properties";
+    QString text;
+    EXPECT_EQ(c.Fails(surface, "SetGeoLightTex", {99, -7, INT_MIN}, &text), "MOX.Error");
+    EXPECT_EQ(text, "Not a valid surface mode: the geometry mode must be 0 to 5, not 99");
+    EXPECT_EQ(c.Fails(sector, "Set", {"MOX.Sector", "Layer", QVariant::fromValue(QDBusVariant(-5))},
+                      &text, props),
+              "MOX.Error");
+    EXPECT_EQ(text.left(34), "Not a valid layer: layer -5 does n");
+    EXPECT_EQ(c.Fails(surface, "SetAdjoin", {-2, 0}, &text), "MOX.Error");
+    EXPECT_EQ(text, "Not a valid adjoin: sector -2 does not exist; -1 removes the adjoin");
+  });
+  const TJKSurface* f = Level->sectors[0]->surfaces[1];
+  EXPECT_EQ(f->Geo * 100 + f->Light * 10 + f->Tex, 421);
+  EXPECT_EQ(Level->sectors[0]->Layer, 1);
 }
 
 // A level holding a value the game cannot read is not saved: the client gets the writer's

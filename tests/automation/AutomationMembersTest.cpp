@@ -110,7 +110,7 @@ TEST_F(AutomationMembersTest, EveryMemberOverTheBus) {
     EXPECT_EQ(c.Get(f0, "VScale").toDouble(), 3.0);
     const V normal = c.Ok(f0, "GetNormal");
     EXPECT_EQ(normal, (V{c.Get(f0, "NormalX"), c.Get(f0, "NormalY"), c.Get(f0, "NormalZ")}));
-    // The adjoin, this side only.
+    // The adjoin: -1 unadjoins both sides, a pair links this side.
     EXPECT_EQ(c.Ok(f5, "GetAdjoin"), (V{1, 4}));
     EXPECT_EQ(c.Ok(f5, "GetAdjoinSC"), (V{1}));
     EXPECT_EQ(c.Ok(f5, "GetAdjoinSF"), (V{4}));
@@ -185,7 +185,8 @@ TEST_F(AutomationMembersTest, EveryMemberOverTheBus) {
     c.Set(g0, "FileName", "lift.cog");
     EXPECT_EQ(c.Get(g0, "FileName").toString(), "lift.cog");
   });
-  EXPECT_FALSE(Main().Changed);
+  // Only SetAdjoin(-1, ...) told the main window: it unadjoins as the editor's Unadjoin does.
+  EXPECT_TRUE(Main().Changed);
   {
     const TJKSector* s = Level->sectors[0];
     EXPECT_EQ(s->Flags, 3);

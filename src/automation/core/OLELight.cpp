@@ -1,5 +1,6 @@
 #include "automation/core/OLELight.h"
 
+#include "automation/core/ClientRanges.h"
 #include "automation/core/ClientValues.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
@@ -96,7 +97,9 @@ int TOLELight::Get_Layer() {
   return Light().Layer;
 }
 void TOLELight::Set_Layer(int value) {
-  Light().Layer = value;
+  TMoxLight& l = Light();
+  CheckLayer(*Level, value);
+  l.Layer = value;
 }
 int TOLELight::Get_Flags() {
   return Light().Flags;

@@ -1,5 +1,6 @@
 #include "automation/core/OLESector.h"
 
+#include "automation/core/ClientRanges.h"
 #include "automation/core/ClientValues.h"
 #include "automation/core/OLELevel.h"
 #include "automation/core/OLESurface.h"
@@ -175,7 +176,9 @@ int TOLESector::Get_Layer() {
   return Sector().Layer;
 }
 void TOLESector::Set_Layer(int value) {
-  Sector().Layer = value;
+  TJKSector& s = Sector();
+  CheckLayer(*Level, value);
+  s.Layer = value;
 }
 
 } // namespace mox

@@ -1,6 +1,10 @@
 #include "automation/core/OLESurface.h"
 
+#include "automation/core/ClientRanges.h"
 #include "automation/core/ClientValues.h"
+#include "editor/ops/AdjoinMerge.h"
+#include "level/base/Exceptions.h"
+#include "level/base/TextUtils.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 
@@ -58,10 +62,16 @@ void TOLESurface::GetAdjoin(int& sc, int& sf) {
 
 void TOLESurface::SetAdjoin(int sc, int sf) {
   TJKSurface& s = Surface();
-  if (sc < 0 || sf < 0) {
-    s.Adjoin = nullptr;
+  // Sector -1 removes the adjoin from both sides, as the editor's Unadjoin does, so that no
+  // one-sided adjoin is left behind; any other negative number names no sector.
+  if (sc == -1) {
+    UnadjoinSurface(&s);
     return;
   }
+  if (sc < 0)
+    throw EMoxError(
+        Format("Not a valid adjoin: sector %d does not exist; -1 removes the adjoin", sc));
+  // A position outside the lists raises the list's error.
   s.Adjoin = Level->sectors[sc]->surfaces[sf];
 }
 
@@ -102,6 +112,7 @@ void TOLESurface::GetGeoLightTex(int& geo, int& light, int& tex) {
 
 void TOLESurface::SetGeoLightTex(int geo, int light, int tex) {
   TJKSurface& s = Surface();
+  CheckModes(geo, light, tex);
   s.Geo = geo;
   s.Light = light;
   s.Tex = tex;

@@ -1,5 +1,6 @@
 #include "automation/core/OLEThing.h"
 
+#include "automation/core/ClientRanges.h"
 #include "automation/core/ClientValues.h"
 #include "level/base/Exceptions.h"
 #include "level/formats/WriteGuards.h"
@@ -150,7 +151,9 @@ int TOLEThing::Get_layer() {
   return Thing().layer;
 }
 void TOLEThing::Set_layer(int value) {
-  Thing().layer = value;
+  TThing& t = Thing();
+  CheckLayer(*Level, value);
+  t.layer = value;
 }
 
 } // namespace mox

@@ -71,6 +71,7 @@ void TMoxMain::StartDrag(int X, int Y) {
   if (!Renderer->GetGridAt(X, Y, x, y, z)) return;
   SetMouseMode(moDrag);
   DragStart = TVector{x, y, z};
+  DragRefused = false;
   static const char* const kNames[] = {"Drag sector(s)", "Drag surface(s)", "Drag vertices",
                                        "Drag thing(s)",  "Drag edge(s)",    "Drag light(s)",
                                        "Drag frame(s)"};
@@ -78,7 +79,7 @@ void TMoxMain::StartDrag(int X, int Y) {
 }
 
 void TMoxMain::DragMove(int X, int Y, bool shift) {
-  if (!Renderer || !Level) return;
+  if (!Renderer || !Level || DragRefused) return;
   TRenderer& r = *Renderer;
   TVector G;
   if (!r.GetGridAt(X, Y, G.x, G.y, G.z)) return;
@@ -104,6 +105,11 @@ void TMoxMain::DragMove(int X, int Y, bool shift) {
   }
   // A move that changes nothing records nothing.
   if (d.x == 0 && d.y == 0 && d.z == 0) return;
+  // A move whose result would not be finite is refused once, and the rest of the drag with it.
+  if (!MoveKeepsFinite(d)) {
+    DragRefused = true;
+    return;
+  }
   MoveSelectionBy(d);
   DragStart = VectorAdd(DragStart, d);
   view_.Invalidate();

@@ -345,6 +345,9 @@ public:
   // Moves the current item and the multiselection of the edit mode by d, recording into the open
   // undo record; false in a mode without items to move.
   bool MoveSelectionBy(const TVector& d);
+  // Whether moving them by d keeps every number finite; otherwise an Error says what would not
+  // be, and nothing changes.
+  bool MoveKeepsFinite(const TVector& d);
   // Sector and surface mode.
   void TranslateSelection(double dx, double dy, double dz);
   // Sector mode: about the current sector's centre; axis 0 X, 1 Y, 2 Z.
@@ -534,6 +537,7 @@ public:
   int PickIndex = -1;
   TPickState LastPick;
   TVector DragStart;
+  bool DragRefused = false; // a move of this drag was refused: the rest of it moves nothing
   int LineStartX = 0, LineStartY = 0, LineEndX = 0, LineEndY = 0;
   TVector LineStart, LineEnd;
   bool LineShown = false; // the line's end was found; a move off the grid plane hides it

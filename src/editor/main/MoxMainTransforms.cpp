@@ -2,6 +2,7 @@
 // rotate, scale and flip, each acting on the current item and the multiselection of the mode.
 
 #include "editor/main/MoxMain.h"
+#include "editor/ops/TransformTrial.h"
 #include "editor/ops/Transforms.h"
 #include "editor/render/Renderer.h"
 #include "editor/selection/Selection.h"
@@ -20,6 +21,44 @@ int OrNone(bool valid, int position) {
 }
 
 } // namespace
+
+bool TMoxMain::MoveKeepsFinite(const TVector& d) {
+  if (!Level) return true;
+  PurgeMultiselection();
+  const bool valid = IsCurrentValid();
+  const TJKLevel& level = *Level;
+  TTransformTrial trial(Translation(d));
+  switch (MapMode) {
+  case mmSector:
+    PlanSectors(trial, level, SCSel, OrNone(valid, CurSC));
+    break;
+  case mmSurface:
+    PlanSurfaces(trial, level, SFSel, OrNone(valid, CurSC), CurSF);
+    break;
+  case mmVertex:
+    PlanVertices(trial, level, VXSel, OrNone(valid, CurSC), CurVX);
+    break;
+  case mmEdge:
+    PlanEdges(trial, level, EDSel, OrNone(valid, CurSC), CurSF, CurED);
+    break;
+  case mmThing:
+    PlanThings(trial, level, THSel, OrNone(valid, CurTH), MoveFrames);
+    break;
+  case mmFrame:
+    if (!valid) break;
+    if (CurFR == -1)
+      PlanThings(trial, level, TTHMultiSel(), CurTH, false);
+    else
+      PlanFrames(trial, level, FRSel, CurTH, CurFR);
+    break;
+  case mmLight:
+    PlanLights(trial, level, LTSel, OrNone(valid, CurLT));
+    break;
+  default:
+    break;
+  }
+  return TrialKeepsFinite(trial, "move");
+}
 
 bool TMoxMain::MoveSelectionBy(const TVector& d) {
   if (!Level) return false;
@@ -66,7 +105,8 @@ void TMoxMain::RaiseLowerSelection(int direction) {
   static const char* const kNames[] = {
       "Translate Sector(s)", "Translate surface(s)", "Translate vertices", "Translate thing(s)",
       "Translate Edge(s)",   "Translate light(s)",   "Translate frame(s)"};
-  if (MapMode >= mmSector && MapMode <= mmFrame) {
+  // A move whose result would not be finite is refused before its record is opened.
+  if (MapMode >= mmSector && MapMode <= mmFrame && MoveKeepsFinite(d)) {
     TUndoScope undo(kNames[MapMode]);
     MoveSelectionBy(d);
   }
@@ -78,6 +118,10 @@ void TMoxMain::TranslateSelection(double dx, double dy, double dz) {
   PurgeMultiselection();
   const bool valid = IsCurrentValid();
   const TVector d{dx, dy, dz};
+  if ((MapMode == mmSector || MapMode == mmSurface) && !MoveKeepsFinite(d)) {
+    View().Invalidate();
+    return;
+  }
   if (MapMode == mmSector) {
     TUndoScope undo("Translate sectors");
     TranslateSectors(*Level, SCSel, OrNone(valid, CurSC), d);
@@ -91,7 +135,8 @@ void TMoxMain::TranslateSelection(double dx, double dy, double dz) {
 void TMoxMain::RotateSelection(int axis, double degrees) {
   if (!Level) return;
   PurgeMultiselection();
-  if (MapMode == mmSector && IsCurrentValid()) {
+  if (MapMode == mmSector && IsCurrentValid() &&
+      RotateKeepsFinite(*Level, SCSel, CurSC, axis, degrees)) {
     TUndoScope undo("Rotate sector(s)");
     RotateSectors(*Level, SCSel, CurSC, axis, degrees);
   }
@@ -101,7 +146,8 @@ void TMoxMain::RotateSelection(int axis, double degrees) {
 void TMoxMain::ScaleSelection(bool scaleTextures, double factor) {
   if (!Level) return;
   PurgeMultiselection();
-  if (MapMode == mmSector && IsCurrentValid() && CheckScaleFactor(factor)) {
+  if (MapMode == mmSector && IsCurrentValid() && CheckScaleFactor(factor) &&
+      ScaleKeepsFinite(*Level, SCSel, CurSC, scaleTextures, factor)) {
     TUndoScope undo("Scale sector(s)");
     ScaleSectors(*Level, SCSel, CurSC, scaleTextures, factor);
   }
@@ -117,7 +163,9 @@ void TMoxMain::FlipSelection(int axis) {
     TVector c;
     CalcSectorCenter(level.sectors.GetItem(CurSC), c.x, c.y, c.z);
     const int added = SCSel.AddSC(CurSC);
-    {
+    TTransformTrial trial(MirrorAbout(axis, c));
+    PlanFlipSectors(trial, level, SCSel);
+    if (TrialKeepsFinite(trial, "flip")) {
       TUndoScope undo("Flip Sectors");
       FlipSectors(level, SCSel, axis, c);
     }
@@ -126,7 +174,9 @@ void TMoxMain::FlipSelection(int axis) {
     const TThing* t = level.Things.GetItem(CurTH);
     const TVector c{t->X, t->Y, t->Z};
     const int added = THSel.AddTH(CurTH);
-    {
+    TTransformTrial trial(MirrorAbout(axis, c));
+    PlanFlipThings(trial, level, THSel);
+    if (TrialKeepsFinite(trial, "flip")) {
       TUndoScope undo("Flip thing(s)");
       FlipThings(level, THSel, axis, c);
     }

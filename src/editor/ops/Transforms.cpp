@@ -2,6 +2,7 @@
 
 #include "editor/ops/AdjoinMerge.h"
 #include "editor/ops/ThingSectors.h"
+#include "editor/ops/TransformTrial.h"
 #include "editor/undo/Undo.h"
 #include "level/base/Messages.h"
 #include "level/geometry/SectorQueries.h"
@@ -75,6 +76,12 @@ void MoveThing(TJKLevel& level, int th, const TVector& d, bool moveFrames) {
   if (moveFrames) t->OffsetFrames(d.x, d.y, d.z);
   hooks::ThingChanged(t);
   AssignThingToSector(level, th);
+}
+
+void MoveTo(TJKVertex* v, const TVector& p) {
+  v->x = p.x;
+  v->y = p.y;
+  v->z = p.z;
 }
 
 double& Coordinate(double& x, double& y, double& z, int axis) {
@@ -261,17 +268,10 @@ void RotateSectors(TJKLevel& level, const TSCMultiSel& sel, int cursc, int axis,
   if (!cur) return;
   TVector c;
   CalcSectorCenter(cur, c.x, c.y, c.z);
-  TMatrix m{};
-  AxisRotation(m, axis, degrees);
+  const TPointMap turn = RotationAbout(c, axis, degrees);
   ClearVertexMarks(level);
   ForCurrentThenSelected(level, sel, cursc, [&](TJKSector* sector) {
-    ChangeSectorAndPortals(sector, [&](TJKVertex* v) {
-      TVector p{v->x - c.x, v->y - c.y, v->z - c.z};
-      MatrixMulVector(m, p);
-      v->x = c.x + p.x;
-      v->y = c.y + p.y;
-      v->z = c.z + p.z;
-    });
+    ChangeSectorAndPortals(sector, [&](TJKVertex* v) { MoveTo(v, turn(v->AsVector())); });
   });
 }
 
@@ -299,15 +299,10 @@ bool ScaleSectors(TJKLevel& level, const TSCMultiSel& sel, int cursc, bool scale
     f->VScale = static_cast<float>(f->VScale / factor);
     f->mark = 1;
   };
+  const TPointMap scale = ScalingAbout(c, factor);
   ForCurrentThenSelected(level, sel, cursc, [&](TJKSector* sector) {
     ChangeSectorAndPortals(
-        sector,
-        [&](TJKVertex* v) {
-          v->x = c.x + (v->x - c.x) * factor;
-          v->y = c.y + (v->y - c.y) * factor;
-          v->z = c.z + (v->z - c.z) * factor;
-        },
-        scaleTexture);
+        sector, [&](TJKVertex* v) { MoveTo(v, scale(v->AsVector())); }, scaleTexture);
   });
   return true;
 }

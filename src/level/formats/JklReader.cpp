@@ -13,6 +13,7 @@
 #include "level/geometry/TextureMapping.h"
 #include "level/model/Level.h"
 #include "level/model/Templates.h"
+#include "level/model/ValueRanges.h"
 #include "level/resources/GameMode.h"
 #include "level/resources/ResourceSearch.h"
 
@@ -393,6 +394,9 @@ void TJKLReader::ReadSurfaceLine(const std::string& line, int index) {
   column().Int(s.Geo);
   column().Int(s.Light);
   column().Int(s.Tex);
+  // A mode the game does not draw is kept as the file holds it, and warned about.
+  if (!ModesFault(s.Geo, s.Light, s.Tex).empty())
+    WarnOfModes(Format("Line %d: world surface %d", lines_->LineNo, index), s.Geo, s.Light, s.Tex);
   column().Int(s.nadj);
   column().Double(s.ExtraLight);
   int32_t corners = 0;

@@ -5,6 +5,7 @@
 #include "level/base/TextUtils.h"
 #include "level/files/TextFile.h"
 #include "level/model/Sector.h"
+#include "level/model/ValueRanges.h"
 
 #include <algorithm>
 #include <string_view>
@@ -185,6 +186,10 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
         .Int(adjSurface)
         .Hex(sf->AdjoinFlags);
     if (options.scales) words.Single(sf->UScale).Single(sf->VScale);
+    // A mode the game does not draw is kept as the file holds it, and warned about.
+    if (!ModesFault(sf->Geo, sf->Light, sf->Tex).empty())
+      WarnOfModes(Format("Line %d: %s surface %d", f.LineNo, owner, i), sf->Geo, sf->Light,
+                  sf->Tex);
     sf->Material = DashToEmpty(mat);
     if (options.adjoins && adjSector != -1 && adjSurface != -1)
       options.adjoins->push_back({sf, adjSector, adjSurface});

@@ -7,10 +7,12 @@
 
 #include "editor/main/MoxMain.h"
 #include "editor/selection/LevelLookup.h"
+#include "level/base/Messages.h"
 #include "level/base/TextUtils.h"
 #include "level/formats/WriteGuards.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
+#include "level/model/ValueRanges.h"
 #include "windows/itemeditor/ItemEditCommon.h"
 #include "windows/itemeditor/ItemEditText.h"
 #include "windows/mapsettings/Toolbar.h"
@@ -173,6 +175,8 @@ bool TItemEdit::SetSurface(TJKSurface* f, int id, const std::string& text, bool 
   float single = 0;
   double d = 0;
   std::string name;
+  // Why a typed mode is out of the range the game draws.
+  std::string modeFault;
   bool ok = false;
   switch (id) {
   case 1:
@@ -186,6 +190,12 @@ bool TItemEdit::SetSurface(TJKSurface* f, int id, const std::string& text, bool 
   case 6:
   case 5:
     ok = ValInt(text, i);
+    if (ok)
+      modeFault = ModeFault(id == 4   ? TSurfaceMode::Geo
+                            : id == 6 ? TSurfaceMode::Tex
+                                      : TSurfaceMode::Light,
+                            i);
+    ok = ok && modeFault.empty();
     break;
   case 0:
   case 2:
@@ -201,6 +211,7 @@ bool TItemEdit::SetSurface(TJKSurface* f, int id, const std::string& text, bool 
   if (!apply) return ok;
   // A refused value notifies too.
   if (!ok) {
+    if (!modeFault.empty()) PanMessage(mkWarning, "Not a valid surface mode: " + modeFault);
     main_.SectorChanged(s);
     return false;
   }

@@ -1,5 +1,7 @@
 #include "windows/pickers/ModeTables.h"
 
+#include <iterator>
+
 namespace mox {
 
 namespace {
@@ -9,6 +11,11 @@ constexpr const char* kGeoItems[] = {"Not rendered",     "Draw vertices", "Draw 
 constexpr const char* kLightItems[] = {"Fully lit", "Not lit", "Diffuse",
                                        "Gouraud",   "Gouraud", "Gouraud"};
 constexpr const char* kTexItems[] = {"Affine", "Perspective", "Perspective", "Perspective"};
+
+// The picker offers every mode the surfaces may take, and no other.
+static_assert(std::size(kGeoItems) == LargestMode(TSurfaceMode::Geo) + 1);
+static_assert(std::size(kLightItems) == LargestMode(TSurfaceMode::Light) + 1);
+static_assert(std::size(kTexItems) == LargestMode(TSurfaceMode::Tex) + 1);
 
 const TModeTable kGeo{"GEO mode", kGeoItems};
 const TModeTable kLight{"Lighting mode", kLightItems};
@@ -29,7 +36,7 @@ const TModeTable& ModeTable(TSurfaceMode kind) {
 }
 
 int LimitMode(TSurfaceMode kind, int mode) {
-  const int last = static_cast<int>(ModeTable(kind).Items.size()) - 1;
+  const int last = LargestMode(kind);
   return mode > last ? last : mode;
 }
 

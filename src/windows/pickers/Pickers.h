@@ -4,6 +4,8 @@
 // The Qt dialogs implement it (TPickerDialogs) and are installed at start-up; until then, and
 // in tests that install a fake, every call answers "cancelled" with the value it was given.
 
+#include "level/model/ValueRanges.h"
+
 #include <cstdint>
 #include <string>
 
@@ -11,9 +13,6 @@ namespace mox {
 
 // The kinds of flag word the flag editor names bit by bit.
 enum class TFlagKind { Sector, Surface, Adjoin, Thing, Face, Light };
-
-// The surface modes the mode picker offers.
-enum class TSurfaceMode { Geo, Light, Tex };
 
 // The kinds of name the resource picker offers, one per entry point.
 enum class TResKind {

@@ -10,6 +10,7 @@
 #include "../../level/FileFixtures.h"
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -224,16 +225,84 @@ TEST_F(OLEItemsTest, SurfaceAdjoin) {
   EXPECT_EQ(sf, -1);
   EXPECT_EQ(wall->GetAdjoinSC(), -1);
   EXPECT_EQ(wall->GetAdjoinSF(), -1);
-  // Clearing changes only this side, flags included.
+  // Sector -1 unadjoins both sides as the editor's Unadjoin does: no one-sided adjoin is left
+  // for the JKL save to refuse, and both surfaces get the unadjoined flags.
+  ClearLog();
   portal->SetAdjoin(-1, 0);
   EXPECT_EQ(a->Adjoin, nullptr);
-  EXPECT_EQ(b->Adjoin, a);
+  EXPECT_EQ(b->Adjoin, nullptr);
   EXPECT_EQ(a->AdjoinFlags, 3);
+  for (const TJKSurface* f : {a, b})
+    EXPECT_EQ(f->SurfFlags * 100 + f->FaceFlags * 10 + f->Geo, 444);
+  EXPECT_EQ(log, (std::vector<std::string>{"P.SectorChanged", "Invalidate", "P.SectorChanged",
+                                           "Invalidate"}));
+  // Without an adjoin it does nothing.
+  portal->SetAdjoin(-1, -1);
+  EXPECT_EQ(a->Adjoin, nullptr);
+  // A positive pair links this side only.
   portal->SetAdjoin(1, 4);
   EXPECT_EQ(a->Adjoin, b);
+  EXPECT_EQ(b->Adjoin, nullptr);
   EXPECT_THROW(wall->SetAdjoin(1, 6), EListError);
   EXPECT_THROW(wall->SetAdjoin(2, 0), EListError);
+  EXPECT_THROW(wall->SetAdjoin(1, -1), EListError);
+  // Other negative sectors name none.
+  for (int sc : {-2, -5, INT_MIN}) {
+    try {
+      portal->SetAdjoin(sc, 0);
+      ADD_FAILURE() << sc;
+    } catch (const EMoxError& e) {
+      EXPECT_EQ(std::string(e.what()), "Not a valid adjoin: sector " + std::to_string(sc) +
+                                           " does not exist; -1 removes the adjoin");
+    }
+  }
+  EXPECT_EQ(a->Adjoin, b);
   EXPECT_EQ(Level->sectors[0]->surfaces[1]->Adjoin, nullptr);
+}
+
+// Numbered values outside what the game draws or the level holds are refused with a message
+// naming the field and its range, before anything changes.
+TEST_F(OLEItemsTest, ModesAndLayersOutOfRangeAreRefused) {
+  TOLELevel& lvl = Lvl();
+  auto f = Held(lvl.GetSurface(0, 1));
+  const TJKSurface* sf = Level->sectors[0]->surfaces[1];
+  const auto refused = [](const std::function<void()>& call, const std::string& message) {
+    try {
+      call();
+      ADD_FAILURE() << message;
+    } catch (const EMoxError& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+  };
+  f->SetGeoLightTex(5, 5, 3);
+  f->SetGeoLightTex(0, 0, 0);
+  refused([&] { f->SetGeoLightTex(99, -7, INT_MIN); },
+          "Not a valid surface mode: the geometry mode must be 0 to 5, not 99");
+  refused([&] { f->SetGeoLightTex(4, 6, 1); },
+          "Not a valid surface mode: the lighting mode must be 0 to 5, not 6");
+  refused([&] { f->SetGeoLightTex(4, 3, 4); },
+          "Not a valid surface mode: the texturing mode must be 0 to 3, not 4");
+  EXPECT_EQ(sf->Geo * 100 + sf->Light * 10 + sf->Tex, 0);
+
+  // The fixture's level has the layers 0 and 1.
+  auto sector = Held(lvl.GetSector(0));
+  auto thing = Held(lvl.GetThing(0));
+  auto light = Held(lvl.GetLight(0));
+  const int before[] = {Level->sectors[0]->Layer, Level->Things[0]->layer, Level->Lights[0]->Layer};
+  refused([&] { sector->Set_Layer(-5); },
+          "Not a valid layer: layer -5 does not exist: the layers are 0 to 1");
+  refused([&] { thing->Set_layer(9999); },
+          "Not a valid layer: layer 9999 does not exist: the layers are 0 to 1");
+  refused([&] { light->Set_Layer(2); },
+          "Not a valid layer: layer 2 does not exist: the layers are 0 to 1");
+  EXPECT_EQ(Level->sectors[0]->Layer, before[0]);
+  EXPECT_EQ(Level->Things[0]->layer, before[1]);
+  EXPECT_EQ(Level->Lights[0]->Layer, before[2]);
+  sector->Set_Layer(1);
+  thing->Set_layer(1);
+  light->Set_Layer(0);
+  EXPECT_EQ(Level->sectors[0]->Layer * 100 + Level->Things[0]->layer * 10 + Level->Lights[0]->Layer,
+            110);
 }
 
 TEST_F(OLEItemsTest, SurfaceCorners) {

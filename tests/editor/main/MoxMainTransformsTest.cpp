@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace mox {
 namespace {
 
@@ -136,6 +138,77 @@ TEST_F(MoxMainTransformsTest, ABadScaleFactorOpensNoRecord) {
   }
   ASSERT_EQ(RecordedMessages().boxes.size(), 3u);
   EXPECT_EQ(RecordedMessages().boxCaptions.back(), "Error");
+}
+
+// A transform whose result would not be finite is refused before anything changes: the level is
+// as it was, no undo record is left (Undo names the edit before), and an Error says what would
+// not be finite.
+TEST_F(MoxMainTransformsTest, TransformsWhoseResultWouldNotBeFiniteAreRefused) {
+  // The thing and the light sit far out, where one more step carries them beyond every number.
+  L().Things.GetItem(0)->X = 1.7e308;
+  L().Things.GetItem(0)->Y = 1.7e308;
+  L().Lights.GetItem(0)->Y = 1.7e308;
+  main->MapMode = mmSector;
+  main->CurSC = 0;
+  main->SCSel.AddSC(1);
+  main->TranslateSelection(0, 0, 1);
+  ASSERT_EQ(GetUndoName(), "Translate sectors");
+  const std::string start = test::DumpLevel(L());
+  struct Case {
+    const char* what;
+    int mode;
+    std::function<void()> edit;
+    const char* message;
+  } cases[] = {
+      {"scale", mmSector, [&] { main->ScaleSelection(false, 1e300); },
+       "Can't scale - the surface normals would not be finite"},
+      {"scale with textures", mmSector, [&] { main->ScaleSelection(true, 1e300); },
+       "Can't scale - the surface normals would not be finite"},
+      {"shrink with textures", mmSector, [&] { main->ScaleSelection(true, 1e-300); },
+       "Can't scale - the texture scales would not be finite"},
+      {"translate sectors", mmSector, [&] { main->TranslateSelection(1e308, 0, 0); },
+       "Can't move - the sector centres or radii would not be finite"},
+      {"translate surfaces", mmSurface, [&] { main->TranslateSelection(0, 1e300, 0); },
+       "Can't move - the sector centres or radii would not be finite"},
+      {"raise a vertex", mmVertex, [&] { main->RaiseLowerSelection(0); },
+       "Can't move - the texture coordinates would not be finite"},
+      {"raise a thing", mmThing, [&] { main->RaiseLowerSelection(0); },
+       "Can't move - the positions would not be finite"},
+      {"raise a light", mmLight, [&] { main->RaiseLowerSelection(0); },
+       "Can't move - the positions would not be finite"},
+      {"flip things", mmThing, [&] { main->FlipSelection(0); },
+       "Can't flip - the positions would not be finite"},
+  };
+  PerpStep = 1e308;
+  main->CurSF = 0;
+  main->CurVX = 0;
+  main->CurTH = 0;
+  main->CurLT = 0;
+  // The thing is flipped about another one far away on the other side.
+  TThing* far = L().Things.Add(L().NewThing());
+  far->X = -1.7e308;
+  far->num = 1;
+  main->THSel.AddTH(1);
+  const std::string withFar = test::DumpLevel(L());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    main->MapMode = c.mode;
+    ResetMessages();
+    const size_t records = UndoStack.size();
+    c.edit();
+    EXPECT_EQ(test::DumpLevel(L()), withFar);
+    EXPECT_EQ(UndoStack.size(), records);
+    EXPECT_EQ(GetUndoName(), "Translate sectors");
+    ASSERT_EQ(RecordedMessages().boxes.size(), 1u);
+    EXPECT_EQ(RecordedMessages().boxes[0], c.message);
+    EXPECT_EQ(RecordedMessages().boxCaptions[0], "Error");
+  }
+  EXPECT_NE(start, withFar);
+  // A move that stays finite goes on as before.
+  main->MapMode = mmLight;
+  PerpStep = 1;
+  main->RaiseLowerSelection(1);
+  EXPECT_EQ(GetUndoName(), "Translate light(s)");
 }
 
 TEST_F(MoxMainTransformsTest, FlipsTakeTheCurrentItemForTheCallOnly) {

@@ -145,6 +145,45 @@ TEST_F(ItemEditorWindowTest, AMaterialTypedIntoTheGridChangesTheSurfaceAndOneUnd
   EXPECT_EQ(form->SGFields->Cell(1, Row("+MATERIAL")), old);
 }
 
+TEST_F(ItemEditorWindowTest, AModeTheGameDoesNotDrawIsRefusedWithItsRange) {
+  window->Main().SetMapMode(mmSurface);
+  window->Main().SetCurSF(0, 2);
+  TJKSurface* f = Level->sectors.GetItem(0)->surfaces.GetItem(2);
+  const int geo = f->Geo, light = f->Light, tex = f->Tex;
+  const size_t records = UndoStack.size();
+  ResetMessages();
+
+  const struct {
+    const char* row;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"+GEO", "99", "the geometry mode must be 0 to 5, not 99"},
+      {"+LIGHT MODE", "-7", "the lighting mode must be 0 to 5, not -7"},
+      {"+TEX", "4", "the texturing mode must be 0 to 3, not 4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    const std::string shown = form->SGFields->Cell(1, Row(c.row));
+    TypeInto(c.row, c.text);
+    // The cell shows the value again, the surface keeps it, and no record was opened.
+    EXPECT_EQ(form->SGFields->Cell(1, Row(c.row)), shown);
+    ASSERT_FALSE(RecordedMessages().lines.empty());
+    EXPECT_EQ(RecordedMessages().lines.back(),
+              std::string("Warning: Not a valid surface mode: ") + c.message);
+  }
+  EXPECT_EQ(f->Geo, geo);
+  EXPECT_EQ(f->Light, light);
+  EXPECT_EQ(f->Tex, tex);
+  EXPECT_EQ(UndoStack.size(), records);
+
+  // The largest mode of each is taken.
+  TypeInto("+GEO", "5");
+  TypeInto("+TEX", "3");
+  EXPECT_EQ(f->Geo, 5);
+  EXPECT_EQ(f->Tex, 3);
+}
+
 TEST_F(ItemEditorWindowTest, CopyAsFrameAndPasteGoThroughTheClipboard) {
   window->Main().SetMapMode(mmThing);
   TThing* t = Level->Things.GetItem(0);

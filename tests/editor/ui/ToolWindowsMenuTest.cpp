@@ -185,6 +185,44 @@ TEST_F(ToolWindowsMenuTest, ToolWindowTransformsTheSelectionWithUndoRecords) {
   window->SetWindow(TMoxWindow::ToolWindow, nullptr);
 }
 
+TEST_F(ToolWindowsMenuTest, ToolWindowRefusesATransformWhoseResultWouldNotBeFinite) {
+  TToolForm tools(Main(), window.get());
+  window->SetWindow(TMoxWindow::ToolWindow, &tools);
+  PressInMap(Qt::Key_F9);
+  ASSERT_TRUE(tools.isVisible());
+  Main().SetMapMode(0);
+  Main().SetCurSC(0);
+  TJKSector* s = Sector0();
+  // An edit before, which Undo still names afterwards.
+  Type(tools.EBDX, "1");
+  tools.BNTranslate->click();
+  ASSERT_EQ(GetUndoName(), "Translate sectors");
+  const size_t records = UndoStack.size();
+  const TVector v0 = s->vertices[0]->AsVector();
+  const TTXVertex t0 = *s->surfaces[0]->TXVertices->GetItem(1);
+  Main().Changed = false;
+
+  // "1" and 300 zeros: finite and above 0, but the geometry would overflow.
+  const std::string factor = "1" + std::string(300, '0');
+  Type(tools.EBSfactor, factor.c_str());
+  ASSERT_EQ(tools.EBSfactor->text().toStdString(), factor);
+  tools.CBScaleTX->setChecked(false);
+  tools.BNScale->click();
+  ASSERT_FALSE(RecordedMessages().boxes.empty());
+  EXPECT_EQ(RecordedMessages().boxes.back(),
+            "Can't scale - the surface normals would not be finite");
+  EXPECT_EQ(s->vertices[0]->AsVector().x, v0.x);
+  EXPECT_EQ(s->surfaces[0]->TXVertices->GetItem(1)->u, t0.u);
+  EXPECT_EQ(s->surfaces[0]->TXVertices->GetItem(1)->v, t0.v);
+  EXPECT_EQ(UndoStack.size(), records);
+  EXPECT_EQ(GetUndoName(), "Translate sectors");
+  EXPECT_FALSE(Main().Changed);
+  // Undo takes back the edit before.
+  Undo();
+  EXPECT_EQ(s->vertices[0]->x, v0.x - 1);
+  window->SetWindow(TMoxWindow::ToolWindow, nullptr);
+}
+
 TEST_F(ToolWindowsMenuTest, ToolWindowMakesADoorAndStraightensEveryTexture) {
   TToolForm tools(Main(), window.get());
   window->SetWindow(TMoxWindow::ToolWindow, &tools);

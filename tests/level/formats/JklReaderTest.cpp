@@ -768,6 +768,30 @@ TEST_F(JklReaderTest, AMaterialWordThatIsNotANumberNamesNoMaterial) {
   EXPECT_EQ(s->surfaces.GetItem(1)->Material, "SAND.MAT");
 }
 
+TEST_F(JklReaderTest, ModesTheGameDoesNotDrawAreKeptWithAWarningNamingTheLine) {
+  // World surface 1 has geometry mode 99, lighting mode -7 and texturing mode 4.
+  const TReadResult result = Load(SmallLevel("World adjoins 0\n",
+                                             "0: 0 0x4 0x4 5 5 3 -1 0 3 0,0 1,0 2,0\n"
+                                             "1: 0 0x4 0x4 99 -7 4 -1 0 3 0,0 2,0 3,0\n",
+                                             2, "World sectors 1\nSECTOR 0\nSURFACES 0 2\n"));
+  EXPECT_EQ(ReaderWarnings(),
+            (std::vector<std::string>{
+                "Line 14: world surface 1: the geometry mode must be 0 to 5, not 99; the value "
+                "read is kept",
+                "Line 14: world surface 1: the lighting mode must be 0 to 5, not -7; the value "
+                "read is kept",
+                "Line 14: world surface 1: the texturing mode must be 0 to 3, not 4; the value "
+                "read is kept"}));
+  // Nothing of the file was lost.
+  EXPECT_TRUE(result.Complete);
+  const TJKSurface* f = Level->sectors.GetItem(0)->surfaces.GetItem(1);
+  EXPECT_EQ(f->Geo, 99);
+  EXPECT_EQ(f->Light, -7);
+  EXPECT_EQ(f->Tex, 4);
+  const TJKSurface* g = Level->sectors.GetItem(0)->surfaces.GetItem(0);
+  EXPECT_EQ(g->Geo * 100 + g->Light * 10 + g->Tex, 553);
+}
+
 TEST_F(JklReaderTest, AdjoinThatIsNotReturnedIsKeptWithAWarning) {
   // Surface 0 names surface 1, but surface 1 names surface 2: 1 and 2 are joined, and 0's
   // one-sided link stays for the consistency check to show.

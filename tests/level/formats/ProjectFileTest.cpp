@@ -7,10 +7,12 @@
 
 #include "FileFixtures.h"
 #include "FuzzSeeds.h"
+#include "MessageFixtures.h"
 #include "level/base/TextUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 using namespace mox;
@@ -525,6 +527,34 @@ TEST_F(ProjectFileTest, SurfacesTheGameCannotTakeAreDroppedAndTheReadingGoesOn) 
   EXPECT_EQ(lev.sectors[1]->surfaces[0]->Adjoin, nullptr);
   ASSERT_EQ(lev.Things.Count(), 1);
   EXPECT_EQ(lev.Things[0]->Sec, lev.sectors[1]);
+}
+
+TEST_F(ProjectFileTest, ModesTheGameDoesNotDrawAreKeptWithAWarningAndWrittenBack) {
+  const std::string text =
+      "MOX 0.85\r\nSEC: GEO\r\nSECS 1\r\n"
+      "- - 0 0 5 0 0 0 0 0\r\nVXS 3\r\n0 0 0\r\n1 0 0\r\n0 1 0\r\nSURFS 2\r\n"
+      "a.mat 4 4 5 5 3 0 3 -1 -1 7 1 1\r\n 0 0 0 0 1 0 0 0 2 0 0 0\r\n"
+      "b.mat 4 4 99 -7 -2147483648 0 3 -1 -1 7 1 1\r\n 0 0 0 0 1 0 0 0 2 0 0 0\r\n"
+      "END\r\n";
+  TJKLevel lev;
+  const TReadResult result = lev.LoadFromMox(Write(text));
+  EXPECT_TRUE(result.Complete);
+  EXPECT_EQ(moxtest::RecordedLines("Warning: "),
+            (std::vector<std::string>{
+                "Line 12: Sector 0 surface 1: the geometry mode must be 0 to 5, not 99; the "
+                "value read is kept",
+                "Line 12: Sector 0 surface 1: the lighting mode must be 0 to 5, not -7; the value "
+                "read is kept",
+                "Line 12: Sector 0 surface 1: the texturing mode must be 0 to 3, not "
+                "-2147483648; the value read is kept"}));
+  EXPECT_TRUE(RecordedMessages().boxes.empty());
+  ASSERT_EQ(lev.sectors[0]->surfaces.Count(), 2);
+  const TJKSurface* f = lev.sectors[0]->surfaces[1];
+  EXPECT_EQ(f->Geo, 99);
+  EXPECT_EQ(f->Light, -7);
+  EXPECT_EQ(f->Tex, INT32_MIN);
+  // Saved again, the file holds the values as they were read.
+  EXPECT_NE(Save(lev).find("b.mat 4 4 99 -7 -2147483648 "), std::string::npos);
 }
 
 TEST_F(ProjectFileTest, MissingFileRaisesAndSaveFailureLeavesTheTarget) {

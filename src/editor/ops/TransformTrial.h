@@ -1,0 +1,105 @@
+#pragma once
+// Whether a transform keeps the level writable: every vertex coordinate it moves, every normal and
+// texture coordinate it recalculates, every texture scale it divides, the centre and radius of
+// every sector it changes and every position of a thing, frame or light it moves must come out
+// finite, or the level could no longer be saved. A trial is planned by naming the items as the
+// operation takes them; Fault then makes the change on the level, recalculates as the operation
+// would, looks at every number it produced, and puts back each value it touched. The level is
+// left as it was: nothing is recorded for undo and no view is told.
+
+#include "editor/selection/Multisel.h"
+#include "level/geometry/VectorMath.h"
+
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace mox {
+
+class TJKLevel;
+class TJKSector;
+class TJKSurface;
+class TJKVertex;
+
+// Where a transform takes a point.
+using TPointMap = std::function<TVector(const TVector&)>;
+
+// The transforms of the editing operations: by an offset, about a centre by AxisRotation (axis 0
+// X, 1 Y, 2 Z, degrees), about a centre by a factor, and mirrored on an axis through a centre.
+TPointMap Translation(const TVector& d);
+TPointMap RotationAbout(const TVector& c, int axis, double degrees);
+TPointMap ScalingAbout(const TVector& c, double factor);
+TPointMap MirrorAbout(int axis, const TVector& c);
+
+class TTransformTrial {
+public:
+  explicit TTransformTrial(TPointMap map);
+
+  // The vertex moves (once, however often it is named).
+  void Vertex(TJKVertex* v);
+  // The corners of the surface move.
+  void Corners(const TJKSurface* surface);
+  // The vertices of the sector and of every surface adjoined to it move; the sector and its
+  // neighbours are recalculated.
+  void SectorAndPortals(TJKSector* sector);
+  // Every surface of the sector gets a new normal and texture coordinates (RecalcAll); with
+  // normalsOnly, a new normal alone (a reversed surface keeps its texture coordinates).
+  void Recalc(TJKSector* sector, bool normalsOnly = false);
+  // The surface's texture scales are divided by the factor (once per surface).
+  void DivideTextureScale(TJKSurface* surface, double factor);
+  // A thing's, frame's or light's position moves.
+  void Point(const TVector& p);
+
+  // What would not be finite ("positions", "vertex coordinates", "texture scales", "surface
+  // normals", "texture coordinates" or "sector centres or radii", which the JKL gives each sector),
+  // or empty when every number would be.
+  std::string Fault();
+
+private:
+  TPointMap map_;
+  std::vector<TJKVertex*> vertices_;
+  std::unordered_set<const TJKVertex*> vertexSet_;
+  std::vector<TJKSector*> recalc_;
+  std::unordered_set<const TJKSector*> recalcSet_;
+  std::unordered_set<const TJKSector*> normalsOnly_;
+  std::vector<std::pair<TJKSurface*, double>> scales_;
+  std::unordered_set<const TJKSurface*> scaleSet_;
+  std::vector<TVector> points_;
+};
+
+// Trials of the selection-wide operations of Transforms.h, named by the items they take there
+// (the current item, a negative position meaning none, and the multiselection).
+void PlanSectors(TTransformTrial& trial, const TJKLevel& level, const TSCMultiSel& sel, int cursc);
+void PlanSurfaces(TTransformTrial& trial, const TJKLevel& level, const TSFMultiSel& sel, int cursc,
+                  int cursf);
+void PlanEdges(TTransformTrial& trial, const TJKLevel& level, const TEDMultiSel& sel, int cursc,
+               int cursf, int cured);
+void PlanVertices(TTransformTrial& trial, const TJKLevel& level, const TVXMultiSel& sel, int cursc,
+                  int curvx);
+// Things, with their frame values when moveFrames.
+void PlanThings(TTransformTrial& trial, const TJKLevel& level, const TTHMultiSel& sel, int curth,
+                bool moveFrames);
+void PlanFrames(TTransformTrial& trial, const TJKLevel& level, const TFRMultiSel& sel, int curth,
+                int curfr);
+void PlanLights(TTransformTrial& trial, const TJKLevel& level, const TLTMultiSel& sel, int curlt);
+// Scaling sectors: as PlanSectors, with every surface's and portal's texture scales divided when
+// scaleTextures.
+void PlanScaleSectors(TTransformTrial& trial, const TJKLevel& level, const TSCMultiSel& sel,
+                      int cursc, bool scaleTextures, double factor);
+// Mirroring: the vertices of the selected sectors, whose surfaces get new normals.
+void PlanFlipSectors(TTransformTrial& trial, const TJKLevel& level, const TSCMultiSel& sel);
+void PlanFlipThings(TTransformTrial& trial, const TJKLevel& level, const TTHMultiSel& sel);
+
+// The trials of RotateSectors and ScaleSectors with their arguments (the centre is the current
+// sector's), reported as TrialKeepsFinite reports them.
+bool RotateKeepsFinite(const TJKLevel& level, const TSCMultiSel& sel, int cursc, int axis,
+                       double degrees);
+bool ScaleKeepsFinite(const TJKLevel& level, const TSCMultiSel& sel, int cursc, bool scaleTextures,
+                      double factor);
+
+// Fault of the trial, reported: false after the Error "Can't <verb> - the <fault> would not be
+// finite"; true when every number would be finite.
+bool TrialKeepsFinite(TTransformTrial& trial, const char* verb);
+
+} // namespace mox
