@@ -39,7 +39,8 @@ inline const std::string& TempFolder(const char* target) {
 
 inline void WriteFile(const std::string& path, std::string_view bytes) {
   if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    // An empty view may have no data pointer, which fwrite must not get.
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   }
 }
