@@ -4,27 +4,43 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <unistd.h>
+#include <system_error>
+#include <stdlib.h>
 
 namespace moxfuzz {
 
-// A folder of this process below the system's temporary folder, made on first use.
+// A fresh folder of this process below the system's temporary folder ($TMPDIR, else /tmp),
+// made on first use and removed with everything in it when the process ends. Every file a target
+// writes lies in it. The first call names it after the target.
 inline const std::string& TempFolder(const char* target) {
-  static const std::string dir = [target] {
-    const auto p = std::filesystem::temp_directory_path() /
-                   (std::string(target) + "_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    return p.string() + "/";
-  }();
-  return dir;
+  struct TFolder {
+    std::string path;
+    explicit TFolder(const char* name) {
+      std::string tmpl =
+          (std::filesystem::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
+      if (!::mkdtemp(tmpl.data())) {
+        std::perror("Cannot make the fuzz target's temporary folder");
+        std::abort();
+      }
+      path = tmpl + "/";
+    }
+    ~TFolder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const TFolder folder(target);
+  return folder.path;
 }
 
 inline void WriteFile(const std::string& path, std::string_view bytes) {
   if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    // An empty view may have no data pointer, which fwrite must not get.
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   }
 }

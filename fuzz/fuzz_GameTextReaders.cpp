@@ -1,28 +1,21 @@
 // Feeds arbitrary bytes to every game-text reader and to the level resource collector.
+#include "FuzzFiles.h"
 #include "level/formats/GameTextReaders.h"
 #include "level/base/Messages.h"
 #include "level/resources/ResourceSearch.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <exception>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace mox;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The input lies directly in the project folder, where the resource search looks first.
-  static const std::string dir = "/tmp/fuzz_gtr_" + std::to_string(getpid()) + "/";
+  static const std::string dir = moxfuzz::TempFolder("fuzz_gtr");
   static const std::string name = "input.txt";
-  static const bool made = (mkdir(dir.c_str(), 0700), true);
-  (void)made;
-  if (FILE* f = std::fopen((dir + name).c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  }
+  moxfuzz::WriteFile(dir + name, moxfuzz::Bytes(data, size));
   SetProjectDir(dir);
   try {
     TCOGFile cog;

@@ -1,23 +1,19 @@
 // Feeds arbitrary bytes to the GOB and GOB 2.0 directory readers, then opens and reads every
 // entry they accept.
+#include "FuzzFiles.h"
 #include "level/files/ContainerFile.h"
 #include "level/base/Exceptions.h"
 #include "level/files/GobContainer.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-// The scratch container file, removed when the fuzzer ends.
+// The scratch container file.
 const std::string& FuzzPath() {
-  static const std::string path = "/tmp/mox_fuzz_gob_" + std::to_string(::getpid()) + ".gob";
-  static const int cleanup = std::atexit([] { std::remove(path.c_str()); });
-  (void)cleanup;
+  static const std::string path = moxfuzz::TempFolder("fuzz_gob") + "in.gob";
   return path;
 }
 
@@ -45,12 +41,7 @@ template <class D> void Exercise() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (FILE* out = std::fopen(FuzzPath().c_str(), "wb")) {
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
-  } else {
-    return 0;
-  }
+  moxfuzz::WriteFile(FuzzPath(), moxfuzz::Bytes(data, size));
   Exercise<mox::TGOB2Directory>();
   Exercise<mox::TGOBDirectory>();
   return 0;

@@ -6,6 +6,8 @@
 // JK and MOTS levels is written there; then fuzz with `./fuzz_JklReader corpus`.
 
 #include "../tests/level/JklGeneratedLevel.h"
+#include "FuzzFiles.h"
+#include "level/base/Exceptions.h"
 #include "level/resources/GameMode.h"
 #include "level/model/Level.h"
 #include "level/base/Messages.h"
@@ -14,12 +16,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 using namespace mox;
 
@@ -49,13 +49,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/fuzz_jkl_" + std::to_string(getpid()) + ".jkl";
-  static const std::string out = "/tmp/fuzz_jkl_" + std::to_string(getpid()) + "_out.jkl";
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+  static const std::string dir = moxfuzz::TempFolder("fuzz_jkl");
+  static const std::string path = dir + "in.jkl";
+  static const std::string out = dir + "out.jkl";
+  moxfuzz::WriteFile(path, moxfuzz::Bytes(data, size));
+  try {
+    Level->LoadFromJKL(path);
+  } catch (const EMoxError&) {
+    // The reader refused the file; what it read before stays in the level and is saved.
   }
-  Level->LoadFromJKL(path);
   try {
     Level->SaveToJKL(out);
   } catch (const std::exception&) {

@@ -1,30 +1,31 @@
 // Feeds arbitrary bytes to the 3DO reader for the import's and the cache's geosets and asks
 // the model for its box and radius. Seeds: the models the 3DO tests write when MOX_FUZZ_SEEDS
 // names a folder.
+#include "FuzzFiles.h"
 #include "level/base/Messages.h"
 #include "level/formats/Model3DO.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <exception>
 #include <string>
-#include <unistd.h>
 
 using namespace mox;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/fuzz_3do_" + std::to_string(getpid()) + ".3do";
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  }
+  static const std::string path = moxfuzz::TempFolder("fuzz_3do") + "in.3do";
+  moxfuzz::WriteFile(path, moxfuzz::Bytes(data, size));
   for (int wanted : {0, 3}) {
-    auto m = T3DO::CreateFromFile(path, wanted);
-    (void)m->GetBBox();
-    (void)m->FindRadius();
-    for (int i = 0; i < m->Meshes.Count(); ++i)
-      for (int j = 0; j < m->Meshes[i]->faces.Count(); ++j)
-        (void)m->GetMat(m->Meshes[i]->faces[j]->Mat);
+    try {
+      auto m = T3DO::CreateFromFile(path, wanted);
+      (void)m->GetBBox();
+      (void)m->FindRadius();
+      for (int i = 0; i < m->Meshes.Count(); ++i)
+        for (int j = 0; j < m->Meshes[i]->faces.Count(); ++j)
+          (void)m->GetMat(m->Meshes[i]->faces[j]->Mat);
+    } catch (const std::exception&) {
+      // A damaged model is refused with a message.
+    }
   }
   ResetMessages();
   return 0;

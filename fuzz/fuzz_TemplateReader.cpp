@@ -1,21 +1,17 @@
 // Feeds arbitrary bytes to the template file reader as a file, then exercises the library.
+#include "FuzzFiles.h"
 #include "level/base/Messages.h"
 #include "level/model/Templates.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 using namespace mox;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/fuzz_tpl_" + std::to_string(getpid()) + ".tpl";
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  }
+  static const std::string path = moxfuzz::TempFolder("fuzz_tpl") + "in.tpl";
+  moxfuzz::WriteFile(path, moxfuzz::Bytes(data, size));
   TTemplates lib;
   lib.LoadFromFile(path);
   for (int i = 0; i < lib.Count(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 // Test support: when MOX_FUZZ_SEEDS names a folder, tests copy the files they write there, as
-// the seed corpus of the fuzz targets.
+// the seed corpus of the fuzz targets, each with a damaged copy: the file cut in the middle
+// (the name with ".cut" appended).
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,8 @@ inline void KeepFuzzSeed(const std::string& name, const std::string& bytes) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   std::ofstream(std::filesystem::path(dir) / name, std::ios::binary) << bytes;
+  std::ofstream(std::filesystem::path(dir) / (name + ".cut"), std::ios::binary)
+      << bytes.substr(0, bytes.size() / 2);
 }
 
 } // namespace moxtest

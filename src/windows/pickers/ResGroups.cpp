@@ -7,7 +7,6 @@
 #include "level/base/WildcardMask.h"
 #include "level/files/ContainerCache.h"
 #include "level/files/ContainerListing.h"
-#include "level/files/TextFile.h"
 #include "level/resources/ResourceSearch.h"
 
 #include <algorithm>
@@ -25,43 +24,7 @@ std::shared_ptr<TNameList> NamesOf(const TStringList& list) {
   return names;
 }
 
-// The rest of the line from the blank that follows the word ending before the 1-based position
-// end; empty when the line ends there.
-std::string RestFrom(const std::string& line, int end) {
-  const auto at = static_cast<size_t>(end - 1);
-  return at < line.size() ? line.substr(at) : std::string();
-}
-
 } // namespace
-
-// ---- list files ----
-
-void TResLists::Load(const std::string& path) {
-  TLECTextFile file(OpenFileByName(path));
-  std::shared_ptr<TNameList> open;
-  while (!file.Eof()) {
-    const std::string line = file.Readln();
-    if (!line.empty() && line[0] == '[') {
-      const size_t close = line.find(']');
-      // Without "]" the line is taken to end with it.
-      const std::string name = close != std::string::npos
-                                   ? line.substr(1, close - 1)
-                                   : (line.size() > 2 ? line.substr(1, line.size() - 2) : "");
-      open = std::make_shared<TNameList>();
-      lists_.emplace_back(name, open);
-      continue;
-    }
-    const std::string_view item = TrimBlanks(line);
-    if (open && !item.empty()) open->emplace_back(item);
-  }
-  file.FClose();
-}
-
-TNameListPtr TResLists::Find(std::string_view name) const {
-  for (const auto& [n, list] : lists_)
-    if (SameText(n, name)) return list;
-  return nullptr;
-}
 
 // ---- the tree ----
 
@@ -158,34 +121,18 @@ void TResGroups::LoadResTree(const std::string& scriptName) {
     return;
   }
 
+  std::vector<TResTreeEntry> entries;
   try {
-    TLECTextFile file(OpenFileByName(path));
-    TResGroup* current = nullptr;
-    std::vector<TResGroup*> remembered;
-    while (!file.Eof()) {
-      const std::string line = file.Readln();
-      std::string word;
-      const int afterWord = GetWordFrom(line, 1, word);
-      if (word.empty()) continue;
-      if (word == "LIST") {
-        std::string name;
-        const int afterName = GetWordFrom(line, afterWord, name);
-        if (TNameListPtr list = lists.Find(name))
-          Add(current, RestFrom(line, afterName), std::move(list));
-        else
-          PanMessageFmt(mkInfo, "Cannot find list %s in %s", name, listPath);
-      } else if (word == "SUB") {
-        remembered.push_back(current);
-        current = Add(current, RestFrom(line, afterWord), nullptr);
-      } else if (word == "SUBEND") {
-        current = remembered.empty() ? nullptr : remembered.back();
-        if (!remembered.empty()) remembered.pop_back();
-      }
-    }
-    file.FClose();
+    ReadResTreeScript(path, lists, listPath, entries);
   } catch (const std::exception& e) {
     PanMessage(mkError, e.what());
   }
+  // The groups read before an error stay.
+  std::vector<TResGroup*> made;
+  made.reserve(entries.size());
+  for (TResTreeEntry& e : entries)
+    made.push_back(Add(e.Parent < 0 ? nullptr : made[static_cast<size_t>(e.Parent)],
+                       std::move(e.Caption), std::move(e.Names)));
 }
 
 // ---- masks ----

@@ -4,40 +4,20 @@
 // subfolders, other disk folders, and the tree scripts (".jlh") with their list files (".jll");
 // and the mask rule that filters a group's names for the list.
 
+#include "level/formats/ResTreeScript.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace mox {
-
-using TNameList = std::vector<std::string>;
-// A group's names. Several groups may share one list (a list of a list file named by several
-// LIST lines); the list lives as long as the last group that shows it.
-using TNameListPtr = std::shared_ptr<const TNameList>;
 
 struct TResGroup {
   std::string Caption;
   TNameListPtr Names; // none: the group lists nothing
   TResGroup* Parent = nullptr;
   std::vector<std::unique_ptr<TResGroup>> Children;
-};
-
-// The named lists of a list file, in file order; names are found without regard to case.
-class TResLists {
-public:
-  // Reads a list file: '#' starts a comment; a line starting with "[" opens the list named by
-  // the text up to the first "]" (with no "]", everything after "[" but the line's last
-  // character); other lines that are not blank add their trimmed text to the open list; lines
-  // before the first "[" are ignored. Raises when the file cannot be read.
-  void Load(const std::string& path);
-  // The first list of that name, or none.
-  TNameListPtr Find(std::string_view name) const;
-  int Count() const { return static_cast<int>(lists_.size()); }
-
-private:
-  std::vector<std::pair<std::string, std::shared_ptr<TNameList>>> lists_;
 };
 
 class TResGroups {

@@ -2,6 +2,7 @@
 // pooling, adjoins, sectors, templates and the save's safety.
 
 #include "FileFixtures.h"
+#include "FuzzSeeds.h"
 #include "JklLevelFixture.h"
 #include "JklTestFiles.h"
 #include "level/base/Exceptions.h"
@@ -382,6 +383,7 @@ void ReplaceOnce(std::string& text, const std::string& what, const std::string& 
 TEST_F(JklWriterTest, SmallLevelMatchesTheGoldenText) {
   BuildSmallLevel();
   const std::string text = Save();
+  moxtest::KeepFuzzSeed("jkl_small.jkl", text);
   EXPECT_EQ(text, ExpectedFile(std::string(kGoldenHead) + kGoldenSurfaces + kGoldenTail));
   CrLfLines(text);
   // The notice block is written as one line of 1,154 characters, rows joined by CR LF.
@@ -396,7 +398,9 @@ TEST_F(JklWriterTest, MotsLevelWritesColouredLightsTheThingColumnAndArchLighting
   ReplaceOnce(expected, "0 90 0 1 thingflags=", "0 90 0 1 -1 thingflags=");
   ReplaceOnce(expected, "Section: Lights\n",
               "Section: ARCHLIGHTING\nNum ArchObjects 0\nend\n\nSection: Lights\n");
-  EXPECT_EQ(Save(), ExpectedFile(expected));
+  const std::string text = Save();
+  moxtest::KeepFuzzSeed("jkl_mots.jkl", text);
+  EXPECT_EQ(text, ExpectedFile(expected));
 }
 
 TEST_F(JklWriterTest, SavingTwiceGivesTheSameFileAndKeepsTheModelsFlagsAndNumbers) {

@@ -1,5 +1,6 @@
 #include "level/model/Templates.h"
 #include "FileFixtures.h"
+#include "FuzzSeeds.h"
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
 
@@ -60,6 +61,7 @@ protected:
 
 TEST_F(TemplatesTest, LoadsLinesCommentsDescriptionsAndBoxes) {
   TTemplates lib;
+  moxtest::KeepFuzzSeed("tpl_master.tpl", kTemplates);
   ASSERT_TRUE(lib.LoadFromFile(dir.Write("master.tpl", kTemplates)));
   ASSERT_EQ(lib.Count(), 6);
 
