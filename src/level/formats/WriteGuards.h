@@ -23,6 +23,11 @@ std::string WordFault(std::string_view text);
 // character".
 std::string LineFault(std::string_view text);
 
+// Why a text cannot stand between the double quotes of a line of a file (the names and texts of
+// the episode and COG string files, which no escape can hold), or empty when it can: "holds a
+// double quote" or "holds a line break".
+std::string QuotedFault(std::string_view text);
+
 // Why a value of that value type cannot take the text as it would be written, or empty when it
 // can: the text must be one word, and a number (of a float, or in a frame) finite.
 std::string ValueTextFault(uint8_t vtype, std::string_view text);
