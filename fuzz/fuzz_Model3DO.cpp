@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -19,7 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(f);
   }
   for (int wanted : {0, 3}) {
-    auto m = T3DO::CreateFromFile(path, wanted);
+    std::unique_ptr<T3DO> m;
+    try {
+      m = T3DO::CreateFromFile(path, wanted);
+    } catch (const E3DODamaged&) {
+      continue; // a file cut short or without a face gives no model
+    }
     (void)m->GetBBox();
     (void)m->FindRadius();
     for (int i = 0; i < m->Meshes.Count(); ++i)
