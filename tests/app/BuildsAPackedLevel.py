@@ -203,7 +203,7 @@ def texel(kind, x, y):
 
 def mat_bytes(kind, size=256):
     """A texture material of one picture, one mipmap."""
-    header = b"MAT " + struct.pack("<iiii", 0x32, 2, 1, 1) + bytes(76 - 20)
+    header = b"MAT " + struct.pack("<iiiiii", 0x32, 2, 1, 1, 0, 8) + bytes(76 - 28)
     record = struct.pack("<ii", 8, 0) + bytes(32)
     texture = struct.pack("<iiiiii", size, size, 0, 0, 0, 1)
     pixels = bytes(texel(kind, x, y) for y in range(size) for x in range(size))

@@ -9,7 +9,8 @@
 
 namespace moxtest {
 
-// A texture MAT as the game's are: the 76-byte header (type 2, `records` records), the records
+// A texture MAT as the game's are: the 76-byte header (type 2, `records` records, 8 bits per
+// pixel at offset 24), the records
 // of 40 bytes, the first texture header (width, height, then the mipmap count at offset 20) and
 // the pictures of `mips` mipmap levels, each half the size of the one before; pixel (x, y) of
 // level 0 is pixel(x, y), the smaller levels are filled with 0xEE.
@@ -19,6 +20,8 @@ std::string MakeMipMat(int width, int height, int mips, F pixel, int records = 1
   PutU32(s, 0x32);
   PutU32(s, 2);
   PutU32(s, static_cast<uint32_t>(records));
+  s.resize(24, '\0');
+  PutU32(s, 8);
   s.resize(76, '\0');
   s.append(static_cast<size_t>(40 * records), '\0');
   PutU32(s, static_cast<uint32_t>(width));
@@ -40,12 +43,15 @@ inline std::string MakeTextureMat(int width, int height, int records = 1, char p
       width, height, 1, [pixel](int, int) { return pixel; }, records);
 }
 
-// A colour MAT: type 0 with one 24-byte colour record holding the colour index.
+// A colour MAT: type 0, 8 bits per pixel, with one 24-byte colour record holding the colour
+// index.
 inline std::string MakeColourMat(int colour) {
   std::string s = "MAT ";
   PutU32(s, 0x32);
   PutU32(s, 0);
   PutU32(s, 1);
+  s.resize(24, '\0');
+  PutU32(s, 8);
   s.resize(76, '\0');
   PutU32(s, 0);
   PutU32(s, static_cast<uint32_t>(colour));

@@ -11,6 +11,7 @@
 #include "level/base/Messages.h"
 #include "level/base/Progress.h"
 #include "level/base/StringList.h"
+#include "level/formats/Model3DO.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 #include "level/model/Templates.h"
@@ -212,9 +213,10 @@ void TMoxMain::LoadThingModel(TThing* thing, bool force) {
       } catch (const std::exception& e) {
         failed = true;
         FailedModels.push_back(key);
-        // The resource search has already warned about a file it cannot find.
+        // The resource search has already warned about a file it cannot find, and the reader
+        // about a damaged one.
         const std::string text = e.what();
-        if (text.rfind("Can't find file anywhere", 0) != 0)
+        if (text.rfind("Can't find file anywhere", 0) != 0 && !dynamic_cast<const E3DODamaged*>(&e))
           PanMessage(mkWarning, "Can't load 3DO " + name + ": " + text);
       }
     }

@@ -8,6 +8,7 @@
 #include "level/files/Files.h"
 #include "level/files/TextFile.h"
 #include "level/files/TextWriter.h"
+#include "level/formats/WriteGuards.h"
 
 #include <algorithm>
 #include <exception>
@@ -112,6 +113,20 @@ bool TCOGStrings::SaveToFile(const std::string& path) const {
   if (entries_.empty()) {
     std::filesystem::remove(ResolveDiskPath(path), ec);
     return true;
+  }
+  // Keys and texts stand between double quotes, which no escape can hold: the file would read
+  // back otherwise.
+  for (const auto& [key, text] : entries_) {
+    std::string fault = QuotedFault(key);
+    std::string what = "the key " + key;
+    if (fault.empty()) {
+      fault = QuotedFault(text);
+      what = "the text of " + key;
+    }
+    if (!fault.empty()) {
+      PanMessage(mkError, "Couln't create " + path + ": " + what + " " + fault);
+      return false;
+    }
   }
   try {
     const std::string folder = ExtractFilePath(path);

@@ -42,7 +42,9 @@ public:
   std::string FileText() const;
   // Writes the string file (its folders created as needed) through a temporary file renamed
   // over path; an empty table deletes the file instead. A failure logs the Error
-  // "Couln't create " + path, leaves the old file as it was and returns false.
+  // "Couln't create " + path, leaves the old file as it was and returns false; so does a key
+  // or text with a double quote or a line break (QuotedFault), which the file cannot hold, the
+  // Error then naming it.
   bool SaveToFile(const std::string& path) const;
 
 private:

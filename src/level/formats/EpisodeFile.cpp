@@ -1,11 +1,13 @@
 #include "level/formats/EpisodeFile.h"
 
+#include "level/base/Exceptions.h"
 #include "level/base/StringList.h"
 #include "level/base/TextUtils.h"
 #include "level/files/ContainerCache.h"
 #include "level/files/Files.h"
 #include "level/files/TextFile.h"
 #include "level/files/TextWriter.h"
+#include "level/formats/WriteGuards.h"
 #include "level/resources/ResourceSearch.h"
 
 #include <array>
@@ -132,6 +134,9 @@ std::string EpisodeText(const TEpisode& episode) {
 }
 
 void SaveEpisode(const std::string& path, const TEpisode& episode) {
+  // The name stands between double quotes, which no escape can hold.
+  if (const std::string fault = QuotedFault(episode.Name); !fault.empty())
+    throw EMoxError("The episode name " + fault + ": " + path + " was not written");
   WriteTextFile(path, EpisodeText(episode));
 }
 

@@ -48,7 +48,8 @@ bool LoadEpisode(const std::string& path, TEpisode& episode);
 // The text of an episode file, every line ended by CR LF.
 std::string EpisodeText(const TEpisode& episode);
 // Writes the episode file through a temporary file renamed over path; raises EInOutError when
-// it cannot be written (the old file is then left as it was).
+// it cannot be written (the old file is then left as it was), and EMoxError, writing nothing,
+// when the name holds a double quote or a line break (QuotedFault).
 void SaveEpisode(const std::string& path, const TEpisode& episode);
 
 // The text of the default "episode.jk" with jklName on its level line, every line ended by

@@ -1,6 +1,7 @@
 #include "level/formats/MatImage.h"
 
 #include "level/base/Exceptions.h"
+#include "level/base/TextUtils.h"
 #include "level/files/Files.h"
 #include "level/resources/ResourceSearch.h"
 
@@ -15,6 +16,8 @@ constexpr int32_t kColourRecord = 24;
 constexpr int32_t kTextureRecord = 40;
 constexpr int32_t kTextureHeader = 24;
 constexpr int kSolidSize = 64;
+constexpr int32_t kBitsPerPixelAt = 24;
+constexpr int32_t kBitsPerPixel = 8;
 
 int32_t GetI32(const uint8_t* p) {
   return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
@@ -30,9 +33,11 @@ void ReadExactly(TFile& f, uint8_t* buffer, int32_t count) {
   if (f.Fread(buffer, count) != count) Damaged();
 }
 
-uint16_t Dimension(int32_t v) {
-  if (v < 0 || v > 65535) Damaged();
-  return static_cast<uint16_t>(v);
+// A picture of 1 to 65535 pixels each way; any other size is refused with the size it gives.
+void CheckPictureSize(int32_t width, int32_t height) {
+  const auto bad = [](int32_t v) { return v <= 0 || v > 65535; };
+  if (bad(width) || bad(height))
+    throw EMoxError(Format("Damaged MAT file: its picture is %d x %d pixels", width, height));
 }
 
 } // namespace
@@ -43,6 +48,13 @@ TMAT::TMAT(std::unique_ptr<TFile> file) : f(std::move(file)) {
   if (f->Fread(header, kHeaderSize) < 4 || std::memcmp(header, "MAT ", 4) != 0)
     throw EMoxError("Not a MAT file");
   if (f->Fpos() != kHeaderSize) Damaged();
+  // Only pictures of one palette index per pixel are decoded; any other depth (the 16-bit
+  // materials of the expansion) would come out as noise.
+  const int32_t bits = GetI32(header + kBitsPerPixelAt);
+  if (bits != kBitsPerPixel)
+    throw EMoxError(Format("Unsupported MAT file: %d bits per pixel (only 8-bit materials can be "
+                           "read)",
+                           bits));
   const int32_t type = GetI32(header + 8);
   const int32_t records = GetI32(header + 12);
   if (type == 0) {
@@ -60,8 +72,9 @@ TMAT::TMAT(std::unique_ptr<TFile> file) : f(std::move(file)) {
   f->Fseek(kHeaderSize + kTextureRecord * records);
   uint8_t texture[kTextureHeader];
   ReadExactly(*f, texture, kTextureHeader);
-  Info.Width = Dimension(GetI32(texture));
-  Info.Height = Dimension(GetI32(texture + 4));
+  CheckPictureSize(GetI32(texture), GetI32(texture + 4));
+  Info.Width = static_cast<uint16_t>(GetI32(texture));
+  Info.Height = static_cast<uint16_t>(GetI32(texture + 4));
   pixelPos_ = kHeaderSize + kTextureRecord * records + kTextureHeader;
   // The first picture must lie in the file, so its size never drives a read or an allocation
   // past what is there.

@@ -14,17 +14,19 @@ namespace mox {
 class TFile;
 
 // MAT file, little-endian int32 values: the magic "MAT " at 0, the type at 8 (0 a colour
-// material, any other a texture material), the record count n at 12; the records from 76, 24
-// bytes each in a colour material (the colour index at record offset 4), 40 bytes each in a
-// texture material, whose first texture header follows at 76 + 40 x n (width at 0, height at 4,
-// 24 bytes) with the first picture's width x height pixels right after it, top line first.
+// material, any other a texture material), the record count n at 12, the bits per pixel at 24
+// (8, the only depth decoded); the records from 76, 24 bytes each in a colour material (the
+// colour index at record offset 4), 40 bytes each in a texture material, whose first texture
+// header follows at 76 + 40 x n (width at 0, height at 4, 24 bytes) with the first picture's
+// width x height pixels right after it, top line first.
 class TMAT : public TImageSource {
 public:
   // Takes the file, owned from now on, and reads the header from its start. Raises EMoxError
-  // "Not a MAT file" for another magic, and "Damaged MAT file" when the header is cut short, the
-  // record count is negative, a size lies outside 0 to 65535 or the first picture does not fit
-  // in the file; nothing is allocated for a refused file. A texture material leaves the file at
-  // its first pixel.
+  // "Not a MAT file" for another magic, "Unsupported MAT file: <n> bits per pixel ..." for a
+  // depth other than 8, "Damaged MAT file: its picture is <w> x <h> pixels" for a size outside
+  // 1 to 65535, and "Damaged MAT file" when the header is cut short, the record count is
+  // negative or the first picture does not fit in the file; nothing is allocated for a refused
+  // file. A texture material leaves the file at its first pixel.
   explicit TMAT(std::unique_ptr<TFile> file);
   // Closes the file.
   ~TMAT() override;

@@ -128,9 +128,20 @@ public:
 
   void ApplyHierarchy();
 
+  // Whether the file ended where the model still owed lines of a count it gave.
+  bool Cut() const { return cut_; }
+  // Whether the file has no more lines.
+  bool AtEnd() const { return r_.Eof(); }
+
 private:
   const std::string& Line() { return r_.ReadLine(); }
-  bool Stopped() const { return r_.SectionEnded; }
+  // The stop flag, for the lines of a count (or what must follow it): the end of the file
+  // there marks the file as cut short.
+  bool Stopped() {
+    if (!r_.SectionEnded) return false;
+    if (r_.Line.empty()) cut_ = true;
+    return true;
+  }
 
   // Reads lines until one whose first word is `word`; false at the stop flag.
   bool SeekWord(const char* word) {
@@ -158,6 +169,7 @@ private:
   T3DO& model_;
   int wanted_;
   std::vector<THNode> nodes_;
+  bool cut_ = false;
 };
 
 void T3DOReader::ReadMaterials() {
@@ -417,15 +429,41 @@ void T3DOReader::ApplyHierarchy() {
 
 } // namespace
 
+namespace {
+
+bool HasFace(const T3DO& model) {
+  for (const T3DOMesh* m : model.Meshes)
+    if (m->faces.Count() > 0) return true;
+  return false;
+}
+
+} // namespace
+
 std::unique_ptr<T3DO> T3DO::CreateFromFile(const std::string& name, int wanted) {
   const bool hasFolder = !ExtractFilePath(name).empty() || IsInContainer(name);
   TTextFile f(hasFolder ? OpenFileByName(name) : OpenGameFile(name));
   auto model = std::make_unique<T3DO>();
   T3DOReader reader(f, *model, wanted);
+  bool damaged = false;
   try {
     reader.Read();
   } catch (const std::exception& e) {
-    PanMessage(mkWarning, e.what());
+    // A line that cannot be read at the very end of the file is a file cut short.
+    if (reader.AtEnd())
+      damaged = true;
+    else
+      PanMessage(mkWarning, e.what());
+  }
+  if (damaged || reader.Cut() || !HasFace(*model)) {
+    // The half model goes with the file: no caller (nor the model cache) ever holds it.
+    model.reset();
+    try {
+      f.FClose();
+    } catch (const std::exception&) {
+    }
+    const std::string text = std::string(k3DODamaged) + ": " + name;
+    PanMessage(mkWarning, text);
+    throw E3DODamaged(text);
   }
   reader.ApplyHierarchy();
   try {

@@ -3,6 +3,7 @@
 // wanted geometry set and the node hierarchy already applied, so every vertex is in model space,
 // and written back as 3DO text files (Model3DOWriter.cpp).
 
+#include "level/base/Exceptions.h"
 #include "level/base/OwnedList.h"
 #include "level/base/StringList.h"
 #include "level/geometry/Box.h"
@@ -27,6 +28,14 @@ public:
 
 inline constexpr const char* k3DOFaceIndexError = "3DO Face Index is out of bounds: %d";
 inline constexpr const char* k3DOMeshIndexError = "3DO Mesh Index is out of bounds: %d";
+// The start of the message of a model file that ends inside one of its counts or holds no face.
+inline constexpr const char* k3DODamaged = "Damaged 3DO file";
+
+// A model file that cannot give a whole model: "Damaged 3DO file: " and the name.
+class E3DODamaged : public EMoxError {
+public:
+  using EMoxError::EMoxError;
+};
 
 // The faces of a mesh (owned) and, as the list's VXList, the mesh's vertices (owned too).
 class T3DOFaces : public TPolygons {
@@ -75,9 +84,13 @@ public:
 
   // Reads a 3DO text file: a name with a folder part (or a container path) is opened as it is,
   // a bare file name is searched as a game resource. A file that cannot be opened raises the
-  // opener's exception. An error while reading, and every damaged hierarchy link (which is then
-  // ignored), is reported as a Warning; the model keeps what was read. Only geoset
-  // min(wanted, GEOSETS − 1) is read. Safe to call from several threads at once.
+  // opener's exception. A file that ends inside one of its counts (fewer materials, meshes,
+  // vertices, texture vertices, faces or nodes than it gives, or a last line cut short) or whose
+  // geoset holds no face is damaged: the Warning "Damaged 3DO file: " + name, and E3DODamaged
+  // with the same text, so no half model is ever kept. Any other error while reading, and every
+  // damaged hierarchy link (which is then ignored), is reported as a Warning; the model keeps
+  // what was read. Only geoset min(wanted, GEOSETS − 1) is read. Safe to call from several
+  // threads at once.
   static std::unique_ptr<T3DO> CreateFromFile(const std::string& name, int wanted);
 
   // Writes the model as a 3DO 2.1 text file (CR LF lines) through a temporary file renamed over

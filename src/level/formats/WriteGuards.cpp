@@ -178,6 +178,12 @@ std::string LineFault(std::string_view text) {
   return fault ? fault : std::string();
 }
 
+std::string QuotedFault(std::string_view text) {
+  if (text.find('"') != std::string_view::npos) return "holds a double quote";
+  if (text.find_first_of("\r\n") != std::string_view::npos) return "holds a line break";
+  return {};
+}
+
 void CheckSectorWritable(const TJKSector& sector, int index, TLevelFileKind kind) {
   const bool mox = kind == TLevelFileKind::Mox;
   const TItemCheck s("Sector", index, kind);

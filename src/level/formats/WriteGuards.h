@@ -50,6 +50,11 @@ std::string NameFault(std::string_view text);
 // Why a text cannot be a layer's name (a line of its own of at most MaxNameLength characters).
 std::string LayerNameFault(std::string_view text);
 
+// Why a text cannot stand between the double quotes of a line of a file (the names and texts of
+// the episode and COG string files, which no escape can hold), or empty when it can: "holds a
+// double quote" or "holds a line break".
+std::string QuotedFault(std::string_view text);
+
 // Why a value of that value type cannot take the text as it would be written, or empty when it
 // can: the text must be one word, and a number (of a float, or in a frame) finite. The writers
 // check values so; the setters also refuse a text longer than MaxValueLength (SetValueFault).

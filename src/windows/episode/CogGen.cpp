@@ -4,6 +4,7 @@
 #include "level/formats/CogStrings.h"
 #include "platform/QtText.h"
 #include "windows/common/NamedControls.h"
+#include "windows/episode/EpisodeEditor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -155,7 +156,17 @@ int TCogGen::SelectedGoal() const {
   return selected.isEmpty() ? -1 : LBGoals->row(selected.first());
 }
 
+bool TCogGen::GoalRefused() const {
+  // The goals go into the string table, which keeps its texts between double quotes.
+  const std::string refusal =
+      QuotedTextRefusal("The goal", FromQString(EBGoal->text()), "cogstrings.uni");
+  if (refusal.empty()) return false;
+  MsgBox(refusal, FromQString(windowTitle()), MB_OK | MB_ICONERROR);
+  return true;
+}
+
 void TCogGen::BNAddClick() {
+  if (GoalRefused()) return;
   const int at = SelectedGoal();
   if (at < 0) {
     LBGoals->addItem(EBGoal->text());
@@ -175,6 +186,7 @@ void TCogGen::BNDeleteClick() {
 }
 
 void TCogGen::BNUpdateClick() {
+  if (GoalRefused()) return;
   const int at = SelectedGoal();
   if (at >= 0) LBGoals->item(at)->setText(EBGoal->text());
 }

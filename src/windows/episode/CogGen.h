@@ -61,6 +61,8 @@ public slots:
 private:
   // The selected goal, or -1.
   int SelectedGoal() const;
+  // A goal with a double quote is refused with a message box; true then.
+  bool GoalRefused() const;
   void BNAddClick();
   void BNDeleteClick();
   void BNUpdateClick();

@@ -305,7 +305,7 @@ void TEpisodeEdit::LVSeqsChange() {
 void TEpisodeEdit::StoreSeq() {
   const int i = SelectedRow();
   if (i < 0) return;
-  logic_.StoreSeq(i, ReadFields());
+  if (!logic_.StoreSeq(i, ReadFields())) return;
   if (QTreeWidgetItem* item = LVSeqs->topLevelItem(i)) {
     const std::array<std::string, 5> texts = SequenceRow(logic_.Seqs[static_cast<size_t>(i)]);
     for (int c = 0; c < 5; ++c)

@@ -6,6 +6,7 @@
 #include "level/base/StringList.h"
 #include "level/base/TextUtils.h"
 #include "level/files/Files.h"
+#include "level/formats/WriteGuards.h"
 #include "level/model/Cog.h"
 #include "level/model/Level.h"
 #include "level/resources/ResourceSearch.h"
@@ -25,7 +26,20 @@ std::string FirstLine(const std::string& memo) {
   return line;
 }
 
+// Shows the refusal, if there is one; true when there was.
+bool Refused(const std::string& message) {
+  if (message.empty()) return false;
+  MsgBox(message, kEpisodeCaption, MB_OK | MB_ICONERROR);
+  return true;
+}
+
 } // namespace
+
+std::string QuotedTextRefusal(std::string_view what, std::string_view text, std::string_view file) {
+  const std::string fault = QuotedFault(text);
+  if (fault.empty()) return {};
+  return std::string(what) + " " + fault + ", which " + std::string(file) + " cannot store";
+}
 
 std::array<std::string, 5> SequenceRow(const TJKRec& rec) {
   return {std::to_string(rec.line) + ":", rec.file, std::to_string(rec.level),
@@ -82,6 +96,7 @@ bool TEpisodeEditor::Open() {
 }
 
 bool TEpisodeEditor::Save() {
+  if (Refused(QuotedTextRefusal("The episode name", Name, "episode.jk"))) return false;
   try {
     SaveEpisode(ProjectDir + "episode.jk", TEpisode{Name, Type, Seqs});
   } catch (const std::exception& e) {
@@ -113,13 +128,21 @@ TSeqFields TEpisodeEditor::SeqFields(int i) const {
   return f;
 }
 
-void TEpisodeEditor::StoreSeq(int i, const TSeqFields& fields) {
-  if (i < 0 || i >= static_cast<int>(Seqs.size())) return;
+bool TEpisodeEditor::StoreSeq(int i, const TSeqFields& fields) {
+  if (i < 0 || i >= static_cast<int>(Seqs.size())) return false;
+  // The string table keeps its texts between double quotes; the memo's line breaks become
+  // blanks, so only its quotes are refused.
+  const std::string first = FirstLine(fields.LoadText);
+  const std::string rest = LoadTextRest(fields.LoadText);
+  if (Refused(QuotedTextRefusal("The level name", fields.LevelName, "cogstrings.uni")) ||
+      Refused(QuotedTextRefusal("The load text", first + rest, "cogstrings.uni")))
+    return false;
   TJKRec& rec = Seqs[static_cast<size_t>(i)];
   rec = fields.Rec;
   Strings.AddString(LevelNameKey(rec.file), fields.LevelName);
-  Strings.AddString(LoadTextKey(rec.file, 0), FirstLine(fields.LoadText));
-  Strings.AddString(LoadTextKey(rec.file, 1), LoadTextRest(fields.LoadText));
+  Strings.AddString(LoadTextKey(rec.file, 0), first);
+  Strings.AddString(LoadTextKey(rec.file, 1), rest);
+  return true;
 }
 
 int TEpisodeEditor::Add(int selected) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mox {
@@ -33,6 +34,10 @@ std::string TypeOfFile(const std::string& file, const std::string& type);
 // The load text's second part as the string table stores it: every line after the first, each
 // following a blank where its line break was, and one more blank at the end.
 std::string LoadTextRest(const std::string& memo);
+// The message that refuses a text typed for a file which keeps it between double quotes ("The
+// level name holds a double quote, which cogstrings.uni cannot store"), or empty when the file
+// can hold it; `what` names the field, `file` the file.
+std::string QuotedTextRefusal(std::string_view what, std::string_view text, std::string_view file);
 
 class TEpisodeEditor {
 public:
@@ -47,7 +52,8 @@ public:
   bool Open();
   // OK: writes "episode.jk" and then "misc\cogstrings.uni" into the project folder, and only
   // when both were written deletes the project folder's own "cogstrings.uni". False, with an
-  // Error, when a file could not be written (the editor stays open).
+  // Error, when a file could not be written (the editor stays open), and with a message box
+  // captioned "Episode Editor", writing nothing, when the name holds a double quote.
   bool Save();
   // The editor's end: the sequences and the string table are dropped.
   void Close();
@@ -55,7 +61,9 @@ public:
   // The fields of sequence i.
   TSeqFields SeqFields(int i) const;
   // "Update": the fields go into sequence i, the level name and the load text into the table.
-  void StoreSeq(int i, const TSeqFields& fields);
+  // A level name or load text with a double quote is refused with a message box captioned
+  // "Episode Editor", and nothing changes; false then.
+  bool StoreSeq(int i, const TSeqFields& fields);
   // "Add" after sequence `selected`: line and level one more, the open level's JKL file, type
   // "LEVEL", no powers, no gotos. The new sequence's index, or -1 with none selected.
   int Add(int selected);

@@ -1,8 +1,10 @@
 #include "windows/episode/StrEdit.h"
 
+#include "level/base/Messages.h"
 #include "level/formats/CogStrings.h"
 #include "platform/QtText.h"
 #include "windows/common/NamedControls.h"
+#include "windows/episode/EpisodeEditor.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -89,8 +91,16 @@ void TStrEdit::BNDeleteClick() {
 void TStrEdit::BNAddUpdateClick() {
   const std::string key = FromQString(EBKey->text());
   if (!strings_ || key.empty()) return;
+  const std::string text = FromQString(EBStr->text());
+  // The file keeps keys and strings between double quotes; a refused one stays in its edit.
+  for (const std::string& refusal : {QuotedTextRefusal("The key", key, "cogstrings.uni"),
+                                     QuotedTextRefusal("The string", text, "cogstrings.uni")})
+    if (!refusal.empty()) {
+      MsgBox(refusal, "Strings", MB_OK | MB_ICONERROR);
+      return;
+    }
   const int before = strings_->Count();
-  const int row = strings_->AddString(key, FromQString(EBStr->text()));
+  const int row = strings_->AddString(key, text);
   if (strings_->Count() > before)
     LBStrs->insertItem(row, Line(row));
   else

@@ -35,7 +35,8 @@ private:
   // Removes every selected line with its entry, from the last up.
   void BNDeleteClick();
   // With a key typed: a new key is added at its place in key order, an existing one gets the
-  // text; its line is then selected.
+  // text; its line is then selected. A key or string with a double quote is refused with a
+  // message box and stays in its edit.
   void BNAddUpdateClick();
 
   TCOGStrings* strings_ = nullptr;

@@ -55,6 +55,28 @@ std::unique_ptr<TQueryField> TQueryField::CreateFlags(QComboBox* cb, TFlagsCondi
 void TQueryField::CBChangeHandler() {
   const uint8_t op = OperatorOfText(FromQString(CB->currentText()));
   std::visit([op](auto* c) { c->Op = op; }, condition_);
+  // An operator the user chooses replaces the one a cleared value put aside.
+  if (!settingOperator_) putAside_ = 0;
+}
+
+void TQueryField::SetOperator(int index) {
+  settingOperator_ = true;
+  CB->setCurrentIndex(index);
+  settingOperator_ = false;
+  CBChangeHandler();
+}
+
+void TQueryField::TurnOn() {
+  if (CB->currentIndex() > 0 || CB->count() < 2) return;
+  SetOperator(putAside_ > 0 && putAside_ < CB->count() ? putAside_ : 1);
+  putAside_ = 0;
+}
+
+void TQueryField::TurnOff() {
+  const int index = CB->currentIndex();
+  if (index <= 0) return;
+  SetOperator(0);
+  putAside_ = index;
 }
 
 void TQueryField::Refuse(const std::string& text) const {
@@ -62,22 +84,36 @@ void TQueryField::Refuse(const std::string& text) const {
 }
 
 void TQueryField::EBChangeHandler() {
-  // Typing a value makes the row's condition active.
-  if (CB->currentIndex() <= 0 && CB->count() > 1) {
-    CB->setCurrentIndex(1);
-    CBChangeHandler();
-  }
   const std::string text = FromQString(EB->text());
+  // The row is on exactly while its edit holds a value of its type: a cleared edit (or a lone
+  // minus, a number not yet typed) turns it off.
+  if (text.empty()) {
+    TurnOff();
+    return;
+  }
+  const bool wasOn = CB->currentIndex() > 0;
   std::visit(
       [&](auto* c) {
         using T = std::remove_pointer_t<decltype(c)>;
-        if (EnterValue(*c, text) != TValueEntry::Refused) return;
+        switch (EnterValue(*c, text)) {
+        case TValueEntry::Stored:
+          TurnOn();
+          return;
+        case TValueEntry::Ignored:
+          TurnOff();
+          return;
+        case TValueEntry::Refused:
+          break;
+        }
         if constexpr (!std::is_same_v<T, TTextCondition>) {
-          // A double goes back before its message, the other types after it.
+          // The edit goes back to the stored value of a row that is on, and to empty in a row
+          // that is off, which stays off. A double goes back before its message, the other types
+          // after it.
+          const QString back = wasOn ? ToQString(ValueText(*c)) : QString();
           constexpr bool backFirst = std::is_same_v<T, TDoubleCondition>;
-          if (backFirst) EB->setText(ToQString(ValueText(*c)));
+          if (backFirst) EB->setText(back);
           Refuse(text);
-          if (!backFirst) EB->setText(ToQString(ValueText(*c)));
+          if (!backFirst) EB->setText(back);
         }
       },
       condition_);

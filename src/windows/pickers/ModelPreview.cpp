@@ -100,8 +100,18 @@ void TModelPreview::Set3DOPreviewAngles(double P, double Y) {
 
 void TModelPreview::Preview3DO(const std::string& name) {
   if (!Enabled || !previewer_) return;
-  // Read first: a model that cannot be opened leaves the one shown.
-  std::unique_ptr<T3DO> model = T3DO::CreateFromFile(name, 0);
+  // Read first: a model that cannot be opened leaves the one shown; a damaged one (which the
+  // reader has reported) leaves the panel empty, so that nothing passes for the damaged model.
+  std::unique_ptr<T3DO> model;
+  try {
+    model = T3DO::CreateFromFile(name, 0);
+  } catch (const E3DODamaged&) {
+    PreviewThing.a3DO = nullptr;
+    model_.reset();
+    previewer_->ClearThings();
+    previewer_->Redraw();
+    throw;
+  }
   PreviewThing.a3DO = model.get();
   model_ = std::move(model);
   PreviewThing.PCH = 0.0;

@@ -42,7 +42,8 @@ public:
   void Set3DOPreviewAngles(double P, double Y);
   // Only when Enabled and a back-end exists: the model read from its file (geoset 0, outside the
   // model cache) goes to PreviewThing, turned by YAW 180, framed by the view and turned to the
-  // last angles. A model that cannot be opened raises, and the model shown before stays.
+  // last angles. A model that cannot be opened raises, and the model shown before stays; a
+  // damaged one raises E3DODamaged with the panel cleared.
   void Preview3DO(const std::string& name);
 
   TPreviewRender* Previewer() const { return previewer_.get(); }

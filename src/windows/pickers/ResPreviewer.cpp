@@ -109,6 +109,16 @@ void TResPreviewer::ShowError(const std::string& text) {
   PanMessage(mkError, text);
 }
 
+void TResPreviewer::ShowPictureError(const QString& text) {
+  // The picture that was shown does not pass for the one refused: the message takes its place.
+  if (image_) image_->hide();
+  if (memo_) memo_->hide();
+  if (details_) {
+    details_->setText(text);
+    details_->show();
+  }
+}
+
 void TResPreviewer::ShowModel(const std::string& name) {
   // Reading or showing the model must not raise out of the event loop.
   try {
@@ -161,6 +171,11 @@ void TResPreviewer::PlaySound(uint64_t request, TWavSound sound) {
 
 void TResPreviewer::ShowError(uint64_t request, std::string text) {
   Post(request, [this, text = std::move(text)] { ShowError(text); });
+}
+
+void TResPreviewer::ShowPictureError(uint64_t request, std::string text) {
+  QString shown = ToQString(text);
+  Post(request, [this, shown = std::move(shown)] { ShowPictureError(shown); });
 }
 
 void TResPreviewer::ShowModel(uint64_t request, std::string name) {

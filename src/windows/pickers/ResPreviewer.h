@@ -58,6 +58,7 @@ private:
   void ShowBitmap(const QImage& bitmap);
   void ShowText(const QString& text);
   void ShowError(const std::string& text);
+  void ShowPictureError(const QString& text);
   void ShowModel(const std::string& name);
 
   // The worker's results (worker thread): each step is queued for the GUI thread.
@@ -67,6 +68,7 @@ private:
   void StopSound(uint64_t request) override;
   void PlaySound(uint64_t request, TWavSound sound) override;
   void ShowError(uint64_t request, std::string text) override;
+  void ShowPictureError(uint64_t request, std::string text) override;
   void ShowModel(uint64_t request, std::string name) override;
   void Ended() override;
 

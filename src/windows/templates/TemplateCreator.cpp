@@ -80,7 +80,8 @@ void TTemplateCreator::Pick3DO() {
     SetField("movesize", radius);
     Free3DO(model);
   } catch (const std::exception&) {
-    // The search reported the missing model; the name is taken all the same.
+    // The search reported a missing model and the reader a damaged one; the name is taken all
+    // the same.
   }
   SetField("model3d", name);
 }

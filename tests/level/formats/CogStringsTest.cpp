@@ -140,4 +140,33 @@ TEST(CogStrings, AnEmptyTableDeletesTheFileAndAFailedWriteKeepsTheOldOne) {
   ResetMessages();
 }
 
+TEST(CogStrings, AQuoteOrALineBreakIsNeverWritten) {
+  // The file keeps keys and texts between double quotes, which no escape can hold: such a table
+  // is refused, naming the entry, and the old file stays.
+  moxtest::TempDir dir;
+  const struct {
+    const char* key;
+    const char* text;
+    const char* fault;
+  } cases[] = {
+      {"LEV", "Escape the Ship \"now\"", "the text of LEV holds a double quote"},
+      {"A\"B", "x", "the key A\"B holds a double quote"},
+      {"LEV_TEXT_00", "two\nlines", "the text of LEV_TEXT_00 holds a line break"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    ResetMessages();
+    moxtest::WriteBytes(dir / "misc/cogstrings.uni", "old");
+    TCOGStrings t;
+    t.AddString("FIRST", "fine");
+    t.AddString(c.key, c.text);
+    EXPECT_FALSE(t.SaveToFile(dir / "misc/cogstrings.uni"));
+    EXPECT_EQ(moxtest::ReadBytes(dir / "misc/cogstrings.uni"), "old");
+    EXPECT_EQ(
+        RecordedMessages().boxes,
+        std::vector<std::string>{"Couln't create " + dir / "misc/cogstrings.uni" + ": " + c.fault});
+  }
+  ResetMessages();
+}
+
 } // namespace

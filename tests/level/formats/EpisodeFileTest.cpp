@@ -60,6 +60,21 @@ TEST(EpisodeFile, TextIsExactAndReadsBackTheSame) {
   EXPECT_EQ(EpisodeText(back), expected);
 }
 
+TEST(EpisodeFile, ANameWithAQuoteIsNeverWritten) {
+  // A name in a file is read as it stands between its outer quotes.
+  moxtest::TempDir dir;
+  EXPECT_EQ(Read(dir, "\"Say \"hi\"\"\nTYPE 1\nSEQ 0\nend\n").Name, "Say \"hi\"");
+  // The name is written between double quotes, so one inside it is refused before the old file
+  // is touched.
+  TEpisode e = Sample();
+  e.Name = "Escape the Ship \"now\"";
+  moxtest::WriteBytes(dir / "episode.jk", "old");
+  const std::string path = dir / "episode.jk";
+  EXPECT_EQ(moxtest::ErrorOf([&] { SaveEpisode(path, e); }),
+            "The episode name holds a double quote: " + path + " was not written");
+  EXPECT_EQ(moxtest::ReadBytes(path), "old");
+}
+
 TEST(EpisodeFile, TheDefaultFileReadsAsItsOneLevel) {
   moxtest::TempDir dir;
   const TEpisode e = Read(dir, DefaultEpisodeText("lev.jkl"));

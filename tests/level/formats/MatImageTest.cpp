@@ -127,8 +127,8 @@ TEST_F(MatImageTest, DamagedFilesAreRefusedBeforeAnythingIsRead) {
       {MakeColourMat(3).substr(0, 90), "Damaged MAT file"},
       {negativeCount, "Damaged MAT file"},
       {hugeCount, "Damaged MAT file"},
-      {badWidth, "Damaged MAT file"},
-      {negativeHeight, "Damaged MAT file"},
+      {badWidth, "Damaged MAT file: its picture is 70000 x 8 pixels"},
+      {negativeHeight, "Damaged MAT file: its picture is 8 x -1 pixels"},
       {hugePicture, "Damaged MAT file"},
       // The pixels cut short by one byte.
       {MakeTextureMat(8, 8).substr(0, 76 + 40 + 24 + 63), "Damaged MAT file"},
@@ -140,6 +140,41 @@ TEST_F(MatImageTest, DamagedFilesAreRefusedBeforeAnythingIsRead) {
   }
   // Exactly the picture and nothing after it is enough.
   EXPECT_EQ(Open(MakeTextureMat(8, 8).substr(0, 76 + 40 + 24 + 64))->Info.Width, 8);
+}
+
+TEST_F(MatImageTest, DepthsOtherThan8BitsAndEmptyPicturesAreRefused) {
+  const auto withBits = [](std::string bytes, uint32_t bits) {
+    moxtest::SetU32(bytes, 24, bits);
+    return bytes;
+  };
+  const auto sized = [](uint32_t width, uint32_t height) {
+    std::string bytes = MakeTextureMat(8, 8);
+    moxtest::SetU32(bytes, 76 + 40, width);
+    moxtest::SetU32(bytes, 76 + 40 + 4, height);
+    return bytes;
+  };
+  const struct {
+    std::string bytes;
+    const char* error;
+  } cases[] = {
+      // A 16-bit material of the expansion holds two bytes a pixel; as 8-bit it would be noise.
+      {withBits(MakeTextureMat(8, 8), 16),
+       "Unsupported MAT file: 16 bits per pixel (only 8-bit materials can be read)"},
+      {withBits(MakeTextureMat(8, 8), 0),
+       "Unsupported MAT file: 0 bits per pixel (only 8-bit materials can be read)"},
+      {withBits(MakeColourMat(5), 16),
+       "Unsupported MAT file: 16 bits per pixel (only 8-bit materials can be read)"},
+      {sized(0, 8), "Damaged MAT file: its picture is 0 x 8 pixels"},
+      {sized(8, 0), "Damaged MAT file: its picture is 8 x 0 pixels"},
+      {sized(0, 0), "Damaged MAT file: its picture is 0 x 0 pixels"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string name = "refused" + std::to_string(n++) + ".mat";
+    EXPECT_EQ(ErrorOf([&] { Open(c.bytes, name); }), c.error) << name;
+  }
+  // The smallest picture there is: one pixel.
+  EXPECT_EQ(Open(MakeTextureMat(1, 1))->GetBitmap().Pixel(0, 0), 7);
 }
 
 TEST_F(MatImageTest, AFileThatShrinksAfterItsHeaderGivesZeroPixels) {

@@ -1,7 +1,7 @@
 #include "level/formats/Model3DO.h"
-#include "level/files/ContainerCache.h"
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
+#include "level/files/ContainerCache.h"
 #include "level/resources/ModelCache.h"
 #include "level/resources/ResourceSearch.h"
 
@@ -41,6 +41,9 @@ std::string MeshText(int n, const std::string& name, const std::vector<std::stri
     s += "  " + std::to_string(i) + ": 0 0 1\n";
   return s;
 }
+
+// A face of one corner at vertex 0: a model must hold a face to be whole.
+constexpr const char* kDot = "0 0x0 4 3 0 0.0 1 0,0";
 
 std::string Header(int geosets) {
   return "# MODEL made by the test\nSECTION: HEADER\n3DO 2.1\n\nSECTION: MODELRESOURCE\n"
@@ -174,28 +177,30 @@ TEST_F(Model3DOTest, ReadsOnlyTheWantedGeoset) {
     int geosets, wanted;
     const char* mesh; // empty: no meshes
   };
-  const Case cases[] = {{4, 3, "G3"}, {2, 3, "G1"}, {4, 0, "G0"}, {1, 3, "G0"}, {0, 3, ""}};
+  const Case cases[] = {{4, 3, "G3"}, {2, 3, "G1"}, {4, 0, "G0"}, {1, 3, "G0"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.geosets) + " sets, wanted " + std::to_string(c.wanted));
     auto m = T3DO::CreateFromFile(Write(GeosetModel(c.geosets)), c.wanted);
-    if (*c.mesh == 0) {
-      EXPECT_EQ(m->Meshes.Count(), 0);
-      const TBox b = m->GetBBox();
-      EXPECT_EQ(b.x1, 0);
-      EXPECT_EQ(b.x2, 0);
-      EXPECT_EQ(b.z2, 0);
-      EXPECT_EQ(m->FindRadius(), 0);
-    } else {
-      ASSERT_EQ(m->Meshes.Count(), 1);
-      EXPECT_EQ(m->Meshes[0]->Name, c.mesh);
-    }
+    ASSERT_EQ(m->Meshes.Count(), 1);
+    EXPECT_EQ(m->Meshes[0]->Name, c.mesh);
   }
   EXPECT_TRUE(Warnings().empty());
+  // No geoset holds no face: the model is damaged.
+  EXPECT_THROW(T3DO::CreateFromFile(Write(GeosetModel(0)), 3), E3DODamaged);
+}
+
+TEST_F(Model3DOTest, AnEmptyModelHasAZeroBox) {
+  const T3DO m;
+  const TBox b = m.GetBBox();
+  EXPECT_EQ(b.x1, 0);
+  EXPECT_EQ(b.x2, 0);
+  EXPECT_EQ(b.z2, 0);
+  EXPECT_EQ(m.FindRadius(), 0);
 }
 
 TEST_F(Model3DOTest, BoxSentinelGivesZerosForAVertexAt99999) {
   const std::string text =
-      Header(1) + "GEOSET 0\nMESHES 1\n" + MeshText(0, "far", {"99999 5 5"}, {}, {});
+      Header(1) + "GEOSET 0\nMESHES 1\n" + MeshText(0, "far", {"99999 5 5"}, {}, {kDot});
   auto m = T3DO::CreateFromFile(Write(text), 0);
   const TBox b = m->GetBBox();
   EXPECT_EQ(b.x1, 0);
@@ -205,7 +210,7 @@ TEST_F(Model3DOTest, BoxSentinelGivesZerosForAVertexAt99999) {
 
 TEST_F(Model3DOTest, HierarchyMovesMeshesIntoModelSpace) {
   const std::string meshes =
-      Header(1) + "GEOSET 0\nMESHES 3\n" + MeshText(0, "root", {"0 0 0"}, {}, {}) +
+      Header(1) + "GEOSET 0\nMESHES 3\n" + MeshText(0, "root", {"0 0 0"}, {}, {kDot}) +
       MeshText(1, "child", {"0 0 0"}, {}, {}) + MeshText(2, "turned", {"1 0 0"}, {}, {});
   const std::string text = meshes + Hierarchy({
                                         Node(0, -1, "0 2 0", "0 0 0", "0 0 0"),
@@ -231,7 +236,7 @@ TEST_F(Model3DOTest, HierarchyMovesMeshesIntoModelSpace) {
 
 TEST_F(Model3DOTest, DamagedHierarchyLinksAreIgnoredWithAWarning) {
   const std::string meshes =
-      Header(1) + "GEOSET 0\nMESHES 1\n" + MeshText(0, "only", {"0 0 0"}, {}, {});
+      Header(1) + "GEOSET 0\nMESHES 1\n" + MeshText(0, "only", {"0 0 0"}, {}, {kDot});
   // Nodes 0 and 1 are each other's parent; node 2 names a parent and node 3 a mesh that do not
   // exist.
   const std::string text = meshes + Hierarchy({
@@ -256,7 +261,8 @@ TEST_F(Model3DOTest, ALongChainPlacesEveryNodeByAllItsAncestors) {
   std::string text = Header(1) + "GEOSET 0\nMESHES " + std::to_string(kNodes) + "\n";
   std::vector<std::string> nodes;
   for (int k = 0; k < kNodes; ++k) {
-    text += MeshText(k, "m" + std::to_string(k), {"0 0 0", "0 1 0"}, {}, {});
+    text += MeshText(k, "m" + std::to_string(k), {"0 0 0", "0 1 0"}, {},
+                     k == 0 ? std::vector<std::string>{kDot} : std::vector<std::string>{});
     nodes.push_back(Node(k, k - 1, "1 0 0", "0 0 0", "0 0 0"));
   }
   text += Hierarchy(nodes);
@@ -270,12 +276,12 @@ TEST_F(Model3DOTest, ALongChainPlacesEveryNodeByAllItsAncestors) {
   EXPECT_TRUE(Warnings().empty());
 }
 
-TEST_F(Model3DOTest, TheLeastGeosetCountReadsNoGeometry) {
+TEST_F(Model3DOTest, TheLeastGeosetCountReadsNoGeometryAndSoNoFace) {
   std::string text = Header(0);
   text.replace(text.rfind('0'), 1, "-2147483648");
-  auto m = T3DO::CreateFromFile(Write(text), 0);
-  EXPECT_EQ(m->Meshes.Count(), 0);
-  EXPECT_EQ(m->Mats.Count(), 2);
+  const std::string path = Write(text);
+  EXPECT_THROW(T3DO::CreateFromFile(path, 0), E3DODamaged);
+  EXPECT_EQ(Warnings(), std::vector<std::string>{"Damaged 3DO file: " + path});
 }
 
 TEST_F(Model3DOTest, ReadingErrorsWarnAndKeepWhatWasRead) {
@@ -291,8 +297,10 @@ TEST_F(Model3DOTest, ReadingErrorsWarnAndKeepWhatWasRead) {
        head + MeshText(0, "a", {"0 0 0", "1 0 0", "0 1 0"}, {},
                        {"0 0 4 3 0 0 3 0,0 1,0 2,0", "0 0 4 3 0 0 3 0,0 7,0 2,0"}),
        1, 2, "Vertex Index is out of bounds: 7"},
-      {"bad count", head + "\nMESH 0\nNAME a\nVERTICES x\n", 1, 0,
-       "Bad count in line 'VERTICES X'"},
+      {"bad count",
+       head + MeshText(0, "a", {"0 0 0"}, {}, {kDot}) + "\nMESH 1\nNAME b\nVERTICES x\n" +
+           "\nSECTION: HIERARCHYDEF\nHIERARCHY NODES 0\n",
+       2, 1, "Bad count in line 'VERTICES X'"},
       {"bad face number", head + MeshText(0, "a", {"0 0 0"}, {}, {"0 zz 4 3 0 0 1 0,0"}), 1, 1,
        "'ZZ' is not a valid integer value"},
       {"corner without comma", head + MeshText(0, "a", {"0 0 0"}, {}, {"0 0 4 3 0 0 2 0,0 0"}), 1,
@@ -318,9 +326,75 @@ TEST_F(Model3DOTest, HugeCountsInAShortFileEndQuickly) {
   const std::string text = Header(1) +
                            "GEOSET 0\nMESHES 2000000000\nMESH 0\nNAME a\nVERTICES 2000000000\n"
                            "0: 1 2 3\n\nSECTION: HIERARCHYDEF\nHIERARCHY NODES 2000000000\n";
-  auto m = T3DO::CreateFromFile(Write(text), 0);
-  ASSERT_EQ(m->Meshes.Count(), 1);
-  EXPECT_EQ(m->Meshes[0]->GetVXs()->Count(), 1);
+  EXPECT_THROW(T3DO::CreateFromFile(Write(text), 0), E3DODamaged);
+}
+
+TEST_F(Model3DOTest, AModelCutShortOrWithoutAFaceIsDamagedAndNeverCached) {
+  const std::string whole =
+      Header(1) + "GEOSET 0\nMESHES 2\n" +
+      MeshText(0, "a", {"0 0 0", "1 0 0", "0 1 0"}, {"0 0", "1 1"},
+               {"0 0x0 4 3 0 0.0 3 0,0 1,1 2,0", kDot}) +
+      MeshText(1, "b", {"0 0 1"}, {}, {kDot}) +
+      Hierarchy({Node(0, -1, "0 0 0", "0 0 0", "0 0 0"), Node(1, 0, "1 0 0", "0 0 0", "0 0 0")});
+  // The text up to (not including) the n-th occurrence of `mark`, or up to `extra` characters
+  // beyond its start.
+  const auto before = [&whole](const std::string& mark, int n = 1, size_t extra = 0) {
+    size_t at = std::string::npos;
+    for (int i = 0; i < n; ++i)
+      at = whole.find(mark, at == std::string::npos ? 0 : at + 1);
+    return whole.substr(0, at + extra);
+  };
+  std::string garbage;
+  uint32_t seed = 12345;
+  for (int i = 0; i < 5000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    garbage += static_cast<char>(' ' + (seed >> 16) % 90);
+    if (i % 70 == 69) garbage += '\n';
+  }
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"cut to a third", whole.substr(0, whole.size() / 3)},
+      {"inside the materials", before("  1: Rock")},
+      {"inside the vertices", before("  2: 0 1 0")},
+      {"inside the texture vertices", before("  1: 1 1")},
+      {"inside the faces", before("  1: 0 0x0 4 3 0 0.0 1")},
+      {"in the middle of a face line", before("  0: 0 0x0 4 3 0 0.0 3", 1, 20)},
+      {"before the second mesh", before("\nMESH 1")},
+      {"inside the hierarchy nodes", before("  1: 0x0 0x1")},
+      {"5000 bytes of garbage", garbage},
+      {"no face", Header(1) + "GEOSET 0\nMESHES 1\n" + MeshText(0, "a", {"0 0 0"}, {}, {})},
+  };
+  ASSERT_EQ(T3DO::CreateFromFile(Write(whole), 0)->Meshes.Count(), 2);
+  ASSERT_TRUE(Warnings().empty());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetMessages();
+    const std::string path = Write(c.text);
+    try {
+      T3DO::CreateFromFile(path, 0);
+      ADD_FAILURE() << "a damaged model was read";
+    } catch (const E3DODamaged& e) {
+      EXPECT_EQ(e.what(), "Damaged 3DO file: " + path);
+    }
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"Damaged 3DO file: " + path});
+  }
+
+  // The cache keeps no half model: each load tries the file again and raises.
+  ResetMessages();
+  Write(whole.substr(0, whole.size() / 3), "door.3do");
+  SetProjectDir(dir.Path() + "/");
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_THROW(Load3DO("door.3do"), E3DODamaged);
+    EXPECT_EQ(ModelCache->Count(), 0);
+  }
+  EXPECT_EQ(Warnings(), std::vector<std::string>(2, "Damaged 3DO file: door.3do"));
+
+  // The well-formed model of the test data is read without a word.
+  ResetMessages();
+  EXPECT_EQ(T3DO::CreateFromFile(MOX_TEST_DATA "/model3do/two_meshes.3do", 0)->Meshes.Count(), 2);
+  EXPECT_TRUE(Warnings().empty());
 }
 
 TEST_F(Model3DOTest, MissingFileRaises) {

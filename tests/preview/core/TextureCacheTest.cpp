@@ -77,8 +77,15 @@ TEST_F(TextureCacheTest, UnreadableColormapWarnsOnceAndUsesTheLevelPalette) {
 }
 
 TEST_F(TextureCacheTest, FailedTexturesAreCachedAsNoneUntilCleared) {
-  // A missing material, a damaged one, and one the back-end cannot build.
+  // A missing material, damaged ones, one of a depth the reader does not decode, and one the
+  // back-end cannot build: each is tried once and cached as none, as a missing one is.
   Put("damaged.mat", MakeMipMat(16, 8, 1, [](int, int) { return 1; }).substr(0, 150));
+  std::string deep = MakeMipMat(16, 8, 1, [](int, int) { return 1; });
+  moxtest::SetU32(deep, 24, 16);
+  Put("deep.mat", deep);
+  std::string flat = MakeMipMat(16, 8, 1, [](int, int) { return 1; });
+  moxtest::SetU32(flat, 76 + 40 + 4, 0);
+  Put("flat.mat", flat);
   Put("narrow.mat", MakeMipMat(3, 3, 1, [](int, int) { return 1; }));
   const struct {
     const char* material;
@@ -86,6 +93,8 @@ TEST_F(TextureCacheTest, FailedTexturesAreCachedAsNoneUntilCleared) {
   } cases[] = {
       {"none.mat", "Can't find file anywhere: none.mat"},
       {"damaged.mat", "Damaged MAT file"},
+      {"deep.mat", "Unsupported MAT file: 16 bits per pixel (only 8-bit materials can be read)"},
+      {"flat.mat", "Damaged MAT file: its picture is 16 x 0 pixels"},
       {"narrow.mat", "No texture of 3 pixels"},
   };
   for (const auto& c : cases) {

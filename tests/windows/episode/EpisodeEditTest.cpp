@@ -165,6 +165,100 @@ TEST_F(EpisodeEditTest, ClosingAsksToSave) {
   EXPECT_EQ(RecordedMessages().boxes, std::vector<std::string>{"Save level first"});
 }
 
+TEST_F(EpisodeEditTest, ADoubleQuoteIsRefusedWhereItIsTypedAndStaysInItsField) {
+  // The texts of a file are read as they are: a string's quotes are dropped, the episode name
+  // keeps the quotes inside its outer ones.
+  moxtest::WriteBytes(dir / "episode.jk",
+                      "\"The \"Big\" One\"\nTYPE 1\nSEQ 1\n10: 1 1 LEVEL lev.jkl 0 0 -1 -1\nend\n");
+  moxtest::WriteBytes(dir / "misc/cogstrings.uni",
+                      "MSGS 1\n\"LEV_TEXT_00\" 0 \"say \"hi\" now\"\nEND\n");
+  ResetMessages();
+  QString levName, memo;
+  bool stayedOpen = false;
+  moxtest::WhenShown(*form, [&] {
+    EXPECT_EQ(form->EBEpName->text(), "The \"Big\" One");
+    EXPECT_EQ(form->MMLevText->toPlainText(), "say hi now");
+    Type(form->EBLevName, "Escape the Ship \"now\"");
+    Click(form->BNUpdate);
+    levName = form->EBLevName->text();
+    Type(form->EBLevName, "Escape the Ship");
+    Type(form->MMLevText, "Run");
+    QTest::keyClick(form->MMLevText, Qt::Key_Return);
+    QTest::keyClicks(form->MMLevText, "say \"go\"");
+    Click(form->BNUpdate);
+    memo = form->MMLevText->toPlainText();
+    Type(form->MMLevText, "Run");
+    Click(form->BNUpdate);
+    // The name read with its quotes is refused too, and the editor stays open with it.
+    Click(form->BNSave);
+    stayedOpen = form->isVisible() && form->EBEpName->text() == "The \"Big\" One";
+    Type(form->EBEpName, "The Big One");
+    Click(form->BNSave);
+  });
+  EXPECT_EQ(form->exec(), QDialog::Accepted);
+  EXPECT_EQ(levName, "Escape the Ship \"now\"");
+  EXPECT_EQ(memo, "Run\nsay \"go\"");
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(RecordedMessages().boxes,
+            (std::vector<std::string>{
+                "The level name holds a double quote, which cogstrings.uni cannot store",
+                "The load text holds a double quote, which cogstrings.uni cannot store",
+                "The episode name holds a double quote, which episode.jk cannot store"}));
+  EXPECT_EQ(RecordedMessages().boxCaptions, std::vector<std::string>(3, "Episode Editor"));
+  TCOGStrings strings;
+  strings.LoadFromFile(dir / "misc/cogstrings.uni");
+  EXPECT_EQ(strings.GetString("LEV"), "Escape the Ship");
+  EXPECT_EQ(strings.GetString("LEV_TEXT_00"), "Run");
+  TEpisode episode;
+  ASSERT_TRUE(LoadEpisode(dir / "episode.jk", episode));
+  EXPECT_EQ(episode.Name, "The Big One");
+
+  // The string editor refuses a key or a string with a quote; both stay in their edits.
+  ResetMessages();
+  TStrEdit& edit = form->StrEdit();
+  TCOGStrings table;
+  QString key, text;
+  moxtest::WhenShown(edit, [&] {
+    Type(edit.EBKey, "A\"B");
+    Type(edit.EBStr, "fine");
+    Click(edit.BNAddUpdate);
+    Type(edit.EBKey, "A");
+    Type(edit.EBStr, "say \"hi\" now");
+    Click(edit.BNAddUpdate);
+    key = edit.EBKey->text();
+    text = edit.EBStr->text();
+    edit.reject();
+  });
+  edit.EditStrings(table);
+  EXPECT_EQ(table.Count(), 0);
+  EXPECT_EQ(key, "A");
+  EXPECT_EQ(text, "say \"hi\" now");
+  EXPECT_EQ(RecordedMessages().boxes,
+            (std::vector<std::string>{
+                "The key holds a double quote, which cogstrings.uni cannot store",
+                "The string holds a double quote, which cogstrings.uni cannot store"}));
+  EXPECT_EQ(RecordedMessages().boxCaptions, std::vector<std::string>(2, "Strings"));
+
+  // So does the COG generator with a goal.
+  ResetMessages();
+  TCogGen& gen = form->CogGen();
+  gen.Strings = &table;
+  gen.GoalBase = 1000;
+  int goals = -1;
+  moxtest::WhenShown(gen, [&] {
+    Type(gen.EBGoal, "Find \"it\"");
+    Click(gen.BNAdd);
+    goals = gen.LBGoals->count();
+    gen.reject();
+  });
+  EXPECT_FALSE(gen.MakeMasterCOG(dir / "x_start.cog"));
+  EXPECT_EQ(goals, 0);
+  EXPECT_EQ(
+      RecordedMessages().boxes,
+      std::vector<std::string>{"The goal holds a double quote, which cogstrings.uni cannot store"});
+  EXPECT_EQ(RecordedMessages().boxCaptions, std::vector<std::string>{"COG generator"});
+}
+
 TEST_F(EpisodeEditTest, TheStringEditorChangesTheTableAtOnce) {
   TCOGStrings strings;
   strings.AddString("B", "bee");

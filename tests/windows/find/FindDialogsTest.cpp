@@ -126,9 +126,9 @@ TEST_F(FindDialogsTest, TheDialogsWithTheirRowsAndResultModes) {
                                       "Layer:"}));
   EXPECT_EQ(Labels(surfaces, {"Num", "Material", "AdjSC", "AdjSF", "AdjFlags", "SurfFlags",
                               "FaceFlags", "Geo", "Light", "Tex", "ExtraLight"}),
-            (std::vector<std::string>{"Number:", "Material:", "Adjoined sector",
-                                      "Adjoined surface", "Adjoin Flags", "Surface Flags",
-                                      "Face Flags", "Geo", "Light", "Tex", "Extra Light"}));
+            (std::vector<std::string>{"Number:", "Material:", "Adjoined sector", "Adjoined surface",
+                                      "Adjoin Flags", "Surface Flags", "Face Flags", "Geo", "Light",
+                                      "Tex", "Extra Light"}));
   EXPECT_EQ(Labels(things, {"Num", "Name", "Sector", "X", "Y", "Z", "PCH", "YAW", "ROL", "Layer"}),
             (std::vector<std::string>{"Number:", "Name:", "Sector:", "X", "Y", "Z", "PCH", "YAW",
                                       "ROL", "Layer:"}));
@@ -231,6 +231,94 @@ TEST_F(FindDialogsTest, ATextThatIsNoNumberIsRefusedAndTheStoredValueComesBack) 
   EXPECT_EQ(box.shown, expected);
   EXPECT_EQ(box.captions, std::vector<std::string>(3, "Error"));
   EXPECT_EQ(Text(num), "-");
+}
+
+TEST_F(FindDialogsTest, ARowIsOnExactlyWhileItsEditHoldsAValue) {
+  TFindSectors sectors(*main);
+  TFindSurfs surfaces(*main);
+  TFindThings things(*main);
+  const auto clear = [](QLineEdit* edit) {
+    edit->selectAll();
+    moxtest::KeyClick(edit, Qt::Key_Backspace);
+  };
+  // Every row of the three dialogs: a value typed turns it on, clearing the value turns it off,
+  // and with every row off every item matches.
+  const std::vector<std::pair<TFindForm*, std::vector<std::string>>> dialogs = {
+      {&sectors,
+       {"Num", "Surfs", "Flags", "ExtraLight", "ColorMap", "TintR", "TintG", "TintB", "Sound",
+        "Volume", "Layer"}},
+      {&surfaces,
+       {"Num", "Material", "AdjSC", "AdjSF", "AdjFlags", "SurfFlags", "FaceFlags", "Geo", "Light",
+        "Tex", "ExtraLight"}},
+      {&things, {"Num", "Name", "Sector", "X", "Y", "Z", "PCH", "YAW", "ROL", "Layer"}},
+  };
+  for (const auto& [form, keys] : dialogs)
+    for (const std::string& key : keys) {
+      SCOPED_TRACE(FromQString(form->windowTitle()) + " " + key);
+      const TFindForm::TRow* row = form->Row(key);
+      ASSERT_NE(row, nullptr);
+      Type(row->EB, "7");
+      EXPECT_EQ(row->CB->currentIndex(), 1);
+      clear(row->EB);
+      EXPECT_EQ(row->CB->currentIndex(), 0);
+      EXPECT_EQ(Text(row->EB), "");
+    }
+  EXPECT_EQ(test::SectorHits(*Level, sectors.Info), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(test::ThingHits(*Level, things.Info), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(test::SurfaceHits(*Level, surfaces.Info).size(), 17u);
+  EXPECT_TRUE(box.shown.empty());
+
+  // A number too large is refused; once it is cleared the row no longer filters, and the name
+  // alone finds the crate.
+  const TFindForm::TRow* num = things.Row("Num");
+  Type(num->EB, "9999999999");
+  EXPECT_EQ(Text(num->EB), "999999999");
+  clear(num->EB);
+  EXPECT_EQ(things.Info.Num.Op, foNone);
+  Type(things.Row("Name")->EB, "crate");
+  EXPECT_EQ(test::ThingHits(*Level, things.Info), std::vector<int>{1});
+
+  // A letter in a row that is off: the message, the edit empty again, the row still off.
+  const TFindForm::TRow* light = sectors.Row("ExtraLight");
+  box.watched = light->EB;
+  Type(light->EB, "a");
+  EXPECT_EQ(box.shown.back(), (std::pair<std::string, std::string>{"a is not a valid double", ""}));
+  EXPECT_EQ(Text(light->EB), "");
+  EXPECT_EQ(light->CB->currentIndex(), 0);
+  EXPECT_EQ(sectors.Info.ExtraLight.Op, foNone);
+  const TFindForm::TRow* surfs = sectors.Row("Surfs");
+  box.watched = surfs->EB;
+  Type(surfs->EB, "x");
+  EXPECT_EQ(box.shown.back(),
+            (std::pair<std::string, std::string>{"x is not a valid integer", "x"}));
+  EXPECT_EQ(Text(surfs->EB), "");
+  EXPECT_EQ(sectors.Info.Surfaces.Op, foNone);
+  EXPECT_EQ(test::SectorHits(*Level, sectors.Info), (std::vector<int>{0, 1, 2}));
+
+  // A cleared value puts its operator aside for the next value: "No set" 8 comes back whole.
+  const TFindForm::TRow* flags = sectors.Row("Flags");
+  flags->CB->setCurrentIndex(flags->CB->findText("No set"));
+  Type(flags->EB, "8");
+  clear(flags->EB);
+  EXPECT_EQ(sectors.Info.Flags.Op, foNone);
+  Type(flags->EB, "8");
+  EXPECT_EQ(flags->CB->currentText(), "No set");
+  EXPECT_EQ(test::SectorHits(*Level, sectors.Info), (std::vector<int>{1, 2}));
+  // A lone minus is no value yet: the row is off until the number follows.
+  const TFindForm::TRow* adj = surfaces.Row("AdjSC");
+  adj->CB->setCurrentIndex(adj->CB->findText("<"));
+  Type(adj->EB, "5");
+  adj->EB->selectAll();
+  Type(adj->EB, "-");
+  EXPECT_EQ(surfaces.Info.AdjSector.Op, foNone);
+  Type(adj->EB, "1");
+  EXPECT_EQ(adj->CB->currentText(), "<");
+  EXPECT_EQ(surfaces.Info.AdjSector.Value, -1);
+  // An operator chosen while the row is off replaces the one put aside.
+  clear(adj->EB);
+  adj->CB->setCurrentIndex(adj->CB->findText(">"));
+  Type(adj->EB, "0");
+  EXPECT_EQ(surfaces.Info.AdjSector.Op, foGreater);
 }
 
 TEST_F(FindDialogsTest, PickerButtonsFillTheValueEdit) {

@@ -144,11 +144,13 @@ TEST_F(ResPreviewerTest, ASoundGoesToThePlayerStoppingTheOneBeforeAndStopsWithTh
 
 TEST_F(ResPreviewerTest, FailuresAreErrorsAndOnlyTheLatestRequestIsShown) {
   bool errorShown = false, cleared = false;
+  QString refused;
   bool neverShownStale = true;
   WhenShown(picker, [&] {
-    // A damaged material: the error, and the preview as it was.
+    // A damaged material: the error, and its message in the picture's place.
     ClickName("res2.gob>mat", 0);
     errorShown = Until([&] { return !RecordedMessages().boxes.empty(); });
+    refused = picker.LBDetails->text();
     // A name found nowhere: the search's warning, the error, and the preview cleared.
     previewer->Preview("Floor.mat");
     Until([&] { return picker.BMPreview->isVisible(); });
@@ -166,6 +168,7 @@ TEST_F(ResPreviewerTest, FailuresAreErrorsAndOnlyTheLatestRequestIsShown) {
   });
   picker.PickMAT("");
   EXPECT_TRUE(errorShown);
+  EXPECT_EQ(refused, "Damaged MAT file");
   EXPECT_TRUE(cleared);
   EXPECT_TRUE(neverShownStale);
   EXPECT_EQ(RecordedMessages().boxes,
@@ -173,6 +176,53 @@ TEST_F(ResPreviewerTest, FailuresAreErrorsAndOnlyTheLatestRequestIsShown) {
                                       "Exception in thread: Can't find file anywhere: gone.mat"}));
   EXPECT_EQ(RecordedLines("Warning: "),
             std::vector<std::string>{"Can't find file anywhere: gone.mat"});
+}
+
+TEST_F(ResPreviewerTest, APictureOrModelThatIsRefusedTakesThePlaceOfTheOneShown) {
+  std::string deep = moxtest::MakeTextureMat(8, 4, 1, 5);
+  moxtest::SetU32(deep, 24, 16);
+  world.Put("Proj/Mat/Deep.mat", deep);
+  const std::string model3do = moxtest::TestDataFile("model3do/two_meshes.3do");
+  world.Put("Proj/3DO/Cut.3DO", model3do.substr(0, model3do.size() / 3));
+  const std::string deepError =
+      "Unsupported MAT file: 16 bits per pixel (only 8-bit materials can be read)";
+  bool floorShown = false, refusedShown = false;
+  WhenShown(picker, [&] {
+    previewer->Preview("Floor.mat");
+    floorShown = Until([&] { return picker.BMPreview->isVisible(); });
+    // The 16-bit material: its message where the picture was, and the error.
+    previewer->Preview("Deep.mat");
+    refusedShown = Until([&] {
+      return !picker.BMPreview->isVisible() && picker.LBDetails->text() == ToQString(deepError);
+    });
+    Until([&] { return !RecordedMessages().boxes.empty(); });
+    picker.reject();
+  });
+  picker.PickMAT("");
+  EXPECT_TRUE(floorShown);
+  EXPECT_TRUE(refusedShown);
+  EXPECT_EQ(RecordedMessages().boxes,
+            std::vector<std::string>{"Exception in thread: " + deepError});
+
+  // A model cut short: reported, and the panel is left with nothing in it.
+  ResetMessages();
+  MakePreviewer(RecordingModels());
+  std::vector<std::string> afterCut;
+  WhenShown(picker, [&] {
+    picker.CB3DOPrev->click();
+    ClickName("3do\\", 0);
+    Until([&] { return !model.empty() && model.back() == "Redraw"; });
+    model.clear();
+    previewer->Preview("Cut.3DO");
+    Until([&] { return !RecordedMessages().boxes.empty(); });
+    afterCut = model;
+    picker.reject();
+  });
+  picker.Pick3DO("");
+  EXPECT_EQ(afterCut, (std::vector<std::string>{"ClearThings", "Redraw"}));
+  EXPECT_EQ(RecordedMessages().boxes,
+            std::vector<std::string>{"Exception in thread: Damaged 3DO file: Cut.3DO"});
+  EXPECT_EQ(RecordedLines("Warning: "), std::vector<std::string>{"Damaged 3DO file: Cut.3DO"});
 }
 
 TEST_F(ResPreviewerTest, AModelShowsOnlyWithTheCheckBoxTurnedToTheLastAngles) {

@@ -148,27 +148,41 @@ void TPreviewThread::Work(uint64_t request, const std::string& name) {
     }
     return f;
   };
+  // Decodes a picture of the file opened; a picture refused by its reader is shown as the
+  // reader's message in the picture's place before the error.
+  auto decode = [&](auto make) -> TIndexedImage {
+    std::unique_ptr<TFile> f = open();
+    try {
+      return make(std::move(f));
+    } catch (const std::exception& e) {
+      results_.ShowPictureError(request, e.what());
+      throw;
+    }
+  };
   try {
     switch (PreviewKindOf(name)) {
     case TPreviewKind::Model:
       results_.ShowModel(request, name);
       break;
     case TPreviewKind::MAT: {
-      TMAT mat(open());
       TPalette palette;
       {
         std::lock_guard<std::mutex> g(lock_);
         palette = palette_;
       }
-      mat.SetPal(palette);
-      results_.ShowBitmap(request, mat.GetBitmap());
+      results_.ShowBitmap(request, decode([&palette](std::unique_ptr<TFile> f) {
+                            TMAT mat(std::move(f));
+                            mat.SetPal(palette);
+                            return mat.GetBitmap();
+                          }));
       break;
     }
-    case TPreviewKind::PCX: {
-      TPCX pcx(open());
-      results_.ShowBitmap(request, pcx.GetBitmap());
+    case TPreviewKind::PCX:
+      results_.ShowBitmap(request, decode([](std::unique_ptr<TFile> f) {
+                            TPCX pcx(std::move(f));
+                            return pcx.GetBitmap();
+                          }));
       break;
-    }
     case TPreviewKind::Text: {
       auto f = open();
       std::string text = ReadPreviewText(*f);

@@ -52,6 +52,9 @@ public:
   virtual void PlaySound(uint64_t request, TWavSound sound) = 0;
   // "Exception in thread: " and the failure's message.
   virtual void ShowError(uint64_t request, std::string text) = 0;
+  // A MAT or PCX that was found but cannot be decoded: the reader's message, to show in place
+  // of the picture (ShowError follows).
+  virtual void ShowPictureError(uint64_t request, std::string text) = 0;
   // The name of a model for the GUI thread to read and show.
   virtual void ShowModel(uint64_t request, std::string name) = 0;
   // The worker left its loop; nothing more comes from it.

@@ -48,6 +48,7 @@ public:
     Add(r, "sound " + std::string(sound.Samples.begin(), sound.Samples.end()));
   }
   void ShowError(uint64_t r, std::string text) override { Add(r, "error " + text); }
+  void ShowPictureError(uint64_t r, std::string text) override { Add(r, "refused " + text); }
   void ShowModel(uint64_t r, std::string name) override { Add(r, "model " + name); }
   void Ended() override {
     std::lock_guard<std::mutex> g(lock_);
@@ -191,6 +192,9 @@ TEST(PreviewThreadTest, EachKindGivesItsResult) {
   files.Put("door.cog", cog);
   files.Put("wall.mat", moxtest::MakeTextureMat(8, 4, 1, 5));
   files.Put("bad.mat", "not a mat at all");
+  std::string deep = moxtest::MakeTextureMat(8, 4, 1, 5);
+  moxtest::SetU32(deep, 24, 16);
+  files.Put("deep.mat", deep);
   files.Put("sky.pcx", moxtest::MakePcx(2, 1, 2, "\x03\x04", 12));
   files.Put("door.wav", moxtest::MakeWav("abc"));
   files.Put("comp.wav",
@@ -229,9 +233,14 @@ TEST(PreviewThreadTest, EachKindGivesItsResult) {
   // A model is the GUI thread's to read.
   EXPECT_EQ(run("ky.3do", "model"), V{"model ky.3do"});
   EXPECT_EQ(run("walk.key", "clear"), V{"clear"});
-  // A picture that cannot be decoded leaves the one shown; where the search came back empty or
-  // failed, the preview is cleared before the error.
-  EXPECT_EQ(run("bad.mat", "error"), V{"error Exception in thread: Not a MAT file"});
+  // A picture that cannot be decoded gives its message in the picture's place, then the error;
+  // where the search came back empty or failed, the preview is cleared before the error.
+  EXPECT_EQ(run("bad.mat", "error"),
+            (V{"refused Not a MAT file", "error Exception in thread: Not a MAT file"}));
+  const std::string deepError =
+      "Unsupported MAT file: 16 bits per pixel (only 8-bit materials can be read)";
+  EXPECT_EQ(run("deep.mat", "error"),
+            (V{"refused " + deepError, "error Exception in thread: " + deepError}));
   EXPECT_EQ(run("gone.pcx", "error"),
             (V{"clear", "error Exception in thread: gone.pcx not found"}));
   EXPECT_EQ(run("thrown.mat", "error"),
