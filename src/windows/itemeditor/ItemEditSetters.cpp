@@ -38,10 +38,23 @@ bool TripleFinite(const std::string& text, double& a, double& b, double& c) {
   return ScanTriple(text, a, b, c) && NumberFault(a).empty() && NumberFault(b).empty() &&
          NumberFault(c).empty();
 }
+// Whether a row's text is at most `max` characters long. A longer one is refused with a Warning
+// that names the limit, given only when the edit is applied so that it is told once; the other
+// refusals of a row only put its cell back.
+bool FitsRow(const char* what, std::string_view text, int max, bool apply) {
+  const std::string fault = LengthFault(text, max);
+  if (!fault.empty() && apply)
+    PanMessage(mkWarning, std::string("Not a valid ") + what + ": " + QuotedText(text) + " " + fault);
+  return fault.empty();
+}
 // A name row's text without its outer blanks, when it is one word of the files (or empty).
-bool NameOf(const std::string& text, std::string& name) {
+bool NameOf(const std::string& text, std::string& name, bool apply) {
   name = std::string(TrimBlanks(text));
-  return NameFault(name).empty();
+  return FitsRow("name", name, MaxNameLength, apply) && NameFault(name).empty();
+}
+// Whether a layer row's text can name a layer.
+bool LayerNameOf(const std::string& text, bool apply) {
+  return FitsRow("layer name", text, MaxNameLength, apply) && LayerNameFault(text).empty();
 }
 
 // A page's commit: a text the item shown refuses opens no record (the refusal itself may still
@@ -81,10 +94,10 @@ bool TItemEdit::SetSector(TJKSector* s, int id, const std::string& text, bool ap
     break;
   case 3:
   case 5:
-    if (!NameOf(text, name)) return false;
+    if (!NameOf(text, name, apply)) return false;
     break;
   case 15:
-    if (!LayerNameFault(text).empty()) return false;
+    if (!LayerNameOf(text, apply)) return false;
     break;
   default:
     if (apply) main_.SectorChanged(s);
@@ -180,7 +193,7 @@ bool TItemEdit::SetSurface(TJKSurface* f, int id, const std::string& text, bool 
   bool ok = false;
   switch (id) {
   case 1:
-    ok = NameOf(text, name);
+    ok = NameOf(text, name, apply);
     break;
   case 9:
   case 10:
@@ -317,7 +330,9 @@ bool TItemEdit::SetThing(TThing* t, int id, const std::string& text, bool apply)
     if (sc != -1 && !(sector = SectorAt(sc))) return false;
     break;
   case 1:
-    if (!IsOneWord(name) || !NameFault(name).empty()) return false;
+    if (!FitsRow("name", name, MaxNameLength, apply) || !IsOneWord(name) ||
+        !NameFault(name).empty())
+      return false;
     break;
   case 2:
   case 3:
@@ -328,7 +343,7 @@ bool TItemEdit::SetThing(TThing* t, int id, const std::string& text, bool apply)
     if (!ValFinite(text, d)) return false;
     break;
   case 15:
-    if (!LayerNameFault(text).empty()) return false;
+    if (!LayerNameOf(text, apply)) return false;
     break;
   default:
     // 8 to 14 change nothing and are taken.
@@ -403,7 +418,9 @@ bool TItemEdit::ThingDoneEdit(TFieldInfo& row) {
   if (!shown || index >= shown->vals.Count()) return false;
   // The value is one word in the level's files, not longer than the game takes, its numbers
   // finite.
-  if (!SetValueFault(shown->vals.GetItem(index)->vtype, text).empty()) return false;
+  if (!FitsRow("value", text, MaxValueLength, true) ||
+      !SetValueFault(shown->vals.GetItem(index)->vtype, text).empty())
+    return false;
   const std::string name = shown->vals.GetItem(index)->Name;
   const int k = OccurrenceOf(*shown, index);
   return CommitAll(
@@ -433,7 +450,7 @@ bool TItemEdit::SetLight(TMoxLight* l, int id, const std::string& text, bool app
     if (!ValHex(text, i)) return false;
     break;
   case 15:
-    if (!LayerNameFault(text).empty()) return false;
+    if (!LayerNameOf(text, apply)) return false;
     break;
   default:
     break;

@@ -7,8 +7,10 @@
 
 #include "editor/selection/LevelLookup.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace mox::test {
 namespace {
@@ -252,6 +254,7 @@ TEST_P(ItemEditRowsTest, TypedValueIsCheckedAppliedNotifiedAndUndone) {
   const std::string before = DumpLevel(L());
   const std::string old = grid.Cell(1, row);
   const size_t records = UndoStack.size();
+  const size_t lines = RecordedMessages().lines.size();
 
   grid.Move(1, row);
   grid.Type(c.text);
@@ -263,6 +266,12 @@ TEST_P(ItemEditRowsTest, TypedValueIsCheckedAppliedNotifiedAndUndone) {
   EXPECT_EQ(main->Changed, c.changed);
   if (c.check) c.check(L());
   if (!c.accepted) {
+    // A text refused for its length is told once, with the limit; other refusals say nothing.
+    const auto& said = RecordedMessages().lines;
+    const auto told = std::count_if(said.begin() + lines, said.end(), [](const std::string& line) {
+      return line.find("characters") != std::string::npos;
+    });
+    EXPECT_EQ(told, std::string_view(c.name).ends_with("TooLong") ? 1 : 0);
     EXPECT_EQ(DumpLevel(L()), before) << "a refused value changed the level";
     EXPECT_EQ(UndoStack.size(), records) << "a refused value opened a record";
     return;
