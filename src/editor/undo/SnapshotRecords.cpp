@@ -3,6 +3,8 @@
 #include "level/base/TextUtils.h"
 #include "level/model/Level.h"
 
+#include <algorithm>
+
 namespace mox {
 
 TSectorRec SectorRecOf(const TJKSector& s) {
@@ -33,9 +35,12 @@ TSurfaceRec SurfaceRecOf(const TJKSurface& sf) {
   r.Material = sf.Material;
   r.SurfFlags = sf.SurfFlags;
   r.FaceFlags = sf.FaceFlags;
-  r.Geo = sf.Geo;
-  r.Light = sf.Light;
-  r.Tex = sf.Tex;
+  // The record holds each mode in a byte; a mode a file gave beyond it goes as the nearest byte
+  // (the undo keeps the whole value beside the record).
+  const auto byte = [](int mode) { return std::clamp(mode, 0, 255); };
+  r.Geo = byte(sf.Geo);
+  r.Light = byte(sf.Light);
+  r.Tex = byte(sf.Tex);
   r.ExtraLight = sf.ExtraLight;
   r.UScale = sf.UScale;
   r.VScale = sf.VScale;

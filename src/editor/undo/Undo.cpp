@@ -204,8 +204,13 @@ void TSecValUndo::SaveUndo(const TJKSector& sector, int akind) {
     WriteSurfaceRec(w, SurfaceRecOf(*sf));
   WriteWhole(w, sector.ColorMap);
   WriteWhole(w, sector.Sound);
-  for (const TJKSurface* sf : sector.surfaces)
+  for (const TJKSurface* sf : sector.surfaces) {
     WriteWhole(w, sf->Material);
+    // The modes whole: a file may give one that does not fit the record's byte.
+    w.WriteI32(sf->Geo);
+    w.WriteI32(sf->Light);
+    w.WriteI32(sf->Tex);
+  }
   nsurfs = sector.surfaces.Count();
   data = w.Take();
 }
@@ -298,8 +303,12 @@ void TSecValUndo::Undo(int id) {
     surfs.push_back(ReadSurfaceRec(rd));
   sr.ColorMap = ReadWhole(rd);
   sr.Sound = ReadWhole(rd);
-  for (TSurfaceRec& r : surfs)
+  for (TSurfaceRec& r : surfs) {
     r.Material = ReadWhole(rd);
+    r.Geo = rd.ReadI32();
+    r.Light = rd.ReadI32();
+    r.Tex = rd.ReadI32();
+  }
 
   TJKSector* s = level->sectors.GetItem(i);
   ApplySectorRec(*s, sr);

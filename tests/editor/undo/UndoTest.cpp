@@ -8,6 +8,7 @@
 #include "level/model/Level.h"
 #include "level/resources/Settings.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace mox {
@@ -267,6 +268,28 @@ TEST_F(UndoTest, ThingChangeDeletionAndLongValuesAreRestoredWhole) {
   EXPECT_EQ(DumpLevel(L()), before);
 }
 
+// Modes a file gave beyond the range the game draws, and beyond the records' byte, are kept by
+// the reader: an edit of their sector records them, and its undo gives them back whole.
+TEST_F(UndoTest, ModesBeyondTheRecordsByteAreRestoredWhole) {
+  test::BuildTwoRooms(L());
+  TJKSurface* f = L().sectors.GetItem(0)->surfaces.GetItem(1);
+  f->Geo = -7;
+  f->Light = 300;
+  f->Tex = INT_MIN;
+  const std::string before = DumpLevel(L());
+
+  StartUndo("Change surface(s)");
+  hooks::SaveUndoForSector(f->sector, ucChanged, uwValues);
+  f->Geo = 4;
+  f->Light = 3;
+  f->Tex = 1;
+  ApplyUndo();
+  EXPECT_EQ(f->Geo, -7);
+  EXPECT_EQ(f->Light, 300);
+  EXPECT_EQ(f->Tex, INT_MIN);
+  EXPECT_EQ(DumpLevel(L()), before);
+}
+
 // Names longer than the records' fields (32 characters for a colormap, 48 for a sound, a
 // material or a template), as long as the level's files hold, come back whole.
 TEST_F(UndoTest, NamesLongerThanTheRecordsFieldsAreRestoredWhole) {
@@ -386,8 +409,11 @@ TEST_F(UndoTest, AFieldThatDoesNotFitRaisesAndRecordsNothing) {
   EXPECT_THROW(hooks::SaveUndoForSector(s, ucChanged, uwValues), ERangeError);
   EXPECT_EQ(CurUndoRec->scvchanges.Count(), 0);
   s->Layer = 0;
+  // A surface mode is kept whole beside the record's byte, so a mode a file gave beyond it
+  // records.
   s->surfaces.GetItem(0)->Geo = 300;
-  EXPECT_THROW(SaveUndoForSector(s, ucChanged, uwValues), ERangeError);
+  EXPECT_NO_THROW(SaveUndoForSector(s, ucChanged, uwValues));
+  EXPECT_EQ(CurUndoRec->scvchanges.Count(), 1);
   EXPECT_NO_THROW(SaveUndoForSector(s, ucChanged, uwGeometry));
   EXPECT_EQ(CurUndoRec->scgchanges.Count(), 1);
 }
