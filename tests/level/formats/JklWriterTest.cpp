@@ -300,6 +300,20 @@ protected:
     return ReadWholeFile(path);
   }
 
+  // A new level holding only the small level below with a layer, saved as a JKL and as a
+  // project file; returns its second sector.
+  TJKSector* SaveFreshSmallLevel(const std::string& jkl, const std::string& mox) {
+    ResetLevel();
+    lev = Level.get();
+    lev->SetDefaultHeader();
+    ResetTemplateLib();
+    BuildSmallLevel();
+    lev->Layers.Add("Default");
+    lev->SaveToJKL(jkl);
+    lev->SaveToMox(mox);
+    return lev->sectors.GetItem(1);
+  }
+
   // The small level of the golden text: two box sectors sharing a wall, a thing with values, a
   // placed COG with a surface value and an editor light.
   void BuildSmallLevel() {
@@ -605,15 +619,7 @@ TEST_F(JklWriterTest, ValuesTheGameCannotReadAreRefusedByBothWriters) {
   const std::string mox = proj.Path("out.mox");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    ResetLevel();
-    lev = Level.get();
-    lev->SetDefaultHeader();
-    ResetTemplateLib();
-    BuildSmallLevel();
-    lev->Layers.Add("Default");
-    b = lev->sectors.GetItem(1);
-    lev->SaveToJKL(jkl);
-    lev->SaveToMox(mox);
+    b = SaveFreshSmallLevel(jkl, mox);
     const std::string goodJkl = ReadWholeFile(jkl);
     const std::string goodMox = ReadWholeFile(mox);
     c.damage();
@@ -685,15 +691,7 @@ TEST_F(JklWriterTest, LinesLongerThanTheirReaderTakesAreRefused) {
   const std::string mox = proj.Path("out.mox");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetLevel();
-    lev = Level.get();
-    lev->SetDefaultHeader();
-    ResetTemplateLib();
-    BuildSmallLevel();
-    lev->Layers.Add("Default");
-    b = lev->sectors.GetItem(1);
-    lev->SaveToJKL(jkl);
-    lev->SaveToMox(mox);
+    b = SaveFreshSmallLevel(jkl, mox);
     const std::string goodJkl = ReadWholeFile(jkl);
     const std::string goodMox = ReadWholeFile(mox);
     c.lengthen();
