@@ -54,8 +54,11 @@ void ReadResTreeScript(const std::string& path, const TResLists& lists,
                        const std::string& listPath, std::vector<TResTreeEntry>& entries) {
   TLECTextFile file(OpenFileByName(path));
   int current = -1;
-  // The groups that were current before each open SUB.
+  // The groups that were current before each open SUB, and the SUBs opened beyond the deepest
+  // group.
   std::vector<int> remembered;
+  int tooDeep = 0;
+  bool warned = false;
   while (!file.Eof()) {
     const std::string line = file.Readln();
     std::string word;
@@ -68,6 +71,15 @@ void ReadResTreeScript(const std::string& path, const TResLists& lists,
         entries.push_back({current, RestFrom(line, afterName), std::move(list)});
       else
         PanMessageFmt(mkInfo, "Cannot find list %s in %s", name, listPath);
+    } else if (word == "SUB" && static_cast<int>(remembered.size()) >= MaxResTreeDepth) {
+      if (tooDeep++ == 0 && !warned) {
+        warned = true;
+        PanMessageFmt(mkWarning, "%s: groups nested deeper than %d SUBs are shown in the group "
+                                 "around them",
+                      path, MaxResTreeDepth);
+      }
+    } else if (word == "SUBEND" && tooDeep > 0) {
+      --tooDeep;
     } else if (word == "SUB") {
       remembered.push_back(current);
       entries.push_back({current, RestFrom(line, afterWord), nullptr});

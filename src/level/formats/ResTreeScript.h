@@ -45,8 +45,11 @@ struct TResTreeEntry {
 // comment; the first word of a line, upper-case and compared exactly, is LIST, SUB or SUBEND
 // (back to the group that was current before the matching SUB, the root when there is none);
 // other lines are ignored. A LIST naming a list that lists lacks adds nothing and logs the Info
-// message "Cannot find list <name> in <listPath>". Raises when the file cannot be read; the groups
-// read before stay in entries.
+// message "Cannot find list <name> in <listPath>". Groups nest at most MaxResTreeDepth SUBs deep:
+// a deeper SUB adds no group (its lines go to the group around it, and its SUBEND closes it) and
+// logs one Warning for the script, so a damaged script cannot nest the picker's tree without end.
+// Raises when the file cannot be read; the groups read before stay in entries.
+inline constexpr int MaxResTreeDepth = 100;
 void ReadResTreeScript(const std::string& path, const TResLists& lists,
                        const std::string& listPath, std::vector<TResTreeEntry>& entries);
 

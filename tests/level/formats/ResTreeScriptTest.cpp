@@ -134,6 +134,30 @@ TEST_F(ResTreeScriptTest, DamagedFilesGiveTheGroupsTheirLinesHold) {
   }
 }
 
+// A damaged script nesting SUBs without end gives a tree at most MaxResTreeDepth groups deep: the
+// deeper lines go to the deepest group, and every SUBEND still closes its SUB.
+TEST_F(ResTreeScriptTest, GroupsNestNoDeeperThanTheLimit) {
+  const int subs = MaxResTreeDepth + 50;
+  std::string script;
+  for (int i = 0; i < subs; ++i)
+    script += "SUB S\n";
+  script += "LIST x Deep\n";
+  for (int i = 0; i < subs; ++i)
+    script += "SUBEND\n";
+  script += "LIST x Root\n";
+  const auto entries = Read("deep", script, "[x]\na\n");
+  ASSERT_EQ(static_cast<int>(entries.size()), MaxResTreeDepth + 2);
+  for (int i = 0; i < MaxResTreeDepth; ++i)
+    EXPECT_EQ(entries[static_cast<size_t>(i)].Parent, i - 1);
+  EXPECT_EQ(entries[MaxResTreeDepth].Caption, " Deep");
+  EXPECT_EQ(entries[MaxResTreeDepth].Parent, MaxResTreeDepth - 1);
+  EXPECT_EQ(entries[MaxResTreeDepth + 1].Caption, " Root");
+  EXPECT_EQ(entries[MaxResTreeDepth + 1].Parent, -1);
+  const auto warnings = moxtest::RecordedLines("Warning: ");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("deeper than 100 SUBs"), std::string::npos) << warnings[0];
+}
+
 TEST_F(ResTreeScriptTest, AFileThatCannotBeReadRaises) {
   TResLists lists;
   EXPECT_NE(moxtest::ErrorOf([&] { lists.Load(dir / "none.jll"); }), "(no error)");
