@@ -5,9 +5,9 @@
 
 #include "../tests/level/ImageFixtures.h"
 #include "level/files/Files.h"
-#include "level/formats/Colormap.h"
-#include "level/formats/DefaultPalette.h"
-#include "level/formats/MatImage.h"
+#include "level/formats/images/Colormap.h"
+#include "level/formats/images/DefaultPalette.h"
+#include "level/formats/images/MatImage.h"
 #include "level/resources/ResourceSearch.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 #include "FuzzFiles.h"
 
 #include "level/files/Files.h"
-#include "level/formats/Colormap.h"
+#include "level/formats/images/Colormap.h"
 
 #include <cstddef>
 #include <cstdint>

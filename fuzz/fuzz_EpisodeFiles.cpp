@@ -3,9 +3,9 @@
 #include "FuzzFiles.h"
 
 #include "level/base/Messages.h"
-#include "level/formats/CogStrings.h"
-#include "level/formats/EpisodeFile.h"
-#include "level/formats/MasterCog.h"
+#include "level/formats/episode/CogStrings.h"
+#include "level/formats/episode/EpisodeFile.h"
+#include "level/formats/episode/MasterCog.h"
 
 #include <cstddef>
 #include <cstdint>

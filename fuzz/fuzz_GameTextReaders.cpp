@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to every game-text reader and to the level resource collector.
 #include "FuzzFiles.h"
-#include "level/formats/GameTextReaders.h"
 #include "level/base/Messages.h"
+#include "level/formats/resources/GameTextReaders.h"
 #include "level/resources/ResourceSearch.h"
 
 #include <cstddef>

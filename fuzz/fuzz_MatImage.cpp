@@ -3,7 +3,7 @@
 #include "FuzzFiles.h"
 
 #include "level/files/Files.h"
-#include "level/formats/MatImage.h"
+#include "level/formats/images/MatImage.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "FuzzFiles.h"
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
-#include "level/formats/Model3DO.h"
+#include "level/formats/resources/Model3DO.h"
 
 #include <cstddef>
 #include <cstdint>

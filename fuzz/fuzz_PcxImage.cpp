@@ -3,7 +3,7 @@
 #include "FuzzFiles.h"
 
 #include "level/files/Files.h"
-#include "level/formats/PcxImage.h"
+#include "level/formats/images/PcxImage.h"
 
 #include <cstddef>
 #include <cstdint>

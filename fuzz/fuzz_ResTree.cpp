@@ -4,7 +4,7 @@
 // the files the tree script tests write when MOX_FUZZ_SEEDS names a folder.
 #include "FuzzFiles.h"
 #include "level/base/Messages.h"
-#include "level/formats/ResTreeScript.h"
+#include "level/formats/resources/ResTreeScript.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the WAV reader, as a sound taken from a container. Seeds: the sounds
 // the WAV tests write when MOX_FUZZ_SEEDS names a folder.
-#include "level/formats/WavSound.h"
+#include "level/formats/resources/WavSound.h"
 
 #include <cstddef>
 #include <cstdint>

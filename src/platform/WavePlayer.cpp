@@ -1,7 +1,7 @@
 #include "platform/WavePlayer.h"
 
 #include "level/base/Messages.h"
-#include "level/formats/WavSound.h"
+#include "level/formats/resources/WavSound.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

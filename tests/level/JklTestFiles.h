@@ -8,7 +8,7 @@
 #include "level/base/Exceptions.h"
 #include "level/files/Files.h"
 #include "level/resources/GameMode.h"
-#include "level/formats/GameTextReaders.h"
+#include "level/formats/resources/GameTextReaders.h"
 #include "level/model/Level.h"
 #include "level/base/Messages.h"
 #include "level/base/Progress.h"

@@ -1,6 +1,6 @@
 #include "platform/IndexedQImage.h"
 
-#include "level/formats/IndexedImage.h"
+#include "level/formats/images/IndexedImage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "automation/core/ClientValues.h"
 
 #include "level/base/Exceptions.h"
-#include "level/formats/WriteGuards.h"
+#include "level/formats/level/WriteGuards.h"
 
 #include <cmath>
 

@@ -9,7 +9,7 @@
 #include "editor/main/MoxMain.h"
 #include "editor/ops/Delete.h"
 #include "level/base/Messages.h"
-#include "level/formats/GameTextReaders.h"
+#include "level/formats/resources/GameTextReaders.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 

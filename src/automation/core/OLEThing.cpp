@@ -3,7 +3,7 @@
 #include "automation/core/ClientRanges.h"
 #include "automation/core/ClientValues.h"
 #include "level/base/Exceptions.h"
-#include "level/formats/WriteGuards.h"
+#include "level/formats/level/WriteGuards.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 

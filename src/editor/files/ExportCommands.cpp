@@ -13,7 +13,7 @@
 #include "level/files/ContainerCache.h"
 #include "level/files/Files.h"
 #include "level/files/TextWriter.h"
-#include "level/formats/Model3DO.h"
+#include "level/formats/resources/Model3DO.h"
 #include "level/geometry/SectorQueries.h"
 #include "level/resources/GameMode.h"
 #include "level/resources/ResourceSearch.h"

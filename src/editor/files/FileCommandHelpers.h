@@ -3,7 +3,7 @@
 // the recent-file captions, the backup names and the template loading of the current game mode.
 
 // The default "episode.jk" (DefaultEpisodeText, WriteDefaultEpisode) is the episode file's.
-#include "level/formats/EpisodeFile.h"
+#include "level/formats/episode/EpisodeFile.h"
 
 #include <cstdint>
 #include <string>

@@ -12,7 +12,7 @@
 #include "level/files/ContainerCache.h"
 #include "level/files/Files.h"
 #include "level/files/ReplacingFile.h"
-#include "level/formats/Model3DO.h"
+#include "level/formats/resources/Model3DO.h"
 #include "level/geometry/SectorQueries.h"
 #include "level/model/Level.h"
 #include "level/resources/GameMode.h"

@@ -11,7 +11,7 @@
 #include "level/files/Files.h"
 #include "level/files/GobContainer.h"
 #include "level/files/ReplacingFile.h"
-#include "level/formats/GameTextReaders.h"
+#include "level/formats/resources/GameTextReaders.h"
 
 #include <algorithm>
 #include <array>

@@ -11,7 +11,7 @@
 #include "level/base/Messages.h"
 #include "level/base/Progress.h"
 #include "level/base/StringList.h"
-#include "level/formats/Model3DO.h"
+#include "level/formats/resources/Model3DO.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 #include "level/model/Templates.h"

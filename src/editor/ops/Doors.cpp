@@ -6,7 +6,7 @@
 #include "level/base/MathUtils.h"
 #include "level/base/Messages.h"
 #include "level/base/TextUtils.h"
-#include "level/formats/GameTextReaders.h"
+#include "level/formats/resources/GameTextReaders.h"
 #include "level/geometry/VectorMath.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"

@@ -3,7 +3,7 @@
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
 #include "level/files/Files.h"
-#include "level/formats/ImportFiles.h"
+#include "level/formats/imports/ImportFiles.h"
 #include "level/geometry/TextureMapping.h"
 #include "level/model/Level.h"
 

@@ -3,7 +3,7 @@
 // layer names, and the one global level `Level`.
 
 #include "level/base/StringList.h"
-#include "level/formats/ReadResult.h"
+#include "level/formats/level/ReadResult.h"
 #include "level/model/Cog.h"
 #include "level/model/Light.h"
 #include "level/model/Sector.h"

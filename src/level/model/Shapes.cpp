@@ -4,7 +4,7 @@
 #include "level/base/TextUtils.h"
 #include "level/files/ContainerCache.h"
 #include "level/files/TextFile.h"
-#include "level/formats/MoxSectorReader.h"
+#include "level/formats/level/MoxSectorReader.h"
 #include "level/geometry/SectorBuild.h"
 #include "level/model/Level.h"
 #include "level/resources/ResourceSearch.h"

@@ -2,8 +2,8 @@
 // The models of things, shared by name (without regard to case) and counted by their holders.
 // Used on the GUI thread only.
 
-#include "level/formats/Model3DO.h"
 #include "level/base/StringList.h"
+#include "level/formats/resources/Model3DO.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "editor/render/SFTRenderer.h"
 #include "level/base/Messages.h"
-#include "level/formats/Model3DO.h"
+#include "level/formats/resources/Model3DO.h"
 #include "level/geometry/VectorMath.h"
 #include "level/model/Level.h"
 #include "level/resources/Settings.h"

@@ -1,7 +1,7 @@
 #include "preview/core/SceneRules.h"
 
 #include "level/base/MathUtils.h"
-#include "level/formats/Model3DO.h"
+#include "level/formats/resources/Model3DO.h"
 #include "level/model/Sector.h"
 #include "level/model/Surface.h"
 #include "level/resources/Settings.h"

@@ -4,7 +4,7 @@
 // corner order, the corners' colours, the texture coordinates, gamma, and the rounding and
 // floating-point handling shared by all of them.
 
-#include "level/formats/IndexedImage.h"
+#include "level/formats/images/IndexedImage.h"
 #include "level/model/Sector.h"
 
 #include <cstdint>

@@ -2,9 +2,9 @@
 
 #include "level/base/Messages.h"
 #include "level/base/StringList.h"
-#include "level/formats/Colormap.h"
-#include "level/formats/LevelPalette.h"
-#include "level/formats/MatImage.h"
+#include "level/formats/images/Colormap.h"
+#include "level/formats/images/LevelPalette.h"
+#include "level/formats/images/MatImage.h"
 #include "preview/core/SceneRules.h"
 
 namespace mox {

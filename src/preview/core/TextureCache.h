@@ -6,7 +6,7 @@
 // through the colormap's brightest light row. A back-end gets each texture as the material's
 // decoded first picture with that palette (gamma applied) and makes its own texture of it.
 
-#include "level/formats/IndexedImage.h"
+#include "level/formats/images/IndexedImage.h"
 
 #include <functional>
 #include <map>

@@ -4,7 +4,7 @@
 #include "editor/render/SFTRenderer.h"
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
-#include "level/formats/Model3DO.h"
+#include "level/formats/resources/Model3DO.h"
 #include "level/geometry/RayPick.h"
 #include "level/model/Level.h"
 

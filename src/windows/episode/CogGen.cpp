@@ -1,7 +1,7 @@
 #include "windows/episode/CogGen.h"
 
 #include "level/base/Messages.h"
-#include "level/formats/CogStrings.h"
+#include "level/formats/episode/CogStrings.h"
 #include "platform/QtText.h"
 #include "windows/common/NamedControls.h"
 #include "windows/episode/EpisodeEditor.h"

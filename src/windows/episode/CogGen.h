@@ -4,7 +4,7 @@
 // rank; "Generate" writes the level's start-up COG. The weapons and the rank keep their state
 // between uses.
 
-#include "level/formats/MasterCog.h"
+#include "level/formats/episode/MasterCog.h"
 
 #include <QDialog>
 

@@ -6,7 +6,7 @@
 #include "level/base/StringList.h"
 #include "level/base/TextUtils.h"
 #include "level/files/Files.h"
-#include "level/formats/WriteGuards.h"
+#include "level/formats/level/WriteGuards.h"
 #include "level/model/Cog.h"
 #include "level/model/Level.h"
 #include "level/resources/ResourceSearch.h"

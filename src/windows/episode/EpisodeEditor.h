@@ -5,8 +5,8 @@
 // picked file) and the start-up COG of a level through the master COG generator. The Qt form
 // (TEpisodeEdit) shows the fields and calls these.
 
-#include "level/formats/CogStrings.h"
-#include "level/formats/EpisodeFile.h"
+#include "level/formats/episode/CogStrings.h"
+#include "level/formats/episode/EpisodeFile.h"
 
 #include <array>
 #include <functional>

@@ -8,7 +8,7 @@
 #include "editor/selection/LevelLookup.h"
 #include "level/base/Messages.h"
 #include "level/base/TextUtils.h"
-#include "level/formats/WriteGuards.h"
+#include "level/formats/level/WriteGuards.h"
 #include "level/model/LevelHooks.h"
 #include "level/model/Templates.h"
 #include "windows/itemeditor/ItemEditCommon.h"

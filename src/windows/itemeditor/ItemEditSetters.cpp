@@ -9,7 +9,7 @@
 #include "editor/selection/LevelLookup.h"
 #include "level/base/Messages.h"
 #include "level/base/TextUtils.h"
-#include "level/formats/WriteGuards.h"
+#include "level/formats/level/WriteGuards.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 #include "level/model/ValueRanges.h"
@@ -44,7 +44,8 @@ bool TripleFinite(const std::string& text, double& a, double& b, double& c) {
 bool FitsRow(const char* what, std::string_view text, int max, bool apply) {
   const std::string fault = LengthFault(text, max);
   if (!fault.empty() && apply)
-    PanMessage(mkWarning, std::string("Not a valid ") + what + ": " + QuotedText(text) + " " + fault);
+    PanMessage(mkWarning,
+               std::string("Not a valid ") + what + ": " + QuotedText(text) + " " + fault);
   return fault.empty();
 }
 // A name row's text without its outer blanks, when it is one word of the files (or empty).

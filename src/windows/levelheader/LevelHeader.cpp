@@ -2,7 +2,7 @@
 
 #include "level/base/StringList.h"
 #include "level/base/TextUtils.h"
-#include "level/formats/WriteGuards.h"
+#include "level/formats/level/WriteGuards.h"
 #include "level/model/Level.h"
 
 namespace mox {

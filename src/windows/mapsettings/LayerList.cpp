@@ -1,7 +1,7 @@
 #include "windows/mapsettings/LayerList.h"
 
 #include "level/base/StringList.h"
-#include "level/formats/WriteGuards.h"
+#include "level/formats/level/WriteGuards.h"
 #include "level/model/Level.h"
 
 #include <algorithm>

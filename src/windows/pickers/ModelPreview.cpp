@@ -1,7 +1,7 @@
 #include "windows/pickers/ModelPreview.h"
 
 #include "editor/render/SFTCanvas.h"
-#include "level/formats/Model3DO.h"
+#include "level/formats/resources/Model3DO.h"
 #include "level/resources/Settings.h"
 #include "platform/rm/qt/RMQtHost.h"
 #include "preview/core/D3DRenderer.h"

@@ -4,7 +4,7 @@
 // subfolders, other disk folders, and the tree scripts (".jlh") with their list files (".jll");
 // and the mask rule that filters a group's names for the list.
 
-#include "level/formats/ResTreeScript.h"
+#include "level/formats/resources/ResTreeScript.h"
 
 #include <memory>
 #include <string>

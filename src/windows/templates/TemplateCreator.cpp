@@ -2,8 +2,8 @@
 
 #include "level/base/Messages.h"
 #include "level/base/TextUtils.h"
-#include "level/formats/Model3DO.h"
-#include "level/formats/WriteGuards.h"
+#include "level/formats/level/WriteGuards.h"
+#include "level/formats/resources/Model3DO.h"
 #include "level/model/TemplateCreation.h"
 #include "level/model/Templates.h"
 #include "level/resources/GameMode.h"

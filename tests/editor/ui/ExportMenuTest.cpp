@@ -8,7 +8,7 @@
 #include "level/base/Messages.h"
 #include "level/files/ContainerCache.h"
 #include "level/files/GobContainer.h"
-#include "level/formats/Model3DO.h"
+#include "level/formats/resources/Model3DO.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 #include "level/resources/GameMode.h"

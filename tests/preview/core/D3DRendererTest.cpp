@@ -4,7 +4,7 @@
 #include "../../platform/rm/RMFakes.h"
 #include "PreviewFakes.h"
 
-#include "level/formats/Model3DO.h"
+#include "level/formats/resources/Model3DO.h"
 #include "platform/rm/RMDevice.h"
 #include "platform/rm/RMFrame.h"
 #include "platform/rm/RMMath.h"

@@ -9,7 +9,7 @@
 #include "PreviewFakes.h"
 
 #include "level/base/Exceptions.h"
-#include "level/formats/Model3DO.h"
+#include "level/formats/resources/Model3DO.h"
 #include "preview/core/OGLPRenderer.h"
 #include "preview/core/SceneRules.h"
 

@@ -6,7 +6,7 @@
 #include "preview/core/PreviewRender.h"
 
 #include "level/base/Exceptions.h"
-#include "level/formats/Model3DO.h"
+#include "level/formats/resources/Model3DO.h"
 
 #include <cstdio>
 #include <initializer_list>

@@ -1,6 +1,6 @@
 #include "../../level/SectorBuilder.h"
 
-#include "level/formats/Model3DO.h"
+#include "level/formats/resources/Model3DO.h"
 #include "level/model/Level.h"
 #include "level/resources/Settings.h"
 #include "preview/core/PreviewCamera.h"

@@ -4,7 +4,7 @@
 #include "PreviewFakes.h"
 
 #include "level/base/Exceptions.h"
-#include "level/formats/Model3DO.h"
+#include "level/formats/resources/Model3DO.h"
 #include "preview/core/WireframeRenderer.h"
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 #include "QtApp.h"
 #include "editor/main/MoxMain.h"
 #include "level/base/Messages.h"
-#include "level/formats/MasterCog.h"
+#include "level/formats/episode/MasterCog.h"
 #include "level/resources/ResourceSearch.h"
 #include "windows/episode/CogGen.h"
 #include "windows/episode/StrEdit.h"

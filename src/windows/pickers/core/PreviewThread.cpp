@@ -4,9 +4,9 @@
 #include "level/base/TextUtils.h"
 #include "level/files/ContainerCache.h"
 #include "level/files/Files.h"
-#include "level/formats/Colormap.h"
-#include "level/formats/MatImage.h"
-#include "level/formats/PcxImage.h"
+#include "level/formats/images/Colormap.h"
+#include "level/formats/images/MatImage.h"
+#include "level/formats/images/PcxImage.h"
 #include "level/resources/ResourceSearch.h"
 
 #include <atomic>

@@ -6,8 +6,8 @@
 // thread. Requests are not queued: one that comes while another is worked on replaces the
 // waiting one, and only the latest is previewed next.
 
-#include "level/formats/IndexedImage.h"
-#include "level/formats/WavSound.h"
+#include "level/formats/images/IndexedImage.h"
+#include "level/formats/resources/WavSound.h"
 
 #include <condition_variable>
 #include <cstdint>

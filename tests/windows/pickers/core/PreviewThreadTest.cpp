@@ -9,7 +9,7 @@
 #include "../../../level/WavFixtures.h"
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
-#include "level/formats/DefaultPalette.h"
+#include "level/formats/images/DefaultPalette.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,153 @@
+#include "level/formats/episode/CogStrings.h"
+
+#include "level/base/Exceptions.h"
+#include "level/base/Messages.h"
+#include "level/base/StringList.h"
+#include "level/base/TextUtils.h"
+#include "level/files/ContainerCache.h"
+#include "level/files/Files.h"
+#include "level/files/TextFile.h"
+#include "level/files/TextWriter.h"
+#include "level/formats/level/WriteGuards.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+
+namespace mox {
+
+namespace {
+
+// s without any double quote.
+std::string WithoutQuotes(std::string_view s) {
+  std::string out;
+  for (char c : s)
+    if (c != '"') out += c;
+  return out;
+}
+
+} // namespace
+
+bool TCOGStrings::Find(std::string_view key, size_t& at) const {
+  const auto it = std::lower_bound(
+      entries_.begin(), entries_.end(), key,
+      [](const auto& entry, std::string_view k) { return CompareText(entry.first, k) < 0; });
+  at = static_cast<size_t>(it - entries_.begin());
+  return it != entries_.end() && CompareText(it->first, key) == 0;
+}
+
+int TCOGStrings::IndexOf(std::string_view key) const {
+  size_t at = 0;
+  return Find(key, at) ? static_cast<int>(at) : -1;
+}
+
+int TCOGStrings::AddString(std::string_view key, std::string text) {
+  if (key.empty()) return -1;
+  size_t at = 0;
+  if (Find(key, at))
+    entries_[at].second = std::move(text);
+  else
+    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at),
+                    {UpperCase(key), std::move(text)});
+  return static_cast<int>(at);
+}
+
+std::string TCOGStrings::GetString(std::string_view key) const {
+  size_t at = 0;
+  return Find(key, at) ? entries_[at].second : std::string();
+}
+
+void TCOGStrings::DeleteString(std::string_view key) {
+  size_t at = 0;
+  if (Find(key, at)) entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void TCOGStrings::Delete(int i) {
+  if (i >= 0 && i < Count()) entries_.erase(entries_.begin() + i);
+}
+
+void TCOGStrings::LoadFromFile(const std::string& path) {
+  if (path.empty()) return;
+  TTextFile f(OpenFileByName(path));
+  Clear();
+  int32_t count = 0;
+  SScanF(f.Readln(), "MSGS %d", count);
+  int read = 0;
+  std::string line;
+  while (read < count && !f.Eof()) {
+    line = f.Readln();
+    StripComment(line);
+    std::string_view rest = line;
+    const std::string_view word = TakeToken(rest);
+    if (SameText(word, "END")) break;
+    if (word.empty()) continue;
+    std::string_view key = word;
+    // A quoted key that does not close within its first word runs to its closing quote, so a
+    // key of several words (or a lone quote before it) is read whole.
+    if (word.front() == '"' && (word.size() == 1 || word.back() != '"')) {
+      const size_t open = static_cast<size_t>(word.data() - line.data());
+      const size_t close = line.find('"', open + 1);
+      key = std::string_view(line).substr(open + 1, close == std::string::npos ? std::string::npos
+                                                                               : close - open - 1);
+      rest = close == std::string::npos ? std::string_view()
+                                        : std::string_view(line).substr(close + 1);
+    }
+    const std::string name(TrimBlanks(WithoutQuotes(key)));
+    TakeToken(rest); // the unused number
+    AddString(name, WithoutQuotes(TrimBlanks(rest)));
+    ++read;
+  }
+}
+
+std::string TCOGStrings::FileText() const {
+  std::string text = Format("MSGS %d", Count()) + "\r\n\r\n";
+  text += "#  \"<key>\"     <unused number>   \"<string>\"\r\n\r\n";
+  for (const auto& [key, value] : entries_)
+    text += "\"" + key + "\" 0 \"" + value + "\"\r\n";
+  text += "\r\nEND\r\n";
+  return text;
+}
+
+bool TCOGStrings::SaveToFile(const std::string& path) const {
+  std::error_code ec;
+  if (entries_.empty()) {
+    std::filesystem::remove(ResolveDiskPath(path), ec);
+    return true;
+  }
+  // Keys and texts stand between double quotes, which no escape can hold: the file would read
+  // back otherwise.
+  for (const auto& [key, text] : entries_) {
+    std::string fault = QuotedFault(key);
+    std::string what = "the key " + key;
+    if (fault.empty()) {
+      fault = QuotedFault(text);
+      what = "the text of " + key;
+    }
+    if (!fault.empty()) {
+      PanMessage(mkError, "Couln't create " + path + ": " + what + " " + fault);
+      return false;
+    }
+  }
+  try {
+    const std::string folder = ExtractFilePath(path);
+    if (!folder.empty()) {
+      std::filesystem::create_directories(ResolveDiskPath(folder), ec);
+      if (ec) throw EInOutError(ec.message());
+    }
+    WriteTextFile(path, FileText());
+  } catch (const std::exception&) {
+    PanMessage(mkError, "Couln't create " + path);
+    return false;
+  }
+  return true;
+}
+
+std::string LevelNameKey(const std::string& file) {
+  return ChangeFileExt(file, "");
+}
+
+std::string LoadTextKey(const std::string& file, int part) {
+  return LevelNameKey(file) + (part == 0 ? "_TEXT_00" : "_TEXT_01");
+}
+
+} // namespace mox

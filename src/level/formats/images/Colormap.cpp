@@ -1,0 +1,73 @@
+#include "level/formats/images/Colormap.h"
+
+#include "level/files/Files.h"
+#include "level/formats/images/DefaultPalette.h"
+#include "level/resources/ResourceSearch.h"
+
+#include <exception>
+#include <memory>
+
+namespace mox {
+
+namespace {
+
+constexpr int32_t kPaletteAt = 64;
+constexpr int32_t kLight63At = 832 + 63 * 256;
+
+// Opens a colormap as a game resource, or none when the search fails (it reports that itself).
+std::unique_ptr<TFile> OpenColormap(const std::string& name) {
+  try {
+    return OpenGameFile(name);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+} // namespace
+
+bool ReadCMPPalette(TFile& f, TPalette& palette) {
+  TPalette read{};
+  bool ok = false;
+  try {
+    if (f.Fsize() >= kPaletteAt + 768) {
+      f.Fseek(kPaletteAt);
+      ok = f.Fread(read.data(), 768) == 768;
+    }
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  palette = ok ? read : DefaultPalette();
+  return ok;
+}
+
+bool LoadCMPPalette(const std::string& name, TPalette& palette) {
+  std::unique_ptr<TFile> f = OpenColormap(name);
+  if (!f) {
+    palette = DefaultPalette();
+    return false;
+  }
+  return ReadCMPPalette(*f, palette);
+}
+
+bool ReadCMPLight(TFile& f, TPalette& palette) {
+  uint8_t table[256];
+  try {
+    if (f.Fsize() < kLight63At + 256) return false;
+    f.Fseek(kLight63At);
+    if (f.Fread(table, 256) != 256) return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+  const TPalette old = palette;
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c)
+      palette[3 * i + c] = old[3 * table[i] + c];
+  return true;
+}
+
+bool ApplyCMPLight(const std::string& name, TPalette& palette) {
+  std::unique_ptr<TFile> f = OpenColormap(name);
+  return f && ReadCMPLight(*f, palette);
+}
+
+} // namespace mox

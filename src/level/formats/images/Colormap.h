@@ -1,0 +1,29 @@
+#pragma once
+// The reader of the game's CMP colormaps: the 256-colour palette at offset 64 and the light table
+// of the brightest light level (63) at offset 16960 (832 + 63 x 256). None of these raises: a
+// colormap that cannot be read answers false and leaves the caller to report it. They keep no
+// state, so any thread may call them (the search serialises its container access).
+
+#include "level/formats/images/IndexedImage.h"
+
+#include <string>
+
+namespace mox {
+
+class TFile;
+
+// The colormap's palette read from an open CMP file; false (and the default palette) when the
+// file is too short.
+bool ReadCMPPalette(TFile& f, TPalette& palette);
+// Opens the colormap as a game resource and reads its palette; any failure gives the default
+// palette and false.
+bool LoadCMPPalette(const std::string& name, TPalette& palette);
+
+// Replaces every entry i of the palette by entry table[i] of the palette as it was, table being
+// the colormap's light level 63; false (palette unchanged) when the file is too short.
+bool ReadCMPLight(TFile& f, TPalette& palette);
+// The same with the colormap opened as a game resource; any failure leaves the palette as it was
+// and answers false.
+bool ApplyCMPLight(const std::string& name, TPalette& palette);
+
+} // namespace mox

@@ -1,0 +1,182 @@
+// The import of 3D Studio ASCII scenes (ASC): every triangle mesh ("tri-mesh," block) becomes one
+// sector whose surfaces are the mesh's triangles, taken as they are (no scaling, no change of
+// axes, no convexity check).
+
+#include "level/base/Messages.h"
+#include "level/base/Progress.h"
+#include "level/base/StringList.h"
+#include "level/base/TextUtils.h"
+#include "level/files/TextFile.h"
+#include "level/formats/imports/ImportFiles.h"
+#include "level/model/Level.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace mox {
+
+namespace {
+
+constexpr char kMeshWord[] = "TRI-MESH,";
+
+class TAscReader {
+public:
+  TAscReader(TJKLevel& level, TTextFile& f, const std::string& path)
+      : level_(level), f_(f), path_(path) {}
+
+  void Read() {
+    int stepped = 0;
+    while (!AtEnd()) {
+      const std::string line = NextLine();
+      if (GetWord(line, 1) == kMeshWord) ReadMesh(line);
+      try {
+        for (const int done = f_.Progress(100); stepped < done; ++stepped)
+          Progress.Step();
+      } catch (const std::exception&) {
+        // The bar is only a sign of life.
+      }
+    }
+  }
+
+private:
+  bool AtEnd() const { return !pending_ && f_.Eof(); }
+
+  // The next line that is not empty without its comment and the blanks and control characters
+  // at its ends, lower-cased; at the end of the file an empty line.
+  std::string NextLine() {
+    if (pending_) {
+      pending_ = false;
+      return std::move(held_);
+    }
+    std::string line;
+    while (!f_.Eof()) {
+      f_.ReadlnTo(line);
+      const auto first = std::find_if(line.begin(), line.end(),
+                                      [](char c) { return static_cast<unsigned char>(c) > ' '; });
+      const auto last = std::find_if(line.rbegin(), line.rend(), [](char c) {
+                          return static_cast<unsigned char>(c) > ' ';
+                        }).base();
+      if (first < last)
+        return LowerCase(std::string_view(&*first, static_cast<size_t>(last - first)));
+    }
+    return {};
+  }
+
+  // A line that belongs to the next mesh is read again by the scene's loop.
+  bool HoldIfMesh(std::string& line) {
+    if (GetWord(line, 1) != kMeshWord) return false;
+    held_ = std::move(line);
+    pending_ = true;
+    return true;
+  }
+
+  void Structural() {
+    PanMessage(mkWarning, SPrintF("Error loading file: %s at line %d", path_, f_.LineNo));
+  }
+
+  static void ColonsToBlanks(std::string& line) {
+    std::replace(line.begin(), line.end(), ':', ' ');
+  }
+
+  // A heading line whose first word must be `word`; else the report, and false.
+  bool Heading(const char* word) {
+    std::string line = NextLine();
+    if (GetWord(line, 1) == word) return true;
+    Structural();
+    HoldIfMesh(line);
+    return false;
+  }
+
+  void ReadMesh(const std::string& heading) {
+    std::string word;
+    int32_t nv = 0, nf = 0;
+    if (!SScanF(heading, "%s vertices: %d faces: %d", word, nv, nf)) return;
+    if (!Heading("VERTEX")) return;
+    // Owned here until its faces are read, so a mesh that is dropped, or an error that ends the
+    // import, frees it.
+    std::unique_ptr<TJKSector> sector = level_.NewSector();
+    const int number = level_.sectors.Count();
+    for (int32_t i = 0; i < nv; ++i) {
+      // Only the end of the file gives an empty line.
+      std::string line = NextLine();
+      if (line.empty()) {
+        PanMessage(mkWarning, SPrintF("%s: the file ends after %d of the %d vertices of a mesh, "
+                                      "which is left out",
+                                      path_, i, nv));
+        return;
+      }
+      ColonsToBlanks(line);
+      TJKVertex* v = sector->NewVertex();
+      int32_t num = 0;
+      if (!SScanF(line, "vertex %d x %f y %f z %f", num, v->x, v->y, v->z))
+        ReportConversionError(f_);
+      // A corner the level cannot hold stops the reading here; the meshes before it stay.
+      CheckImportNumber(v->x, 1.0, "X");
+      CheckImportNumber(v->y, 1.0, "Y");
+      CheckImportNumber(v->z, 1.0, "Z");
+      if (num != i) Structural();
+    }
+    if (!Heading("FACE")) return;
+    // Lines that are no face (smoothing groups, materials) are not counted; the next mesh ends
+    // the list whatever its count says. A list that ends before its count keeps the faces read,
+    // with a warning, as the consistency check will find the sector open.
+    for (int32_t i = 0; i < nf;) {
+      std::string line = NextLine();
+      if (line.empty()) {
+        PanMessage(mkWarning, SPrintF("%s: the file ends after %d of the %d faces of sector %d",
+                                      path_, i, nf, number));
+        break;
+      }
+      if (HoldIfMesh(line)) {
+        PanMessage(mkWarning,
+                   SPrintF("%s: line %d starts a new mesh after %d of the %d faces of sector %d",
+                           path_, f_.LineNo, i, nf, number));
+        break;
+      }
+      if (GetWord(line, 1) != "FACE") continue;
+      ColonsToBlanks(line);
+      int32_t num = 0, a = 0, b = 0, c = 0;
+      if (!SScanF(line, "face %d a %d b %d c %d", num, a, b, c)) ReportConversionError(f_);
+      if (num != i) Structural();
+      ++i;
+      std::unique_ptr<TJKSurface> s = sector->NewSurface();
+      for (const int32_t k : {a, b, c})
+        s->AddVertex(sector->vertices[k]);
+      sector->surfaces.Add(std::move(s));
+    }
+    TJKSector* added = level_.sectors.Add(std::move(sector));
+    for (TJKSurface* s : added->surfaces)
+      s->NewRecalcAll();
+    added->Renumber();
+  }
+
+  TJKLevel& level_;
+  TTextFile& f_;
+  const std::string& path_;
+  bool pending_ = false;
+  std::string held_;
+};
+
+} // namespace
+
+bool TJKLevel::ImportAsc(const std::string& path) {
+  const std::unique_ptr<TLECTextFile> f = OpenImportFile(path);
+  if (!f) return false;
+  Clear();
+  Progress.SetMsg("Importing ASC");
+  Progress.Reset(100);
+  try {
+    TAscReader(*this, *f, path).Read();
+  } catch (const std::exception& e) {
+    ReportReadError(e, path, f->LineNo);
+  }
+  // Whatever ended the reading, the meshes read so far stay, with a player to start from.
+  Progress.Hide();
+  CloseImportFile(*f, path);
+  RenumSecs();
+  Things.Add(NewThing());
+  MasterCMP.clear();
+  return true;
+}
+
+} // namespace mox

@@ -1,0 +1,56 @@
+#include "level/formats/imports/ImportFiles.h"
+
+#include "level/base/Exceptions.h"
+#include "level/base/Messages.h"
+#include "level/files/ContainerCache.h"
+#include "level/files/TextFile.h"
+
+#include <cmath>
+
+namespace mox {
+
+std::unique_ptr<TLECTextFile> OpenImportFile(const std::string& path) {
+  try {
+    return std::make_unique<TLECTextFile>(OpenFileByName(path));
+  } catch (const std::exception& e) {
+    PanMessage(mkError, ImportErrorText(e, path));
+    return nullptr;
+  }
+}
+
+void CloseImportFile(TTextFile& f, const std::string& path) {
+  try {
+    f.FClose();
+  } catch (const std::exception& e) {
+    PanMessage(mkError, ImportErrorText(e, path));
+  }
+}
+
+bool IsImportableNumber(double value, double scale) {
+  return std::isfinite(value) && std::fabs(value) <= 1e9 && std::isfinite(value / scale);
+}
+
+void CheckImportNumber(double value, double scale, std::string_view field) {
+  if (!IsImportableNumber(value, scale))
+    throw EConvertError(std::string(field) + " is not a number the level can hold");
+}
+
+void ReportConversionError(const TTextFile& f) {
+  PanMessage(mkError, SPrintF("Conversion error at line %d in file %s", f.LineNo, f.GetFullName()));
+}
+
+std::string ImportErrorText(const std::exception& e, const std::string& path) {
+  const std::string message = e.what();
+  if (dynamic_cast<const EInOutError*>(&e) && message.find(path) == std::string::npos)
+    return message + " " + path;
+  return message;
+}
+
+void ReportReadError(const std::exception& e, const std::string& path, int lineNo) {
+  if (dynamic_cast<const EConvertError*>(&e))
+    PanMessage(mkError, SPrintF("File %s: Error at line %d: %s", path, lineNo, e.what()));
+  else
+    PanMessage(mkError, ImportErrorText(e, path));
+}
+
+} // namespace mox

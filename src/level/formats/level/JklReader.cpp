@@ -1,0 +1,738 @@
+#include "level/formats/level/JklReader.h"
+
+#include "level/base/Exceptions.h"
+#include "level/base/MathUtils.h"
+#include "level/base/Messages.h"
+#include "level/base/Progress.h"
+#include "level/base/TextUtils.h"
+#include "level/files/ContainerCache.h"
+#include "level/files/TextFile.h"
+#include "level/formats/level/BrokenSurfaces.h"
+#include "level/formats/level/LevelLineReader.h"
+#include "level/formats/resources/GameTextReaders.h"
+#include "level/geometry/TextureMapping.h"
+#include "level/model/Level.h"
+#include "level/model/Templates.h"
+#include "level/model/ValueRanges.h"
+#include "level/resources/GameMode.h"
+#include "level/resources/ResourceSearch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace mox {
+
+namespace {
+
+std::string_view WordAt(const std::vector<std::string_view>& words, size_t i) {
+  return i < words.size() ? words[i] : std::string_view();
+}
+
+// A double as a single, out-of-range values becoming infinities instead of undefined results.
+float ToSingle(double d) {
+  if (std::isnan(d)) return std::numeric_limits<float>::quiet_NaN();
+  if (d > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+  if (d < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(d);
+}
+
+// One to nine decimal digits at p: their value, with p moved past them; false for none or more.
+bool TakeDigits(const char*& p, const char* end, int32_t& v) {
+  const char* const first = p;
+  // Up to ten digits are read, so that a tenth one is seen, which makes the text no quick case.
+  int64_t n = 0;
+  while (p < end && p - first < 10 && static_cast<unsigned char>(*p - '0') < 10)
+    n = n * 10 + (*p++ - '0');
+  if (p == first || p - first > 9) return false;
+  v = static_cast<int32_t>(n);
+  return true;
+}
+
+// A corner word "vertex,texture vertex", read as SScanF reads "%d %d" from the word with its
+// commas turned into blanks: the first two pieces between commas, each as ValInt reads it (0
+// when it is no number); a missing piece leaves its value.
+void ScanCorner(std::string_view word, int32_t& vx, int32_t& tx) {
+  // The form the corners take, "digits,digits", read at once; every other goes the full way.
+  const char* p = word.data();
+  const char* const end = p + word.size();
+  int32_t a = 0, b = 0;
+  if (TakeDigits(p, end, a) && p < end && *p == ',' && TakeDigits(++p, end, b) && p == end) {
+    vx = a;
+    tx = b;
+    return;
+  }
+  int32_t* const out[2] = {&vx, &tx};
+  int taken = 0;
+  size_t i = 0;
+  while (taken < 2 && i < word.size()) {
+    while (i < word.size() && word[i] == ',')
+      ++i;
+    const size_t start = i;
+    while (i < word.size() && word[i] != ',')
+      ++i;
+    if (i == start) break;
+    int32_t v = 0;
+    ValInt(word.substr(start, std::min(i - start, kScanTokenCut)), v);
+    *out[taken++] = v;
+  }
+}
+
+// The first blank-separated word of a line (lines are upper-cased already).
+std::string_view FirstWord(std::string_view line) {
+  return TakeToken(line);
+}
+
+// The number of a list entry: the text of its first word before ':' (or ';').
+bool EntryNumber(std::string_view line, int32_t& n) {
+  const char* p = line.data();
+  if (TakeDigits(p, line.data() + line.size(), n) && p < line.data() + line.size() &&
+      (*p == ':' || *p == ';'))
+    return true;
+  std::string_view first = FirstWord(line);
+  const size_t colon = first.find_first_of(":;");
+  if (colon != std::string_view::npos) first = first.substr(0, colon);
+  return !first.empty() && ValInt(first, n);
+}
+
+} // namespace
+
+namespace {
+
+// The working lists of the readers that ran on this thread, with the room they grew to, so that
+// reading a large level again does not fault in fresh memory for them.
+thread_local TJKLReadLists keptLists;
+
+} // namespace
+
+void TJKLReadLists::ClearWorld() {
+  vertices.clear();
+  txvertices.clear();
+  adjoins.clear();
+  surfaces.clear();
+  cornerVx.clear();
+  cornerTx.clear();
+  cornerLight.clear();
+}
+
+void TJKLReadLists::Clear() {
+  ClearWorld();
+  vxOwner.clear();
+  vxMap.clear();
+  byNumber.clear();
+  adjoined.clear();
+}
+
+// A reader takes the kept lists and gives them back; one that runs while another does on the
+// same thread (none does now) simply starts with empty lists.
+TJKLReader::TJKLReader(TJKLevel& level) : level_(level) {
+  std::swap(lists_, keptLists);
+  lists_.Clear();
+}
+
+TJKLReader::~TJKLReader() {
+  lists_.Clear();
+  std::swap(lists_, keptLists);
+}
+
+const std::string& TJKLReader::Next() {
+  const std::string& line = lines_->ReadLine();
+  // The file position costs a system call, so the bar is brought up to date every 256 lines.
+  if ((lines_->LineNo & 255) == 0 || lines_->SectionEnded) {
+    const int pct = file_->Progress(100);
+    while (stepped_ < pct) {
+      Progress.Step();
+      ++stepped_;
+    }
+  }
+  return line;
+}
+
+const std::string& TJKLReader::NextEntry(std::string_view list, int index, int count) {
+  const std::string& line = Next();
+  if (lines_->SectionEnded)
+    Fail(Format("the %s list ends after %d of its %d entries", std::string(list), index, count));
+  return line;
+}
+
+void TJKLReader::Fail(const std::string& what) const {
+  throw EMoxError(Format("Line %d: %s", lines_ ? lines_->LineNo : 0, what));
+}
+
+void TJKLReader::Problem(const std::string& what) {
+  PanMessage(mkWarning, what);
+  result_.Problem(what);
+}
+
+void TJKLReader::CheckSectionEnd(const std::string& section) {
+  // The end of the file gives an empty line; END and SECTION: lines are never empty.
+  if (lines_->SectionEnded && lines_->Line.empty())
+    Problem(Format("Line %d: the file ends inside the %s section, before its END line",
+                   lines_->LineNo, section));
+}
+
+TReadResult TJKLReader::Load(const std::string& name) {
+  // The level's resources are looked up once each for the whole read.
+  TResourceOperation lookups;
+  // A file that cannot be opened raises here, before anything of the level changes; so does
+  // one in which no section is named, which holds no level.
+  file_ = std::make_unique<TTextFile>(OpenFileByName(name));
+  lines_ = std::make_unique<TJKLLineReader>(*file_);
+  std::string section;
+  if (!lines_->NextSection(section)) {
+    lines_.reset();
+    file_.reset();
+    throw EMoxError("no section of a JKL file was found in it: it holds no level");
+  }
+  level_.Clear();
+  level_.SetDefaultHeader();
+  Progress.Reset(100);
+  result_ = TReadResult();
+  std::string error;
+  bool failed = false;
+  try {
+    do {
+      if (section == "HEADER")
+        ReadHeader();
+      else if (section == "MATERIALS")
+        ReadMaterials();
+      else if (section == "GEORESOURCE")
+        ReadGeoResource();
+      else if (section == "SECTORS")
+        ReadSectors();
+      else if (section == "THINGS")
+        ReadThings();
+      else if (section == "COGS")
+        ReadCogs();
+      else if (section == "LIGHTS")
+        ReadLights();
+      else if (section == "TEMPLATES")
+        ReadTemplates();
+      else
+        lines_->SkipSection();
+      CheckSectionEnd(section);
+    } while (lines_->NextSection(section));
+  } catch (const std::exception& e) {
+    failed = true;
+    error = e.what();
+  }
+  lines_.reset();
+  if (file_) {
+    try {
+      file_->FClose();
+    } catch (const std::exception& e) {
+      if (!failed) {
+        failed = true;
+        error = e.what();
+      }
+    }
+    file_.reset();
+  }
+  PostProcess();
+  if (failed) {
+    PanMessage(mkWarning, error);
+    result_.Problem(error);
+  }
+  return result_;
+}
+
+// ---- Sections ----
+
+void TJKLReader::ReadHeader() {
+  while (true) {
+    const std::string& l = Next();
+    if (lines_->SectionEnded) return;
+    const std::string w1 = GetWord(l, 1);
+    if (w1 == "VERSION") {
+      uint32_t v = 0;
+      if (ValDword(GetWord(l, 2), v)) level_.Version = static_cast<int>(v);
+    } else if (w1 == "WORLD") {
+      SScanF(l, "WORLD GRAVITY %f", level_.Gravity);
+    } else if (w1 == "CEILING") {
+      const std::string w3 = GetWord(l, 3);
+      if (w3 == "OFFSET")
+        SScanF(l, "CEILING SKY OFFSET %f %f", level_.CeilingSkyOffset[0],
+               level_.CeilingSkyOffset[1]);
+      else if (w3 == "Z")
+        SScanF(l, "CEILING SKY Z %f", level_.CeilingSkyZ);
+    } else if (w1 == "HORIZON") {
+      const std::string w2 = GetWord(l, 2);
+      if (w2 == "DISTANCE") {
+        double d = 0.0;
+        if (ValDouble(GetWord(l, 3), d)) level_.HorizonDistance = d;
+      } else if (w2 == "PIXELS") {
+        SScanF(l, "HORIZON PIXELS PER REV %f", level_.HorizonPixelsPerRev);
+      } else if (w2 == "SKY") {
+        SScanF(l, "HORIZON SKY OFFSET %f %f", level_.HorizonSkyOffset[0],
+               level_.HorizonSkyOffset[1]);
+      }
+    } else if (w1 == "MIPMAP") {
+      auto& m = level_.MipMapDistances;
+      SScanF(l, "MIPMAP DISTANCES %f %f %f %f", m[0], m[1], m[2], m[3]);
+    } else if (w1 == "LOD") {
+      auto& m = level_.LODDistances;
+      SScanF(l, "LOD DISTANCES %f %f %f %f", m[0], m[1], m[2], m[3]);
+    } else if (w1 == "PERSPECTIVE") {
+      SScanF(l, "PERSPECTIVE DISTANCE %f", level_.PerspectiveDistance);
+    } else if (w1 == "GOURAUD") {
+      SScanF(l, "GOURAUD DISTANCE %f", level_.GouraudDistance);
+    }
+  }
+}
+
+void TJKLReader::ReadMaterials() {
+  const std::string& first = Next();
+  if (lines_->SectionEnded) return;
+  int32_t count = 0;
+  ValInt(GetWord(first, 3), count);
+  if (count <= 0) return;
+  // The declared count is only room: the list runs to its "end".
+  while (true) {
+    const std::string& l = Next();
+    if (lines_->SectionEnded) return;
+    std::string num, mat;
+    SScanF(l, "%s %s", num, mat);
+    materials_.push_back(mat);
+  }
+}
+
+void TJKLReader::ReadGeoResource() {
+  // A second geometry section replaces the world lists of the first.
+  colormaps_.clear();
+  lists_.ClearWorld();
+
+  auto countLine = [this](const char* pattern, const char* list) {
+    const std::string& l = Next();
+    if (lines_->SectionEnded) Fail(Format("the %s list is missing", list));
+    int32_t n = 0;
+    SScanF(l, pattern, n);
+    return n < 0 ? 0 : n;
+  };
+
+  // Room for a list of the count its line declares, but never for more entries than the file
+  // has room for lines of at least `bytes` characters, so that a damaged count costs nothing.
+  const int64_t fileSize = file_->FSize();
+  auto room = [fileSize](int count, int bytes) {
+    return static_cast<size_t>(std::min<int64_t>(count, fileSize / bytes));
+  };
+
+  int n = countLine("WORLD COLORMAPS %d", "colormaps");
+  for (int i = 0; i < n; ++i) {
+    const std::string& l = NextEntry("colormaps", i, n);
+    std::string num, cmp;
+    SScanF(l, "%s %s", num, cmp);
+    colormaps_.push_back(cmp);
+  }
+
+  Progress.SetMsg("Loading Vertices");
+  n = countLine("WORLD VERTICES %d", "vertices");
+  lists_.vertices.reserve(room(n, 8));
+  for (int i = 0; i < n; ++i) {
+    const std::string& l = NextEntry("vertices", i, n);
+    int32_t num = -1;
+    if (!EntryNumber(l, num) || num != i)
+      Fail(Format("world vertex %d is numbered \"%s\"", i, GetWord(l, 1)));
+    TTempVertex v;
+    TScanWords(l).Skip().Double(v.x).Double(v.y).Double(v.z);
+    lists_.vertices.push_back(v);
+  }
+
+  Progress.SetMsg("Loading Texture Vertices");
+  n = countLine("WORLD TEXTURE VERTICES %d", "texture vertices");
+  lists_.txvertices.reserve(room(n, 6));
+  for (int i = 0; i < n; ++i) {
+    const std::string& l = NextEntry("texture vertices", i, n);
+    TTempTXVertex t;
+    TScanWords(l).Skip().Single(t.u).Single(t.v);
+    lists_.txvertices.push_back(t);
+  }
+
+  Progress.SetMsg("Loading Adjoins");
+  n = countLine("WORLD ADJOINS %d", "adjoins");
+  lists_.adjoins.reserve(room(n, 8));
+  for (int i = 0; i < n; ++i) {
+    const std::string& l = NextEntry("adjoins", i, n);
+    TAdjoin a;
+    TScanWords(l).Skip().Hex(a.flags).Int(a.mirror);
+    lists_.adjoins.push_back(a);
+  }
+
+  Progress.SetMsg("Loading Surfaces");
+  n = countLine("WORLD SURFACES %d", "surfaces");
+  lists_.surfaces.reserve(room(n, 24));
+  // Mostly four corners to a surface, each "v,t" and a light value.
+  lists_.cornerVx.reserve(std::min(room(n, 24) * 4, room(INT32_MAX, 6)));
+  lists_.cornerTx.reserve(lists_.cornerVx.capacity());
+  lists_.cornerLight.reserve(lists_.cornerVx.capacity());
+  for (int i = 0; i < n; ++i)
+    ReadSurfaceLine(NextEntry("surfaces", i, n), i);
+
+  // The normals are recomputed after loading; their lines are passed over.
+  Progress.SetMsg("Loading Normals");
+  for (int i = 0; i < n; ++i) {
+    Next();
+    if (lines_->SectionEnded) break;
+  }
+
+  SetMotsMode(level_.MotsFormat ? 1 : 0);
+}
+
+void TJKLReader::ReadSurfaceLine(const std::string& line, int index) {
+  // The line is read word by word, each number converted where it stands.
+  TWordReader words(line);
+  auto column = [&]() -> TWordReader& {
+    if (words.AtEnd()) Fail(Format("surface %d has too few columns", index));
+    return words;
+  };
+  TTempSurf s;
+  column().Word(); // the surface's number
+  // A material word that is not a number names no material.
+  if (!column().Int(s.nmat)) s.nmat = -1;
+  column().Hex(s.SurfFlags);
+  column().Hex(s.FaceFlags);
+  column().Int(s.Geo);
+  column().Int(s.Light);
+  column().Int(s.Tex);
+  // A mode the game does not draw is kept as the file holds it, and warned about.
+  if (!ModesFault(s.Geo, s.Light, s.Tex).empty())
+    WarnOfModes(Format("Line %d: world surface %d", lines_->LineNo, index), s.Geo, s.Light, s.Tex);
+  column().Int(s.nadj);
+  column().Double(s.ExtraLight);
+  int32_t corners = 0;
+  const TWordReader atCount = column();
+  if (!words.Int(corners) || corners < 0)
+    Fail(Format("the corner count \"%s\" of surface %d is not a number",
+                std::string(TWordReader(atCount).Word()), index));
+
+  s.firstCorner = static_cast<int>(lists_.cornerVx.size());
+  s.corners = corners;
+  const int nvertices = static_cast<int>(lists_.vertices.size());
+  for (int k = 0; k < corners; ++k) {
+    if (words.AtEnd()) Fail(Format("surface %d has fewer than its %d corners", index, corners));
+    int32_t vx = -1, tx = 0;
+    ScanCorner(words.Word(), vx, tx);
+    lists_.cornerVx.push_back(vx);
+    lists_.cornerTx.push_back(tx);
+    if ((vx < 0 || vx >= nvertices) && s.fault.empty())
+      s.fault = Format("(world surface %d) names world vertex %d, beyond the %d world vertices",
+                       index, vx, nvertices);
+  }
+  if (corners < 3) s.fault = Format("(world surface %d) has only %d corners", index, corners);
+
+  if (s.nadj != -1) {
+    if (s.nadj < 0 || s.nadj >= static_cast<int>(lists_.adjoins.size()))
+      Fail(Format("surface %d names adjoin %d, beyond the %d adjoins", index, s.nadj,
+                  static_cast<int>(lists_.adjoins.size())));
+    lists_.adjoins[static_cast<size_t>(s.nadj)].surface = index;
+  }
+
+  std::vector<float>& values = values_;
+  values.clear();
+  while (!words.AtEnd()) {
+    const TWordReader atValue = words;
+    float v = 0.0f;
+    if (!words.Single(v))
+      Fail(Format("the light value \"%s\" of surface %d is not a number",
+                  std::string(TWordReader(atValue).Word()), index));
+    values.push_back(v);
+  }
+  const size_t nvalues = values.size();
+  auto value = [&values](size_t k) { return k < values.size() ? values[k] : 0.0f; };
+
+  const bool coloured = nvalues > static_cast<size_t>(corners);
+  if (coloured) level_.MotsFormat = true;
+  for (size_t k = 0; k < static_cast<size_t>(corners); ++k) {
+    TVXIntensity& li = lists_.cornerLight.emplace_back();
+    if (coloured) {
+      li.Intensity = value(4 * k);
+      li.R = value(4 * k + 1);
+      li.G = value(4 * k + 2);
+      li.B = value(4 * k + 3);
+    } else {
+      li.Intensity = li.R = li.G = li.B = value(k);
+    }
+  }
+  lists_.surfaces.push_back(std::move(s));
+}
+
+void TJKLReader::ReadSectors() {
+  Progress.SetMsg("Loading Sectors");
+  const std::string& first = Next();
+  if (lines_->SectionEnded) return;
+  int32_t count = 0;
+  if (!ValInt(GetWord(first, 3), count))
+    Fail(Format("the sector count \"%s\" is not a number", GetWord(first, 3)));
+  lists_.vxOwner.assign(lists_.vertices.size(), -1);
+  lists_.vxMap.assign(lists_.vertices.size(), nullptr);
+  lists_.byNumber.assign(lists_.surfaces.size(), nullptr);
+  for (int i = 0; i < count; ++i)
+    ReadSector(i, count);
+}
+
+void TJKLReader::ReadSector(int index, int count) {
+  NextEntry("sectors", index, count); // the "SECTOR" line
+  // Sectors are numbered by the level's count, unique over every sectors section.
+  const int stamp = level_.sectors.Count();
+  TJKSector* sec = level_.sectors.Add(level_.NewSector());
+
+  int32_t first = 0, n = 0;
+  while (true) {
+    const std::string& l = Next();
+    if (lines_->SectionEnded) Fail(Format("sector %d ends before its SURFACES line", index));
+    const std::string_view w1 = FirstWord(l);
+    if (w1 == "FLAGS") {
+      SScanF(l, "FLAGS\t%x", sec->Flags);
+    } else if (w1 == "AMBIENT") {
+      SScanF(l, "AMBIENT LIGHT %f", sec->Ambient);
+    } else if (w1 == "EXTRA") {
+      SScanF(l, "EXTRA LIGHT %f", sec->ExtraLight);
+    } else if (w1 == "SOUND") {
+      SScanF(l, "SOUND %s %f", sec->Sound, sec->Volume);
+    } else if (w1 == "COLORMAP") {
+      int32_t c = 0;
+      ValInt(GetWord(l, 2), c);
+      if (c < 0 || c >= static_cast<int>(colormaps_.size())) c = 0;
+      if (!colormaps_.empty()) sec->ColorMap = colormaps_[static_cast<size_t>(c)];
+    } else if (w1 == "TINT") {
+      SScanF(l, "TINT %f %f %f", sec->Tint.R, sec->Tint.G, sec->Tint.B);
+    } else if (w1 == "VERTICES") {
+      // The sector's own vertex list is rebuilt from its surfaces.
+      int32_t skip = 0;
+      ValInt(GetWord(l, 2), skip);
+      for (int k = 0; k < skip; ++k) {
+        Next();
+        if (lines_->SectionEnded) Fail(Format("sector %d ends before its SURFACES line", index));
+      }
+    } else if (w1 == "SURFACES") {
+      SScanF(l, "SURFACES %d %d", first, n);
+      break;
+    }
+  }
+
+  const int64_t total = static_cast<int64_t>(lists_.surfaces.size());
+  if (first < 0 || n < 0 || static_cast<int64_t>(first) + n > total)
+    Fail(Format("sector %d names surfaces %d to %d, beyond the %d surfaces", index, first,
+                static_cast<int64_t>(first) + (n > 0 ? n - 1 : 0), total));
+
+  for (int k = first; k < first + n; ++k) {
+    const TTempSurf& ts = lists_.surfaces[static_cast<size_t>(k)];
+    // A surface the game cannot take is left out, so no partial surface reaches the model.
+    if (!ts.fault.empty()) {
+      Problem(DroppedSurfaceText(Format("Sector %d", index), k - first, ts.fault));
+      continue;
+    }
+    TJKSurface* s = sec->surfaces.Add(sec->NewSurface());
+    lists_.byNumber[static_cast<size_t>(k)] = s;
+    s->Material = ts.nmat >= 0 && ts.nmat < static_cast<int>(materials_.size())
+                      ? materials_[static_cast<size_t>(ts.nmat)]
+                      : std::string();
+    s->SurfFlags = ts.SurfFlags;
+    s->FaceFlags = ts.FaceFlags;
+    s->Geo = ts.Geo;
+    s->Light = ts.Light;
+    s->Tex = ts.Tex;
+    s->ExtraLight = ts.ExtraLight;
+    s->nadj = ts.nadj;
+    float scale = 1.0f;
+    if (ts.SurfFlags & 0x10)
+      scale = 2.0f;
+    else if (ts.SurfFlags & 0x20)
+      scale = 0.5f;
+    else if (ts.SurfFlags & 0x40)
+      scale = 0.125f;
+    s->UScale = scale;
+    s->VScale = scale;
+
+    s->Vertices->Reserve(ts.corners);
+    s->TXVertices->Reserve(ts.corners);
+    for (int c = 0; c < ts.corners; ++c) {
+      const size_t at = static_cast<size_t>(ts.firstCorner + c);
+      const size_t wi = static_cast<size_t>(lists_.cornerVx[at]); // in range: checked with the line
+      TJKVertex* v = lists_.vxOwner[wi] == stamp ? lists_.vxMap[wi] : nullptr;
+      if (!v) {
+        v = sec->NewVertex();
+        v->x = lists_.vertices[wi].x;
+        v->y = lists_.vertices[wi].y;
+        v->z = lists_.vertices[wi].z;
+        lists_.vxOwner[wi] = stamp;
+        lists_.vxMap[wi] = v;
+      }
+      s->AddVertex(v);
+      TTXVertex* tx = s->TXVertices->GetItem(c);
+      int t = lists_.cornerTx[at];
+      if (t < 0 || t >= static_cast<int>(lists_.txvertices.size())) t = 0;
+      if (!lists_.txvertices.empty()) {
+        tx->u = lists_.txvertices[static_cast<size_t>(t)].u;
+        tx->v = lists_.txvertices[static_cast<size_t>(t)].v;
+      } else {
+        tx->u = tx->v = 0.0f;
+      }
+      const TVXIntensity& li = lists_.cornerLight[at];
+      tx->Intensity = li.Intensity;
+      tx->R = li.R;
+      tx->G = li.G;
+      tx->B = li.B;
+    }
+    // The surface is complete: its normal and mirror flag are worked out while it is at hand.
+    s->ReCalc();
+    UpdateMirrorFlag(s);
+    if (s->nadj >= 0) lists_.adjoined.push_back(s);
+  }
+  sec->Renumber();
+  ++finished_;
+}
+
+void TJKLReader::ReadThings() {
+  Progress.SetMsg("Loading Things");
+  const std::string& first = Next();
+  if (lines_->SectionEnded) return;
+  int32_t count = 0;
+  SScanF(first, "WORLD THINGS %d", count);
+  for (int i = 0; i < count; ++i) {
+    const std::string& l = Next();
+    if (lines_->SectionEnded) return;
+    std::unique_ptr<TThing> th = level_.NewThing();
+    std::string num, tpl, name;
+    int32_t sec = -1;
+    SScanF(l, "%s %s %s %f %f %f %f %f %f %d", num, tpl, name, th->X, th->Y, th->Z, th->PCH,
+           th->YAW, th->ROL, sec);
+    // The game takes the template from the template column; the name column is only a label.
+    th->Template = tpl;
+    th->Sec = level_.GetSectorN(sec);
+    SplitWords(l, words_);
+    for (size_t k = 10; k < words_.size(); ++k) {
+      const std::string_view w = words_[k];
+      const size_t eq = w.find('=');
+      if (eq != std::string_view::npos) th->AddValue(w.substr(0, eq), w.substr(eq + 1));
+    }
+    level_.Things.Add(std::move(th));
+  }
+}
+
+void TJKLReader::ReadCogs() {
+  Progress.SetMsg("Loading Cogs");
+  const std::string& first = Next();
+  if (lines_->SectionEnded) return;
+  int32_t count = 0;
+  SScanF(first, "WORLD COGS %d", count);
+  for (int i = 0; i < count; ++i) {
+    const std::string line = Next();
+    if (lines_->SectionEnded) return;
+    SplitWords(line, words_);
+    auto owned = std::make_unique<TCOG>();
+    owned->FileName = std::string(WordAt(words_, 1));
+    TCOG* cog = level_.Cogs.Add(std::move(owned));
+
+    // Without its script the values stay untyped text, written back as they were read. A
+    // script placed several times is read, and its problem reported, once.
+    std::string error;
+    const TCOGFile* script = scripts_.Get(cog->FileName, &error);
+    if (!error.empty() && !error.starts_with("Can't find file anywhere"))
+      PanMessage(mkWarning, "COG script " + cog->FileName + ": " + error);
+    const std::vector<const TCOGValue*> symbols =
+        script ? PlacedSymbols(*script) : std::vector<const TCOGValue*>();
+    for (size_t k = 2; k < words_.size(); ++k) {
+      auto v = std::make_unique<TCOGValue>();
+      const size_t pos = k - 2;
+      if (pos < symbols.size()) v->Assign(*symbols[pos]);
+      v->Val(words_[k]);
+      cog->vals.Add(std::move(v));
+    }
+  }
+}
+
+void TJKLReader::ReadTemplates() {
+  // "World templates %d", then one template line each until the section ends; the count is
+  // only room, as in the other resource lists.
+  Next();
+  while (!lines_->SectionEnded) {
+    const std::string& l = Next();
+    if (lines_->SectionEnded) break;
+    level_.LevelTemplates.push_back(LowerCase(l));
+  }
+}
+
+void TJKLReader::ReadLights() {
+  const std::string& first = Next();
+  if (lines_->SectionEnded) return;
+  int32_t count = 0;
+  ValInt(GetWord(first, 3), count);
+  if (count <= 0) return;
+  while (true) {
+    const std::string& l = Next();
+    if (lines_->SectionEnded) return;
+    std::unique_ptr<TMoxLight> light = level_.NewLight();
+    std::string num;
+    int32_t type = 0;
+    SScanF(l, "%s %d %f %f %f %f %f", num, type, light->X, light->Y, light->Z, light->Intensity,
+           light->Range);
+    light->RGBIntensity = ToSingle(light->Intensity);
+    light->R = light->G = light->B = 1.0f;
+    level_.Lights.Add(std::move(light));
+  }
+}
+
+// ---- Post-processing ----
+
+void TJKLReader::LinkAdjoins() {
+  // Only surfaces with an adjoin record can link; every other keeps the no adjoin it was made
+  // with. A sector left unfinished by a failed read has its surfaces looked at here.
+  for (int i = finished_; i < level_.sectors.Count(); ++i)
+    for (TJKSurface* s : level_.sectors.GetItem(i)->surfaces)
+      if (s->nadj >= 0) lists_.adjoined.push_back(s);
+  const int records = static_cast<int>(lists_.adjoins.size());
+  for (TJKSurface* s : lists_.adjoined) {
+    if (s->nadj >= records) continue;
+    const TAdjoin& r = lists_.adjoins[static_cast<size_t>(s->nadj)];
+    s->AdjoinFlags = r.flags;
+    // A mirror outside the records (the writer's -1 for a one-sided adjoin) links nothing.
+    if (r.mirror < 0 || r.mirror >= records) continue;
+    // Surfaces are found by their number in the file, which a dropped surface leaves unused.
+    const int g = lists_.adjoins[static_cast<size_t>(r.mirror)].surface;
+    if (g >= 0 && g < static_cast<int>(lists_.byNumber.size()))
+      s->Adjoin = lists_.byNumber[static_cast<size_t>(g)];
+  }
+  WarnOneSidedAdjoins(level_, lists_.adjoined);
+}
+
+void TJKLReader::PostProcess() {
+  Progress.Hide();
+  // The adjoin warnings name sectors and surfaces by their numbers.
+  level_.RenumSecs();
+  for (int i = finished_; i < level_.sectors.Count(); ++i)
+    level_.sectors.GetItem(i)->Renumber();
+  LinkAdjoins();
+
+  materials_.clear();
+  colormaps_.clear();
+  lists_.Clear();
+
+  level_.RenumThings();
+  // Sectors read whole were finished as they were read.
+  for (int i = finished_; i < level_.sectors.Count(); ++i) {
+    TJKSector* sec = level_.sectors.GetItem(i);
+    for (TJKSurface* s : sec->surfaces) {
+      s->ReCalc();
+      UpdateMirrorFlag(s);
+    }
+  }
+  for (TCOG* cog : level_.Cogs)
+    for (TCOGValue* v : cog->vals)
+      v->Resolve(level_);
+  level_.AddMissingLayers();
+  // The level's own templates serve its things until the library is loaded again, which then
+  // takes them once more (see LoadTemplates).
+  if (TemplateLib) TemplateLib->AddLevelTemplates(level_.LevelTemplates);
+}
+
+// ---- The level's file operations ----
+
+TReadResult TJKLevel::LoadFromJKL(const std::string& name) {
+  TJKLReader reader(*this);
+  return reader.Load(name);
+}
+
+void TJKLevel::JKLPostLoad() {}
+
+} // namespace mox

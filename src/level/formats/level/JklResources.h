@@ -1,0 +1,114 @@
+#pragma once
+// The resource lists of a JKL file: before a level is written, every resource it needs,
+// directly or through templates, COG scripts, "items.dat", puppets, sound classes, sprites,
+// particles and models, is collected into twelve lists, because the game loads only what the
+// level file lists.
+
+#include "level/base/StringList.h"
+#include "level/formats/resources/GameTextReaders.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace mox {
+
+class TJKLevel;
+
+// The twelve lists of one JKL save. All but `colormaps` are sorted, case-insensitive and ignore
+// duplicates; `colormaps` keeps the order of addition.
+struct TJKLResourceLists {
+  TJKLResourceLists();
+  // Empties every list and restores its kind.
+  void Clear();
+
+  TStringList sounds;
+  TStringList materials;
+  TStringList colormaps;
+  TStringList cogs;
+  TStringList sndclasses;
+  TStringList pups;
+  TStringList keyframes;
+  TStringList sprites;
+  TStringList particles; // compiled but never written
+  TStringList models;
+  TStringList aiclasses;
+  TStringList templates;
+};
+
+// Distinct names numbered in the order of their first use (exact names: the lists of the
+// compilation fold case themselves).
+class TNameOrder {
+public:
+  // The number of name, which is added when it is new.
+  int Id(const std::string& name) {
+    // Neighbouring objects mostly share their names.
+    if (last_ && *last_ == name) return lastId_;
+    auto [it, added] = ids_.try_emplace(name, static_cast<int>(names_.size()));
+    if (added) names_.push_back(name);
+    last_ = &it->first;
+    lastId_ = it->second;
+    return lastId_;
+  }
+  const std::vector<std::string>& Names() const { return names_; }
+
+private:
+  std::unordered_map<std::string, int> ids_;
+  std::vector<std::string> names_;
+  const std::string* last_ = nullptr;
+  int lastId_ = -1;
+};
+
+// The names the level's surfaces and sectors use: their materials, and the sectors' colormaps
+// and sounds.
+struct TLevelNames {
+  TNameOrder materials;
+  TNameOrder colormaps;
+  TNameOrder sounds;
+};
+
+// The names of the level's surfaces and sectors, each once, in the order of their first use.
+TLevelNames LevelNames(const TJKLevel& level);
+
+// Fills the lists from one compilation: seeds from the level, the closure over COG scripts and
+// templates (the global TemplateLib), then the files the lists name. Game files are read through
+// the game-resource readers; a resource that cannot be found adds nothing.
+class TJKLResourceCompiler {
+public:
+  // names, when given, are the level's LevelNames, which the caller has gathered already.
+  TJKLResourceCompiler(const TJKLevel& level, TJKLResourceLists& lists,
+                       const TLevelNames* names = nullptr);
+
+  // Runs the whole compilation; steps the progress bar seven times. A 3DO model whose material
+  // count is not a number raises to the caller.
+  void Compile();
+  // Lists what the COG script names, unless it is listed already; the script itself is not
+  // listed. A script that cannot be read ends its scan quietly.
+  void ScanCOG(const std::string& name);
+  // Lists what the template names (its parent and its own parameters as the library defines
+  // them), unless it is listed already or unknown to the library.
+  void ScanTemplate(const std::string& name);
+
+private:
+  // Adds a name to a sorted list, skipping an empty name and "none".
+  static void AddName(TStringList& list, const std::string& name);
+  void Seed();
+  void Closure();
+  void AfterClosure();
+
+  const TJKLevel& level_;
+  TJKLResourceLists& l_;
+  const TLevelNames* names_;
+  TStringList tplsToScan_{true};
+  TStringList cogsToScan_{true};
+  TStringList tplsFound_{true};
+  TStringList cogsFound_{true};
+  TCOGScripts scripts_; // every script scanned, read once
+};
+
+// Compiles the resource lists of `level` into `lists` (emptied first), looking each resource up
+// once.
+void CompileResourceLists(const TJKLevel& level, TJKLResourceLists& lists,
+                          const TLevelNames* names = nullptr);
+
+} // namespace mox
