@@ -72,7 +72,8 @@ void ReadResTreeScript(const std::string& path, const TResLists& lists, const st
       else
         PanMessageFmt(mkInfo, "Cannot find list %s in %s", name, listPath);
     } else if (word == "SUB" && static_cast<int>(remembered.size()) >= MaxResTreeDepth) {
-      if (tooDeep++ == 0 && !warned) {
+      ++tooDeep;
+      if (!warned) {
         warned = true;
         PanMessageFmt(mkWarning,
                       "%s: groups nested deeper than %d SUBs are shown in the group "
