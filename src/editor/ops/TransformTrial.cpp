@@ -1,6 +1,7 @@
 #include "editor/ops/TransformTrial.h"
 
 #include "level/base/Messages.h"
+#include "level/formats/level/WriteGuards.h"
 #include "level/geometry/SectorQueries.h"
 #include "level/model/Level.h"
 
@@ -10,8 +11,9 @@ namespace mox {
 
 namespace {
 
+// Whether the files can hold the vector: each coordinate reads back finite from its written text.
 bool Finite(const TVector& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+  return IsWritableNumber(v.x) && IsWritableNumber(v.y) && IsWritableNumber(v.z);
 }
 
 // The values a trial changed, put back in the reverse order of their change when it ends, however
@@ -176,7 +178,7 @@ std::string TTransformTrial::Fault() {
     // As the scaling stores them: singles.
     f->UScale = static_cast<float>(f->UScale / factor);
     f->VScale = static_cast<float>(f->VScale / factor);
-    if (!std::isfinite(f->UScale) || !std::isfinite(f->VScale)) return "texture scales";
+    if (!IsWritableNumber(f->UScale) || !IsWritableNumber(f->VScale)) return "texture scales";
   }
   for (TJKSector* s : recalc_) {
     const bool normalsOnly = normalsOnly_.count(s) != 0;
@@ -188,13 +190,13 @@ std::string TTransformTrial::Fault() {
         f->RecalcAll();
       if (!Finite(f->normal)) return "surface normals";
       for (const TTXVertex* t : *f->TXVertices)
-        if (!std::isfinite(t->u) || !std::isfinite(t->v)) return "texture coordinates";
+        if (!IsWritableNumber(t->u) || !IsWritableNumber(t->v)) return "texture coordinates";
     }
     // The JKL gives each sector its centre and radius.
     TVector c;
     double r = 0;
     CalcSectorCenterRadius(s, c.x, c.y, c.z, r);
-    if (!Finite(c) || !std::isfinite(r)) return "sector centres or radii";
+    if (!Finite(c) || !IsWritableNumber(r)) return "sector centres or radii";
   }
   return {};
 }

@@ -595,7 +595,7 @@ TEST_F(PlacedCogsTest, TheWrittenJklHoldsTheCogsAsEdited) {
   }
   ASSERT_GE(section.size(), 6u);
   EXPECT_EQ(section[4], "0: all.cog default.ai 1 open.key wall.mat door.3do -1 creak.wav 11 "
-                        "ghost -1 11 2.5 0.25 ");
+                        "ghost -1 11 2.5 0.25");
   EXPECT_EQ(section[5], "1: b.cog 0 4 8");
 }
 

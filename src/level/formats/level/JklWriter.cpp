@@ -197,6 +197,11 @@ public:
         row.tex = surf->Tex;
         row.extraLight = surf->ExtraLight;
         row.normal = surf->normal;
+        if (!IsWritableNumber(row.normal.x) || !IsWritableNumber(row.normal.y) ||
+            !IsWritableNumber(row.normal.z))
+          throw EMoxError(Format("Sector %d surface %d: its normal is not a finite number: the "
+                                 "JKL was not written",
+                                 i, j - 1));
         // Every texture vertex goes into the pool; each corner takes the one at its index.
         const TTXVertices& txs = *surf->TXVertices;
         row.firstTX = static_cast<int>(g.txKeys.size());
@@ -221,6 +226,10 @@ public:
           a.surface = static_cast<int>(g.surfaces.size()) - 1;
           a.flags = surf->AdjoinFlags;
           a.dist = DistToPlane(*surf, centre);
+          if (!IsWritableNumber(a.dist))
+            throw EMoxError(Format("Sector %d surface %d: its adjoin's distance is not a finite "
+                                   "number: the JKL was not written",
+                                   i, j - 1));
           g.adjoins.push_back(a);
           g.adjoined.push_back(surf);
         }
@@ -498,6 +507,17 @@ private:
       planes_.push_back({geo_.positions[static_cast<size_t>(v)], row.normal});
     }
     s.hasCollide = CalcCollideBox(planes_, s.box, s.centre.x, s.centre.y, s.centre.z, s.collide);
+    // Finite vertices far apart can still give a box, centre or radius that is not.
+    const auto writable = [](const TSectorBox& b) {
+      return IsWritableNumber(b.x1) && IsWritableNumber(b.y1) && IsWritableNumber(b.z1) &&
+             IsWritableNumber(b.x2) && IsWritableNumber(b.y2) && IsWritableNumber(b.z2);
+    };
+    if (!writable(s.box) || (s.hasCollide && !writable(s.collide)) ||
+        !IsWritableNumber(s.centre.x) || !IsWritableNumber(s.centre.y) ||
+        !IsWritableNumber(s.centre.z) || !IsWritableNumber(s.radius))
+      throw EMoxError(Format("Sector %d: its bounding box, centre or radius is not a finite "
+                             "number: the JKL was not written",
+                             sector));
     return s;
   }
 
@@ -579,13 +599,31 @@ private:
     Line("#Num\tScript          Symbol values");
     int i = 0;
     std::string line;
+    std::string text;
     for (const TCOG* cog : lev_.Cogs) {
       line = SPrintF("%d: %s", i, cog->FileName);
-      for (const TCOGValue* v : cog->vals) {
+      // The game gives the symbols it finds no value for their defaults, as an empty value
+      // (a symbol the script gives no default) means; one before a given value would let that
+      // value take its place, so it is refused.
+      size_t empty = 0;
+      for (int k = 0; k < cog->vals.Count(); ++k) {
+        text = cog->vals.GetItem(k)->AsString();
+        if (text.empty()) {
+          ++empty;
+          continue;
+        }
+        if (empty > 0)
+          throw EMoxError(Format("COG %d: value %d (%s) is empty, and value %d would take its "
+                                 "place: the JKL was not written",
+                                 i, k - static_cast<int>(empty),
+                                 cog->vals.GetItem(k - static_cast<int>(empty))->Name, k));
         line += ' ';
-        line += v->AsString();
+        line += text;
       }
-      LineChecked(line, [i] { return Format("COG %d", i); });
+      const auto item = [i] { return Format("COG %d", i); };
+      if (CogLineFields + cog->vals.Count() > MaxJklLineFields(lev_.MotsFormat))
+        CheckLineFields(item(), CountFields(line), lev_.MotsFormat);
+      LineChecked(line, item);
       ++i;
     }
     Line("end");
@@ -646,8 +684,13 @@ private:
     Line("");
     Fmt("World templates %d", static_cast<int>(order.size()));
     Line("#Name:           Based On:        Params:");
-    for (const TTemplate* t : order)
-      LineChecked(t->GetAsString(), [t] { return "Template " + QuotedText(t->Name); });
+    for (const TTemplate* t : order) {
+      const std::string line = t->GetAsString();
+      const auto item = [t] { return "Template " + QuotedText(t->Name); };
+      if (const int fields = CountFields(line); fields > MaxJklLineFields(lev_.MotsFormat))
+        CheckLineFields(item(), fields, lev_.MotsFormat);
+      LineChecked(line, item);
+    }
     Line("end");
     Line("");
   }
@@ -680,7 +723,10 @@ private:
         line += '=';
         line += v->AsString();
       }
-      LineChecked(line, [i] { return Format("Thing %d", i); });
+      const auto item = [i] { return Format("Thing %d", i); };
+      if (ThingLineFields(lev_.MotsFormat) + th->vals.Count() > MaxJklLineFields(lev_.MotsFormat))
+        CheckLineFields(item(), CountFields(line), lev_.MotsFormat);
+      LineChecked(line, item);
       ++i;
     }
     Line("end");

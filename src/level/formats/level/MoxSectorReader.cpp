@@ -170,72 +170,80 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
   std::vector<TCornerIn> cornersIn;
   for (int i = 0; i < nsf; ++i) {
     TJKSurface* sf = sec.surfaces.Add(sec.NewSurface());
-    line = ReadMoxRecordView(f, spill);
-    std::string mat = sf->Material;
-    int32_t n = 0, adjSector = -1, adjSurface = -1;
-    TScanWords words(line);
-    words.Str(mat)
-        .Hex(sf->SurfFlags)
-        .Hex(sf->FaceFlags)
-        .Int(sf->Geo)
-        .Int(sf->Light)
-        .Int(sf->Tex)
-        .Double(sf->ExtraLight)
-        .Int(n)
-        .Int(adjSector)
-        .Int(adjSurface)
-        .Hex(sf->AdjoinFlags);
-    if (options.scales) words.Single(sf->UScale).Single(sf->VScale);
-    // A mode the game does not draw is kept as the file holds it, and warned about.
-    if (!ModesFault(sf->Geo, sf->Light, sf->Tex).empty())
-      WarnOfModes(Format("Line %d: %s surface %d", f.LineNo, owner, i), sf->Geo, sf->Light,
-                  sf->Tex);
-    sf->Material = DashToEmpty(mat);
-    if (options.adjoins && adjSector != -1 && adjSurface != -1)
-      options.adjoins->push_back({sf, adjSector, adjSurface});
-
-    line = ReadMoxLineView(f, spill);
-    line = line.substr(0, line.find('#'));
-    TCornerValues values(line, n);
-    std::string failure;
-    values.Corners(cornersIn, failure);
     std::string fault;
-    corners.assign(static_cast<size_t>(std::max(n, 0)), -1);
-    if (n > 0) {
-      sf->Vertices->Reserve(n);
-      sf->TXVertices->Reserve(n);
-    }
-    for (size_t c = 0; c < cornersIn.size(); ++c) {
-      const TCornerIn& in = cornersIn[c];
-      // A corner on a vertex the sector does not have is left out, and the surface with it.
-      if (in.vx < 0 || in.vx >= sec.vertices.Count()) {
-        if (fault.empty())
-          fault = Format("names vertex %d, beyond the sector's %d vertices", in.vx,
-                         sec.vertices.Count());
-        continue;
+    try {
+      line = ReadMoxRecordView(f, spill);
+      std::string mat = sf->Material;
+      int32_t n = 0, adjSector = -1, adjSurface = -1;
+      TScanWords words(line);
+      words.Str(mat)
+          .Hex(sf->SurfFlags)
+          .Hex(sf->FaceFlags)
+          .Int(sf->Geo)
+          .Int(sf->Light)
+          .Int(sf->Tex)
+          .Double(sf->ExtraLight)
+          .Int(n)
+          .Int(adjSector)
+          .Int(adjSurface)
+          .Hex(sf->AdjoinFlags);
+      if (options.scales) words.Single(sf->UScale).Single(sf->VScale);
+      // A mode the game does not draw is kept as the file holds it, and warned about.
+      if (!ModesFault(sf->Geo, sf->Light, sf->Tex).empty())
+        WarnOfModes(Format("Line %d: %s surface %d", f.LineNo, owner, i), sf->Geo, sf->Light,
+                    sf->Tex);
+      sf->Material = DashToEmpty(mat);
+      if (options.adjoins && adjSector != -1 && adjSurface != -1)
+        options.adjoins->push_back({sf, adjSector, adjSurface});
+
+      line = ReadMoxLineView(f, spill);
+      line = line.substr(0, line.find('#'));
+      TCornerValues values(line, n);
+      std::string failure;
+      values.Corners(cornersIn, failure);
+      corners.assign(static_cast<size_t>(std::max(n, 0)), -1);
+      if (n > 0) {
+        sf->Vertices->Reserve(n);
+        sf->TXVertices->Reserve(n);
       }
-      const int at = sf->AddVertex(sec.vertices.GetItem(in.vx));
-      TTXVertex* tx = sf->TXVertices->GetItem(at);
-      tx->u = in.u;
-      tx->v = in.v;
-      tx->Intensity = in.intensity;
-      corners[c] = at;
-    }
-    // The corners before a value that is no number are kept, as they were read before it.
-    if (!failure.empty()) throw EConvertError(failure);
-    float r = 0.0f, g = 0.0f, b = 0.0f;
-    for (int c = 0; c < n && values.Triple(r, g, b); ++c) {
-      if (const int at = corners[static_cast<size_t>(c)]; at >= 0) {
+      for (size_t c = 0; c < cornersIn.size(); ++c) {
+        const TCornerIn& in = cornersIn[c];
+        // A corner on a vertex the sector does not have is left out, and the surface with it.
+        if (in.vx < 0 || in.vx >= sec.vertices.Count()) {
+          if (fault.empty())
+            fault = Format("names vertex %d, beyond the sector's %d vertices", in.vx,
+                           sec.vertices.Count());
+          continue;
+        }
+        const int at = sf->AddVertex(sec.vertices.GetItem(in.vx));
         TTXVertex* tx = sf->TXVertices->GetItem(at);
-        tx->R = r;
-        tx->G = g;
-        tx->B = b;
+        tx->u = in.u;
+        tx->v = in.v;
+        tx->Intensity = in.intensity;
+        corners[c] = at;
       }
+      // The corners before a value that is no number are kept, as they were read before it.
+      if (!failure.empty()) throw EConvertError(failure);
+      float r = 0.0f, g = 0.0f, b = 0.0f;
+      for (int c = 0; c < n && values.Triple(r, g, b); ++c) {
+        if (const int at = corners[static_cast<size_t>(c)]; at >= 0) {
+          TTXVertex* tx = sf->TXVertices->GetItem(at);
+          tx->R = r;
+          tx->G = g;
+          tx->B = b;
+        }
+      }
+      // The normal is worked out while the surface is at hand.
+      if (options.normals) sf->ReCalc();
+      if (fault.empty() && sf->VertexCount() < 3)
+        fault = Format("has only %d corners", sf->VertexCount());
+    } catch (...) {
+      // A surface whose lines the error cut off goes with the others the reader cannot keep.
+      if (fault.empty() && sf->VertexCount() < 3)
+        fault = Format("has only %d corners", sf->VertexCount());
+      if (!fault.empty()) broken.push_back({sf, DroppedSurfaceText(owner, i, fault)});
+      throw;
     }
-    // The normal is worked out while the surface is at hand.
-    if (options.normals) sf->ReCalc();
-    if (fault.empty() && sf->VertexCount() < 3)
-      fault = Format("has only %d corners", sf->VertexCount());
     if (!fault.empty()) broken.push_back({sf, DroppedSurfaceText(owner, i, fault)});
   }
 }

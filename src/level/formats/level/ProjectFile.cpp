@@ -386,8 +386,9 @@ TReadResult TJKLevel::LoadFromMox(const std::string& name) {
 
   // Post-processing runs on whatever was read; surfaces the game cannot take go first, once
   // every adjoin to them is known.
+  // A read that failed tells its error first: a surface it cut off is dropped as well.
   TReadResult result;
-  if (!broken.empty()) result.Problem(broken.front().Message);
+  if (!broken.empty() && !failed) result.Problem(broken.front().Message);
   DropBrokenSurfaces(broken, this);
   RenumThings();
   RenumSecs();

@@ -2,6 +2,8 @@
 
 #include "level/base/Exceptions.h"
 #include "level/base/TextUtils.h"
+#include "level/formats/level/BrokenSurfaces.h"
+#include "level/geometry/SectorQueries.h"
 #include "level/model/Level.h"
 
 #include <cmath>
@@ -17,20 +19,70 @@ bool IsControl(char c) {
   return u < 0x20 || u == 0x7F;
 }
 
+constexpr const char* kComment = "holds a '#', which starts a comment in the level's files";
+
 // The reasons as the public checks give them, or null when the field can be written.
 const char* WordFaultText(std::string_view text) {
   for (char c : text) {
     if (IsBlank(c)) return "holds a blank";
     if (IsControl(c)) return "holds a control character";
+    if (c == '#') return kComment;
   }
   return nullptr;
 }
+// A line of its own (a layer's name) is read whole, a '#' included.
 const char* LineFaultText(std::string_view text) {
   for (char c : text)
     if (IsControl(c) && c != '\t') return "holds a control character";
   return nullptr;
 }
 constexpr const char* kNotFinite = "is not a finite number";
+constexpr const char* kTooLarge = "is too large for the level's files";
+
+// What the project file and the JKL need of a text field beyond a word of at most MaxNameLength
+// characters.
+struct TFieldRule {
+  const char* name;
+  bool line;       // a line of its own (blanks kept) rather than a word
+  bool needed;     // never empty
+  bool jklNeeded;  // never empty in the JKL alone
+  bool noDash;     // the project file writes an empty text as "-"
+  const char* cut; // characters that end the field in the files
+  int jklLength;   // the longest text the game takes, when shorter than MaxNameLength
+};
+
+const TFieldRule& Rule(TTextField field) {
+  static const TFieldRule rules[] = {
+      {"Material", false, false, false, true, "", MaxNameLength},
+      {"ColorMap", false, false, true, true, "", MaxNameLength},
+      {"Sound", false, false, false, true, "", MaxSectorSoundLength},
+      {"MasterCMP", false, false, false, true, "", MaxNameLength},
+      {"Template", false, true, true, false, "", MaxNameLength},
+      {"FileName", false, true, true, false, "", MaxNameLength},
+      {"value name", false, false, false, false, "=", MaxNameLength},
+      {"value name", false, false, false, false, ":=", MaxNameLength},
+      {"name", true, false, false, false, "", MaxNameLength},
+  };
+  return rules[static_cast<int>(field)];
+}
+
+// The fault of a text field in the JKL, the project file or (both false) either.
+std::string FieldFault(TTextField field, std::string_view text, bool jkl, bool mox) {
+  const TFieldRule& r = Rule(field);
+  if (const char* fault = r.line ? LineFaultText(text) : WordFaultText(text)) return fault;
+  if (std::string length = LengthFault(text, MaxNameLength); !length.empty()) return length;
+  if (text.empty()) {
+    if (r.needed || (r.jklNeeded && !mox)) return "is empty";
+    return {};
+  }
+  for (const char* c = r.cut; *c; ++c)
+    if (text.find(*c) != std::string_view::npos)
+      return std::string("holds a '") + *c + "', which ends the name in the level's files";
+  if (r.noDash && !jkl && text == "-") return "is \"-\", which the project file reads as no name";
+  if (!mox && r.jklLength < MaxNameLength && text.size() > static_cast<size_t>(r.jklLength))
+    return "is longer than " + std::to_string(r.jklLength) + " characters, the most the game reads";
+  return {};
+}
 
 // Why a name cannot be written; `length` is the length fault when the text is too long.
 const char* NameFaultText(std::string_view text, std::string& length) {
@@ -53,17 +105,17 @@ public:
       : kind_(kind), part_(part), n_(n), k_(k), file_(file) {}
 
   void Number(std::string_view field, double value) const {
-    if (!std::isfinite(value)) Refuse(std::string(field) + " " + kNotFinite);
+    if (!IsWritableNumber(value)) Refuse(std::string(field) + " " + NumberFault(value));
   }
   void Numbers(std::string_view field, std::initializer_list<double> values) const {
     for (double v : values)
       Number(field, v);
   }
-  // A name: one word that the readers take whole.
-  void Word(std::string_view field, std::string_view text) const {
-    std::string length;
-    if (const char* fault = NameFaultText(text, length))
-      Refuse(std::string(field) + " " + QuotedText(text) + " " + fault);
+  // A text field as its file needs it.
+  void Text(TTextField field, std::string_view text) const {
+    const bool jkl = file_ == TLevelFileKind::Jkl;
+    if (const std::string fault = FieldFault(field, text, jkl, !jkl); !fault.empty())
+      Refuse(std::string(TextFieldName(field)) + " " + QuotedText(text) + " " + fault);
   }
   void Line(std::string_view field, std::string_view text) const {
     if (const char* fault = LineFaultText(text))
@@ -71,23 +123,33 @@ public:
   }
   // A value of a thing or a COG, as the file writes it: its name (a thing's, written before
   // its "=") and its text.
-  void Value(int i, const TValue& v, bool withName) const {
+  void Value(int i, const TValue& v, bool withName, bool cog) const {
     const auto field = [&] { return Format("value %d (%s)", i, v.Name); };
     if (withName) {
-      std::string length;
-      if (NameFaultText(v.Name, length)) Word(field() + " name", v.Name);
+      const bool jkl = file_ == TLevelFileKind::Jkl;
+      const TTextField kind = cog ? TTextField::CogValueName : TTextField::ThingValueName;
+      if (const std::string fault = FieldFault(kind, v.Name, jkl, !jkl); !fault.empty())
+        Refuse(field() + " name " + QuotedText(v.Name) + " " + fault);
     }
-    if (v.vtype == vtFloat && !std::isfinite(v.Double)) Number(field(), v.Double);
+    if (v.vtype == vtFloat && !IsWritableNumber(v.Double)) Number(field(), v.Double);
     const std::string text = v.AsString();
     if (const std::string fault = ValueTextFault(v.vtype, text); !fault.empty())
       Refuse(field() + " " + QuotedText(text) + " " + fault);
   }
 
-private:
   [[noreturn]] void Refuse(const std::string& what) const {
+    throw EMoxError(Item() + ": " + what + FileNotWritten(file_));
+  }
+  // A fault of the item as a whole: "Sector 3 surface 2 has only 2 corners: ...".
+  [[noreturn]] void RefuseItem(const std::string& what) const {
+    throw EMoxError(Item() + " " + what + FileNotWritten(file_));
+  }
+
+private:
+  std::string Item() const {
     std::string item = n_ < 0 ? std::string(kind_) : std::string(kind_) + " " + std::to_string(n_);
     if (part_) item += std::string(" ") + part_ + " " + std::to_string(k_);
-    throw EMoxError(item + ": " + what + FileNotWritten(file_));
+    return item;
   }
 
   const char* kind_;
@@ -138,6 +200,9 @@ std::string ValueTextFault(uint8_t vtype, std::string_view text) {
 
 std::string SetValueFault(uint8_t vtype, std::string_view text) {
   if (std::string fault = LengthFault(text, MaxValueLength); !fault.empty()) return fault;
+  // A value not given is the script's or template's default; an empty one in a COG's line would
+  // take the next value's place.
+  if (text.empty()) return "is empty";
   return ValueTextFault(vtype, text);
 }
 
@@ -165,7 +230,40 @@ void CheckLineLength(std::string_view item, size_t length, TLevelFileKind kind) 
 }
 
 std::string NumberFault(double value) {
-  return std::isfinite(value) ? std::string() : kNotFinite;
+  if (IsWritableNumber(value)) return {};
+  return std::isfinite(value) ? kTooLarge : kNotFinite;
+}
+
+std::string TextFault(TTextField field, std::string_view text) {
+  return FieldFault(field, text, false, false);
+}
+
+std::string TextFault(TTextField field, std::string_view text, TLevelFileKind kind) {
+  const bool jkl = kind == TLevelFileKind::Jkl;
+  return FieldFault(field, text, jkl, !jkl);
+}
+
+const char* TextFieldName(TTextField field) {
+  return Rule(field).name;
+}
+
+int CountFields(std::string_view line) {
+  int n = 0;
+  bool inWord = false;
+  for (char c : line) {
+    const bool blank = IsBlank(c);
+    if (!blank && !inWord) ++n;
+    inWord = !blank;
+  }
+  return n;
+}
+
+void CheckLineFields(std::string_view item, int fields, bool mots) {
+  const int max = MaxJklLineFields(mots);
+  if (fields <= max) return;
+  throw EMoxError(std::string(item) + ": its line has " + std::to_string(fields) +
+                  " fields, more than the " + std::to_string(max) + " the game reads" +
+                  FileNotWritten(TLevelFileKind::Jkl));
 }
 
 std::string WordFault(std::string_view text) {
@@ -187,18 +285,18 @@ std::string QuotedFault(std::string_view text) {
 void CheckSectorWritable(const TJKSector& sector, int index, TLevelFileKind kind) {
   const bool mox = kind == TLevelFileKind::Mox;
   const TItemCheck s("Sector", index, kind);
-  s.Word("ColorMap", sector.ColorMap);
-  s.Word("Sound", sector.Sound);
+  s.Text(TTextField::ColorMap, sector.ColorMap);
+  s.Text(TTextField::Sound, sector.Sound);
   s.Number("Ambient", sector.Ambient);
   s.Number("ExtraLight", sector.ExtraLight);
   s.Numbers("Tint", {sector.Tint.R, sector.Tint.G, sector.Tint.B});
   s.Number("Volume", sector.Volume);
-  // x - x is 0 for a finite x and NaN for any other: one sum over a list tells whether it holds
-  // a number that is not finite, and only then are its values looked at one by one.
-  double probe = 0.0;
+  // One pass over a list tells whether it holds a number that cannot be written, and only then
+  // are its values looked at one by one to name it.
+  bool bad = false;
   for (const TJKVertex* v : sector.vertices)
-    probe += (v->x - v->x) + (v->y - v->y) + (v->z - v->z);
-  if (probe != 0.0) {
+    bad |= !IsWritableNumber(v->x) | !IsWritableNumber(v->y) | !IsWritableNumber(v->z);
+  if (bad) {
     for (int i = 0; i < sector.vertices.Count(); ++i) {
       const TJKVertex* v = sector.vertices.GetItem(i);
       TItemCheck("Sector", index, kind, "vertex", i).Numbers("X, Y, Z", {v->x, v->y, v->z});
@@ -208,14 +306,20 @@ void CheckSectorWritable(const TJKSector& sector, int index, TLevelFileKind kind
   for (int i = 0; i < sector.surfaces.Count(); ++i) {
     const TJKSurface* f = sector.surfaces.GetItem(i);
     const TItemCheck c("Sector", index, kind, "surface", i);
-    c.Word("Material", f->Material);
-    probe = f->ExtraLight - f->ExtraLight;
-    if (mox) probe += (f->UScale - f->UScale) + (f->VScale - f->VScale);
+    c.Text(TTextField::Material, f->Material);
+    // The readers drop a surface they cannot keep, and the game refuses the level.
+    if (std::string fault = SurfaceFault(sector, *f); !fault.empty()) c.RefuseItem(fault);
+    if (!mox && f->VertexCount() > kMaxSurfaceVertices)
+      c.RefuseItem(Format("has %d corners, more than the %d the game takes", f->VertexCount(),
+                          kMaxSurfaceVertices));
+    bad = !IsWritableNumber(f->ExtraLight);
+    if (mox) bad |= !IsWritableNumber(f->UScale) | !IsWritableNumber(f->VScale);
     for (const TTXVertex* t : *f->TXVertices) {
-      probe += (t->u - t->u) + (t->v - t->v) + (t->Intensity - t->Intensity);
-      if (colours) probe += (t->R - t->R) + (t->G - t->G) + (t->B - t->B);
+      bad |= !IsWritableNumber(t->u) | !IsWritableNumber(t->v) | !IsWritableNumber(t->Intensity);
+      if (colours)
+        bad |= !IsWritableNumber(t->R) | !IsWritableNumber(t->G) | !IsWritableNumber(t->B);
     }
-    if (probe == 0.0) continue;
+    if (!bad) continue;
     c.Number("ExtraLight", f->ExtraLight);
     if (mox) c.Numbers("UScale, VScale", {f->UScale, f->VScale});
     for (const TTXVertex* t : *f->TXVertices) {
@@ -238,28 +342,28 @@ void CheckLevelValuesWritable(const TJKLevel& l, TLevelFileKind kind) {
   for (double d : l.LODDistances)
     h.Number("LOD Distances", d);
   h.Numbers("Perspective and Gouraud distance", {l.PerspectiveDistance, l.GouraudDistance});
-  h.Word("MasterCMP", l.MasterCMP);
+  h.Text(TTextField::MasterColormap, l.MasterCMP);
   if (mox) {
     h.Number("PPU", l.PPU);
     h.Line("layer visibility", l.LVIS);
     for (int i = 0; i < l.Layers.Count(); ++i)
-      TItemCheck("Layer", i, kind).Line("name", l.Layers[i]);
+      TItemCheck("Layer", i, kind).Text(TTextField::LayerName, l.Layers[i]);
   }
   for (int i = 0; i < l.Things.Count(); ++i) {
     const TThing* t = l.Things.GetItem(i);
     const TItemCheck c("Thing", i, kind);
-    c.Word("Template", t->Template);
+    c.Text(TTextField::Template, t->Template);
     c.Numbers("X, Y, Z", {t->X, t->Y, t->Z});
     c.Numbers("PCH, YAW, ROL", {t->PCH, t->YAW, t->ROL});
     for (int k = 0; k < t->vals.Count(); ++k)
-      c.Value(k, *t->vals.GetItem(k), true);
+      c.Value(k, *t->vals.GetItem(k), true, false);
   }
   for (int i = 0; i < l.Cogs.Count(); ++i) {
     const TCOG* g = l.Cogs.GetItem(i);
     const TItemCheck c("COG", i, kind);
-    c.Word("FileName", g->FileName);
+    c.Text(TTextField::CogScript, g->FileName);
     for (int k = 0; k < g->vals.Count(); ++k)
-      c.Value(k, *g->vals.GetItem(k), mox);
+      c.Value(k, *g->vals.GetItem(k), mox, true);
   }
   for (int i = 0; i < l.Lights.Count(); ++i) {
     const TMoxLight* lt = l.Lights.GetItem(i);

@@ -1,13 +1,27 @@
 #pragma once
-// What neither the game nor the editor can read back from a level file: a number that is not
-// finite, a name or value with a blank (the files separate their words by blanks) or a control
-// character (a line break ends the line), a name longer than the readers take, and a line longer
-// than the game or the project reader reads. The JKL and project writers refuse a level that
-// holds one, naming the item and the field, before the old file is touched; the editor's setters
-// refuse such a value with the same checks, and also a value text longer than the game takes.
+// What neither the game nor the editor can read back from a level file, as one rule shared by the
+// writers and the setters: a value is accepted exactly when both files (the JKL and the project
+// file) can hold it and their readers give it back, and the JKL stays within the game loader's
+// own limits.
+// - A number must read back finite from its written text (a number of 1e18 and more is written
+//   with 15 significant digits, so one near the largest double would read back as infinity).
+// - A name or value is one word: no blank (the files separate their words by blanks), no control
+//   character (a line break ends the line), no '#' (both readers cut a line there), and not
+//   longer than the readers take. A name the files need as a word (a template, a COG script, a
+//   sector's colormap in the JKL) is never empty, nor is a value where it is set; the project
+//   file writes an empty
+//   name as "-", so a name "-" would read back empty; a value's name holds no '=' (nor, for a
+//   COG, ':'), which ends it in the files.
+// - The game's loader reads a sector's sound into a buffer of 31 characters, at most 128 fields
+//   on one line (256 in MOTS) and surfaces of 3 to 24 corners.
+// The JKL and project writers refuse a level that holds what their file cannot, naming the item
+// and the field, before the old file is touched; the editor's setters refuse such a value with
+// the same checks (TextFault, NumberFault, SetValueFault), also a value text longer than the game
+// takes.
 
 #include "level/base/TextUtils.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,17 +45,57 @@ inline constexpr int MaxJklLineLength = 1022;
 // the project writer writes none longer. A surface of hundreds of corners or a thing of hundreds
 // of frames fits.
 inline constexpr int MaxMoxLineLength = 1 << 16;
+// The longest sound name of a sector that the game's loader takes (its buffer holds 32 bytes).
+inline constexpr int MaxSectorSoundLength = 31;
+// The most fields (blank-separated words) the game's loader takes on one line of a JKL.
+constexpr int MaxJklLineFields(bool mots) {
+  return mots ? 256 : 128;
+}
+// The fields of a thing's JKL line before its values ("N:", the template twice, the position,
+// the orientation and the sector; MOTS adds one), and of a COG's line ("N:" and the script).
+constexpr int ThingLineFields(bool mots) {
+  return mots ? 11 : 10;
+}
+inline constexpr int CogLineFields = 2;
+// The most values a thing and a COG can have, so that their JKL line stays within the fields the
+// game takes.
+constexpr int MaxThingValues(bool mots) {
+  return MaxJklLineFields(mots) - ThingLineFields(mots);
+}
+constexpr int MaxCogValues(bool mots) {
+  return MaxJklLineFields(mots) - CogLineFields;
+}
+// The largest magnitude of a number that reads back finite from the text the writers give it.
+inline constexpr double MaxWritableNumber = 1.79769313486231e308;
+// Whether the number reads back finite from its written text (false for NaN and infinities).
+inline bool IsWritableNumber(double value) {
+  return std::fabs(value) <= MaxWritableNumber;
+}
+
+// The text fields of a level, each with what its files need of it.
+enum class TTextField {
+  Material,       // a surface's: may be empty (no material)
+  ColorMap,       // a sector's: never empty, the JKL lists it
+  Sound,          // a sector's: may be empty (no sound), at most MaxSectorSoundLength in the JKL
+  MasterColormap, // the header's: may be empty
+  Template,       // a thing's
+  CogScript,      // a COG's file name
+  ThingValueName, // the name of a thing's value: no '='
+  CogValueName,   // the name of a COG's value, which the project file keeps: no ':' or '='
+  LayerName,      // a line of its own in the project file: blanks are kept
+};
 
 class TJKLevel;
 class TJKSector;
 
-// Why a value cannot be written, or empty when it can: "is not a finite number".
+// Why a value cannot be written, or empty when it can: "is not a finite number", or "is too large
+// for the level's files" for one whose written text would read back as infinity.
 std::string NumberFault(double value);
-// Why a text cannot stand as one word of a file (an empty text can): "holds a blank" or "holds a
-// control character".
+// Why a text cannot stand as one word of a file (an empty text can): "holds a blank", "holds a
+// control character" or "holds a '#', which starts a comment in the level's files".
 std::string WordFault(std::string_view text);
-// Why a text cannot stand as a line of a file of its own (a layer name): "holds a control
-// character".
+// Why a text cannot stand as a line of a file of its own (a layer name, which the project reader
+// takes whole, a '#' included): "holds a control character".
 std::string LineFault(std::string_view text);
 // Why a text is too long for its field: "is longer than <max> characters"; empty when it is not.
 std::string LengthFault(std::string_view text, int max);
@@ -50,28 +104,40 @@ std::string NameFault(std::string_view text);
 // Why a text cannot be a layer's name (a line of its own of at most MaxNameLength characters).
 std::string LayerNameFault(std::string_view text);
 
+// The file a level goes to; the project file keeps more of the level than the JKL.
+enum class TLevelFileKind { Jkl, Mox };
+
+// Why the text cannot be that field of the level, or empty when it can: for the setters, what
+// either file cannot hold; with a file kind, what that file cannot.
+std::string TextFault(TTextField field, std::string_view text);
+std::string TextFault(TTextField field, std::string_view text, TLevelFileKind kind);
+// The field's name in messages: "Material", "ColorMap", "Sound", "MasterCMP", "Template",
+// "FileName", "value name", "value name", "name" (of a layer).
+const char* TextFieldName(TTextField field);
+
 // Why a text cannot stand between the double quotes of a line of a file (the names and texts of
 // the episode and COG string files, which no escape can hold), or empty when it can: "holds a
 // double quote" or "holds a line break".
 std::string QuotedFault(std::string_view text);
 
 // Why a value of that value type cannot take the text as it would be written, or empty when it
-// can: the text must be one word, and a number (of a float, or in a frame) finite. The writers
-// check values so; the setters also refuse a text longer than MaxValueLength (SetValueFault).
+// can: the text must be one word, and a number (of a float, or in a frame) writable. The writers
+// check values so (the JKL writer also refuses an empty COG value before a given one, which would
+// take its place); the setters also refuse an empty text and one longer than MaxValueLength
+// (SetValueFault).
 std::string ValueTextFault(uint8_t vtype, std::string_view text);
-// ValueTextFault, and for a text longer than MaxValueLength the length fault: what a value is
-// refused for where it is set.
+// ValueTextFault, "is empty", and for a text longer than MaxValueLength the length fault: what a
+// value is refused for where it is set.
 std::string SetValueFault(uint8_t vtype, std::string_view text);
 // The text in double quotes, each control character shown as \xNN; a long text is cut after
 // its first 40 characters, marked by "...".
 std::string QuotedText(std::string_view text);
 
-// The file a level goes to; the project file keeps more of the level than the JKL.
-enum class TLevelFileKind { Jkl, Mox };
-
 // Raises EMoxError "<item>: <field> <fault>: the JKL was not written" (or "the project file")
 // for the first value of the sector at position `index` (its values, its vertices, its
-// surfaces and their corners) that the file cannot hold.
+// surfaces and their corners) that the file cannot hold, and for a surface that the file's
+// reader would drop (fewer than 3 corners, a corner on another sector's vertex) or, in the JKL,
+// one of more corners than the game takes.
 void CheckSectorWritable(const TJKSector& sector, int index, TLevelFileKind kind);
 // The same for the header, the things and their values, the COGs and their values and the
 // lights, and for the project file also the layer names and the layer-visibility line.
@@ -80,5 +146,10 @@ void CheckLevelValuesWritable(const TJKLevel& level, TLevelFileKind kind);
 // "the project file") when a line of that length is longer than the file's reader reads:
 // MaxJklLineLength for the JKL, MaxMoxLineLength for the project file.
 void CheckLineLength(std::string_view item, size_t length, TLevelFileKind kind);
+// Raises EMoxError "<item>: its line has <N> fields, more than the <M> the game reads: the JKL
+// was not written" for a JKL line of more fields than MaxJklLineFields.
+void CheckLineFields(std::string_view item, int fields, bool mots);
+// The blank-separated words of a line.
+int CountFields(std::string_view line);
 
 } // namespace mox

@@ -9,6 +9,7 @@
 #include "level/base/Messages.h"
 #include "level/base/Progress.h"
 #include "level/formats/level/JklNoticeBlock.h"
+#include "level/formats/level/WriteGuards.h"
 #include "level/model/Level.h"
 #include "level/model/Templates.h"
 
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -563,8 +565,14 @@ TEST_F(JklWriterTest, ValuesTheGameCannotReadAreRefusedByBothWriters) {
     const char* message; // the start of the Error, before ": the ... was not written"
     std::function<void()> damage;
     bool jkl = true; // the JKL holds the field too
+    bool mox = true; // the project file refuses it too
   };
   TJKSector* b = nullptr;
+  const double largest = std::numeric_limits<double>::max();
+  const auto addThingValues = [&](int count) {
+    for (int i = 0; i < count; ++i)
+      lev->Things.GetItem(0)->AddValue("light", "0.5");
+  };
   const Case cases[] = {
       {"Sector 1: Ambient is not a finite number", [&] { b->Ambient = nan; }},
       {"Sector 1 vertex 2: X, Y, Z is not a finite number",
@@ -614,6 +622,61 @@ TEST_F(JklWriterTest, ValuesTheGameCannotReadAreRefusedByBothWriters) {
       {"Header: MasterCMP \"hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh...\" is longer than 98 "
        "characters",
        [&] { lev->MasterCMP = std::string(120, 'h'); }},
+      // Both readers end a line at '#', so the rest of the line would be lost.
+      {"Sector 1: Sound \"ab#cd.wav\" holds a '#', which starts a comment in the level's files",
+       [&] { b->Sound = "ab#cd.wav"; }},
+      {"Thing 0: value 0 (Thingflags) \"0x400#1\" holds a '#', which starts a comment in the "
+       "level's files",
+       [&] { lev->Things.GetItem(0)->vals.GetItem(0)->String = "0x400#1"; }},
+      // A word the readers need: an empty one would shift the fields after it.
+      {"Thing 0: Template \"\" is empty", [&] { lev->Things.GetItem(0)->Template.clear(); }},
+      {"COG 0: FileName \"\" is empty", [&] { lev->Cogs.GetItem(0)->FileName.clear(); }},
+      {"Thing 0: value 2 (a=b) name \"a=b\" holds a '=', which ends the name in the level's files",
+       [&] { lev->Things.GetItem(0)->AddValue("a=b", "1"); }},
+      {"COG 0: value 4 (sp:eed) name \"sp:eed\" holds a ':', which ends the name in the level's "
+       "files",
+       [&] { lev->Cogs.GetItem(0)->vals.GetItem(4)->Name = "sp:eed"; }, false},
+      // The JKL lists every sector's colormap, an empty one as an entry the game cannot load.
+      {"Sector 1: ColorMap \"\" is empty", [&] { b->ColorMap.clear(); }, true, false},
+      // The project file writes no name as "-".
+      {"Sector 1: Sound \"-\" is \"-\", which the project file reads as no name",
+       [&] { b->Sound = "-"; }, false},
+      {"Header: MasterCMP \"-\" is \"-\", which the project file reads as no name",
+       [&] { lev->MasterCMP = "-"; }, false},
+      // The game's own limits.
+      {"Sector 1: Sound \"ssssssssssssssssssssssssssssssss\" is longer than 31 characters, the "
+       "most the game reads",
+       [&] { b->Sound = std::string(32, 's'); }, true, false},
+      {"Thing 0: its line has 129 fields, more than the 128 the game reads",
+       [&] { addThingValues(MaxThingValues(false) + 1 - 2); }, true, false},
+      {"COG 0: its line has 129 fields, more than the 128 the game reads",
+       [&] {
+         TCOG* cog = lev->Cogs.GetItem(0);
+         while (cog->vals.Count() <= MaxCogValues(false))
+           cog->vals.Add(ParseCOGSymbolLine("flex f=1"));
+       },
+       true, false},
+      {"Sector 1 surface 0 has 25 corners, more than the 24 the game takes",
+       [&] {
+         TJKSurface* f = b->surfaces.GetItem(0);
+         while (f->VertexCount() < 25)
+           f->AddVertex(b->vertices.GetItem(f->VertexCount() % 8));
+       },
+       true, false},
+      // A surface the readers would drop is refused by both writers.
+      {"Sector 1 surface 0 has only 0 corners", [&] { b->surfaces.Insert(0, b->NewSurface()); }},
+      // A number whose written text would read back as infinity, and finite vertices whose
+      // sector's radius is not.
+      {"Thing 0: X, Y, Z is too large for the level's files",
+       [&] { lev->Things.GetItem(0)->Z = largest; }},
+      {"Header: Gravity, sky and horizon is too large for the level's files",
+       [&] { lev->Gravity = -largest; }},
+      {"Sector 1: its bounding box, centre or radius is not a finite number",
+       [&] {
+         b->vertices.GetItem(0)->x = -1e300;
+         b->vertices.GetItem(6)->x = 1e300;
+       },
+       true, false},
   };
   const std::string jkl = proj.Path("out.jkl");
   const std::string mox = proj.Path("out.mox");
@@ -627,11 +690,14 @@ TEST_F(JklWriterTest, ValuesTheGameCannotReadAreRefusedByBothWriters) {
     EXPECT_EQ(jklError, c.jkl ? std::string(c.message) + ": the JKL was not written"
                               : std::string("(no error)"));
     EXPECT_EQ(moxtest::ErrorOf([&] { lev->SaveToMox(mox); }),
-              std::string(c.message) + ": the project file was not written");
+              c.mox ? std::string(c.message) + ": the project file was not written"
+                    : std::string("(no error)"));
     if (c.jkl) {
       EXPECT_EQ(ReadWholeFile(jkl), goodJkl);
     }
-    EXPECT_EQ(ReadWholeFile(mox), goodMox);
+    if (c.mox) {
+      EXPECT_EQ(ReadWholeFile(mox), goodMox);
+    }
   }
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(proj.Dir()))
@@ -664,12 +730,13 @@ TEST_F(JklWriterTest, LinesLongerThanTheirReaderTakesAreRefused) {
          }
        },
        "COG 0: its line is longer than 1022 characters: the JKL was not written", nullptr},
-      {"a thing of 120 frames",
+      {"a thing of 30 frames",
        [&] {
-         for (int i = 0; i < 120; ++i)
+         for (int i = 0; i < 30; ++i)
            lev->Things.GetItem(0)->AddValue("frame", "(1.123456/2.123456/3.123456:0/90/0)");
        },
-       "Thing 0: its line is longer than 1022 characters: the JKL was not written", nullptr, 122},
+       "Thing 0: its line is longer than 1022 characters: the JKL was not written", nullptr, 32},
+      // The game takes surfaces of at most 24 corners; the project file holds more.
       {"a MOTS surface of 100 corners",
        [&] {
          lev->MotsFormat = true;
@@ -677,14 +744,16 @@ TEST_F(JklWriterTest, LinesLongerThanTheirReaderTakesAreRefused) {
          for (int i = 0; i < 96; ++i)
            f->AddVertex(b->vertices.GetItem(i % 8));
        },
-       "Sector 1 surface 0: its line is longer than 1022 characters: the JKL was not written",
+       "Sector 1 surface 0 has 100 corners, more than the 24 the game takes: the JKL was not "
+       "written",
        nullptr, -1, 100},
       {"a thing of 600 long values",
        [&] {
          for (int i = 0; i < 600; ++i)
            lev->Things.GetItem(0)->AddValue("material", std::string(110, 'x') + ".mat");
        },
-       "Thing 0: its line is longer than 1022 characters: the JKL was not written",
+       "Thing 0: its line has 612 fields, more than the 128 the game reads: the JKL was not "
+       "written",
        "Thing 0: its line is longer than 65536 characters: the project file was not written"},
   };
   const std::string jkl = proj.Path("out.jkl");
@@ -720,6 +789,64 @@ TEST_F(JklWriterTest, LinesLongerThanTheirReaderTakesAreRefused) {
   for (const auto& e : std::filesystem::directory_iterator(proj.Dir()))
     files += e.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 2) << "a temporary file was left behind";
+}
+
+// Values at the edges of what the files hold come back as they were set, from the JKL and from
+// the project file: a name of a Latin-1 character, a '-' inside a name, the longest sound the game
+// reads, the largest number that reads back finite, and a number too small for the decimals the
+// files keep, which reads back as 0.
+TEST_F(JklWriterTest, ValuesAtTheEdgesReadBackFromBothFiles) {
+  const std::string jkl = proj.Path("out.jkl");
+  const std::string mox = proj.Path("out.mox");
+  TJKSector* b = SaveFreshSmallLevel(jkl, mox);
+  const std::string sound = "\xE9t\xE9-" + std::string(MaxSectorSoundLength - 8, 's') + ".wav";
+  ASSERT_EQ(sound.size(), static_cast<size_t>(MaxSectorSoundLength));
+  b->Sound = sound;
+  b->surfaces.GetItem(2)->Material = "-a-.mat";
+  TThing* t = lev->Things.GetItem(0);
+  t->X = MaxWritableNumber;
+  t->Y = -MaxWritableNumber;
+  t->Z = 1e-300;
+  lev->SaveToJKL(jkl);
+  lev->SaveToMox(mox);
+  for (const bool fromJkl : {true, false}) {
+    SCOPED_TRACE(fromJkl ? "JKL" : "project file");
+    const TReadResult read = fromJkl ? lev->LoadFromJKL(jkl) : lev->LoadFromMox(mox);
+    EXPECT_TRUE(read.Complete) << read.FirstProblem;
+    ASSERT_EQ(lev->sectors.Count(), 2);
+    // The JKL reader upper-cases what it reads (the accented letters are no ASCII).
+    EXPECT_EQ(lev->sectors.GetItem(1)->Sound, fromJkl ? UpperCase(sound) : sound);
+    EXPECT_TRUE(SameText(lev->sectors.GetItem(1)->surfaces.GetItem(2)->Material, "-a-.mat"));
+    ASSERT_EQ(lev->Things.Count(), 1);
+    EXPECT_EQ(lev->Things.GetItem(0)->X, MaxWritableNumber);
+    EXPECT_EQ(lev->Things.GetItem(0)->Y, -MaxWritableNumber);
+    EXPECT_EQ(lev->Things.GetItem(0)->Z, 0.0);
+  }
+}
+
+// A COG value that was never given (a symbol without a default) is left out of the JKL at the end
+// of its line, where the game gives the symbol its default; before a given value it would let
+// that value take its place, so the JKL is not written. The project file keeps it empty.
+TEST_F(JklWriterTest, EmptyCogValuesAreLeftOutAtTheEndOnly) {
+  const std::string jkl = proj.Path("out.jkl");
+  const std::string mox = proj.Path("out.mox");
+  SaveFreshSmallLevel(jkl, mox);
+  TCOG* cog = lev->Cogs.GetItem(0);
+  cog->vals.Add(ParseCOGSymbolLine("vector dir"));
+  cog->vals.Add(ParseCOGSymbolLine("material tex"));
+  lev->SaveToJKL(jkl);
+  EXPECT_NE(ReadWholeFile(jkl).find("\r\n0: door.cog 8 1 0 -1 2.5\r\nend\r\n"), std::string::npos);
+  lev->SaveToMox(mox);
+  ASSERT_TRUE(lev->LoadFromMox(mox).Complete);
+  ASSERT_EQ(lev->Cogs.GetItem(0)->vals.Count(), 7);
+  EXPECT_EQ(lev->Cogs.GetItem(0)->vals.GetItem(5)->AsString(), "");
+
+  const std::string written = ReadWholeFile(jkl);
+  lev->Cogs.GetItem(0)->vals.GetItem(6)->String = "wall.mat";
+  EXPECT_EQ(moxtest::ErrorOf([&] { lev->SaveToJKL(jkl); }),
+            "COG 0: value 5 (dir) is empty, and value 6 would take its place: the JKL was not "
+            "written");
+  EXPECT_EQ(ReadWholeFile(jkl), written);
 }
 
 TEST_F(JklWriterTest, SectorWithoutVerticesWritesZeroGeometry) {
