@@ -17,6 +17,16 @@ inline std::string FromQString(const QString& s) {
   return s.toLatin1().toStdString();
 }
 
+// Why the text cannot be the level's text, which holds Latin-1 byte for byte (FromQString would
+// turn any other character into '?'): "holds a character outside Latin-1, which the level's files
+// cannot hold"; empty when every character is one of Latin-1.
+inline std::string Latin1Fault(const QString& s) {
+  for (const QChar c : s)
+    if (c.unicode() > 0xFF)
+      return "holds a character outside Latin-1, which the level's files cannot hold";
+  return {};
+}
+
 inline QString ToQPath(std::string_view s) {
   return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size()));
 }
