@@ -1,4 +1,6 @@
-// Feeds arbitrary bytes to every game-text reader and to the level resource collector.
+// Feeds arbitrary bytes to every game-text reader and to the level resource collector. Seeds:
+// the COG, puppet, sound, sprite, particle, 3DO, items, models and level files the game-text
+// reader tests write when MOX_FUZZ_SEEDS names a folder.
 #include "FuzzFiles.h"
 #include "level/base/Messages.h"
 #include "level/formats/resources/GameTextReaders.h"

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the GOB and GOB 2.0 directory readers, then opens and reads every
-// entry they accept.
+// entry they accept. Seeds: the containers the GOB tests read and write when MOX_FUZZ_SEEDS
+// names a folder.
 #include "FuzzFiles.h"
 #include "level/files/ContainerFile.h"
 #include "level/base/Exceptions.h"

@@ -1,49 +1,24 @@
 // Feeds arbitrary bytes to the JKL reader as a level file, then saves what was read, as opening
 // and saving a level does.
-//
-// Seeds: run once with MOX_FUZZ_JKL_SEEDS set to a folder (for example
-// `MOX_FUZZ_JKL_SEEDS=corpus ./fuzz_JklReader -runs=0`) and the writer's output for generated
-// JK and MOTS levels is written there; then fuzz with `./fuzz_JklReader corpus`.
-
-#include "../tests/level/JklGeneratedLevel.h"
+// Seeds: the levels the JKL reader and writer tests read and write (generated JK and MOTS
+// levels, levels in the game's style, damaged ones) when MOX_FUZZ_SEEDS names a folder.
 #include "FuzzFiles.h"
 #include "level/base/Exceptions.h"
-#include "level/resources/GameMode.h"
-#include "level/model/Level.h"
 #include "level/base/Messages.h"
 #include "level/base/Progress.h"
+#include "level/model/Level.h"
 #include "level/model/Templates.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <string>
 
 using namespace mox;
 
-namespace {
-
-void WriteSeeds(const std::string& dir) {
-  std::filesystem::create_directories(dir);
-  const testing::TGeneratedLevelOptions cases[] = {
-      {1, 1, false, false, 0}, {3, 1, false, true, 1}, {2, 2, true, true, 2}};
-  int n = 0;
-  for (const auto& o : cases) {
-    ResetLevel();
-    testing::GenerateLevel(*Level, o);
-    Level->SaveToJKL(dir + "/seed" + std::to_string(n++) + ".jkl");
-  }
-  ResetLevel();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InitTemplateLib();
   CreateLevel();
-  if (const char* dir = std::getenv("MOX_FUZZ_JKL_SEEDS")) WriteSeeds(dir);
   ResetMessages();
   return 0;
 }

@@ -1,4 +1,6 @@
 // Feeds arbitrary bytes to the template file reader as a file, then exercises the library.
+// Seeds: MoxData/master.tpl and MoxData/mots.tpl, and the template files the template tests
+// write when MOX_FUZZ_SEEDS names a folder.
 #include "FuzzFiles.h"
 #include "level/base/Messages.h"
 #include "level/model/Templates.h"

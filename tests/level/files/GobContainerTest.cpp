@@ -59,11 +59,13 @@ TEST(ContainerKind, IsToldByExtensionAndForGobByItsFirstBytes) {
 
 TEST(Gob2Directory, ReadsEntriesFoldersAndData) {
   TempDir t;
-  WriteBytes(t / "res.gob", MakeGob2({{"3do\\mat\\a.mat", "AAAA"},
+  const std::string bytes = MakeGob2({{"3do\\mat\\a.mat", "AAAA"},
                                       {"3do\\b.3do", "B"},
                                       {"mat\\dflt.mat", "dflt data"},
                                       {"jkl\\level.jkl", "x\r\ny\r\n"},
-                                      {"top.txt", ""}}));
+                                      {"top.txt", ""}});
+  moxtest::KeepFuzzSeed("gobfile_folders.gob", bytes);
+  WriteBytes(t / "res.gob", bytes);
   auto c = OpenContainer(t / "res.gob");
   EXPECT_EQ(c->GetColWidth(0), 31);
   EXPECT_EQ(c->GetColWidth(1), 10);
@@ -103,7 +105,9 @@ TEST(Gob2Directory, RecordsOnlyTheFoldersThatHoldEntries) {
 
 TEST(OldGobDirectory, ReadsShortNamesWithoutFolders) {
   TempDir t;
-  WriteBytes(t / "dark.gob", MakeOldGob({{"SECBASE.LEV", "lev"}, {"TWELVECHARS.X", "12345"}}));
+  const std::string bytes = MakeOldGob({{"SECBASE.LEV", "lev"}, {"TWELVECHARS.X", "12345"}});
+  moxtest::KeepFuzzSeed("gobfile_old.gob", bytes);
+  WriteBytes(t / "dark.gob", bytes);
   auto c = OpenContainer(t / "dark.gob");
   EXPECT_EQ(c->GetColWidth(0), 13);
   ASSERT_EQ(c->Files.Count(), 2);
@@ -165,6 +169,7 @@ TEST(Gob2Creator, WritesLowerCaseNamesAndDataAfterTheDirectory) {
     w.Finish();
   }
   const std::string bytes = ReadBytes(t / "out.gob");
+  moxtest::KeepFuzzSeed("gobfile_written.gob", bytes);
   // The container and resource-search fuzz targets take a first line of names before it.
   moxtest::KeepFuzzSeed("gob_written.gob", "mat\\a.mat;cog\\b.cog;a.mat;b.cog\n" + bytes);
   const std::string expectedHead =

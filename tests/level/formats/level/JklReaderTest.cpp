@@ -2,6 +2,7 @@
 // the game's own style, and the ways a damaged file ends the reading.
 
 #include "FileFixtures.h"
+#include "FuzzSeeds.h"
 #include "JklGeneratedLevel.h"
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
@@ -83,8 +84,13 @@ protected:
   }
 
   // Writes text to a file of the project folder and reads it into the global level.
+  // Each text read is a seed of the JKL fuzz target too.
   TReadResult Load(const std::string& text, const std::string& file = "test.jkl") {
     proj.Add(file, text);
+    moxtest::KeepFuzzSeed(std::string("jkl_read_") +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                              "_" + std::to_string(loads_++) + ".jkl",
+                          text);
     ResetMessages();
     return Level->LoadFromJKL(proj.Path(file));
   }
@@ -103,6 +109,7 @@ protected:
   }
 
   TTempProject proj;
+  int loads_ = 0;
 };
 
 // ---- Round trips ----
@@ -252,6 +259,8 @@ TEST_P(JklReaderRoundTrip, WriteReadWriteGivesTheSameTextAndTheSameLevel) {
   testing::GenerateLevel(*Level, GetParam().options);
   const std::string first = proj.Path("first.jkl"), second = proj.Path("second.jkl");
   Level->SaveToJKL(first);
+  moxtest::KeepFuzzSeed(std::string("jkl_generated_") + GetParam().name + ".jkl",
+                        ReadWholeFile(first));
   std::unique_ptr<TJKLevel> written = std::move(Level);
   CreateLevel();
 

@@ -1,5 +1,6 @@
 #include "level/formats/resources/GameTextReaders.h"
 #include "FileFixtures.h"
+#include "FuzzSeeds.h"
 #include "level/base/Exceptions.h"
 #include "level/resources/GameMode.h"
 #include "level/formats/level/LevelLineReader.h"
@@ -41,14 +42,20 @@ protected:
     ResContainers = saved_;
     ResetMessages();
   }
+  // Each file put is a seed of the game-text fuzz target too.
   void Put(const std::string& rel, const std::string& text) {
     moxtest::WriteBytes((root_ / rel).string(), text);
+    moxtest::KeepFuzzSeed(
+        "gametext_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+            "_" + std::to_string(puts_++) + "_" + fs::path(rel).filename().string(),
+        text);
   }
   std::string Path(const std::string& rel) const { return (root_ / rel).string(); }
 
   moxtest::TempDir tmp_;
   fs::path root_ = tmp_.Path();
   std::array<std::string, kResContainerCount> saved_;
+  int puts_ = 0;
 };
 
 const char* const kDoorCog = "# door.cog # symbols in a comment line before the section\n"
