@@ -46,9 +46,13 @@ std::string ImportErrorText(const std::exception& e, const std::string& path) {
   return message;
 }
 
+void ReportLineError(const std::string& path, int lineNo, std::string_view message) {
+  PanMessage(mkError, SPrintF("File %s: Error at line %d: %s", path, lineNo, message));
+}
+
 void ReportReadError(const std::exception& e, const std::string& path, int lineNo) {
   if (dynamic_cast<const EConvertError*>(&e))
-    PanMessage(mkError, SPrintF("File %s: Error at line %d: %s", path, lineNo, e.what()));
+    ReportLineError(path, lineNo, e.what());
   else
     PanMessage(mkError, ImportErrorText(e, path));
 }

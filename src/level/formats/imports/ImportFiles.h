@@ -1,7 +1,7 @@
 #pragma once
-// What the imports (Dark Forces LEV and O files, ASC meshes) share: opening and closing their
-// files, the numbers the level can take from them, and the reports of a line that does not scan
-// and of the error that ended a reading.
+// What the imports (Dark Forces LEV and O files, ASC meshes, 3DO models) share: opening and closing
+// their files, the numbers the level can take from them, and the reports of a line that does not
+// scan and of the error that ended a reading.
 
 #include <exception>
 #include <memory>
@@ -32,8 +32,10 @@ void ReportConversionError(const TTextFile& f);
 // The text of an error that ended the reading of the file at path: an input/output error's
 // message followed by the path (unless the message names it already), any other error's message.
 std::string ImportErrorText(const std::exception& e, const std::string& path);
-// The Error for what ended the reading at line lineNo: for a conversion error "File %s: Error at
-// line %d: %s", for any other the text above.
+// The Error "File %s: Error at line %d: %s" of what ended the reading at line lineNo.
+void ReportLineError(const std::string& path, int lineNo, std::string_view message);
+// The Error for what ended the reading at line lineNo: for a conversion error the one above, for
+// any other the text above.
 void ReportReadError(const std::exception& e, const std::string& path, int lineNo);
 
 } // namespace mox
