@@ -27,7 +27,7 @@ void CloseImportFile(TTextFile& f, const std::string& path) {
 }
 
 bool IsImportableNumber(double value, double scale) {
-  return std::isfinite(value) && std::fabs(value) <= 1e9 && std::isfinite(value / scale);
+  return std::isfinite(value) && std::fabs(value) <= 1e9 && std::fabs(value / scale) <= 1e9;
 }
 
 void CheckImportNumber(double value, double scale, std::string_view field) {

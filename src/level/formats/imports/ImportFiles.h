@@ -19,9 +19,10 @@ std::unique_ptr<TLECTextFile> OpenImportFile(const std::string& path);
 // Closes the file, reporting a failure to close as an Error.
 void CloseImportFile(TTextFile& f, const std::string& path);
 
-// Whether a number an import reads is one the level can hold: finite, also after the import's
-// scale (file units per level unit), and not beyond 1e9, far from where the products of the
-// geometry's tests overflow.
+// Whether a number an import reads is one the level can hold: finite and not beyond 1e9, far from
+// where the products of the geometry's tests overflow, both as read and as the level coordinate
+// it becomes after the import's scale (file units per level unit), which a tiny scale makes
+// huge.
 bool IsImportableNumber(double value, double scale = 1.0);
 // Raises EConvertError "<field> is not a number the level can hold" for a number that is not
 // importable, so that the reading stops at its line as for a number that does not convert.

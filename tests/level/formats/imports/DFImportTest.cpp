@@ -599,6 +599,46 @@ TEST_F(DFImportTest, ObjectNumbersTheLevelCannotHoldEndTheReading) {
   }
 }
 
+// The bound holds for the level coordinates, after the scale: a tiny scale makes small numbers of
+// the file huge ones of the level. The sectors beyond it are left out (their neighbours' walls
+// stay solid), and an object beyond it ends the reading of the O file at its line.
+TEST_F(DFImportTest, LevelCoordinatesBeyondTheBoundAfterTheScaleAreRefused) {
+  const std::string objects =
+      "O 1.1\r\nOBJECTS 1\r\nCLASS: SAFE DATA: 0 X: 12 Y: 0 Z: 1 PCH: 0 YAW: 0 ROL: 0 DIFF: 1\r\n";
+  struct TCase {
+    double scale;
+    int sectors;
+    std::vector<std::string> warnings;
+    int things;
+  };
+  const std::vector<TCase> cases = {
+      // The first room reaches 8e8, the second 1.6e9, the object 1.2e9.
+      {1e-8, 1, {"Sector 1 has a value out of range. Sector ignored"}, 0},
+      {1e-160,
+       0,
+       {"Sector 0 has a value out of range. Sector ignored",
+        "Sector 1 has a value out of range. Sector ignored"},
+       0},
+      {1e-7, 2, {}, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.scale);
+    ResetMessages();
+    TDFLevText lev;
+    moxtest::TwoRooms(lev, 0, -8);
+    ASSERT_TRUE(Import(lev, objects, 1, c.scale, "tiny"));
+    EXPECT_EQ(Level->sectors.Count(), c.sectors);
+    EXPECT_EQ(SolidWalls(), c.sectors == 2 ? 6 : 4 * c.sectors);
+    EXPECT_EQ(RecordedLines("Warning: "), c.warnings);
+    EXPECT_EQ(Level->Things.Count(), c.things);
+    EXPECT_EQ(RecordedMessages().boxes,
+              c.things ? std::vector<std::string>{}
+                       : std::vector<std::string>{"File " + dir / "tiny.O" +
+                                                  ": Error at line 3: X is not a number the level "
+                                                  "can hold"});
+  }
+}
+
 // An O file that ends before its count of objects keeps the objects it holds, with a warning.
 TEST_F(DFImportTest, CutObjectFileIsWarnedWithWhatWasRead) {
   TDFLevText lev;
