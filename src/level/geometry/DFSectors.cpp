@@ -60,6 +60,7 @@ private:
 
   bool IsBuildable() const;
   bool Trace(std::vector<TDFWall>& walls, std::vector<TDFWalls>& closed) const;
+  void DropPointWalls(TDFWalls& cycle) const;
   bool IsDegenerate(const TDFWalls& cycle) const;
   bool IsOuter(const TDFWalls& cycle) const;
   bool Crosses(const std::vector<TDFWalls>& table, int32_t a, int32_t h) const;
@@ -125,6 +126,23 @@ bool TConversion::Trace(std::vector<TDFWall>& walls, std::vector<TDFWalls>& clos
     w->Used = 1;
     cycle.items.push_back(w);
     c = w->V2;
+  }
+}
+
+// A wall whose ends lie at one point (a wall from a vertex back to itself, or to a vertex that
+// repeats a corner under another index) bounds nothing: it leaves the cycle, which is closed
+// over it, the next wall starting at its start, which lies where that wall started before.
+void TConversion::DropPointWalls(TDFWalls& cycle) const {
+  auto& items = cycle.items;
+  for (size_t k = 0; k < items.size();) {
+    const TDFWall* w = items[k];
+    if (V(w->V1).X != V(w->V2).X || V(w->V1).Z != V(w->V2).Z) {
+      ++k;
+      continue;
+    }
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(k));
+    if (items.empty()) return;
+    items[k % items.size()]->V1 = w->V1;
   }
 }
 
@@ -380,9 +398,8 @@ void TConversion::Run(std::vector<TDFWall>& walls) {
 
   std::vector<TDFWalls> table;
   if (!Trace(walls, table) || table.empty()) return;
-  // A wall from a vertex back to itself bounds nothing.
   for (TDFWalls& cycle : table)
-    std::erase_if(cycle.items, [](const TDFWall* w) { return w->V1 == w->V2; });
+    DropPointWalls(cycle);
 
   size_t outer = table.size();
   for (size_t k = 0; k < table.size() && outer == table.size(); ++k)

@@ -74,6 +74,17 @@ TEST(ImportedLevelChecks, DarkForcesLevelsWrittenAsJklHaveNoGeometryError) {
          l.Add({{0, 40}, {-4, 46}, {0, 52}, {6, 48}, {12, 52}, {8, 46}, {12, 40}, {6, 44}});
        }},
       {"grid", [](TDFLevText& l) { moxtest::GenerateDFGrid(l, 6, 4); }},
+      // The middle room repeats its corner (16, 8) as vertex 4.
+      {"repeated_corner",
+       [](TDFLevText& l) {
+         moxtest::ThreeRooms(l, -2, -6);
+         l.sectors[1].vertices.push_back({16, 8});
+         l.sectors[1].walls = {{0, 1, 0, 0, 0, 0},
+                               {1, 2, 0, 0, 0, -1},
+                               {2, 4, 0, 0, 0, -1},
+                               {4, 3, 0, 0, 0, 2},
+                               {3, 0, 0, 0, 0, -1}};
+       }},
   };
   moxtest::TempDir dir;
   for (const TLevelCase& c : cases) {

@@ -280,6 +280,63 @@ TEST_F(DFImportTest, WallsTowardsASectorLeftOutStayWhole) {
   }
 }
 
+// A corner repeated at the same point under another vertex index (a wall of no length) is left
+// out of its sector, whose cycle closes over it: the room is built and joined to its neighbours.
+TEST_F(DFImportTest, RepeatedCornerIsLeftOutAndTheRoomKept) {
+  struct TCase {
+    const char* name;
+    std::vector<moxtest::TDFTextWall> walls; // of the middle room, beside vertex 4
+    std::pair<double, double> repeated;      // vertex 4
+  };
+  const std::vector<TCase> cases = {
+      // Its corner (16, 8) twice, as vertices 2 and 4.
+      {"middle",
+       {{0, 1, 0, 0, 0, 0},
+        {1, 2, 0, 0, 0, -1},
+        {2, 4, 0, 0, 0, -1},
+        {4, 3, 0, 0, 0, 2},
+        {3, 0, 0, 0, 0, -1}},
+       {16, 8}},
+      // Its first corner (8, 0) twice, the wall of no length last in the list.
+      {"wrapping",
+       {{0, 1, 0, 0, 0, 0},
+        {1, 2, 0, 0, 0, -1},
+        {2, 3, 0, 0, 0, 2},
+        {3, 4, 0, 0, 0, -1},
+        {4, 0, 0, 0, 0, -1}},
+       {8, 0}},
+      // A wall from a vertex back to itself (vertex 4 unused).
+      {"self",
+       {{0, 1, 0, 0, 0, 0},
+        {1, 1, 0, 0, 0, -1},
+        {1, 2, 0, 0, 0, -1},
+        {2, 3, 0, 0, 0, 2},
+        {3, 0, 0, 0, 0, -1}},
+       {0, 0}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetMessages();
+    TDFLevText lev;
+    moxtest::ThreeRooms(lev, -2, -6);
+    moxtest::TDFTextSector& middle = lev.sectors[1];
+    middle.vertices.push_back(c.repeated);
+    middle.walls = c.walls;
+    ASSERT_TRUE(Import(lev, kNoObjects, 1, 1.0, c.name));
+    ASSERT_EQ(Level->sectors.Count(), 3);
+    EXPECT_EQ(Level->sectors[1]->surfaces.Count(), 6);
+    // Each outer room's wall towards the middle one is split into a step, an opening and a
+    // lintel; the openings are joined to the middle room's walls.
+    for (const int k : {0, 2})
+      EXPECT_EQ(Level->sectors[k]->surfaces.Count(), 8) << k;
+    int adjoined = 0;
+    for (const TJKSurface* sf : Level->sectors[1]->surfaces)
+      if (sf->Adjoin) ++adjoined;
+    EXPECT_EQ(adjoined, 2);
+    EXPECT_TRUE(RecordedMessages().lines.empty());
+  }
+}
+
 // A closed door (a sector whose floor is at its ceiling) between two rooms is kept, with walls of
 // no area; the rooms' walls towards it get no opening of no height, and the door is named in
 // one warning.
