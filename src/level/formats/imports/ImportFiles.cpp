@@ -4,6 +4,7 @@
 #include "level/base/Messages.h"
 #include "level/files/ContainerCache.h"
 #include "level/files/TextFile.h"
+#include "level/formats/level/JklPooling.h"
 
 #include <cmath>
 
@@ -28,6 +29,10 @@ void CloseImportFile(TTextFile& f, const std::string& path) {
 
 bool IsImportableNumber(double value, double scale) {
   return std::isfinite(value) && std::fabs(value) <= 1e9 && std::fabs(value / scale) <= 1e9;
+}
+
+bool FileTellsApart(double a, double b) {
+  return ComparePoolAxis(a, b, kPoolVertexTolerance[0]) != 0;
 }
 
 void CheckImportNumber(double value, double scale, std::string_view field) {

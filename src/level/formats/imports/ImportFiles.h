@@ -24,6 +24,11 @@ void CloseImportFile(TTextFile& f, const std::string& path);
 // it becomes after the import's scale (file units per level unit), which a tiny scale makes
 // huge.
 bool IsImportableNumber(double value, double scale = 1.0);
+// Whether the level file (JKL) tells the two coordinates of one axis apart: its writer takes
+// vertices whose coordinates differ by at most 1e-4 on every axis for one. A height or width
+// that the file cannot hold is taken as none by the imports.
+bool FileTellsApart(double a, double b);
+
 // Raises EConvertError "<field> is not a number the level can hold" for a number that is not
 // importable, so that the reading stops at its line as for a number that does not convert.
 void CheckImportNumber(double value, double scale, std::string_view field);

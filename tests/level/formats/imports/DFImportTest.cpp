@@ -379,6 +379,87 @@ TEST_F(DFImportTest, ClosedDoorIsKeptWithoutOpeningsAndWarned) {
                 "invalid!\" in sectors 0, 1"});
 }
 
+// Three rooms in a row along X, the middle one `width` wide, each joined to the next.
+void RoomsAroundASliver(TDFLevText& lev, double width) {
+  lev.Add(Square(0, 0, 8));
+  lev.Add({{8, 0}, {8, 8}, {8 + width, 8}, {8 + width, 0}});
+  lev.Add(Square(8 + width, 0, 8));
+  for (int k = 0; k < 2; ++k) {
+    lev.sectors[static_cast<size_t>(k)].walls[2].adjoin = k + 1;
+    lev.sectors[static_cast<size_t>(k) + 1].walls[0].adjoin = k;
+  }
+}
+
+int Adjoined() {
+  int n = 0;
+  for (const TJKSector* s : Level->sectors)
+    for (const TJKSurface* sf : s->surfaces)
+      if (sf->Adjoin) ++n;
+  return n;
+}
+
+// A height or a width that the level file cannot hold (its writer takes vertices within 0.0001
+// for one) is taken as none. A door whose ceiling is that close to its floor is a closed door,
+// and so is a sector that narrow: kept, named, and without openings from its neighbours. A step
+// that low is no step, and a second altitude that small no sector below. At scale 200, 0.01 of
+// the file is 0.00005 of the level; 0.03 is 0.00015, which the file holds.
+TEST_F(DFImportTest, HeightsAndWidthsTheLevelFileCannotHoldAreNone) {
+  const std::string closedDoor =
+      "Sector 1 has its floor at its ceiling (a closed door), as its ceiling is closer to its "
+      "floor than the level file holds (0.0001). Its walls have no area: the consistency check "
+      "lists them as \"Incorrect normal - surface must be invalid!\" in sector 1";
+  const std::string sliver =
+      "Sector 1 is narrower than the level file holds (0.0001), so it is taken as a closed door: "
+      "no opening leads into it. Once the level is saved as JKL, the consistency check lists its "
+      "surfaces of no area as \"Incorrect normal - surface must be invalid!\" in sector 1";
+  struct TCase {
+    const char* name;
+    std::function<void(TDFLevText&)> build;
+    int sectors;
+    std::vector<int> surfaces; // of each sector
+    int adjoined;
+    std::vector<std::string> warnings;
+  };
+  const std::vector<TCase> cases = {
+      {"thin_door",
+       [](TDFLevText& l) { moxtest::ThreeRooms(l, -4, -4.01); },
+       3,
+       {6, 6, 6},
+       0,
+       {closedDoor}},
+      {"low_door", [](TDFLevText& l) { moxtest::ThreeRooms(l, -4, -4.03); }, 3, {8, 6, 8}, 4, {}},
+      {"sliver", [](TDFLevText& l) { RoomsAroundASliver(l, 0.01); }, 3, {6, 6, 6}, 0, {sliver}},
+      {"narrow", [](TDFLevText& l) { RoomsAroundASliver(l, 0.03); }, 3, {6, 6, 6}, 4, {}},
+      {"thin_step", [](TDFLevText& l) { moxtest::TwoRooms(l, -0.01, -8); }, 2, {6, 6}, 2, {}},
+      {"low_step", [](TDFLevText& l) { moxtest::TwoRooms(l, -0.03, -8); }, 2, {7, 6}, 2, {}},
+      {"thin_second",
+       [](TDFLevText& l) { l.Add(Square(0, 0, 8)).second = 0.01; },
+       1,
+       {6},
+       0,
+       {"Sector 0 has its second altitude closer to its floor than the level file holds "
+        "(0.0001): no sector is made below it"}},
+      {"low_second", [](TDFLevText& l) { l.Add(Square(0, 0, 8)).second = 0.03; }, 2, {6, 6}, 2, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetMessages();
+    TDFLevText lev;
+    c.build(lev);
+    ASSERT_TRUE(Import(lev, kNoObjects, 1, 200.0, c.name));
+    ASSERT_EQ(Level->sectors.Count(), c.sectors);
+    for (int k = 0; k < c.sectors; ++k)
+      EXPECT_EQ(Level->sectors[k]->surfaces.Count(), c.surfaces[static_cast<size_t>(k)]) << k;
+    EXPECT_EQ(Adjoined(), c.adjoined);
+    EXPECT_EQ(RecordedLines("Warning: "), c.warnings);
+  }
+  // The door's ceiling is put at its floor: its walls have no height at all.
+  TDFLevText lev;
+  moxtest::ThreeRooms(lev, -4, -4.01);
+  ASSERT_TRUE(Import(lev, kNoObjects, 1, 200.0, "thin_door"));
+  EXPECT_EQ(MinZ(Level->sectors[1]->surfaces[2]), MaxZ(Level->sectors[1]->surfaces[2]));
+}
+
 // A LEV file cut in the middle keeps what it holds, with one warning naming what was read.
 TEST_F(DFImportTest, CutLevelIsWarnedWithWhatWasRead) {
   TDFLevText lev;
