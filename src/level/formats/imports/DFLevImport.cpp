@@ -55,6 +55,12 @@ int32_t DFCount(std::string_view word) {
 
 namespace {
 
+constexpr char kTextureFormat[] = "TEXTURE: %s";
+constexpr char kVertexFormat[] = "X: %f Z: %f";
+// The fields of a wall line up to the last that the import uses; the rest may be missing.
+constexpr char kWallFields[] =
+    "WALL LEFT: %d RIGHT: %d MID: %d %f %f TOP: %d %f %f BOT: %d %f %f SIGN: %d %f %f ADJOIN: %d";
+
 // Reads the LEV file's sections into the context's texture list, the Dark Forces sector list and,
 // sector by sector through the conversion, the level.
 class TLevReader {
@@ -86,8 +92,10 @@ private:
     int32_t i = 0;
     for (; i < n && !f_.Eof(); ++i) {
       f_.ReadlnTo(line_);
+      const bool cut = IsShort(kTextureFormat);
+      if (cut && f_.Eof()) break;
       std::string name;
-      if (!SScanF(line_, "TEXTURE: %s", name)) ReportConversionError(f_);
+      if (!SScanF(line_, kTextureFormat, name) || cut) ReportConversionError(f_);
       context_.Textures.push_back(name);
     }
     if (i < n) Cut(SPrintF("after %d of its %d textures", i, n));
@@ -106,6 +114,10 @@ private:
     }
     if (read < n) Cut(SPrintF("after %d of its %d sectors", read, n));
   }
+
+  // Whether the line just read ends before the last field of the format. The file ending
+  // inside such a line cuts the list before it; elsewhere it is a line that does not scan.
+  bool IsShort(const char* format) const { return EndsBeforeFields(line_, format); }
 
   void Scan(const char* format, double& value) {
     if (!SScanF(line_, format, value)) ReportConversionError(f_);
@@ -169,8 +181,13 @@ private:
         break;
       }
       f_.ReadlnTo(line_);
+      const bool cut = IsShort(kVertexFormat);
+      if (cut && f_.Eof()) {
+        Cut(SPrintF("after %d of the %d vertices of sector %d", i, nv, d));
+        break;
+      }
       TDFVertex& v = vertices_.emplace_back();
-      if (!SScanF(line_, "X: %f Z: %f", v.X, v.Z)) ReportConversionError(f_);
+      if (!SScanF(line_, kVertexFormat, v.X, v.Z) || cut) ReportConversionError(f_);
     }
 
     const int32_t nw = SkipTo("WALLS", "walls", d);
@@ -178,6 +195,8 @@ private:
     for (; i < nw && !f_.Eof();) {
       f_.ReadlnTo(line_);
       if (GetWord(line_, 1).empty()) continue;
+      const bool cut = IsShort(kWallFields);
+      if (cut && f_.Eof()) break;
       ++i;
       TDFWall& w = walls_.emplace_back();
       double offsets[8] = {};
@@ -188,7 +207,8 @@ private:
                   "%f ADJOIN: %d MIRROR: %d FLAGS: %s 0 %s LIGHT: %d",
                   w.V1, w.V2, w.Mid, offsets[0], offsets[1], w.Top, offsets[2], offsets[3], w.Bot,
                   offsets[4], offsets[5], sign, offsets[6], offsets[7], w.Adjoin, mirror, flags1,
-                  flags3, light))
+                  flags3, light) ||
+          cut)
         ReportConversionError(f_);
     }
     if (i < nw) Cut(SPrintF("after %d of the %d walls of sector %d", i, nw, d));

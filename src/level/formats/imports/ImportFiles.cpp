@@ -2,11 +2,13 @@
 
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
+#include "level/base/TextUtils.h"
 #include "level/files/ContainerCache.h"
 #include "level/files/TextFile.h"
 #include "level/formats/level/JklPooling.h"
 
 #include <cmath>
+#include <vector>
 
 namespace mox {
 
@@ -38,6 +40,22 @@ bool FileTellsApart(double a, double b) {
 void CheckImportNumber(double value, double scale, std::string_view field) {
   if (!IsImportableNumber(value, scale))
     throw EConvertError(std::string(field) + " is not a number the level can hold");
+}
+
+bool EndsBeforeFields(std::string_view line, std::string_view format) {
+  // The same scan with every conversion taking its word as text: the last one finds none.
+  std::string words(format);
+  size_t count = 0;
+  for (size_t i = 0; i + 1 < words.size(); ++i)
+    if (words[i] == '%') {
+      words[++i] = 's';
+      ++count;
+    }
+  if (count == 0) return false;
+  std::vector<std::string> fields(count);
+  std::vector<TScanVar> vars(fields.begin(), fields.end());
+  SScanFArgs(line, words, vars);
+  return fields.back().empty();
 }
 
 void ReportConversionError(const TTextFile& f) {

@@ -33,6 +33,10 @@ bool FileTellsApart(double a, double b);
 // importable, so that the reading stops at its line as for a number that does not convert.
 void CheckImportNumber(double value, double scale, std::string_view field);
 
+// Whether the line ends before the last field of the scanner's format (SScanF's), which the
+// scanner then leaves as it was: the line of a file cut inside it, or a line missing its end.
+bool EndsBeforeFields(std::string_view line, std::string_view format);
+
 // The Error "Conversion error at line %d in file %s" for the line just read; reading goes on.
 void ReportConversionError(const TTextFile& f);
 // The text of an error that ended the reading of the file at path: an input/output error's

@@ -479,6 +479,12 @@ TEST_F(DFImportTest, CutLevelIsWarnedWithWhatWasRead) {
       {"vertices", text.find("  X: 16.00 Z: 8.00", third), 2,
        "after 1 of the 4 vertices of sector 2"},
       {"walls", text.find("  WALL LEFT: 3", third), 2, "after 3 of the 4 walls of sector 2"},
+      // The file ends inside a line: the broken texture, vertex or wall is not read.
+      {"inside_texture", text.find("STEP") - 1, 0, "after 2 of its 4 textures"},
+      {"inside_vertex", text.find("Z: 8.00", text.find("  X: 16.00", third)) + 2, 2,
+       "after 1 of the 4 vertices of sector 2"},
+      {"inside_wall", text.find("ADJOIN:", text.find("  WALL LEFT: 3", third)) + 7, 2,
+       "after 3 of the 4 walls of sector 2"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -790,6 +796,25 @@ TEST_F(DFImportTest, CutObjectFileIsWarnedWithWhatWasRead) {
   EXPECT_EQ(Level->Things.Count(), 4);
   EXPECT_EQ(RecordedLines("Warning: "),
             std::vector<std::string>{dir / "cut.O" + ": the file ends after 4 of its 7 objects"});
+
+  // The file ending inside an object's line: that object is not read.
+  for (const char* end : {"Z: 1", "DIFF: "}) {
+    SCOPED_TRACE(end);
+    ResetMessages();
+    const std::string cut =
+        objects + "CLASS: SPRITE DATA: 0 X: 9 Y: 2 Z: 1 PCH: 0 YAW: 0 ROL: 0 DIFF: 1";
+    ASSERT_TRUE(Import(lev, cut.substr(0, cut.rfind(end)), 1, 1.0, "cut"));
+    EXPECT_EQ(Level->Things.Count(), 4);
+    EXPECT_EQ(RecordedLines("Warning: "),
+              std::vector<std::string>{dir / "cut.O" + ": the file ends after 4 of its 7 objects"});
+    EXPECT_TRUE(RecordedMessages().boxes.empty());
+  }
+  // Such a line where the file goes on is a line that does not scan.
+  ResetMessages();
+  ASSERT_TRUE(Import(lev, objects + "CLASS: SPRITE DATA: 0 X: 9 Y: 2\r\n\r\n", 1, 1.0, "cut"));
+  EXPECT_EQ(Level->Things.Count(), 5);
+  EXPECT_EQ(RecordedMessages().boxes,
+            std::vector<std::string>{"Conversion error at line 19 in file " + dir / "cut.O"});
 
   // A count that is met is not warned about, whatever follows.
   ResetMessages();
