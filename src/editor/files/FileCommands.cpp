@@ -12,7 +12,6 @@
 #include "level/files/ContainerCache.h"
 #include "level/files/Files.h"
 #include "level/files/ReplacingFile.h"
-#include "level/formats/resources/Model3DO.h"
 #include "level/geometry/SectorQueries.h"
 #include "level/model/Level.h"
 #include "level/resources/GameMode.h"
@@ -408,56 +407,14 @@ void TMoxMain::Import1Click() {
 }
 
 bool TMoxMain::Import3DO(const std::string& path) {
-  std::unique_ptr<T3DO> model;
-  try {
-    model = T3DO::CreateFromFile(path, 0);
-  } catch (const std::exception& e) {
-    // The present level and its file state stay as they are.
-    PanMessage(mkError, "Can't import " + path + ": " + e.what());
+  ReleaseThingModels();
+  if (!Level->Import3DO(path)) {
+    // A model that cannot be read leaves the level, whose things get their models back.
+    for (int i = 0; i < Level->Things.Count(); ++i)
+      UpdateThingModel(Level->Things[i]);
     return false;
   }
-  ReleaseThingModels();
-  Level->Clear();
-  for (int m = 0; m < model->Meshes.Count(); ++m) {
-    T3DOMesh* mesh = model->Meshes[m];
-    TJKSector* sector = Level->sectors.Add(Level->NewSector());
-    sector->Flags &= kEditorFlagBit; // only the editor's own bit is kept
-    TVertices* meshVertices = mesh->GetVXs();
-    for (int i = 0; i < meshVertices->Count(); ++i) {
-      TVertex* mv = meshVertices->GetItem(i);
-      mv->num = i;
-      TJKVertex* v = sector->NewVertex();
-      v->x = mv->x;
-      v->y = mv->y;
-      v->z = mv->z;
-    }
-    for (int f = 0; f < mesh->faces.Count(); ++f) {
-      T3DOFace* face = mesh->faces[f];
-      TJKSurface* surface = sector->surfaces.Add(sector->NewSurface());
-      surface->Adjoin = nullptr;
-      surface->Material = model->GetMat(face->Mat);
-      surface->Geo = face->Geo;
-      surface->Light = face->Light;
-      surface->Tex = face->Tex;
-      if (face->FaceType & 0x2) surface->FaceFlags = SetFlags(surface->FaceFlags, 0x2);
-      surface->ExtraLight = face->ExtraLight;
-      const int n = face->VertexCount();
-      for (int i = n - 1; i >= 0; --i) {
-        const int vx = face->Vertices->GetItem(i)->num;
-        if (vx < 0 || vx >= sector->vertices.Count()) continue;
-        const int corner = surface->AddVertex(sector->vertices[vx]);
-        if (i < face->TXVertices->Count())
-          surface->TXVertices->GetItem(corner)->Assign(*face->TXVertices->GetItem(i));
-      }
-      surface->ReCalc();
-    }
-  }
   ClearUndoBuffer();
-  Level->Things.Add(Level->NewThing());
-  Level->RenumSecs();
-  Level->RenumThings();
-  for (int i = 0; i < Level->sectors.Count(); ++i)
-    Level->sectors[i]->Renumber();
   return true;
 }
 

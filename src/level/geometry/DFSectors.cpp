@@ -43,8 +43,7 @@ constexpr int kMaxPartWalls = 24;
 // (bridges and diagonals), which live as long as the conversion.
 class TConversion {
 public:
-  TConversion(TDFImportContext& context, const TDFVertices& vertices, const TDFSector& header,
-              int d)
+  TConversion(TDFImportContext& context, const TDFVertices& vertices, TDFSector& header, int d)
       : context_(context), vertices_(vertices), header_(header), d_(d) {}
 
   void Run(std::vector<TDFWall>& walls);
@@ -59,7 +58,10 @@ private:
   }
 
   bool IsBuildable() const;
+  void TakeThinHeights();
+  bool HasThinFloor(int first) const;
   bool Trace(std::vector<TDFWall>& walls, std::vector<TDFWalls>& closed) const;
+  void DropPointWalls(TDFWalls& cycle) const;
   bool IsDegenerate(const TDFWalls& cycle) const;
   bool IsOuter(const TDFWalls& cycle) const;
   bool Crosses(const std::vector<TDFWalls>& table, int32_t a, int32_t h) const;
@@ -74,7 +76,7 @@ private:
 
   TDFImportContext& context_;
   const TDFVertices& vertices_;
-  const TDFSector& header_;
+  TDFSector& header_;
   const int d_;
   std::deque<TDFWall> made_;
 };
@@ -125,6 +127,23 @@ bool TConversion::Trace(std::vector<TDFWall>& walls, std::vector<TDFWalls>& clos
     w->Used = 1;
     cycle.items.push_back(w);
     c = w->V2;
+  }
+}
+
+// A wall whose ends lie at one point (a wall from a vertex back to itself, or to a vertex that
+// repeats a corner under another index) bounds nothing: it leaves the cycle, which is closed
+// over it, the next wall starting at its start, which lies where that wall started before.
+void TConversion::DropPointWalls(TDFWalls& cycle) const {
+  auto& items = cycle.items;
+  for (size_t k = 0; k < items.size();) {
+    const TDFWall* w = items[k];
+    if (V(w->V1).X != V(w->V2).X || V(w->V1).Z != V(w->V2).Z) {
+      ++k;
+      continue;
+    }
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(k));
+    if (items.empty()) return;
+    items[k % items.size()]->V1 = w->V1;
   }
 }
 
@@ -371,18 +390,52 @@ bool TConversion::IsBuildable() const {
   return true;
 }
 
+// A height the level file cannot hold is taken as none: a ceiling that close above the floor is
+// put at the floor (a closed door), and a second altitude that small is dropped.
+void TConversion::TakeThinHeights() {
+  const double s = context_.Scale;
+  const double floor = -header_.FloorAlt / s;
+  if (header_.CeilAlt < header_.FloorAlt && !FileTellsApart(floor, -header_.CeilAlt / s)) {
+    header_.CeilAlt = header_.FloorAlt;
+    header_.Thin = TDFThin::Height;
+  }
+  if (header_.SecondAlt > 0 &&
+      !FileTellsApart(floor, -(header_.FloorAlt + header_.SecondAlt) / s)) {
+    header_.SecondAlt = 0;
+    header_.ThinSecond = true;
+  }
+}
+
+// Whether a sector built from this one, from position `first` of the level on, has two floor
+// corners that the level file cannot tell apart: the sector is narrower there than the file
+// holds, and its surfaces there have no area in the file.
+bool TConversion::HasThinFloor(int first) const {
+  const TJKLevel& level = context_.Level;
+  for (int k = first; k < level.sectors.Count(); ++k) {
+    const TJKSurface* floor = level.sectors[k]->surfaces[0];
+    const int n = floor->VertexCount();
+    for (int i = 0; i < n; ++i)
+      for (int j = i + 1; j < n; ++j) {
+        const TJKVertex* a = floor->GetVertex(i);
+        const TJKVertex* b = floor->GetVertex(j);
+        if (!FileTellsApart(a->x, b->x) && !FileTellsApart(a->y, b->y)) return true;
+      }
+  }
+  return false;
+}
+
 void TConversion::Run(std::vector<TDFWall>& walls) {
   for (const TDFWall& w : walls)
     for (const int32_t v : {w.V1, w.V2})
       if (v < 0 || v >= static_cast<int32_t>(vertices_.size()))
         RaiseListError(kVertexIndexError, v);
   if (!IsBuildable()) return;
+  TakeThinHeights();
 
   std::vector<TDFWalls> table;
   if (!Trace(walls, table) || table.empty()) return;
-  // A wall from a vertex back to itself bounds nothing.
   for (TDFWalls& cycle : table)
-    std::erase_if(cycle.items, [](const TDFWall* w) { return w->V1 == w->V2; });
+    DropPointWalls(cycle);
 
   size_t outer = table.size();
   for (size_t k = 0; k < table.size() && outer == table.size(); ++k)
@@ -405,7 +458,9 @@ void TConversion::Run(std::vector<TDFWall>& walls) {
     }
     table.pop_back();
   }
+  const int first = context_.Level.sectors.Count();
   Decompose(std::move(table.front()));
+  if (header_.Thin == TDFThin::None && HasThinFloor(first)) header_.Thin = TDFThin::Width;
 }
 
 // A sector of the level for Dark Forces sector d, appended to the level.
@@ -469,7 +524,7 @@ void AddWalls(TJKSector* s, TDFImportContext& context, const TDFWalls& cycle, bo
 } // namespace
 
 void ConvertDFSector(TDFImportContext& context, const TDFVertices& vertices,
-                     std::vector<TDFWall>& walls, const TDFSector& header, int d) {
+                     std::vector<TDFWall>& walls, TDFSector& header, int d) {
   TConversion(context, vertices, header, d).Run(walls);
 }
 

@@ -38,6 +38,11 @@ struct TDFWall {
   int32_t Used = 0;
 };
 
+// What of a Dark Forces sector's size the level file cannot hold, which the conversion takes as
+// none: its height (the ceiling is then put at the floor), its width, or the height of its second
+// altitude (which is then dropped).
+enum class TDFThin { None, Height, Width };
+
 // The header of a Dark Forces sector. Altitudes grow downwards.
 struct TDFSector {
   uint8_t Ambient = 0; // light, 0 to 31
@@ -48,7 +53,9 @@ struct TDFSector {
   double SecondAlt = 0.0; // 0 when absent
   uint32_t Flags = 0;     // the first of the sector's flag words
   int32_t Layer = 0;
-  std::string Name; // as the NAME line gives it, empty for none
+  std::string Name;             // as the NAME line gives it, empty for none
+  TDFThin Thin = TDFThin::None; // set by the conversion
+  bool ThinSecond = false;      // the second altitude was dropped by the conversion
 };
 
 using TDFVertices = std::vector<TDFVertex>;
@@ -109,9 +116,11 @@ inline constexpr int kMaxDFCycles = 21;
 
 // Converts Dark Forces sector d (its vertices, walls and header) into convex sectors appended to
 // the context's level. Problems are reported as Warnings, and the sector or the part concerned
-// is left out. A wall naming a vertex the sector does not have raises the vertex list error.
+// is left out. A wall naming a vertex the sector does not have raises the vertex list error. A
+// size the level file cannot hold is taken as none and noted in the header (Thin, ThinSecond):
+// a ceiling too close to the floor is put at the floor, a second altitude too small is dropped.
 void ConvertDFSector(TDFImportContext& context, const TDFVertices& vertices,
-                     std::vector<TDFWall>& walls, const TDFSector& header, int d);
+                     std::vector<TDFWall>& walls, TDFSector& header, int d);
 // One sector of the level from a convex cycle, with a second sector below it for a second
 // altitude.
 void BuildDFSector(TDFImportContext& context, const TDFVertices& vertices, const TDFWalls& cycle,

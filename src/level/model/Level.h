@@ -80,8 +80,11 @@ public:
   // the level as it was, when the file cannot be opened (or, for a LEV, the scale is not a
   // positive number). ImportLEV reads the O file beside the LEV too; textureMode 0 gives every
   // texture "DFLT.MAT", 1 keeps the texture names; scale is Dark Forces units per level unit.
+  // Import3DO makes a sector of each mesh of a 3DO model (its first geoset), and refuses a model
+  // that cannot be read at all.
   bool ImportLEV(const std::string& path, int textureMode, double scale);
   bool ImportAsc(const std::string& path);
+  bool Import3DO(const std::string& path);
 
   // Header.
   int Version = 0;

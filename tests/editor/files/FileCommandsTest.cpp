@@ -1129,6 +1129,41 @@ TEST_F(FileCommandsTest, Import3DOMakesOneSectorPerMeshWithReversedCorners) {
   EXPECT_FALSE(main->Changed);
 }
 
+// A model whose mesh the level cannot hold (a corner that is not a number or beyond the bound,
+// a face whose vertex is not one of the mesh's, left with two corners) imports without that
+// mesh, naming the file and the line; the level still gets its player.
+TEST_F(FileCommandsTest, Import3DOStopsAtAMeshTheLevelCannotHold) {
+  struct TCase {
+    const char* from;
+    const char* to;
+    const char* why;
+  };
+  const TCase cases[] = {
+      {"1: 1 0 2", "1: nan 0 2", "X is not a number the level can hold"},
+      {"1: 1 0 2", "1: 1 1e300 2", "Y is not a number the level can hold"},
+      {"2,2", "7,2", "Vertex Index is out of bounds: 7"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.to);
+    StartNew();
+    boxes.errors.clear();
+    std::string text = Model3DO();
+    text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+    const std::string path = dir / "m/bad.3do";
+    WriteBytes(path, text);
+    files.openAnswers = {path};
+    main->Import1Click();
+    EXPECT_EQ(Level->sectors.Count(), 0);
+    ASSERT_EQ(Level->Things.Count(), 1);
+    EXPECT_EQ(main->LevelFile, "Untitled.mox");
+    const int line =
+        1 + static_cast<int>(
+                std::count(text.begin(), text.begin() + static_cast<long>(text.find(c.to)), '\n'));
+    EXPECT_EQ(boxes.errors, std::vector<std::string>{"File " + path + ": Error at line " +
+                                                     std::to_string(line) + ": " + c.why});
+  }
+}
+
 TEST_F(FileCommandsTest, FailedImportLeavesTheLevelAndTheFileState) {
   const std::string path = dir / "f/lev.mox";
   fs::create_directories(dir / "f");

@@ -37,6 +37,7 @@ std::vector<std::string> GeometryFindings() {
 struct TLevelCase {
   const char* name;
   std::function<void(TDFLevText&)> build;
+  double scale = 1.0;
 };
 
 // Imports the case's level, written with an empty O file into the folder, into a new level.
@@ -49,7 +50,7 @@ bool ImportCase(const moxtest::TempDir& dir, const TLevelCase& c) {
   const std::string path = dir / (std::string(c.name) + ".lev");
   moxtest::WriteBytes(path, lev.Text());
   moxtest::WriteBytes(dir / (std::string(c.name) + ".o"), "OBJECTS 0\r\n");
-  return Level->ImportLEV(path, 1, 1.0);
+  return Level->ImportLEV(path, 1, c.scale);
 }
 
 // Writes the level as the game's JKL into the folder and reads it back.
@@ -74,6 +75,17 @@ TEST(ImportedLevelChecks, DarkForcesLevelsWrittenAsJklHaveNoGeometryError) {
          l.Add({{0, 40}, {-4, 46}, {0, 52}, {6, 48}, {12, 52}, {8, 46}, {12, 40}, {6, 44}});
        }},
       {"grid", [](TDFLevText& l) { moxtest::GenerateDFGrid(l, 6, 4); }},
+      // The middle room repeats its corner (16, 8) as vertex 4.
+      {"repeated_corner",
+       [](TDFLevText& l) {
+         moxtest::ThreeRooms(l, -2, -6);
+         l.sectors[1].vertices.push_back({16, 8});
+         l.sectors[1].walls = {{0, 1, 0, 0, 0, 0},
+                               {1, 2, 0, 0, 0, -1},
+                               {2, 4, 0, 0, 0, -1},
+                               {4, 3, 0, 0, 0, 2},
+                               {3, 0, 0, 0, 0, -1}};
+       }},
   };
   moxtest::TempDir dir;
   for (const TLevelCase& c : cases) {
@@ -86,6 +98,47 @@ TEST(ImportedLevelChecks, DarkForcesLevelsWrittenAsJklHaveNoGeometryError) {
     EXPECT_EQ(Level->sectors.Count(), sectors);
     EXPECT_EQ(GeometryFindings(), std::vector<std::string>{});
     moxtest::ExpectConvexAndMirrored(*Level);
+  }
+  ResetLevel();
+  ResetMessages();
+}
+
+// A door whose height, or a room whose width, the level file cannot hold is a closed door: the
+// JKL holds no opening of no size in its neighbours, and only the surfaces of no area that the
+// import names are listed, in the sector it names. At scale 200, 0.01 of the file is 0.00005 of
+// the level, which the JKL writer takes for none.
+TEST(ImportedLevelChecks, FeaturesThinnerThanTheJklHoldsAreListedOnlyWhereTheImportSays) {
+  struct TThinCase {
+    TLevelCase level;
+    int imported; // the surfaces of sector 1 listed after the import
+    int written;  // and after the JKL was written and read back
+  };
+  const auto sliver = [](TDFLevText& l) {
+    l.Add(Square(0, 0, 8));
+    l.Add({{8, 0}, {8, 8}, {8.01, 8}, {8.01, 0}});
+    l.Add(Square(8.01, 0, 8));
+    for (int k = 0; k < 2; ++k) {
+      l.sectors[static_cast<size_t>(k)].walls[2].adjoin = k + 1;
+      l.sectors[static_cast<size_t>(k) + 1].walls[0].adjoin = k;
+    }
+  };
+  const std::vector<TThinCase> cases = {
+      // The door's four walls.
+      {{"thin_door", [](TDFLevText& l) { moxtest::ThreeRooms(l, -4, -4.01); }, 200.0}, 4, 4},
+      // The sliver's floor, ceiling and short walls, once the JKL merges their corners.
+      {{"sliver", sliver, 200.0}, 0, 4},
+      // No step.
+      {{"thin_step", [](TDFLevText& l) { moxtest::TwoRooms(l, -0.01, -8); }, 200.0}, 0, 0},
+  };
+  moxtest::TempDir dir;
+  for (const TThinCase& c : cases) {
+    SCOPED_TRACE(c.level.name);
+    ASSERT_TRUE(ImportCase(dir, c.level));
+    const std::string listed = "Incorrect normal - surface must be invalid! (sector 1)";
+    EXPECT_EQ(GeometryFindings(),
+              std::vector<std::string>(static_cast<size_t>(c.imported), listed));
+    ASSERT_TRUE(ReadBackAsJkl(dir, c.level));
+    EXPECT_EQ(GeometryFindings(), std::vector<std::string>(static_cast<size_t>(c.written), listed));
   }
   ResetLevel();
   ResetMessages();

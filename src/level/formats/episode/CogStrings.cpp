@@ -26,6 +26,13 @@ std::string WithoutQuotes(std::string_view s) {
   return out;
 }
 
+// Whether s holds a double quote other than one at its start or its end, which enclose it.
+bool HasInnerQuote(std::string_view s) {
+  if (!s.empty() && s.front() == '"') s.remove_prefix(1);
+  if (!s.empty() && s.back() == '"') s.remove_suffix(1);
+  return s.find('"') != std::string_view::npos;
+}
+
 } // namespace
 
 bool TCOGStrings::Find(std::string_view key, size_t& at) const {
@@ -94,7 +101,15 @@ void TCOGStrings::LoadFromFile(const std::string& path) {
     }
     const std::string name(TrimBlanks(WithoutQuotes(key)));
     TakeToken(rest); // the unused number
-    AddString(name, WithoutQuotes(TrimBlanks(rest)));
+    const std::string_view text = TrimBlanks(rest);
+    // The file cannot hold a double quote inside a key or a text (nothing escapes it): it is
+    // dropped, and the designer told where, as the next save will not write it back.
+    if (HasInnerQuote(key) || HasInnerQuote(text))
+      PanMessage(mkWarning,
+                 SPrintF("%s: line %d: the double quotes inside the %s of %s are dropped, as the "
+                         "file cannot hold them",
+                         path, f.LineNo, HasInnerQuote(key) ? "key" : "text", name));
+    AddString(name, WithoutQuotes(text));
     ++read;
   }
 }

@@ -35,8 +35,9 @@ public:
 
   // Replaces the table by the entries of a string file (disk or container path; an empty path
   // reads nothing): the count of its first line "MSGS %d", then that many entries
-  // "KEY" number "text", one a line, or fewer up to a line "END" or the end of the file. Raises
-  // EInOutError when the file cannot be opened.
+  // "KEY" number "text", one a line, or fewer up to a line "END" or the end of the file. A double
+  // quote inside a key or a text, which the file cannot hold, is dropped with a Warning naming the
+  // file and the line. Raises EInOutError when the file cannot be opened.
   void LoadFromFile(const std::string& path);
   // The text of the string file, every line ended by CR LF.
   std::string FileText() const;

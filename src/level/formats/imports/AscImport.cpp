@@ -18,6 +18,9 @@ namespace mox {
 namespace {
 
 constexpr char kMeshWord[] = "TRI-MESH,";
+// A vertex and a face line, lower-cased and with their colons made blanks.
+constexpr char kVertexFormat[] = "vertex %d x %f y %f z %f";
+constexpr char kFaceFormat[] = "face %d a %d b %d c %d";
 
 class TAscReader {
 public:
@@ -97,19 +100,19 @@ private:
     std::unique_ptr<TJKSector> sector = level_.NewSector();
     const int number = level_.sectors.Count();
     for (int32_t i = 0; i < nv; ++i) {
-      // Only the end of the file gives an empty line.
+      // Only the end of the file gives an empty line; a line the file ends inside is cut too.
       std::string line = NextLine();
-      if (line.empty()) {
+      ColonsToBlanks(line);
+      const bool cut = EndsBeforeFields(line, kVertexFormat);
+      if (line.empty() || (cut && AtEnd())) {
         PanMessage(mkWarning, SPrintF("%s: the file ends after %d of the %d vertices of a mesh, "
                                       "which is left out",
                                       path_, i, nv));
         return;
       }
-      ColonsToBlanks(line);
       TJKVertex* v = sector->NewVertex();
       int32_t num = 0;
-      if (!SScanF(line, "vertex %d x %f y %f z %f", num, v->x, v->y, v->z))
-        ReportConversionError(f_);
+      if (!SScanF(line, kVertexFormat, num, v->x, v->y, v->z) || cut) ReportConversionError(f_);
       // A corner the level cannot hold stops the reading here; the meshes before it stay.
       CheckImportNumber(v->x, 1.0, "X");
       CheckImportNumber(v->y, 1.0, "Y");
@@ -122,7 +125,11 @@ private:
     // with a warning, as the consistency check will find the sector open.
     for (int32_t i = 0; i < nf;) {
       std::string line = NextLine();
-      if (line.empty()) {
+      const bool face = GetWord(line, 1) == "FACE";
+      if (face) ColonsToBlanks(line);
+      // A face line the file ends inside is no face.
+      const bool cut = face && EndsBeforeFields(line, kFaceFormat);
+      if (line.empty() || (cut && AtEnd())) {
         PanMessage(mkWarning, SPrintF("%s: the file ends after %d of the %d faces of sector %d",
                                       path_, i, nf, number));
         break;
@@ -133,10 +140,9 @@ private:
                            path_, f_.LineNo, i, nf, number));
         break;
       }
-      if (GetWord(line, 1) != "FACE") continue;
-      ColonsToBlanks(line);
+      if (!face) continue;
       int32_t num = 0, a = 0, b = 0, c = 0;
-      if (!SScanF(line, "face %d a %d b %d c %d", num, a, b, c)) ReportConversionError(f_);
+      if (!SScanF(line, kFaceFormat, num, a, b, c) || cut) ReportConversionError(f_);
       if (num != i) Structural();
       ++i;
       std::unique_ptr<TJKSurface> s = sector->NewSurface();

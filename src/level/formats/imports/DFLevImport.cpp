@@ -15,6 +15,7 @@
 #include "level/geometry/SectorBuild.h"
 #include "level/model/Level.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -54,6 +55,12 @@ int32_t DFCount(std::string_view word) {
 
 namespace {
 
+constexpr char kTextureFormat[] = "TEXTURE: %s";
+constexpr char kVertexFormat[] = "X: %f Z: %f";
+// The fields of a wall line up to the last that the import uses; the rest may be missing.
+constexpr char kWallFields[] =
+    "WALL LEFT: %d RIGHT: %d MID: %d %f %f TOP: %d %f %f BOT: %d %f %f SIGN: %d %f %f ADJOIN: %d";
+
 // Reads the LEV file's sections into the context's texture list, the Dark Forces sector list and,
 // sector by sector through the conversion, the level.
 class TLevReader {
@@ -85,8 +92,10 @@ private:
     int32_t i = 0;
     for (; i < n && !f_.Eof(); ++i) {
       f_.ReadlnTo(line_);
+      const bool cut = IsShort(kTextureFormat);
+      if (cut && f_.Eof()) break;
       std::string name;
-      if (!SScanF(line_, "TEXTURE: %s", name)) ReportConversionError(f_);
+      if (!SScanF(line_, kTextureFormat, name) || cut) ReportConversionError(f_);
       context_.Textures.push_back(name);
     }
     if (i < n) Cut(SPrintF("after %d of its %d textures", i, n));
@@ -105,6 +114,10 @@ private:
     }
     if (read < n) Cut(SPrintF("after %d of its %d sectors", read, n));
   }
+
+  // Whether the line just read ends before the last field of the format. The file ending
+  // inside such a line cuts the list before it; elsewhere it is a line that does not scan.
+  bool IsShort(const char* format) const { return EndsBeforeFields(line_, format); }
 
   void Scan(const char* format, double& value) {
     if (!SScanF(line_, format, value)) ReportConversionError(f_);
@@ -168,8 +181,13 @@ private:
         break;
       }
       f_.ReadlnTo(line_);
+      const bool cut = IsShort(kVertexFormat);
+      if (cut && f_.Eof()) {
+        Cut(SPrintF("after %d of the %d vertices of sector %d", i, nv, d));
+        break;
+      }
       TDFVertex& v = vertices_.emplace_back();
-      if (!SScanF(line_, "X: %f Z: %f", v.X, v.Z)) ReportConversionError(f_);
+      if (!SScanF(line_, kVertexFormat, v.X, v.Z) || cut) ReportConversionError(f_);
     }
 
     const int32_t nw = SkipTo("WALLS", "walls", d);
@@ -177,6 +195,8 @@ private:
     for (; i < nw && !f_.Eof();) {
       f_.ReadlnTo(line_);
       if (GetWord(line_, 1).empty()) continue;
+      const bool cut = IsShort(kWallFields);
+      if (cut && f_.Eof()) break;
       ++i;
       TDFWall& w = walls_.emplace_back();
       double offsets[8] = {};
@@ -187,7 +207,8 @@ private:
                   "%f ADJOIN: %d MIRROR: %d FLAGS: %s 0 %s LIGHT: %d",
                   w.V1, w.V2, w.Mid, offsets[0], offsets[1], w.Top, offsets[2], offsets[3], w.Bot,
                   offsets[4], offsets[5], sign, offsets[6], offsets[7], w.Adjoin, mirror, flags1,
-                  flags3, light))
+                  flags3, light) ||
+          cut)
         ReportConversionError(f_);
     }
     if (i < nw) Cut(SPrintF("after %d of the %d walls of sector %d", i, nw, d));
@@ -231,10 +252,12 @@ TJKVertex* VertexAt(TJKSector* s, const TJKVertex* v, double z) {
   return NewVertexAt(s, v->x, v->y, z);
 }
 
-// Whether the Dark Forces sector has its floor at its ceiling (a closed door): its walls have no
-// area, and there is no opening into it.
-bool HasNoHeight(const THeights& h) {
-  return h.floor == h.ceiling;
+// Whether the Dark Forces sector is closed: its floor at its ceiling (a closed door, also one
+// whose height the level file cannot hold), or narrower than the file holds. There is no opening
+// into it, nor out of it.
+bool IsClosed(const TDFSector& h, double scale) {
+  const THeights heights = HeightsOf(h, scale);
+  return heights.floor == heights.ceiling || h.Thin != TDFThin::None;
 }
 
 // Which Dark Forces sectors gave the level at least one sector; the others were left out.
@@ -247,14 +270,16 @@ std::vector<bool> BuiltDFSectors(const TJKLevel& level, const TDFSectors& dfSect
 
 // Every wall towards a Dark Forces sector whose heights differ is split into a solid piece below
 // (the wall's lower texture), the opening towards the neighbour and a solid piece above (its
-// upper texture), as far as each is needed. A wall towards a sector that was left out, or one
-// that has no height, has no opening: it stays one solid wall. The surfaces are visited from the
-// last, so the pieces appended are not visited again.
+// upper texture), as far as each is needed; a piece or an opening lower than the level file
+// holds is none. A wall towards a sector that was left out, or one that is closed, and every wall
+// of a closed sector have no opening: each stays one solid wall. The surfaces are visited from
+// the last, so the pieces appended are not visited again.
 void SplitStepWalls(TDFImportContext& context, const TDFSectors& dfSectors) {
   const std::vector<bool> built = BuiltDFSectors(context.Level, dfSectors);
   for (TJKSector* s : context.Level.sectors) {
     const int d = s->mark;
     const THeights mine = HeightsOf(dfSectors[static_cast<size_t>(d)], context.Scale);
+    const bool closed = IsClosed(dfSectors[static_cast<size_t>(d)], context.Scale);
     for (int i = s->surfaces.Count() - 1; i >= 0; --i) {
       TJKSurface* w = s->surfaces[i];
       const int t = w->mark;
@@ -266,14 +291,19 @@ void SplitStepWalls(TDFImportContext& context, const TDFSectors& dfSectors) {
         w->mark = -1;
         continue;
       }
-      const THeights n = HeightsOf(dfSectors[static_cast<size_t>(t)], context.Scale);
-      if (!built[static_cast<size_t>(t)] || HasNoHeight(n)) {
+      if (closed || !built[static_cast<size_t>(t)] ||
+          IsClosed(dfSectors[static_cast<size_t>(t)], context.Scale)) {
         w->mark = -1;
         continue;
       }
-      const bool lower = n.floor > mine.floor;
-      const bool upper = n.ceiling < mine.ceiling;
-      if (!(lower || upper) || !(n.floor < mine.ceiling && n.ceiling > mine.floor)) continue;
+      const THeights n = HeightsOf(dfSectors[static_cast<size_t>(t)], context.Scale);
+      // Heights the level file cannot tell apart are one: no step, and no opening, that low.
+      const double bottom = std::max(n.floor, mine.floor);
+      const double top = std::min(n.ceiling, mine.ceiling);
+      if (!(bottom < top) || !FileTellsApart(bottom, top)) continue;
+      const bool lower = n.floor > mine.floor && FileTellsApart(n.floor, mine.floor);
+      const bool upper = n.ceiling < mine.ceiling && FileTellsApart(n.ceiling, mine.ceiling);
+      if (!(lower || upper)) continue;
       if (w->VertexCount() != 4) continue;
 
       TJKVertex* c[4];
@@ -339,10 +369,11 @@ void LinkDFAdjoins(TJKLevel& level) {
     }
 }
 
-// A sector with its floor at its ceiling is kept, but its walls have no area: the designer is
-// told once per Dark Forces sector, with the sectors of the level that the consistency check
-// will list.
-void WarnNoHeight(const TJKLevel& level, const TDFSectors& dfSectors, double scale) {
+// A closed sector is kept, but its walls (or, for one narrower than the level file holds, some
+// of its surfaces once saved as JKL) have no area: the designer is told once per Dark Forces
+// sector, with the sectors of the level that the consistency check will list. So is a second
+// altitude dropped as lower than the file holds.
+void WarnThinSectors(const TJKLevel& level, const TDFSectors& dfSectors, double scale) {
   std::vector<std::string> built(dfSectors.size());
   for (const TJKSector* s : level.sectors) {
     std::string& nums = built[static_cast<size_t>(s->mark)];
@@ -350,14 +381,33 @@ void WarnNoHeight(const TJKLevel& level, const TDFSectors& dfSectors, double sca
   }
   for (size_t d = 0; d < dfSectors.size(); ++d) {
     const TDFSector& h = dfSectors[d];
-    if (built[d].empty() || !HasNoHeight(HeightsOf(h, scale))) continue;
+    if (built[d].empty()) continue;
     const std::string name = h.Name.empty() ? std::string() : " (" + h.Name + ")";
+    if (h.ThinSecond)
+      PanMessage(mkWarning, SPrintF("Sector %d%s has its second altitude closer to its floor than "
+                                    "the level file holds (0.0001): no sector is made below it",
+                                    static_cast<int>(d), name));
+    if (!IsClosed(h, scale)) continue;
     const bool several = built[d].find(',') != std::string::npos;
-    PanMessage(mkWarning,
-               SPrintF("Sector %d%s has its floor at its ceiling (a closed door). Its "
-                       "walls have no area: the consistency check lists them as "
-                       "\"Incorrect normal - surface must be invalid!\" in %s %s",
-                       static_cast<int>(d), name, several ? "sectors" : "sector", built[d]));
+    const std::string where = SPrintF("%s %s", several ? "sectors" : "sector", built[d]);
+    constexpr char kListed[] = "\"Incorrect normal - surface must be invalid!\"";
+    if (h.Thin == TDFThin::Width)
+      PanMessage(mkWarning,
+                 SPrintF("Sector %d%s is narrower than the level file holds (0.0001), so it is "
+                         "taken as a closed door: no opening leads into it. Once the level is "
+                         "saved as JKL, the consistency check lists its surfaces of no area as "
+                         "%s in %s",
+                         static_cast<int>(d), name, kListed, where));
+    else
+      PanMessage(mkWarning,
+                 SPrintF("Sector %d%s has its floor at its ceiling (a closed door)%s. Its walls "
+                         "have no area: the consistency check lists them as %s in %s",
+                         static_cast<int>(d), name,
+                         h.Thin == TDFThin::Height
+                             ? ", as its ceiling is closer to its floor than the level file "
+                               "holds (0.0001)"
+                             : "",
+                         kListed, where));
   }
 }
 
@@ -407,7 +457,7 @@ bool TJKLevel::ImportLEV(const std::string& path, int textureMode, double scale)
     for (TJKSurface* sf : s->surfaces)
       sf->ReCalc();
   }
-  WarnNoHeight(*this, dfSectors, scale);
+  WarnThinSectors(*this, dfSectors, scale);
 
   ImportDFObjects(*this, ChangeFileExtEx(path, ".O"), context);
   return true;

@@ -94,7 +94,8 @@ private:
       if (w == "CLASS:") {
         EndObject();
         if (read == n) break;
-        StartObject();
+        // A line the file ends inside is not an object.
+        if (!StartObject()) break;
         ++read;
       } else if (w == "SEQ" && current_) {
         ReadSeq();
@@ -107,13 +108,18 @@ private:
                  SPrintF("%s: the file ends after %d of its %d objects", path_, read, n));
   }
 
-  void StartObject() {
+  // Starts a thing of the object on the CLASS line; false, with no thing, when the file ends
+  // inside the line. A line that lacks its last fields elsewhere is a line that does not scan.
+  bool StartObject() {
+    static constexpr char kFormat[] =
+        "CLASS: %s DATA: %d X: %f Y: %f Z: %f PCH: %f YAW: %f ROL: %f DIFF: %d";
+    const bool cut = EndsBeforeFields(line_, kFormat);
+    if (cut && f_.Eof()) return false;
     std::string cls;
     int32_t data = 0;
     double x = 0.0, y = 0.0, z = 0.0, pch = 0.0, yaw = 0.0, rol = 0.0;
     diff_ = 0;
-    if (!SScanF(line_, "CLASS: %s DATA: %d X: %f Y: %f Z: %f PCH: %f YAW: %f ROL: %f DIFF: %d", cls,
-                data, x, y, z, pch, yaw, rol, diff_))
+    if (!SScanF(line_, kFormat, cls, data, x, y, z, pch, yaw, rol, diff_) || cut)
       ReportConversionError(f_);
     // A position or angle the level cannot hold stops the reading here, before the object.
     CheckImportNumber(x, context_.Scale, "X");
@@ -131,6 +137,7 @@ private:
     current_->YAW = yaw;
     current_->ROL = rol;
     current_->Template = SameText(cls, "SPIRIT") || SameText(cls, "SAFE") ? "walkplayer" : "ghost";
+    return true;
   }
 
   // The object's logic lines up to a blank line or SEQEND: the last logic that the mapping list

@@ -2,10 +2,13 @@
 
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
+#include "level/base/TextUtils.h"
 #include "level/files/ContainerCache.h"
 #include "level/files/TextFile.h"
+#include "level/formats/level/JklPooling.h"
 
 #include <cmath>
+#include <vector>
 
 namespace mox {
 
@@ -27,12 +30,32 @@ void CloseImportFile(TTextFile& f, const std::string& path) {
 }
 
 bool IsImportableNumber(double value, double scale) {
-  return std::isfinite(value) && std::fabs(value) <= 1e9 && std::isfinite(value / scale);
+  return std::isfinite(value) && std::fabs(value) <= 1e9 && std::fabs(value / scale) <= 1e9;
+}
+
+bool FileTellsApart(double a, double b) {
+  return ComparePoolAxis(a, b, kPoolVertexTolerance[0]) != 0;
 }
 
 void CheckImportNumber(double value, double scale, std::string_view field) {
   if (!IsImportableNumber(value, scale))
     throw EConvertError(std::string(field) + " is not a number the level can hold");
+}
+
+bool EndsBeforeFields(std::string_view line, std::string_view format) {
+  // The same scan with every conversion taking its word as text: the last one finds none.
+  std::string words(format);
+  size_t count = 0;
+  for (size_t i = 0; i + 1 < words.size(); ++i)
+    if (words[i] == '%') {
+      words[++i] = 's';
+      ++count;
+    }
+  if (count == 0) return false;
+  std::vector<std::string> fields(count);
+  std::vector<TScanVar> vars(fields.begin(), fields.end());
+  SScanFArgs(line, words, vars);
+  return fields.back().empty();
 }
 
 void ReportConversionError(const TTextFile& f) {
@@ -46,9 +69,13 @@ std::string ImportErrorText(const std::exception& e, const std::string& path) {
   return message;
 }
 
+void ReportLineError(const std::string& path, int lineNo, std::string_view message) {
+  PanMessage(mkError, SPrintF("File %s: Error at line %d: %s", path, lineNo, message));
+}
+
 void ReportReadError(const std::exception& e, const std::string& path, int lineNo) {
   if (dynamic_cast<const EConvertError*>(&e))
-    PanMessage(mkError, SPrintF("File %s: Error at line %d: %s", path, lineNo, e.what()));
+    ReportLineError(path, lineNo, e.what());
   else
     PanMessage(mkError, ImportErrorText(e, path));
 }

@@ -111,7 +111,8 @@ float ToSingle(std::string_view w) {
 // The reading state of one file; every call of CreateFromFile has its own.
 class T3DOReader {
 public:
-  T3DOReader(TTextFile& f, T3DO& model, int wanted) : r_(f), model_(model), wanted_(wanted) {}
+  T3DOReader(TTextFile& f, T3DO& model, int wanted, T3DOFileLines* lines)
+      : r_(f), model_(model), wanted_(wanted), lines_(lines) {}
 
   void Read() {
     std::string section;
@@ -132,6 +133,10 @@ public:
   bool Cut() const { return cut_; }
   // Whether the file has no more lines.
   bool AtEnd() const { return r_.Eof(); }
+  // The line last read.
+  int LineNo() const { return r_.LineNo; }
+  // The mesh being read, -1 outside the meshes.
+  int MeshReading() const { return meshReading_; }
 
 private:
   const std::string& Line() { return r_.ReadLine(); }
@@ -168,8 +173,10 @@ private:
   TJKLLineReader r_;
   T3DO& model_;
   int wanted_;
+  T3DOFileLines* lines_;
   std::vector<THNode> nodes_;
   bool cut_ = false;
+  int meshReading_ = -1;
 };
 
 void T3DOReader::ReadMaterials() {
@@ -206,12 +213,17 @@ void T3DOReader::ReadGeometry() {
   for (int i = 0; i < nmeshes; ++i) {
     if (!SeekWord("MESH")) return;
     ReadMesh();
+    // Only an error leaves a mesh unfinished.
+    meshReading_ = -1;
     if (Stopped()) return;
   }
 }
 
 void T3DOReader::ReadMesh() {
   T3DOMesh* mesh = model_.Meshes.Add(model_.NewMesh());
+  meshReading_ = model_.Meshes.Count() - 1;
+  T3DOFileLines::TMesh* lines = nullptr;
+  if (lines_) lines = &lines_->Meshes.emplace_back();
   mesh->Name = GetWord(Line(), 2);
   if (Stopped() || !SeekWord("VERTICES")) return;
   const int32_t nvx = ScanCount(r_.Line, "VERTICES %d");
@@ -223,6 +235,7 @@ void T3DOReader::ReadMesh() {
     std::string entry;
     SScanF(l, "%s %f %f %f", entry, v->x, v->y, v->z);
     vxs.Add(v.release());
+    if (lines) lines->Vertices.push_back(r_.LineNo);
   }
 
   std::vector<std::pair<float, float>> tx;
@@ -243,6 +256,7 @@ void T3DOReader::ReadMesh() {
   for (int i = 0; i < nfaces; ++i) {
     const std::string& l = Line();
     if (Stopped()) return;
+    if (lines) lines->Faces.push_back(r_.LineNo);
     ReadFace(*mesh, l, tx);
   }
 }
@@ -439,20 +453,27 @@ bool HasFace(const T3DO& model) {
 
 } // namespace
 
-std::unique_ptr<T3DO> T3DO::CreateFromFile(const std::string& name, int wanted) {
+std::unique_ptr<T3DO> T3DO::CreateFromFile(const std::string& name, int wanted,
+                                           T3DOFileLines* lines) {
   const bool hasFolder = !ExtractFilePath(name).empty() || IsInContainer(name);
   TTextFile f(hasFolder ? OpenFileByName(name) : OpenGameFile(name));
   auto model = std::make_unique<T3DO>();
-  T3DOReader reader(f, *model, wanted);
+  if (lines) *lines = T3DOFileLines();
+  T3DOReader reader(f, *model, wanted, lines);
   bool damaged = false;
   try {
     reader.Read();
   } catch (const std::exception& e) {
     // A line that cannot be read at the very end of the file is a file cut short.
-    if (reader.AtEnd())
+    if (reader.AtEnd()) {
       damaged = true;
-    else
+    } else if (lines) {
+      lines->Error = e.what();
+      lines->ErrorLine = reader.LineNo();
+      lines->ErrorMesh = reader.MeshReading();
+    } else {
       PanMessage(mkWarning, e.what());
+    }
   }
   if (damaged || reader.Cut() || !HasFace(*model)) {
     // The half model goes with the file: no caller (nor the model cache) ever holds it.

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace mox {
 
@@ -75,6 +76,20 @@ public:
   T3DOMeshes() : TOwnedList(k3DOMeshIndexError) {}
 };
 
+// Where the parts of a model stand in its file, for a caller that reports problems by line: for
+// each mesh (in the order of the model's Meshes) the line of each vertex and of each face, and the
+// error that ended the reading.
+struct T3DOFileLines {
+  struct TMesh {
+    std::vector<int> Vertices;
+    std::vector<int> Faces;
+  };
+  std::vector<TMesh> Meshes;
+  std::string Error;  // the message of the error that ended the reading, empty for none
+  int ErrorLine = 0;  // the line it came at
+  int ErrorMesh = -1; // the mesh being read then, -1 when it came outside the meshes
+};
+
 class T3DO {
 public:
   // An empty model.
@@ -90,8 +105,10 @@ public:
   // with the same text, so no half model is ever kept. Any other error while reading, and every
   // damaged hierarchy link (which is then ignored), is reported as a Warning; the model keeps
   // what was read. Only geoset min(wanted, GEOSETS − 1) is read. Safe to call from several
-  // threads at once.
-  static std::unique_ptr<T3DO> CreateFromFile(const std::string& name, int wanted);
+  // threads at once. With `lines`, the lines of the vertices and faces are noted there, and the
+  // error that ended the reading is noted there too instead of being reported.
+  static std::unique_ptr<T3DO> CreateFromFile(const std::string& name, int wanted,
+                                              T3DOFileLines* lines = nullptr);
 
   // Writes the model as a 3DO 2.1 text file (CR LF lines) through a temporary file renamed over
   // the target, so a failed write leaves the target as it was. Recomputes every face normal and

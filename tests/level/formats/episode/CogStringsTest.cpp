@@ -1,6 +1,7 @@
 // The COG string table: its sorted keys and their texts, the file it writes, what it reads from
 // written and from hand-made files (lower-case and repeated keys, MSGS 0, a last entry without
-// END, a count larger than the entries, quoted keys of several words), and failed writes.
+// END, a count larger than the entries, quoted keys of several words, quotes inside a key or a
+// text), and failed writes.
 
 #include "level/formats/episode/CogStrings.h"
 
@@ -114,6 +115,43 @@ TEST(CogStrings, HandMadeFilesRead) {
   t.AddString("A", "a");
   t.LoadFromFile("");
   EXPECT_EQ(t.Count(), 1);
+}
+
+// A double quote inside a key or a text, which the file cannot hold, is dropped on reading with a
+// Warning naming the file and the line; the quotes that enclose a key or a text are not.
+TEST(CogStrings, QuotesInsideAKeyOrATextAreDroppedWithAWarning) {
+  moxtest::TempDir dir;
+  const std::string path = dir / "cogstrings.uni";
+  struct TCase {
+    const char* line;
+    const char* entry;
+    const char* warning; // after the file and the line number, or none
+  };
+  const TCase cases[] = {
+      {"\"LEV\" 0 \"Escape the \"Ship\"\"", "LEV=Escape the Ship",
+       "the double quotes inside the text of LEV are dropped, as the file cannot hold them"},
+      {"\"LEV\" 0 \"6\" tall\" # a comment", "LEV=6 tall",
+       "the double quotes inside the text of LEV are dropped, as the file cannot hold them"},
+      {"\"A\"B\" 0 \"x\"", "AB=x",
+       "the double quotes inside the key of AB are dropped, as the file cannot hold them"},
+      {"\"LEV\" 0 \"plain\"", "LEV=plain", nullptr},
+      {"\"LEV\" 0 \"\"", "LEV=", nullptr},
+      {"\" TWO WORDS\" 0 unquoted", "TWO WORDS=unquoted", nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    ResetMessages();
+    const TCOGStrings t =
+        Read(dir, std::string("MSGS 2\r\n\r\n\"ZZ\" 0 \"one\"\r\n") + c.line + "\r\nEND\r\n");
+    EXPECT_EQ(Entries(t), (std::vector<std::string>{c.entry, "ZZ=one"}));
+    std::vector<std::string> warnings;
+    for (const std::string& l : RecordedMessages().lines)
+      if (l.rfind("Warning: ", 0) == 0) warnings.push_back(l.substr(9));
+    EXPECT_EQ(warnings, c.warning ? std::vector<std::string>{path + ": line 4: " + c.warning}
+                                  : std::vector<std::string>{});
+    EXPECT_TRUE(RecordedMessages().boxes.empty());
+  }
+  ResetMessages();
 }
 
 TEST(CogStrings, AnEmptyTableDeletesTheFileAndAFailedWriteKeepsTheOldOne) {

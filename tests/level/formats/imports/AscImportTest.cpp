@@ -160,6 +160,14 @@ TEST_F(AscImportTest, CutFileIsWarnedWithWhatWasRead) {
        "the file ends after 1 of the 12 faces of sector 1"},
       {"vertices", Triangle("Tri-mesh,", 5) + cube.substr(0, cube.find("Vertex 3:")), 1, 1,
        "the file ends after 3 of the 8 vertices of a mesh, which is left out"},
+      // The file ends inside a line: the broken face or vertex is not read.
+      {"inside_face", cube.substr(0, cube.find("A:", cube.find("Face 5:")) + 2), 1, 5,
+       "the file ends after 5 of the 12 faces of sector 0"},
+      {"inside_face_c", cube.substr(0, cube.find("C:", cube.find("Face 5:")) + 2), 1, 5,
+       "the file ends after 5 of the 12 faces of sector 0"},
+      {"inside_vertex",
+       Triangle("Tri-mesh,", 5) + cube.substr(0, cube.find("Z:", cube.find("Vertex 3:"))), 1, 1,
+       "the file ends after 3 of the 8 vertices of a mesh, which is left out"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,6 +211,19 @@ TEST_F(AscImportTest, NumbersTheLevelCannotHoldEndTheImport) {
               std::vector<std::string>{"File " + path + ": Error at line " + std::to_string(line) +
                                        ": " + c.field + " is not a number the level can hold"});
   }
+}
+
+// A line that lacks its last fields where the file goes on is a line that does not scan.
+TEST_F(AscImportTest, ShortLinesInsideTheFileAreConversionErrors) {
+  std::string text = Triangle("Tri-mesh,", 0);
+  text.replace(text.find(" Z:0\r\n"), 4, "");
+  text.replace(text.find(" C:2"), 19, "");
+  ASSERT_TRUE(Import(text, "short.asc"));
+  ASSERT_EQ(Level->sectors.Count(), 1);
+  EXPECT_EQ(Level->sectors[0]->surfaces.Count(), 1);
+  EXPECT_EQ(RecordedMessages().boxes,
+            (std::vector<std::string>{"Conversion error at line 4 in file " + path,
+                                      "Conversion error at line 8 in file " + path}));
 }
 
 TEST_F(AscImportTest, BadNumbersAndBadVerticesAreErrors) {

@@ -280,6 +280,63 @@ TEST_F(DFImportTest, WallsTowardsASectorLeftOutStayWhole) {
   }
 }
 
+// A corner repeated at the same point under another vertex index (a wall of no length) is left
+// out of its sector, whose cycle closes over it: the room is built and joined to its neighbours.
+TEST_F(DFImportTest, RepeatedCornerIsLeftOutAndTheRoomKept) {
+  struct TCase {
+    const char* name;
+    std::vector<moxtest::TDFTextWall> walls; // of the middle room, beside vertex 4
+    std::pair<double, double> repeated;      // vertex 4
+  };
+  const std::vector<TCase> cases = {
+      // Its corner (16, 8) twice, as vertices 2 and 4.
+      {"middle",
+       {{0, 1, 0, 0, 0, 0},
+        {1, 2, 0, 0, 0, -1},
+        {2, 4, 0, 0, 0, -1},
+        {4, 3, 0, 0, 0, 2},
+        {3, 0, 0, 0, 0, -1}},
+       {16, 8}},
+      // Its first corner (8, 0) twice, the wall of no length last in the list.
+      {"wrapping",
+       {{0, 1, 0, 0, 0, 0},
+        {1, 2, 0, 0, 0, -1},
+        {2, 3, 0, 0, 0, 2},
+        {3, 4, 0, 0, 0, -1},
+        {4, 0, 0, 0, 0, -1}},
+       {8, 0}},
+      // A wall from a vertex back to itself (vertex 4 unused).
+      {"self",
+       {{0, 1, 0, 0, 0, 0},
+        {1, 1, 0, 0, 0, -1},
+        {1, 2, 0, 0, 0, -1},
+        {2, 3, 0, 0, 0, 2},
+        {3, 0, 0, 0, 0, -1}},
+       {0, 0}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetMessages();
+    TDFLevText lev;
+    moxtest::ThreeRooms(lev, -2, -6);
+    moxtest::TDFTextSector& middle = lev.sectors[1];
+    middle.vertices.push_back(c.repeated);
+    middle.walls = c.walls;
+    ASSERT_TRUE(Import(lev, kNoObjects, 1, 1.0, c.name));
+    ASSERT_EQ(Level->sectors.Count(), 3);
+    EXPECT_EQ(Level->sectors[1]->surfaces.Count(), 6);
+    // Each outer room's wall towards the middle one is split into a step, an opening and a
+    // lintel; the openings are joined to the middle room's walls.
+    for (const int k : {0, 2})
+      EXPECT_EQ(Level->sectors[k]->surfaces.Count(), 8) << k;
+    int adjoined = 0;
+    for (const TJKSurface* sf : Level->sectors[1]->surfaces)
+      if (sf->Adjoin) ++adjoined;
+    EXPECT_EQ(adjoined, 2);
+    EXPECT_TRUE(RecordedMessages().lines.empty());
+  }
+}
+
 // A closed door (a sector whose floor is at its ceiling) between two rooms is kept, with walls of
 // no area; the rooms' walls towards it get no opening of no height, and the door is named in
 // one warning.
@@ -322,6 +379,87 @@ TEST_F(DFImportTest, ClosedDoorIsKeptWithoutOpeningsAndWarned) {
                 "invalid!\" in sectors 0, 1"});
 }
 
+// Three rooms in a row along X, the middle one `width` wide, each joined to the next.
+void RoomsAroundASliver(TDFLevText& lev, double width) {
+  lev.Add(Square(0, 0, 8));
+  lev.Add({{8, 0}, {8, 8}, {8 + width, 8}, {8 + width, 0}});
+  lev.Add(Square(8 + width, 0, 8));
+  for (int k = 0; k < 2; ++k) {
+    lev.sectors[static_cast<size_t>(k)].walls[2].adjoin = k + 1;
+    lev.sectors[static_cast<size_t>(k) + 1].walls[0].adjoin = k;
+  }
+}
+
+int Adjoined() {
+  int n = 0;
+  for (const TJKSector* s : Level->sectors)
+    for (const TJKSurface* sf : s->surfaces)
+      if (sf->Adjoin) ++n;
+  return n;
+}
+
+// A height or a width that the level file cannot hold (its writer takes vertices within 0.0001
+// for one) is taken as none. A door whose ceiling is that close to its floor is a closed door,
+// and so is a sector that narrow: kept, named, and without openings from its neighbours. A step
+// that low is no step, and a second altitude that small no sector below. At scale 200, 0.01 of
+// the file is 0.00005 of the level; 0.03 is 0.00015, which the file holds.
+TEST_F(DFImportTest, HeightsAndWidthsTheLevelFileCannotHoldAreNone) {
+  const std::string closedDoor =
+      "Sector 1 has its floor at its ceiling (a closed door), as its ceiling is closer to its "
+      "floor than the level file holds (0.0001). Its walls have no area: the consistency check "
+      "lists them as \"Incorrect normal - surface must be invalid!\" in sector 1";
+  const std::string sliver =
+      "Sector 1 is narrower than the level file holds (0.0001), so it is taken as a closed door: "
+      "no opening leads into it. Once the level is saved as JKL, the consistency check lists its "
+      "surfaces of no area as \"Incorrect normal - surface must be invalid!\" in sector 1";
+  struct TCase {
+    const char* name;
+    std::function<void(TDFLevText&)> build;
+    int sectors;
+    std::vector<int> surfaces; // of each sector
+    int adjoined;
+    std::vector<std::string> warnings;
+  };
+  const std::vector<TCase> cases = {
+      {"thin_door",
+       [](TDFLevText& l) { moxtest::ThreeRooms(l, -4, -4.01); },
+       3,
+       {6, 6, 6},
+       0,
+       {closedDoor}},
+      {"low_door", [](TDFLevText& l) { moxtest::ThreeRooms(l, -4, -4.03); }, 3, {8, 6, 8}, 4, {}},
+      {"sliver", [](TDFLevText& l) { RoomsAroundASliver(l, 0.01); }, 3, {6, 6, 6}, 0, {sliver}},
+      {"narrow", [](TDFLevText& l) { RoomsAroundASliver(l, 0.03); }, 3, {6, 6, 6}, 4, {}},
+      {"thin_step", [](TDFLevText& l) { moxtest::TwoRooms(l, -0.01, -8); }, 2, {6, 6}, 2, {}},
+      {"low_step", [](TDFLevText& l) { moxtest::TwoRooms(l, -0.03, -8); }, 2, {7, 6}, 2, {}},
+      {"thin_second",
+       [](TDFLevText& l) { l.Add(Square(0, 0, 8)).second = 0.01; },
+       1,
+       {6},
+       0,
+       {"Sector 0 has its second altitude closer to its floor than the level file holds "
+        "(0.0001): no sector is made below it"}},
+      {"low_second", [](TDFLevText& l) { l.Add(Square(0, 0, 8)).second = 0.03; }, 2, {6, 6}, 2, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetMessages();
+    TDFLevText lev;
+    c.build(lev);
+    ASSERT_TRUE(Import(lev, kNoObjects, 1, 200.0, c.name));
+    ASSERT_EQ(Level->sectors.Count(), c.sectors);
+    for (int k = 0; k < c.sectors; ++k)
+      EXPECT_EQ(Level->sectors[k]->surfaces.Count(), c.surfaces[static_cast<size_t>(k)]) << k;
+    EXPECT_EQ(Adjoined(), c.adjoined);
+    EXPECT_EQ(RecordedLines("Warning: "), c.warnings);
+  }
+  // The door's ceiling is put at its floor: its walls have no height at all.
+  TDFLevText lev;
+  moxtest::ThreeRooms(lev, -4, -4.01);
+  ASSERT_TRUE(Import(lev, kNoObjects, 1, 200.0, "thin_door"));
+  EXPECT_EQ(MinZ(Level->sectors[1]->surfaces[2]), MaxZ(Level->sectors[1]->surfaces[2]));
+}
+
 // A LEV file cut in the middle keeps what it holds, with one warning naming what was read.
 TEST_F(DFImportTest, CutLevelIsWarnedWithWhatWasRead) {
   TDFLevText lev;
@@ -341,6 +479,12 @@ TEST_F(DFImportTest, CutLevelIsWarnedWithWhatWasRead) {
       {"vertices", text.find("  X: 16.00 Z: 8.00", third), 2,
        "after 1 of the 4 vertices of sector 2"},
       {"walls", text.find("  WALL LEFT: 3", third), 2, "after 3 of the 4 walls of sector 2"},
+      // The file ends inside a line: the broken texture, vertex or wall is not read.
+      {"inside_texture", text.find("STEP") - 1, 0, "after 2 of its 4 textures"},
+      {"inside_vertex", text.find("Z: 8.00", text.find("  X: 16.00", third)) + 2, 2,
+       "after 1 of the 4 vertices of sector 2"},
+      {"inside_wall", text.find("ADJOIN:", text.find("  WALL LEFT: 3", third)) + 7, 2,
+       "after 3 of the 4 walls of sector 2"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -599,6 +743,46 @@ TEST_F(DFImportTest, ObjectNumbersTheLevelCannotHoldEndTheReading) {
   }
 }
 
+// The bound holds for the level coordinates, after the scale: a tiny scale makes small numbers of
+// the file huge ones of the level. The sectors beyond it are left out (their neighbours' walls
+// stay solid), and an object beyond it ends the reading of the O file at its line.
+TEST_F(DFImportTest, LevelCoordinatesBeyondTheBoundAfterTheScaleAreRefused) {
+  const std::string objects =
+      "O 1.1\r\nOBJECTS 1\r\nCLASS: SAFE DATA: 0 X: 12 Y: 0 Z: 1 PCH: 0 YAW: 0 ROL: 0 DIFF: 1\r\n";
+  struct TCase {
+    double scale;
+    int sectors;
+    std::vector<std::string> warnings;
+    int things;
+  };
+  const std::vector<TCase> cases = {
+      // The first room reaches 8e8, the second 1.6e9, the object 1.2e9.
+      {1e-8, 1, {"Sector 1 has a value out of range. Sector ignored"}, 0},
+      {1e-160,
+       0,
+       {"Sector 0 has a value out of range. Sector ignored",
+        "Sector 1 has a value out of range. Sector ignored"},
+       0},
+      {1e-7, 2, {}, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.scale);
+    ResetMessages();
+    TDFLevText lev;
+    moxtest::TwoRooms(lev, 0, -8);
+    ASSERT_TRUE(Import(lev, objects, 1, c.scale, "tiny"));
+    EXPECT_EQ(Level->sectors.Count(), c.sectors);
+    EXPECT_EQ(SolidWalls(), c.sectors == 2 ? 6 : 4 * c.sectors);
+    EXPECT_EQ(RecordedLines("Warning: "), c.warnings);
+    EXPECT_EQ(Level->Things.Count(), c.things);
+    EXPECT_EQ(RecordedMessages().boxes,
+              c.things ? std::vector<std::string>{}
+                       : std::vector<std::string>{"File " + dir / "tiny.O" +
+                                                  ": Error at line 3: X is not a number the level "
+                                                  "can hold"});
+  }
+}
+
 // An O file that ends before its count of objects keeps the objects it holds, with a warning.
 TEST_F(DFImportTest, CutObjectFileIsWarnedWithWhatWasRead) {
   TDFLevText lev;
@@ -612,6 +796,25 @@ TEST_F(DFImportTest, CutObjectFileIsWarnedWithWhatWasRead) {
   EXPECT_EQ(Level->Things.Count(), 4);
   EXPECT_EQ(RecordedLines("Warning: "),
             std::vector<std::string>{dir / "cut.O" + ": the file ends after 4 of its 7 objects"});
+
+  // The file ending inside an object's line: that object is not read.
+  for (const char* end : {"Z: 1", "DIFF: "}) {
+    SCOPED_TRACE(end);
+    ResetMessages();
+    const std::string cut =
+        objects + "CLASS: SPRITE DATA: 0 X: 9 Y: 2 Z: 1 PCH: 0 YAW: 0 ROL: 0 DIFF: 1";
+    ASSERT_TRUE(Import(lev, cut.substr(0, cut.rfind(end)), 1, 1.0, "cut"));
+    EXPECT_EQ(Level->Things.Count(), 4);
+    EXPECT_EQ(RecordedLines("Warning: "),
+              std::vector<std::string>{dir / "cut.O" + ": the file ends after 4 of its 7 objects"});
+    EXPECT_TRUE(RecordedMessages().boxes.empty());
+  }
+  // Such a line where the file goes on is a line that does not scan.
+  ResetMessages();
+  ASSERT_TRUE(Import(lev, objects + "CLASS: SPRITE DATA: 0 X: 9 Y: 2\r\n\r\n", 1, 1.0, "cut"));
+  EXPECT_EQ(Level->Things.Count(), 5);
+  EXPECT_EQ(RecordedMessages().boxes,
+            std::vector<std::string>{"Conversion error at line 19 in file " + dir / "cut.O"});
 
   // A count that is met is not warned about, whatever follows.
   ResetMessages();
