@@ -16,7 +16,10 @@ namespace {
 
 std::atomic<int64_t> g_writeLimit{-1};
 
-// The random part of a temporary file's name, which mkstemp fills with letters and digits.
+// What a temporary file's name holds after the name of the file it stands in for: the mark that
+// no other file has, then the random part that mkstemp fills with letters and digits.
+constexpr char kTempMark[] = ".~mox-";
+constexpr size_t kTempMarkLength = sizeof(kTempMark) - 1;
 constexpr char kTempRandom[] = "XXXXXX";
 constexpr size_t kTempRandomLength = sizeof(kTempRandom) - 1;
 
@@ -68,10 +71,11 @@ std::string ResolveLinks(const std::string& path) {
 bool IsReplacingTempName(std::string_view path) {
   const size_t slash = path.find_last_of("/\\");
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  // "." + a name of at least one character + "." + the random part.
-  if (name.size() < 3 + kTempRandomLength || name.front() != '.') return false;
+  // "." + a name of at least one character + the mark + the random part.
+  if (name.size() < 2 + kTempMarkLength + kTempRandomLength || name.front() != '.') return false;
   const std::string_view random = name.substr(name.size() - kTempRandomLength);
-  if (name[name.size() - kTempRandomLength - 1] != '.') return false;
+  if (name.substr(name.size() - kTempRandomLength - kTempMarkLength, kTempMarkLength) != kTempMark)
+    return false;
   for (const char c : random)
     if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
   return true;
@@ -88,7 +92,7 @@ TReplacingFile::TReplacingFile(std::string target) : target_(std::move(target)) 
     Fail("Cannot create file ", ELOOP);
   }
   const std::string folder = FolderOf(replaced_);
-  std::string tmpl = folder + "." + replaced_.substr(folder.size()) + "." + kTempRandom;
+  std::string tmpl = folder + "." + replaced_.substr(folder.size()) + kTempMark + kTempRandom;
   fd_ = ::mkstemp(tmpl.data());
   if (fd_ < 0) Fail("Cannot create file ", errno);
   temp_ = std::move(tmpl);

@@ -23,9 +23,10 @@ std::string ResolveLinks(const std::string& path);
 int64_t SetReplacingWriteLimit(int64_t bytes);
 
 // True for the name of a temporary file that a replacing file makes beside its target: "." +
-// the target's name + "." + six letters or digits. One is left behind only when the program was
-// killed during a save, so whatever lists a folder's files for the game leaves it out. A folder
-// before the name (up to the last slash or backslash) is ignored.
+// the target's name + ".~mox-" + six letters or digits. The mark "~mox-" keeps every other file
+// out, a user's own hidden files included. One is left behind only when the
+// program was killed during a save, so whatever lists a folder's files for the game leaves it
+// out. A folder before the name (up to the last slash or backslash) is ignored.
 bool IsReplacingTempName(std::string_view path);
 
 class TReplacingFile {

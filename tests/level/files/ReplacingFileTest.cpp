@@ -191,8 +191,9 @@ TEST(ReplacingFile, AWriteBeyondTheTestLimitFailsAndLeavesTheTarget) {
   EXPECT_EQ(moxtest::ReadBytes(target), "aXYdef");
 }
 
-// The temporary file of an unfinished replacement is recognised by its name alone; names that
-// differ in any part are not.
+// The temporary file of an unfinished replacement is recognised by its name alone, which holds
+// the writer's own mark; names that differ in any part are not, a user's own hidden files among
+// them.
 TEST(ReplacingFile, ItsTemporaryFilesAreKnownByTheirNames) {
   moxtest::TempDir tmp;
   for (const char* target : {"lev.jkl", "episode.jk", "noext", ".hidden", "a b.cog"}) {
@@ -209,19 +210,29 @@ TEST(ReplacingFile, ItsTemporaryFilesAreKnownByTheirNames) {
     const char* name;
     bool temp;
   } cases[] = {
-      {".x.jkl.AbCdEf", true},
-      {"jkl/.x.jkl.Q1w2E3", true},
-      {"jkl\\.x.jkl.000000", true},
-      {"..AbCdEf", false},
-      {".AbCdEf", false},
-      {"x.jkl.AbCdEf", false},
-      {".x.jkl.AbCdE", false},
-      {".x.jkl.AbCdEfG", false},
-      {".x.jkl.Ab-dEf", false},
-      {".x.jkl.AbCdEf~", false},
+      {".x.jkl.~mox-AbCdEf", true},
+      {"jkl/.x.jkl.~mox-Q1w2E3", true},
+      {"jkl\\.x.jkl.~mox-000000", true},
+      {"..x.jkl.~mox-AbCdEf", true},
+      // Names without the mark, as a user may keep them.
+      {".x.jkl.AbCdEf", false},
+      {".plan.backup", false},
+      {".notes.000000", false},
+      {".lev.mox.Q1w2E3", false},
+      // The mark, but not as a save writes it.
+      {".~mox-AbCdEf", false},
+      {"..~mox-AbCdEf", false},
+      {"x.jkl.~mox-AbCdEf", false},
+      {".x.jkl~mox-AbCdEf", false},
+      {".x.jkl.mox-AbCdEf", false},
+      {".x.jkl.~Mox-AbCdEf", false},
+      {".x.jkl.~mox-AbCdE", false},
+      {".x.jkl.~mox-AbCdEfG", false},
+      {".x.jkl.~mox-Ab-dEf", false},
+      {".x.jkl.~mox-AbCdEf~", false},
+      {".x.jkl.~mox-AbCdEf/", false},
       {".x.jkl", false},
       {".hidden.cog", false},
-      {".x.jkl.AbCdEf/", false},
       {"", false},
   };
   for (const auto& c : cases)
