@@ -228,8 +228,9 @@ public:
   // Writes the level's JKL into the project: the level file itself when it is a JKL, else
   // "jkl\" + its name with ".jkl" in ProjectDir. False (an Error logged) for a level in a
   // container or one never saved; a failed write raises and leaves any earlier JKL as it was.
-  // The JKL the level was opened from is first copied to its next numbered backup; when that
-  // fails the user is asked whether to save without one (No: false, nothing written).
+  // The JKL the level was opened from is kept as its next numbered backup once the new one is
+  // whole; when that fails the user is asked whether to save without one (No: false, nothing
+  // written).
   bool SaveJKL();
   void SaveJKL1Click();
   // "Save JKL to...": asks for the path and writes the JKL there, with no further checks.
