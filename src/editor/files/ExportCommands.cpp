@@ -250,6 +250,7 @@ void TMoxMain::SaveJKLGOBandTest1Click() {
     return;
   if (!Reported("The JKL was not saved: ", [this] { return SaveJKL(); })) return;
   const std::string script = ProjectDir + GameTestScriptName(LevelFile);
+  const std::string exe = IsMOTS ? "jkm.exe" : "jk.exe";
   // An existing script is the user's and is never rewritten.
   if (!GameDiskFileExists(script)) {
     std::error_code ec;
@@ -270,12 +271,24 @@ void TMoxMain::SaveJKLGOBandTest1Click() {
     }
     if (!Reported("Couldn't start JK/MOTS: ", [&] {
           TTextWriter out(script);
-          out.Write(GameTestScript(AbsoluteFolder(GameDir), Launcher, IsMOTS ? "jkm.exe" : "jk.exe",
-                                   gamePath));
+          out.Write(GameTestScript(AbsoluteFolder(GameDir), Launcher, exe, gamePath));
           out.Commit();
           return true;
         }))
       return;
+  }
+  // The script replaces itself by the launcher (or the game's program); once started it fails
+  // unseen when that cannot run, so a script that names it has it checked first.
+  const std::string program = GameTestProgram(Launcher, exe);
+  if (ScriptStarts(ResolveDiskPath(script), program)) {
+    const std::string fault =
+        ProgramRunFault(program, GameDir.empty() ? std::string() : AbsoluteFolder(GameDir));
+    if (!fault.empty()) {
+      PanMessage(mkError, std::string("Couldn't start JK/MOTS: ") +
+                              (Launcher.empty() ? "the game program " : "the launcher ") + program +
+                              " cannot be run: " + fault);
+      return;
+    }
   }
   TViewGameLaunch viewLaunch(View());
   IGameLaunch& launch = GameLaunch ? *GameLaunch : viewLaunch;

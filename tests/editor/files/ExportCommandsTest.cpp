@@ -584,11 +584,25 @@ TEST_F(ExportCommandsTest, GobProjectPacksTheSavedProject) {
 
 class GameTestCommandTest : public ExportCommandsTest {
 protected:
+  // The launcher of the settings, "wine", is a program on the search path that does nothing.
   void SetUp() override {
     ExportCommandsTest::SetUp();
     fs::create_directories(dir / "game");
     GameDir = dir / "game/";
     RecordedMessages().boxAnswer = IDYES;
+    WriteBytes(dir / "bin/wine", "#!/bin/sh\n");
+    fs::permissions(dir / "bin/wine", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    oldPath = path ? path : "";
+    hadPath = path != nullptr;
+    ::setenv("PATH", (dir / "bin:" + oldPath).c_str(), 1);
+  }
+  void TearDown() override {
+    if (hadPath)
+      ::setenv("PATH", oldPath.c_str(), 1);
+    else
+      ::unsetenv("PATH");
+    ExportCommandsTest::TearDown();
   }
   std::string Script(const std::string& projectDir) const {
     return "#!/bin/sh\n"
@@ -605,6 +619,9 @@ protected:
     std::replace(s.begin(), s.end(), '/', '\\');
     return s;
   }
+
+  std::string oldPath;
+  bool hadPath = false;
 };
 
 TEST_F(GameTestCommandTest, AsksSavesWritesTheScriptOnceAndStartsIt) {
@@ -637,6 +654,61 @@ TEST_F(GameTestCommandTest, AsksSavesWritesTheScriptOnceAndStartsIt) {
   launch.error = "no shell";
   main->SaveJKLGOBandTest1Click();
   EXPECT_EQ(moxtest::RecordedLines("Error: "), std::vector<std::string>{"Couldn't start JK/MOTS"});
+}
+
+// A launcher that cannot run, whatever the reason: the command starts nothing and says so, naming
+// the launcher and the reason. A script of the user's that starts something else is started.
+TEST_F(GameTestCommandTest, ALauncherThatCannotRunIsAnErrorNamingIt) {
+  SaveProject(dir / "proj/lev.mox");
+  const std::string script = dir / "proj/Test_lev.sh";
+  const struct {
+    std::string launcher;
+    std::string reason;
+  } cases[] = {
+      {"wine-not-installed", "there is no such program in the folders of PATH"},
+      {dir / "nowhere/wine", ErrnoText(ENOENT)},
+      {"bin/missing", ErrnoText(ENOENT)}, // from the game folder, as the script runs it
+      {dir / "game", ErrnoText(EISDIR)},
+      {"", ErrnoText(ENOENT)}, // the game's own program, ./jk.exe
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.launcher);
+    Launcher = c.launcher;
+    fs::remove(script);
+    ResetMessages();
+    RecordedMessages().boxAnswer = IDYES;
+    main->SaveJKLGOBandTest1Click();
+    const std::string named =
+        c.launcher.empty() ? "the game program ./jk.exe" : "the launcher " + c.launcher;
+    EXPECT_EQ(moxtest::RecordedLines("Error: "),
+              std::vector<std::string>{"Couldn't start JK/MOTS: " + named +
+                                       " cannot be run: " + c.reason});
+    EXPECT_EQ(RecordedMessages().boxCaptions.back(), "Error");
+    EXPECT_TRUE(fs::exists(script));
+    EXPECT_TRUE(launch.started.empty());
+  }
+  // Found on the search path, by a path, and from the game folder: started.
+  WriteBytes(dir / "game/run", "#!/bin/sh\n");
+  fs::permissions(dir / "game/run", fs::perms::owner_all);
+  for (const std::string launcher : {"sh", "/bin/sh", "./run"}) {
+    SCOPED_TRACE(launcher);
+    Launcher = launcher;
+    fs::remove(script);
+    ResetMessages();
+    RecordedMessages().boxAnswer = IDYES;
+    const size_t before = launch.started.size();
+    main->SaveJKLGOBandTest1Click();
+    EXPECT_TRUE(moxtest::RecordedLines("Error: ").empty());
+    EXPECT_EQ(launch.started.size(), before + 1);
+  }
+  Launcher = "wine-not-installed";
+  WriteBytes(script, "#!/bin/sh\nexec 'proton' jk.exe\n");
+  ResetMessages();
+  RecordedMessages().boxAnswer = IDYES;
+  const size_t before = launch.started.size();
+  main->SaveJKLGOBandTest1Click();
+  EXPECT_TRUE(moxtest::RecordedLines("Error: ").empty());
+  EXPECT_EQ(launch.started.size(), before + 1);
 }
 
 TEST_F(GameTestCommandTest, MotsRunsJkmAndAnEmptyLauncherRunsTheGameItself) {
