@@ -2,8 +2,8 @@
 // A save killed half-way, for tests of what it leaves on disk: the save runs in a child process
 // that is killed (SIGKILL) just before its n-th system call that renames or links a file, as a
 // kill or a power loss would stop it there. The system calls are watched through ptrace, as a
-// tracer does; where the system refuses that, the child is killed before the n-th step of the
-// replacing writer's own (SetReplacingStepHook).
+// tracer does; where the system refuses that (or cannot name the calls), the child is killed
+// before the n-th step of the replacing writer's own (SetReplacingStepHook).
 
 #include "level/files/ReplacingFile.h"
 
@@ -114,8 +114,13 @@ inline TKilledSave RunKilledAtStep(int n, const std::function<void()>& save,
       continue;
     }
     __ptrace_syscall_info info{};
-    if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) > 0 &&
-        info.op == PTRACE_SYSCALL_INFO_ENTRY && IsFileStep(info.entry.nr) && ++seen == n) {
+    if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0) {
+      // A system that cannot tell the call: the child goes, and the writer's steps count.
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return KilledByHook(n, save, steps);
+    }
+    if (info.op == PTRACE_SYSCALL_INFO_ENTRY && IsFileStep(info.entry.nr) && ++seen == n) {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, &status, 0);
       return Ended(status);
