@@ -23,9 +23,9 @@
 # the project through the open dialog, takes the pictures of both, finds the floors with the
 # Find dialog (their material picked in the resource picker, which shows its picture) and Find
 # Next, changes the level header, edits the episode, its strings and the master COG, creates a
-# template, opens the level inside the packed GOB, brings up the error report of a failed JKL
-# export and the about box, and imports a Dark Forces level and an ASC mesh, each with no
-# finding of the consistency check. Every picture is kept in the work folder.
+# template, opens the level inside the packed GOB, sees the Error of a failed JKL export (a
+# message, never the error report) and the about box, and imports a Dark Forces level and an ASC
+# mesh, each with no finding of the consistency check. Every picture is kept in the work folder.
 #
 # Usage: BuildsAPackedLevel.py MOX SCREEN_TOOL WORK_FOLDER
 
@@ -1616,37 +1616,27 @@ class Scenario:
               % self.ed.lprop("NSectors"))
         self.steps.append("Open from container")
 
-    def error_report(self):
-        log("step: File > Save JKL to a folder that is not there: the error report")
+    def failed_export(self):
+        log("step: File > Save JKL to a folder that is not there: an Error, not the error report")
         # Two items of the File menu begin with T: the first is Save JKL to.
         target = os.path.join(WORK, "nowhere", "level.jkl")
-        keys(self.s.main, "alt+f", "t", "Return")
-        self.type_path("Save As", target)
-        report = wait_window("Unexpected Error")
-        path = os.path.join(WORK, "error-report.png")
-        shot = steady_screen(report, save=path)
-        log("the error report: " + path)
-        check(shot["dark"] > 500, "The error report shows no text")
-        # Copy To Clipboard has the focus; Save to Mox.log writes the report into the program's
-        # folder, and Close is the third button.
         saved = os.path.join(self.ed.prop("MOXDir"), "Mox.log")
         if os.path.exists(saved):
             os.remove(saved)
-        keys(report, "Tab", "space")
-        wait_until(lambda: os.path.exists(saved) and os.path.getsize(saved) > 0, saved)
-        with open(saved, "rb") as f:
-            lines = f.read().decode("ascii", "replace").splitlines()
-        os.remove(saved)
-        check(lines[0].startswith("mox::EInOutError: ") and target in lines[0],
-              "The error report begins with %r" % lines[0])
-        for line in ("P3DAPI 1", "WFAPI 1"):
-            check(line in lines, "The error report has no line %r" % line)
-        check(any(line in lines for line in ("GameDir %s/" % g for g in (GAME_JK, GAME_MOTS))),
-              "The error report names no game folder: %r" % lines)
-        keys(report, "Tab", "space")
-        wait_window_gone("Unexpected Error")
+        keys(self.s.main, "alt+f", "t", "Return")
+        self.type_path("Save As", target)
+        box = wait_window("Error")
+        path = os.path.join(WORK, "failed-export.png")
+        shot = steady_screen(box, save=path)
+        log("the failed export's message: " + path)
+        check(shot["dark"] > 200, "The message of the failed export shows no text")
+        check(not find_windows("Unexpected Error"), "A failed export opened the error report")
+        keys(box, "Return")
+        wait_window_gone("Error")
+        check(not find_windows("Unexpected Error"), "A failed export opened the error report")
+        check(not os.path.exists(saved), "A failed export wrote " + saved)
         check(not os.path.exists(os.path.dirname(target)), "A folder nowhere was made")
-        self.steps.append("Error report")
+        self.steps.append("Failed export")
 
     def about(self):
         log("step: Help > About")
@@ -1780,7 +1770,8 @@ def build_the_level(scenario):
 def every_window(scenario):
     """The last session, with the OpenGL preview and map: the project opened through the
     open dialog, its pictures, the find, header, episode and template dialogs, a level opened
-    from the packed container, the error report, the about box and the two imports."""
+    from the packed container, a failed JKL export's Error, the about box and the two
+    imports."""
     scenario.open_project()
     scenario.opengl_map()
     scenario.opengl_preview()
@@ -1789,7 +1780,7 @@ def every_window(scenario):
     scenario.episode()
     scenario.template_creator()
     scenario.open_from_container()
-    scenario.error_report()
+    scenario.failed_export()
     scenario.about()
     scenario.import_level("rooms.lev", 2, options=True)
     scenario.import_level("box.asc", 1, options=False)

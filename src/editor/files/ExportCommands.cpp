@@ -85,26 +85,22 @@ void MoveStrayJkl(const std::string& stray, const std::string& target) {
                          ResolveDiskPath(target));
 }
 
-// Copies the JKL the level was opened from to its next numbered backup (its name in `backup`)
-// before Save JKL replaces it with what the editor writes, which keeps its meaning but not its
-// bytes. When no copy can be made the user chooses: Yes saves without one (`backup` empty), No
-// saves nothing and keeps the file as it is (false).
-bool BackUpOpenedJkl(const std::string& jkl, std::string& backup) {
-  std::string reason;
-  try {
-    backup = MakeBackupCopy(jkl);
-    if (!backup.empty()) {
-      PanMessage(mkInfo, "Made a backup copy " + backup);
-      return true;
-    }
-    reason = "all 100 backup names in " + ExtractFilePath(jkl) + "backup are taken; remove some";
-  } catch (const std::exception& e) {
-    reason = e.what();
-  }
-  backup.clear();
+// Asks whether to save the JKL the level was opened from without its backup copy.
+bool SaveWithoutBackup(const std::string& jkl, const std::string& reason) {
   return MsgBox("Cannot make a backup copy of " + jkl + ": " + reason + ". Save " + jkl +
                     " without a backup copy?",
                 "MOX", MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
+// Runs the save of a command; a failure (a value the file cannot hold, a disk error) is shown
+// as an Error, in a message box and in Messages, starting with what, and gives false.
+template <class F> bool Reported(const char* what, F&& save) {
+  try {
+    return save();
+  } catch (const std::exception& e) {
+    PanMessage(mkError, what + std::string(e.what()));
+    return false;
+  }
 }
 
 } // namespace
@@ -133,18 +129,40 @@ bool TMoxMain::SaveJKL() {
   const bool opened = SameText(ExtractFileExt(LevelFile), ".jkl");
   const std::string target = opened ? LevelFile : ProjectDir + "jkl\\" + jklName;
   ForceDirectories(ExtractFilePath(target));
-  // The JKL the level was opened from is the user's own file; a project's JKL in its "jkl"
-  // folder is made from the project file, which keeps backups of its own.
-  std::string backup;
-  if (opened && GameDiskFileExists(target) && !BackUpOpenedJkl(target, backup)) return false;
-  try {
-    Level->SaveToJKL(target);
-  } catch (...) {
-    // The file was not replaced, so the copy just made holds nothing that is not still there.
-    std::error_code ignored;
-    if (!backup.empty()) fs::remove(ResolveDiskPath(backup), ignored);
-    throw;
+  // The JKL the level was opened from is the user's own file: the writer keeps it under the next
+  // numbered name in the "backup" folder beside it once the new file is whole. A project's JKL
+  // in its "jkl" folder is made from the project file, which keeps backups of its own.
+  TReplacingBackup backup;
+  std::string backupName;
+  bool withoutBackup = false;
+  if (opened && GameDiskFileExists(target)) {
+    std::string reason;
+    try {
+      ForceDirectories(ExtractFilePath(target) + "backup");
+      backupName = FreeBackupName(target);
+      if (backupName.empty())
+        reason =
+            "all 100 backup names in " + ExtractFilePath(target) + "backup are taken; remove some";
+    } catch (const std::exception& e) {
+      reason = e.what();
+    }
+    if (!reason.empty()) {
+      if (!SaveWithoutBackup(target, reason)) return false;
+      backupName.clear();
+    } else {
+      backup.Name = ResolveDiskPath(backupName);
+      backup.OnFail = [&](const std::string& why) {
+        withoutBackup = SaveWithoutBackup(target, backupName + ": " + why);
+        return withoutBackup;
+      };
+    }
   }
+  try {
+    Level->SaveToJKL(target, backup);
+  } catch (const ESaveStopped&) {
+    return false;
+  }
+  if (!backupName.empty() && !withoutBackup) PanMessage(mkInfo, "Made a backup copy " + backupName);
   PanMessage(mkInfo, "Saved " + ResolveDiskPath(target));
   // A JKL of the same name directly in the project folder would go into the container beside
   // the new one, and the game would read it first. It may be the very file the user opened, so
@@ -155,7 +173,7 @@ bool TMoxMain::SaveJKL() {
 }
 
 void TMoxMain::SaveJKL1Click() {
-  SaveJKL();
+  Reported("The JKL was not saved: ", [this] { return SaveJKL(); });
 }
 
 void TMoxMain::Export1Click() {
@@ -164,8 +182,11 @@ void TMoxMain::Export1Click() {
   spec.Filter = kJklFilter;
   spec.DefaultExt = "jkl";
   if (!FileView || !FileView->SaveFileDialog(spec, path) || path.empty()) return;
-  SaveJKLToPath(path);
-  PanMessage(mkInfo, "Saved " + path);
+  if (Reported("The JKL was not saved: ", [&] {
+        SaveJKLToPath(path);
+        return true;
+      }))
+    PanMessage(mkInfo, "Saved " + path);
 }
 
 void TMoxMain::SaveJKLToPath(const std::string& path) {
@@ -194,7 +215,7 @@ void TMoxMain::GobProject1Click() {
   spec.PathMustExist = true;
   if (!FileView || !FileView->SaveFileDialog(spec, path) || path.empty()) return;
   LastGobFile = path;
-  GobProject(path);
+  Reported("The project was not packed: ", [&] { return GobProject(path); });
 }
 
 bool TMoxMain::GobProject(const std::string& path) {
@@ -218,7 +239,7 @@ bool TMoxMain::GobProject(const std::string& path) {
 }
 
 void TMoxMain::SaveJKLGob1Click() {
-  if (SaveJKL()) GobProject1Click();
+  if (Reported("The JKL was not saved: ", [this] { return SaveJKL(); })) GobProject1Click();
 }
 
 // ---- game test ----
@@ -227,8 +248,9 @@ void TMoxMain::SaveJKLGOBandTest1Click() {
   if (MsgBox("You're about to test your level. Proceed?", "Warning", MB_YESNO | MB_ICONWARNING) !=
       IDYES)
     return;
-  if (!SaveJKL()) return;
+  if (!Reported("The JKL was not saved: ", [this] { return SaveJKL(); })) return;
   const std::string script = ProjectDir + GameTestScriptName(LevelFile);
+  const std::string exe = IsMOTS ? "jkm.exe" : "jk.exe";
   // An existing script is the user's and is never rewritten.
   if (!GameDiskFileExists(script)) {
     std::error_code ec;
@@ -247,10 +269,26 @@ void TMoxMain::SaveJKLGOBandTest1Click() {
                               std::to_string(kMaxGamePath) + " characters): " + gamePath);
       return;
     }
-    TTextWriter out(script);
-    out.Write(
-        GameTestScript(AbsoluteFolder(GameDir), Launcher, IsMOTS ? "jkm.exe" : "jk.exe", gamePath));
-    out.Commit();
+    if (!Reported("Couldn't start JK/MOTS: ", [&] {
+          TTextWriter out(script);
+          out.Write(GameTestScript(AbsoluteFolder(GameDir), Launcher, exe, gamePath));
+          out.Commit();
+          return true;
+        }))
+      return;
+  }
+  // The script replaces itself by the launcher (or the game's program); once started it fails
+  // unseen when that cannot run, so a script that names it has it checked first.
+  const std::string program = GameTestProgram(Launcher, exe);
+  if (ScriptStarts(ResolveDiskPath(script), program)) {
+    const std::string fault =
+        ProgramRunFault(program, GameDir.empty() ? std::string() : AbsoluteFolder(GameDir));
+    if (!fault.empty()) {
+      PanMessage(mkError, std::string("Couldn't start JK/MOTS: ") +
+                              (Launcher.empty() ? "the game program " : "the launcher ") + program +
+                              " cannot be run: " + fault);
+      return;
+    }
   }
   TViewGameLaunch viewLaunch(View());
   IGameLaunch& launch = GameLaunch ? *GameLaunch : viewLaunch;
@@ -273,7 +311,10 @@ void TMoxMain::ExportSectoras3DO1Click() {
   spec.DefaultExt = "3do";
   spec.PathMustExist = true;
   if (!FileView || !FileView->SaveFileDialog(spec, path) || path.empty()) return;
-  ExportSectorsAs3DO(path);
+  Reported("The 3DO was not saved: ", [&] {
+    ExportSectorsAs3DO(path);
+    return true;
+  });
 }
 
 void TMoxMain::ExportSectorsAs3DO(const std::string& path) {

@@ -20,8 +20,6 @@
 #include "level/resources/Settings.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -33,11 +31,6 @@ constexpr char kUntitled[] = "Untitled.mox";
 constexpr char kBoxCaption[] = "MOX";
 
 namespace fs = std::filesystem;
-
-bool DiskExists(const std::string& path) {
-  std::error_code ec;
-  return fs::exists(ResolveDiskPath(path), ec);
-}
 
 void ReleaseThingModels() {
   if (!Level) return;
@@ -71,39 +64,24 @@ void RefuseDamagedTarget(const std::string& damaged, const std::string& path) {
                                 "its backup: choose another name");
 }
 
-// Writes the project over an existing file, which becomes its backup only once the new file is
-// whole: a failed write leaves both the file and its older backup as they were. A link is
-// followed: the file it names is replaced and gets its backup beside it, and the link stays.
-// When the backup cannot be made the user chooses: Yes saves without one, No keeps the file as
-// it is and the level unsaved (false).
+// Writes the project over an existing file, which is kept as its backup once the new file is
+// whole: a failed write leaves both the file and its older backup as they were, and at every
+// moment of the save the file is there, old or new. A link is followed: the file it names is
+// replaced and gets its backup beside it, and the link stays. When the backup cannot be made the
+// user chooses: Yes saves without one, No keeps the file as it is and the level unsaved (false).
 bool SaveMoxWithBackup(const std::string& path) {
   const std::string target = ResolveLinks(ResolveDiskPath(path));
-  if (!DiskExists(target)) {
-    Level->SaveToMox(target);
-    return true;
-  }
-  const std::string fresh = target + ".new~";
-  Level->SaveToMox(fresh);
-  std::error_code ignored;
-  const std::string backup = BackupFileName(target);
-  // rename replaces an older backup in one step, so the old one is kept if this fails.
-  const bool backedUp = std::rename(target.c_str(), backup.c_str()) == 0;
-  if (!backedUp) {
-    const std::string reason = ErrnoText(errno);
-    if (MsgBox("Cannot make the backup copy " + backup + ": " + reason + ". Save " + path +
-                   " without a backup copy?",
-               kBoxCaption, MB_YESNO | MB_ICONWARNING) != IDYES) {
-      fs::remove(fresh, ignored);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(fresh, target, ec);
-  if (ec) {
-    // The file moved aside goes back, so the project keeps its file.
-    if (backedUp && !DiskExists(target)) fs::rename(backup, target, ignored);
-    fs::remove(fresh, ignored);
-    throw EInOutError("Can't replace " + path + ": " + ec.message());
+  TReplacingBackup backup;
+  backup.Name = BackupFileName(target);
+  backup.OnFail = [&path, name = backup.Name](const std::string& reason) {
+    return MsgBox("Cannot make the backup copy " + name + ": " + reason + ". Save " + path +
+                      " without a backup copy?",
+                  kBoxCaption, MB_YESNO | MB_ICONWARNING) == IDYES;
+  };
+  try {
+    Level->SaveToMox(target, backup);
+  } catch (const ESaveStopped&) {
+    return false;
   }
   return true;
 }

@@ -42,4 +42,19 @@ std::string GameTestScript(const std::string& gameFolder, const std::string& lau
 // The script's name in the project folder for a level file: "Test_" + its name + ".sh".
 std::string GameTestScriptName(const std::string& levelFile);
 
+// The program the script starts: the launcher, or without one the executable in the game
+// folder ("./" + exe).
+std::string GameTestProgram(const std::string& launcher, const std::string& exe);
+
+// True when the script file at the disk path names the program as GameTestScript writes it
+// (quoted); false for a script of the user's that starts something else, or none that can be
+// read.
+bool ScriptStarts(const std::string& scriptPath, const std::string& program);
+
+// Why the script, run in the game folder (an absolute disk folder ending with '/'), cannot start
+// the program, as the shell looks for it: empty when it can. A name without '/' is looked for in
+// the folders of PATH (the system's default folders without one; an empty entry is the game
+// folder); a path is taken from the game folder. The program must be a file that may be run.
+std::string ProgramRunFault(const std::string& program, const std::string& gameFolder);
+
 } // namespace mox

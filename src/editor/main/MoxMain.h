@@ -174,10 +174,10 @@ public:
   // Chooses the project file name (asking when askName) and saves; false when the dialog was
   // cancelled or the user kept the file when its backup could not be made.
   bool SaveProject(bool askName);
-  // Writes the project file and takes it as the level's file; with backup, an existing file
-  // becomes its backup once the new one is whole, and when no backup can be made the user is
-  // asked whether to save without one (No: false, nothing written). Raises when it cannot
-  // (never over DamagedFile).
+  // Writes the project file and takes it as the level's file; with backup, an existing file is
+  // kept as its backup once the new one is whole (the file never leaves its place), and when no
+  // backup can be made the user is asked whether to save without one (No: false, nothing
+  // written). Raises when it cannot (never over DamagedFile).
   bool SaveProjectTo(const std::string& path, bool backup = false);
   bool SaveLevel();
   // True when the caller may drop the current level (asks to save a changed one).
@@ -228,8 +228,9 @@ public:
   // Writes the level's JKL into the project: the level file itself when it is a JKL, else
   // "jkl\" + its name with ".jkl" in ProjectDir. False (an Error logged) for a level in a
   // container or one never saved; a failed write raises and leaves any earlier JKL as it was.
-  // The JKL the level was opened from is first copied to its next numbered backup; when that
-  // fails the user is asked whether to save without one (No: false, nothing written).
+  // The JKL the level was opened from is kept as its next numbered backup once the new one is
+  // whole; when that fails the user is asked whether to save without one (No: false, nothing
+  // written).
   bool SaveJKL();
   void SaveJKL1Click();
   // "Save JKL to...": asks for the path and writes the JKL there, with no further checks.

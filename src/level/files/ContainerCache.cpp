@@ -1,8 +1,9 @@
 #include "level/files/ContainerCache.h"
 
 #include "level/base/Exceptions.h"
-#include "level/files/GobContainer.h"
 #include "level/base/Messages.h"
+#include "level/files/GobContainer.h"
+#include "level/files/ReplacingFile.h"
 
 #include <cerrno>
 #include <climits>
@@ -224,9 +225,12 @@ std::string BackupFileName(const std::string& path) {
 std::string BackupFile(const std::string& path) {
   if (!DiskFileExists(path)) return {};
   const std::string backup = BackupFileName(path);
-  // rename replaces an older backup in one step, so the old one is kept if this fails.
-  if (std::rename(ResolveDiskPath(path).c_str(), ResolveDiskPath(backup).c_str()) != 0) {
-    PanMessage(mkWarning, "Cannot make the backup copy " + backup + ": " + ErrnoText(errno));
+  // The file stays where it is: the backup is a link to it or a copy of it, put in place of an
+  // older backup in one step, so the older one is kept if this fails.
+  try {
+    MakeBackupCopyOf(ResolveDiskPath(path), ResolveDiskPath(backup));
+  } catch (const EInOutError& e) {
+    PanMessage(mkWarning, e.what());
     return {};
   }
   return backup;

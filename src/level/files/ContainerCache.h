@@ -3,9 +3,9 @@
 // inner path joined by '>'), the cache of open containers, the container kinds, the name
 // helpers that treat '>' as a folder separator, and small file routines.
 
+#include "level/base/StringList.h"
 #include "level/files/ContainerFile.h"
 #include "level/files/Files.h"
-#include "level/base/StringList.h"
 
 #include <cstdint>
 #include <memory>
@@ -67,9 +67,10 @@ std::string ChangeFileExtEx(std::string_view name, std::string_view ext);
 // the byte count of the last write. A source that ends early raises EInOutError.
 int32_t CopyFileData(TFile& source, TFile& dest, int32_t n);
 
-// Before a file is overwritten: renames it to its backup name ('.jkl' gives '.~jk', no
-// extension gives '~'), replacing an older backup, and returns that name. A missing file gives
-// the empty string; a failed rename gives the empty string and a Warning.
+// Before a file is overwritten: keeps a copy of it under its backup name ('.jkl' gives '.~jk',
+// no extension gives '~'), replacing an older backup, and returns that name. The file itself
+// stays in place (MakeBackupCopyOf: a hard link, or a copy). A missing file gives the empty
+// string; a backup that cannot be made gives the empty string and a Warning.
 std::string BackupFile(const std::string& path);
 // The backup name BackupFile gives a path.
 std::string BackupFileName(const std::string& path);

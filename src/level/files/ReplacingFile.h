@@ -1,15 +1,55 @@
 #pragma once
 // The one way the program replaces a file on disk: the new content goes to a temporary file
 // beside the target, and Commit syncs it, renames it over the target and syncs the folder, so
-// that neither a failed write nor a crash or power loss right after the save ever leaves the
-// target half-written. A file destroyed without Commit removes its temporary file. A target that
-// is a symbolic link is followed: the file it names is replaced and the link stays.
+// that neither a failed write nor a crash or power loss during or right after the save ever
+// leaves the target half-written or missing. A file destroyed without Commit removes its
+// temporary file. A target that is a symbolic link is followed: the file it names is replaced
+// and the link stays. A replacing file may keep a backup of the file it replaces: made at
+// Commit, once the new content is whole, without moving the old file away.
+
+#include "level/base/Exceptions.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace mox {
+
+// Raised by Commit when the backup could not be made and its OnFail answered false: nothing was
+// replaced, and the caller stops the save without an error of its own.
+class ESaveStopped : public EMoxError {
+public:
+  using EMoxError::EMoxError;
+};
+
+// The backup a replacing file keeps of the file it replaces.
+struct TReplacingBackup {
+  // The backup's disk path; empty for none.
+  std::string Name;
+  // Asked with the reason (the system's text) when the backup cannot be made: true replaces the
+  // file without a backup, false stops the commit with ESaveStopped. Without it the commit fails
+  // with EInOutError "Cannot make the backup copy " + Name + ": " + the reason.
+  std::function<bool(const std::string& reason)> OnFail;
+};
+
+// Puts a copy of the file at path under the name backup, replacing an older backup in one step
+// and leaving the file where it is: a hard link to it under a temporary name beside the backup,
+// or where no link can be made a copy written there, then renamed to the backup's name. Links
+// are not followed at backup: a link standing there is replaced. Raises EInOutError "Cannot make
+// the backup copy " + backup + ": " + the reason; no temporary file is then left.
+void MakeBackupCopyOf(const std::string& path, const std::string& backup);
+
+// The steps with which a save puts files in place, for tests of saves killed or failed at any of
+// them: Link and Copy make the backup's temporary file from the old file, RenameBackup puts it in
+// the backup's place, Rename puts the new content in the target's place.
+enum class TReplacingStep { Link, Copy, RenameBackup, Rename };
+// Called before each step with the step and its paths (from, to); a result other than 0 (an
+// errno value) makes the step fail with that error, as though the system had refused it.
+using TReplacingStepHook =
+    std::function<int(TReplacingStep step, const std::string& from, const std::string& to)>;
+// For tests: installs the hook (an empty one removes it) and returns the previous one.
+TReplacingStepHook SetReplacingStepHook(TReplacingStepHook hook);
 
 // The file a write to `path` replaces: a symbolic link is followed, link after link (a relative
 // one from its own folder), to the path it names, which need not exist yet; any other path is
@@ -22,18 +62,20 @@ std::string ResolveLinks(const std::string& path);
 // A negative limit removes it. The previous limit is returned.
 int64_t SetReplacingWriteLimit(int64_t bytes);
 
-// True for the name of a temporary file that a replacing file makes beside its target: "." +
-// the target's name + "." + six letters or digits. One is left behind only when the program was
-// killed during a save, so whatever lists a folder's files for the game leaves it out. A folder
-// before the name (up to the last slash or backslash) is ignored.
+// True for the name of a temporary file that a replacing file (or its backup) makes beside its
+// target: "." + the target's name + ".~mox-" + six letters or digits. The mark "~mox-" keeps
+// every other file out, a user's own hidden files included. One is left behind only when the
+// program was killed during a save, so whatever lists a folder's files for the game leaves it
+// out. A folder before the name (up to the last slash or backslash) is ignored.
 bool IsReplacingTempName(std::string_view path);
 
 class TReplacingFile {
 public:
   // Creates the temporary file in the folder of the file `target` stands for (a disk path, a
   // link followed). The result keeps the permissions of the file it replaces, or gets the usual
-  // ones. Raises EInOutError "Cannot create file " + target + ": " + the reason.
-  explicit TReplacingFile(std::string target);
+  // ones. Raises EInOutError "Cannot create file " + target + ": " + the reason. With a backup
+  // name, Commit keeps the file it replaces (when there is one) under that name.
+  explicit TReplacingFile(std::string target, TReplacingBackup backup = {});
   TReplacingFile(const TReplacingFile&) = delete;
   TReplacingFile& operator=(const TReplacingFile&) = delete;
   ~TReplacingFile();
@@ -44,8 +86,11 @@ public:
   // The current position, and a move to an absolute one, in the temporary file.
   int64_t Position() const { return pos_; }
   void Seek(int64_t position);
-  // Syncs and closes the temporary file, renames it over the target and syncs the folder.
-  // Raises EInOutError on failure, and the target is then left as it was.
+  // Syncs and closes the temporary file, makes the backup (MakeBackupCopyOf) of the file it
+  // replaces, renames it over the target and syncs the folder. At every moment the target is
+  // the old file or the new one, whole. Raises EInOutError on failure (or ESaveStopped, see
+  // TReplacingBackup), and the target is then left as it was; a backup made under a name that
+  // was free goes again.
   void Commit();
 
   // The target as given.
@@ -57,6 +102,7 @@ private:
   [[noreturn]] void Fail(const char* what, int err) const;
 
   std::string target_;
+  TReplacingBackup backup_;
   std::string replaced_;
   std::string temp_;
   int fd_ = -1;

@@ -4,8 +4,8 @@
 
 namespace mox {
 
-TTextWriter::TTextWriter(const std::string& path)
-    : out_(ResolveDiskPath(path)), buf_(new char[kFlushSize + kSlack]) {}
+TTextWriter::TTextWriter(const std::string& path, TReplacingBackup backup)
+    : out_(ResolveDiskPath(path), std::move(backup)), buf_(new char[kFlushSize + kSlack]) {}
 
 TTextWriter::~TTextWriter() = default;
 

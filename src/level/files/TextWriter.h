@@ -22,8 +22,9 @@ namespace mox {
 class TTextWriter {
 public:
   // Creates the temporary file in the target's folder (the path goes through the disk mapping
-  // of the file layer). Raises EInOutError when it cannot be created.
-  explicit TTextWriter(const std::string& path);
+  // of the file layer). Raises EInOutError when it cannot be created. With a backup, Commit
+  // keeps the file it replaces under the backup's name (TReplacingFile).
+  explicit TTextWriter(const std::string& path, TReplacingBackup backup = {});
   TTextWriter(const TTextWriter&) = delete;
   TTextWriter& operator=(const TTextWriter&) = delete;
   ~TTextWriter();
@@ -85,7 +86,8 @@ public:
   size_t LineLength() const { return written_ + size_ - lineStart_; }
 
   // Writes out the rest, closes the file and renames it over the target. Raises EInOutError on
-  // failure (the target is then left as it was).
+  // failure, or ESaveStopped when the backup's OnFail said no (the target is then left as it
+  // was).
   void Commit();
 
   // The target as mapped for the disk.

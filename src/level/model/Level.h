@@ -3,6 +3,7 @@
 // layer names, and the one global level `Level`.
 
 #include "level/base/StringList.h"
+#include "level/files/ReplacingFile.h"
 #include "level/formats/level/ReadResult.h"
 #include "level/model/Cog.h"
 #include "level/model/Light.h"
@@ -73,9 +74,11 @@ public:
   // was, when the file cannot be opened; otherwise they tell whether all of it was read.
   TReadResult LoadFromJKL(const std::string& name);
   void JKLPostLoad();
-  void SaveToJKL(const std::string& path);
+  // The writers replace the file at path once it is written whole (TReplacingFile), keeping the
+  // file they replace as the backup when one is named.
+  void SaveToJKL(const std::string& path, const TReplacingBackup& backup = {});
   TReadResult LoadFromMox(const std::string& name);
-  void SaveToMox(const std::string& path);
+  void SaveToMox(const std::string& path, const TReplacingBackup& backup = {});
   // The imports replace the level with what they read, reporting every problem; false, with
   // the level as it was, when the file cannot be opened (or, for a LEV, the scale is not a
   // positive number). ImportLEV reads the O file beside the LEV too; textureMode 0 gives every

@@ -4,6 +4,7 @@
 
 #include "../../level/DiskFull.h"
 #include "../../level/FileFixtures.h"
+#include "../../level/KilledSave.h"
 #include "../../level/MessageFixtures.h"
 #include "../EditorFixtures.h"
 #include "DialogAnswers.h"
@@ -12,7 +13,9 @@
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
 #include "level/files/ContainerCache.h"
+#include "level/files/Files.h"
 #include "level/files/GobContainer.h"
+#include "level/files/ReplacingFile.h"
 #include "level/formats/resources/Model3DO.h"
 #include "level/geometry/SectorQueries.h"
 #include "level/model/Level.h"
@@ -26,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -33,6 +38,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -242,7 +248,8 @@ TEST_F(ExportCommandsTest, SaveJklOverTheOpenedJklKeepsANumberedBackupFirst) {
 }
 
 // When the copy cannot be made the user is asked: No writes nothing, Yes saves without a copy.
-// A copy that was made for a save that then fails is removed, and the file stays as it was.
+// The copy is made only for a file written whole, so a save that fails leaves no copy, and the
+// file stays as it was.
 TEST_F(ExportCommandsTest, SaveJklWithoutItsBackupCopyAsksAndNeverLosesTheFile) {
   const std::string jkl = dir / "proj/jkl/lev.jkl";
   const std::string backups = dir / "proj/jkl/backup";
@@ -284,22 +291,48 @@ TEST_F(ExportCommandsTest, SaveJklWithoutItsBackupCopyAsksAndNeverLosesTheFile) 
   EXPECT_EQ(ReadBytes(jkl), original);
   EXPECT_FALSE(fs::exists(backups + "/lev100.jkl"));
 
-  // A full disk: no copy, and with Yes the save itself fails; the file stays, and no
-  // temporary file is left beside it or in the backup folder.
+  // A full disk: the save itself fails before any copy is made, so nothing is asked; the file
+  // stays, and no temporary file is left beside it or in the backup folder.
   fs::remove_all(backups);
   {
     moxtest::TDiskFull full;
     ResetMessages();
     RecordedMessages().boxAnswer = IDYES;
     EXPECT_THROW(main->SaveJKL(), EInOutError);
-    asked("No space left on device");
+    EXPECT_TRUE(RecordedMessages().boxes.empty());
   }
   EXPECT_EQ(ReadBytes(jkl), original);
   EXPECT_TRUE(fs::is_empty(backups));
   for (const auto& e : fs::directory_iterator(dir / "proj/jkl"))
     EXPECT_TRUE(e.path() == jkl || e.path() == backups) << e.path();
 
-  // A level the writer refuses: the copy made for it goes again.
+  // A disk where neither a link nor a copy can be made: the user is asked once the new file is
+  // whole. No keeps the file as it is; Yes saves it without a copy.
+  {
+    const TReplacingStepHook old =
+        SetReplacingStepHook([](TReplacingStep step, const std::string&, const std::string&) {
+          return step == TReplacingStep::Link ? EPERM : step == TReplacingStep::Copy ? ENOSPC : 0;
+        });
+    ResetMessages();
+    RecordedMessages().boxAnswer = IDNO;
+    EXPECT_FALSE(main->SaveJKL());
+    asked(dir / "proj/jkl/backup/lev00.jkl: No space left on device");
+    EXPECT_EQ(ReadBytes(jkl), original);
+    EXPECT_TRUE(moxtest::RecordedLines("Info: ").empty());
+    ResetMessages();
+    RecordedMessages().boxAnswer = IDYES;
+    EXPECT_TRUE(main->SaveJKL());
+    asked("No space left on device");
+    EXPECT_NE(ReadBytes(jkl).find("2.75"), std::string::npos);
+    EXPECT_EQ(moxtest::RecordedLines("Info: "), std::vector<std::string>{"Saved " + jkl});
+    SetReplacingStepHook(old);
+  }
+  EXPECT_TRUE(fs::is_empty(backups));
+  for (const auto& e : fs::directory_iterator(dir / "proj/jkl"))
+    EXPECT_TRUE(e.path() == jkl || e.path() == backups) << e.path();
+  WriteBytes(jkl, original);
+
+  // A level the writer refuses: no copy is made for it.
   Level->sectors[0]->vertices[0]->x = std::numeric_limits<double>::quiet_NaN();
   ResetMessages();
   EXPECT_THROW(main->SaveJKL(), std::exception);
@@ -317,9 +350,118 @@ TEST_F(ExportCommandsTest, AFailedJklWriteIsNoSuccessAndKeepsTheOldFile) {
   EXPECT_EQ(ReadBytes(dir / "proj/jkl/lev.jkl"), "old");
   EXPECT_EQ(ReadBytes(dir / "proj/lev.jkl"), "stray, kept while no new JKL was written");
   EXPECT_TRUE(moxtest::RecordedLines("Info: ").empty());
-  // Save JKL And GOB stops before the packing dialog.
-  EXPECT_THROW(main->SaveJKLGob1Click(), EInOutError);
+  // Save JKL And GOB shows the failure as an Error and stops before the packing dialog.
+  ResetMessages();
+  EXPECT_NO_THROW(main->SaveJKLGob1Click());
   EXPECT_TRUE(files.specs.empty());
+  EXPECT_EQ(moxtest::RecordedLines("Error: "),
+            std::vector<std::string>{"The JKL was not saved: Cannot write file " +
+                                     dir / "proj/jkl/lev.jkl" + ": No space left on device"});
+}
+
+// A save of the JKL that is refused (a value the file cannot hold) or fails (a full disk, a
+// folder that is not there), by each command that saves it: the reason is an Error, in a message
+// box and in Messages, never an exception out of the command; the opened JKL stays as it was,
+// with no backup copy and no message of one.
+TEST_F(ExportCommandsTest, ARefusedOrFailedJklSaveIsAnErrorMessage) {
+  const std::string jkl = dir / "proj/jkl/lev.jkl";
+  const struct TCase {
+    const char* what;
+    std::function<void()> damage;
+    std::string reason;
+    bool diskFull = false;
+    const char* chosen = "out/lev.jkl"; // the path chosen in Save JKL to
+  } cases[] = {
+      {"a line too long",
+       [] {
+         for (int i = 0; i < 600; ++i)
+           Level->Things[0]->AddValue("material", std::string(110, 'x') + ".mat");
+       },
+       "Thing 0: its line is longer than 1022 characters: the JKL was not written"},
+      {"a surface of 2 corners",
+       [] {
+         Level->sectors[0]->surfaces[3]->DeleteVertex(0);
+         Level->sectors[0]->surfaces[3]->DeleteVertex(0);
+       },
+       "Sector 0 surface 3 has only 2 corners"},
+      {"a number that is not finite",
+       [] { Level->Things[0]->X = std::numeric_limits<double>::infinity(); },
+       "is not a finite number"},
+      {"a full disk", [] {}, ": No space left on device", true},
+      {"a folder that is not there", [] {}, "", false, "nowhere/lev.jkl"},
+  };
+  fs::create_directories(dir / "out");
+  for (const TCase& c : cases) {
+    for (const char* command : {"miSaveJKL", "miSaveJKLTo", "miSaveJKLGOB", "miSaveJKLTest"}) {
+      const bool to = std::string(command) == "miSaveJKLTo";
+      // A folder that is not there can only be chosen in Save JKL to.
+      if (*c.chosen == 'n' && !to) continue;
+      SCOPED_TRACE(std::string(c.what) + ", " + command);
+      main->NewLevel();
+      main->ResetEditor(true);
+      const std::string original = OpenUsersJkl(jkl);
+      fs::remove_all(dir / "proj/jkl/backup");
+      c.damage();
+      files.answers = {dir / c.chosen};
+      files.specs.clear();
+      ResetMessages();
+      RecordedMessages().boxAnswer = IDYES;
+      {
+        std::unique_ptr<moxtest::TDiskFull> full;
+        if (c.diskFull) full = std::make_unique<moxtest::TDiskFull>();
+        EXPECT_NO_THROW(main->MenuItem(command)->Click());
+      }
+      const std::vector<std::string> errors = moxtest::RecordedLines("Error: ");
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_EQ(errors[0].rfind("The JKL was not saved: ", 0), 0u) << errors[0];
+      EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+      EXPECT_EQ(RecordedMessages().boxes.back(), errors[0]);
+      EXPECT_EQ(RecordedMessages().boxCaptions.back(), "Error");
+      EXPECT_TRUE(moxtest::RecordedLines("Info: ").empty());
+      EXPECT_EQ(ReadBytes(jkl), original);
+      EXPECT_FALSE(fs::exists(dir / "proj/jkl/backup/lev00.jkl"));
+      EXPECT_FALSE(fs::exists(dir / c.chosen));
+      EXPECT_TRUE(launch.started.empty());
+      EXPECT_EQ(files.specs.size(), to ? 1u : 0u); // no packing dialog
+    }
+  }
+}
+
+// Save JKL over the JKL the level was opened from, killed at any of its renames and links, as by
+// a kill or a power loss: the file is there at every step, old or new and whole, and its
+// numbered backup copy is missing or the old file.
+TEST_F(ExportCommandsTest, ASaveJklKilledAtAnyStepLeavesTheJklOldOrNew) {
+  const std::string jkl = dir / "proj/jkl/lev.jkl";
+  const std::string backup = dir / "proj/jkl/backup/lev00.jkl";
+  const std::string original = OpenUsersJkl(jkl);
+  const auto save = [this] {
+    if (!main->SaveJKL()) throw std::runtime_error("not saved");
+  };
+  ASSERT_FALSE(moxtest::RunKilledAtStep(1000, save).Killed);
+  const std::string fresh = ReadBytes(jkl);
+  ASSERT_NE(fresh, original);
+  int killed = 0;
+  bool finished = false;
+  for (int n = 1; !finished && n < 20; ++n) {
+    SCOPED_TRACE(n);
+    fs::remove_all(dir / "proj/jkl/backup");
+    fs::remove(jkl);
+    WriteBytes(jkl, original);
+    const moxtest::TKilledSave run = moxtest::RunKilledAtStep(n, save);
+    killed += run.Killed ? 1 : 0;
+    finished = !run.Killed;
+    ASSERT_TRUE(fs::exists(jkl)) << "no JKL after a kill at step " << n;
+    const std::string now = ReadBytes(jkl);
+    EXPECT_TRUE(now == original || now == fresh);
+    if (fs::exists(backup)) {
+      EXPECT_EQ(ReadBytes(backup), original);
+    }
+    if (now == fresh) {
+      EXPECT_TRUE(fs::exists(backup));
+    }
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_GE(killed, 2);
 }
 
 TEST_F(ExportCommandsTest, ChecksRefuseWithTheirErrorsInTheirOrder) {
@@ -427,8 +569,14 @@ TEST_F(ExportCommandsTest, GobProjectPacksTheSavedProject) {
   {
     moxtest::TDiskFull full;
     EXPECT_THROW(main->GobProject(dir / "lev.gob"), EInOutError);
+    // The menu command shows it as an Error.
+    files.answers = {dir / "lev.gob"};
+    EXPECT_NO_THROW(main->MenuItem("miGobProject")->Click());
   }
   EXPECT_TRUE(moxtest::RecordedLines("Info: ").empty());
+  const std::vector<std::string> errors = moxtest::RecordedLines("Error: ");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("The project was not packed: Cannot write file ", 0), 0u) << errors[0];
   EXPECT_EQ(ReadBytes(dir / "lev.gob"), packed);
 }
 
@@ -436,11 +584,25 @@ TEST_F(ExportCommandsTest, GobProjectPacksTheSavedProject) {
 
 class GameTestCommandTest : public ExportCommandsTest {
 protected:
+  // The launcher of the settings, "wine", is a program on the search path that does nothing.
   void SetUp() override {
     ExportCommandsTest::SetUp();
     fs::create_directories(dir / "game");
     GameDir = dir / "game/";
     RecordedMessages().boxAnswer = IDYES;
+    WriteBytes(dir / "bin/wine", "#!/bin/sh\n");
+    fs::permissions(dir / "bin/wine", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    oldPath = path ? path : "";
+    hadPath = path != nullptr;
+    ::setenv("PATH", (dir / "bin:" + oldPath).c_str(), 1);
+  }
+  void TearDown() override {
+    if (hadPath)
+      ::setenv("PATH", oldPath.c_str(), 1);
+    else
+      ::unsetenv("PATH");
+    ExportCommandsTest::TearDown();
   }
   std::string Script(const std::string& projectDir) const {
     return "#!/bin/sh\n"
@@ -457,6 +619,9 @@ protected:
     std::replace(s.begin(), s.end(), '/', '\\');
     return s;
   }
+
+  std::string oldPath;
+  bool hadPath = false;
 };
 
 TEST_F(GameTestCommandTest, AsksSavesWritesTheScriptOnceAndStartsIt) {
@@ -489,6 +654,61 @@ TEST_F(GameTestCommandTest, AsksSavesWritesTheScriptOnceAndStartsIt) {
   launch.error = "no shell";
   main->SaveJKLGOBandTest1Click();
   EXPECT_EQ(moxtest::RecordedLines("Error: "), std::vector<std::string>{"Couldn't start JK/MOTS"});
+}
+
+// A launcher that cannot run, whatever the reason: the command starts nothing and says so, naming
+// the launcher and the reason. A script of the user's that starts something else is started.
+TEST_F(GameTestCommandTest, ALauncherThatCannotRunIsAnErrorNamingIt) {
+  SaveProject(dir / "proj/lev.mox");
+  const std::string script = dir / "proj/Test_lev.sh";
+  const struct {
+    std::string launcher;
+    std::string reason;
+  } cases[] = {
+      {"wine-not-installed", "there is no such program in the folders of PATH"},
+      {dir / "nowhere/wine", ErrnoText(ENOENT)},
+      {"bin/missing", ErrnoText(ENOENT)}, // from the game folder, as the script runs it
+      {dir / "game", ErrnoText(EISDIR)},
+      {"", ErrnoText(ENOENT)}, // the game's own program, ./jk.exe
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.launcher);
+    Launcher = c.launcher;
+    fs::remove(script);
+    ResetMessages();
+    RecordedMessages().boxAnswer = IDYES;
+    main->SaveJKLGOBandTest1Click();
+    const std::string named =
+        c.launcher.empty() ? "the game program ./jk.exe" : "the launcher " + c.launcher;
+    EXPECT_EQ(moxtest::RecordedLines("Error: "),
+              std::vector<std::string>{"Couldn't start JK/MOTS: " + named +
+                                       " cannot be run: " + c.reason});
+    EXPECT_EQ(RecordedMessages().boxCaptions.back(), "Error");
+    EXPECT_TRUE(fs::exists(script));
+    EXPECT_TRUE(launch.started.empty());
+  }
+  // Found on the search path, by a path, and from the game folder: started.
+  WriteBytes(dir / "game/run", "#!/bin/sh\n");
+  fs::permissions(dir / "game/run", fs::perms::owner_all);
+  for (const std::string launcher : {"sh", "/bin/sh", "./run"}) {
+    SCOPED_TRACE(launcher);
+    Launcher = launcher;
+    fs::remove(script);
+    ResetMessages();
+    RecordedMessages().boxAnswer = IDYES;
+    const size_t before = launch.started.size();
+    main->SaveJKLGOBandTest1Click();
+    EXPECT_TRUE(moxtest::RecordedLines("Error: ").empty());
+    EXPECT_EQ(launch.started.size(), before + 1);
+  }
+  Launcher = "wine-not-installed";
+  WriteBytes(script, "#!/bin/sh\nexec 'proton' jk.exe\n");
+  ResetMessages();
+  RecordedMessages().boxAnswer = IDYES;
+  const size_t before = launch.started.size();
+  main->SaveJKLGOBandTest1Click();
+  EXPECT_TRUE(moxtest::RecordedLines("Error: ").empty());
+  EXPECT_EQ(launch.started.size(), before + 1);
 }
 
 TEST_F(GameTestCommandTest, MotsRunsJkmAndAnEmptyLauncherRunsTheGameItself) {
@@ -615,10 +835,24 @@ TEST_F(ExportCommandsTest, ExportsTheSelectedSectorsAsOneModel) {
   EXPECT_EQ(model->Meshes[1]->faces[1]->Mat, 0);
   EXPECT_EQ(model->Meshes[1]->faces[2]->FaceType, 2);
 
+  // A write that fails is an Error, never an exception out of the command; the old model stays.
+  const std::string exported = ReadBytes(path);
+  files.answers = {path};
+  ResetMessages();
+  {
+    moxtest::TDiskFull full;
+    EXPECT_NO_THROW(main->MenuItem("miExport3DO")->Click());
+  }
+  const std::vector<std::string> errors = moxtest::RecordedLines("Error: ");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("The 3DO was not saved: Cannot write file " + path, 0), 0u)
+      << errors[0];
+  EXPECT_EQ(ReadBytes(path), exported);
+
   // Only in sector mode.
   main->SetMapMode(1);
   main->ExportSectoras3DO1Click();
-  EXPECT_EQ(files.specs.size(), 1u);
+  EXPECT_EQ(files.specs.size(), 2u);
 }
 
 } // namespace

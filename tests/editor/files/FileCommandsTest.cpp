@@ -4,6 +4,7 @@
 #include "../../level/CubeSector.h"
 #include "../../level/DiskFull.h"
 #include "../../level/FileFixtures.h"
+#include "../../level/KilledSave.h"
 #include "../EditorFixtures.h"
 #include "DialogAnswers.h"
 #include "FakeMainView.h"
@@ -13,6 +14,7 @@
 #include "level/base/Messages.h"
 #include "level/base/StringList.h"
 #include "level/files/ContainerCache.h"
+#include "level/files/ReplacingFile.h"
 #include "level/model/Cog.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
@@ -30,6 +32,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -673,6 +676,58 @@ TEST_F(FileCommandsTest, FailedSaveKeepsTheFileItsBackupAndTheLevel) {
   EXPECT_EQ(ReadBytes(dir / "s/lev.~mo"), saved);
   EXPECT_NE(ReadBytes(path), saved);
   EXPECT_FALSE(main->Changed);
+}
+
+// Save over the project file killed at any of its renames and links, as by a kill or a power
+// loss: the project file is there at every step, old or new and whole, and its backup holds the
+// older backup or the old file.
+TEST_F(FileCommandsTest, ASaveKilledAtAnyStepLeavesTheProjectFileOldOrNew) {
+  const std::string path = dir / "k/lev.mox";
+  const std::string backup = dir / "k/lev.~mo";
+  fs::create_directories(dir / "k");
+  StartNew();
+  files.saveAnswers = {path};
+  ASSERT_TRUE(main->SaveLevel());
+  const std::string old = ReadBytes(path);
+  Level->Things.Add(Level->NewThing());
+  main->LevelChanged();
+  const auto save = [this] {
+    if (!main->SaveLevel()) throw std::runtime_error("not saved");
+  };
+  // The new file, from a save that is not killed.
+  ASSERT_FALSE(moxtest::RunKilledAtStep(1000, save).Killed);
+  const std::string fresh = ReadBytes(path);
+  ASSERT_NE(fresh, old);
+  int killed = 0;
+  bool finished = false;
+  for (int n = 1; !finished && n < 20; ++n) {
+    SCOPED_TRACE(n);
+    // New files: a save killed before its last step may leave the backup a link to the file.
+    fs::remove(path);
+    fs::remove(backup);
+    WriteBytes(path, old);
+    WriteBytes(backup, "the older backup\r\n");
+    const moxtest::TKilledSave run = moxtest::RunKilledAtStep(n, save);
+    killed += run.Killed ? 1 : 0;
+    finished = !run.Killed;
+    ASSERT_TRUE(fs::exists(path)) << "no project file after a kill at step " << n;
+    const std::string now = ReadBytes(path);
+    EXPECT_TRUE(now == old || now == fresh) << now;
+    const std::string kept = ReadBytes(backup);
+    EXPECT_TRUE(kept == "the older backup\r\n" || kept == old) << kept;
+    if (now == fresh) {
+      EXPECT_EQ(kept, old);
+    }
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_GE(killed, 2);
+  // The files a killed save leaves beside the project file are the writer's own.
+  for (const auto& e : fs::directory_iterator(dir / "k")) {
+    const std::string name = e.path().filename().string();
+    if (name != "lev.mox" && name != "lev.~mo" && name != "episode.jk") {
+      EXPECT_TRUE(IsReplacingTempName(name)) << name;
+    }
+  }
 }
 
 TEST_F(FileCommandsTest, StartWithAFileThatCannotBeOpenedStillResetsTheEditor) {

@@ -213,20 +213,23 @@ TEST_F(GobPackingTest, AFileWhoseNameHoldsAJoinIsLeftOutWithAWarning) {
 }
 
 // Saves killed half-way leave their temporary files beside their targets, in the project folder
-// and in its game folders: none is packed, and one Warning names them all. A user's own hidden
-// files of other names are packed as before.
+// and in its game folders: none is packed, and one Warning names them all, and nothing else. A
+// user's own hidden files are packed as before.
 TEST_F(GobPackingTest, TheTemporaryFilesOfUnfinishedSavesAreLeftOutWithOneWarning) {
   const TGobPlan before = CollectProjectFiles(project);
-  const std::vector<std::string> leftovers = {".lev.jkl.AbCdEf", ".lev.mox.Q1w2E3",
-                                              "COG/.x.cog.zzzzzz", "Jkl/.lev.jkl.XyZ012",
-                                              "misc/AI/.b.ai.000000"};
+  const std::vector<std::string> leftovers = {".lev.jkl.~mox-AbCdEf", ".lev.mox.~mox-Q1w2E3",
+                                              "COG/.x.cog.~mox-zzzzzz", "Jkl/.lev.jkl.~mox-XyZ012",
+                                              "misc/AI/.b.ai.~mox-000000"};
   for (const std::string& name : leftovers)
     WriteBytes(project + name, "");
-  // Hidden files of the user's, which a save never makes.
+  // Hidden files of the user's, which a save never makes, some with names of six letters or
+  // digits after a dot: neither packed (their extensions are not the game's) nor named.
   WriteBytes(project + ".notes.cog", "mine");
   WriteBytes(project + "Jkl/.old.jkl", "mine");
+  WriteBytes(project + ".plan.backup", "mine");
+  WriteBytes(project + "cog/.door.cog.AbCdEf", "mine");
   // A temporary file outside the folders that are packed is not the packer's concern.
-  WriteBytes(project + "autosave/.lev.mox.AbCdEf", "");
+  WriteBytes(project + "autosave/.lev.mox.~mox-AbCdEf", "");
   ResetMessages();
 
   const TGobPlan plan = CollectProjectFiles(project);

@@ -138,7 +138,7 @@ TEST_F(ExportMenuTest, SaveJklKeepsACopyOfTheOpenedJklAndPackingSkipsLeftovers) 
   EXPECT_EQ(moxtest::ReadBytes(project + "jkl/backup/lev00.jkl"), original);
   EXPECT_EQ(moxtest::ReadBytes(jkl).find("# mine"), std::string::npos);
 
-  moxtest::WriteBytes(project + "jkl/.lev.jkl.AbCdEf", "");
+  moxtest::WriteBytes(project + "jkl/.lev.jkl.~mox-AbCdEf", "");
   const std::string gob = dir.filePath("lev.gob").toStdString();
   test::WhenModal([&](QWidget* w) {
     auto* dialog = qobject_cast<QFileDialog*>(w);
@@ -152,7 +152,8 @@ TEST_F(ExportMenuTest, SaveJklKeepsACopyOfTheOpenedJklAndPackingSkipsLeftovers) 
   EXPECT_EQ(moxtest::Names(back.Files), std::vector<std::string>{"jkl\\lev.jkl"});
   EXPECT_EQ(moxtest::RecordedLines("Warning: "),
             std::vector<std::string>{"Not packed: " + project +
-                                     "jkl/.lev.jkl.AbCdEf (temporary files left by a save that "
+                                     "jkl/.lev.jkl.~mox-AbCdEf (temporary files left by a save "
+                                     "that "
                                      "did not finish; they may be deleted)"});
 }
 

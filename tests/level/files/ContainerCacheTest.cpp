@@ -135,25 +135,31 @@ TEST(CopyFileData, CopiesInChunksAndRefusesAShortSource) {
   EXPECT_THROW(CopyFileData(*src, *dst2, static_cast<int32_t>(data.size()) + 1), EInOutError);
 }
 
-TEST(BackupFile, RenamesToTheTildeExtensionReplacingAnOlderBackup) {
+// The backup is a copy under the tilde extension, made without moving the file away: the file
+// stays in place, whole, and the older backup is replaced.
+TEST(BackupFile, KeepsACopyUnderTheTildeExtensionAndTheFileInPlace) {
   TempDir t;
   ResetMessages();
   WriteBytes(t / "level.jkl", "new");
   WriteBytes(t / "level.~jk", "older");
   EXPECT_EQ(BackupFile(t / "level.jkl"), t / "level.~jk");
-  EXPECT_FALSE(std::filesystem::exists(t / "level.jkl"));
+  EXPECT_EQ(ReadBytes(t / "level.jkl"), "new");
   EXPECT_EQ(ReadBytes(t / "level.~jk"), "new");
 
-  WriteBytes(t / "p.mox", "m");
-  EXPECT_EQ(BackupFile(t / "p.mox"), t / "p.~mo");
-  WriteBytes(t / "noext", "n");
-  EXPECT_EQ(BackupFile(t / "noext"), t / "noext~");
-  WriteBytes(t / "x.a", "a");
-  EXPECT_EQ(BackupFile(t / "x.a"), t / "x.~a");
+  const struct {
+    const char* file;
+    const char* backup;
+  } names[] = {{"p.mox", "p.~mo"}, {"noext", "noext~"}, {"x.a", "x.~a"}};
+  for (const auto& n : names) {
+    WriteBytes(t / n.file, n.file);
+    EXPECT_EQ(BackupFile(t / n.file), t / n.backup);
+    EXPECT_EQ(ReadBytes(t / n.file), n.file);
+    EXPECT_EQ(ReadBytes(t / n.backup), n.file);
+  }
   EXPECT_EQ(BackupFile(t / "missing.jkl"), "");
   EXPECT_TRUE(RecordedMessages().lines.empty());
 
-  // A failed rename (a folder stands where the backup would go) is reported, not claimed.
+  // A backup that cannot be made (a folder stands where it would go) is reported, not claimed.
   WriteBytes(t / "busy.jkl", "b");
   WriteBytes(t / "busy.~jk/inside", "x");
   EXPECT_EQ(BackupFile(t / "busy.jkl"), "");
@@ -161,6 +167,12 @@ TEST(BackupFile, RenamesToTheTildeExtensionReplacingAnOlderBackup) {
   ASSERT_EQ(RecordedMessages().lines.size(), 1u);
   EXPECT_EQ(RecordedMessages().lines[0].rfind("Warning: Cannot make the backup copy ", 0), 0u);
   ResetMessages();
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(t.Path())) {
+    (void)e;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 10) << "a temporary file was left behind";
 }
 
 TEST(CurDir, ChangesAndReportsTheCurrentFolder) {

@@ -5,6 +5,7 @@
 #include "level/files/ReplacingFile.h"
 
 #include "FileFixtures.h"
+#include "KilledSave.h"
 #include "level/base/Exceptions.h"
 #include "level/base/StringList.h"
 #include "level/files/ContainerCache.h"
@@ -18,6 +19,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -191,8 +193,9 @@ TEST(ReplacingFile, AWriteBeyondTheTestLimitFailsAndLeavesTheTarget) {
   EXPECT_EQ(moxtest::ReadBytes(target), "aXYdef");
 }
 
-// The temporary file of an unfinished replacement is recognised by its name alone; names that
-// differ in any part are not.
+// The temporary file of an unfinished replacement is recognised by its name alone, which holds
+// the writer's own mark; names that differ in any part are not, a user's own hidden files among
+// them.
 TEST(ReplacingFile, ItsTemporaryFilesAreKnownByTheirNames) {
   moxtest::TempDir tmp;
   for (const char* target : {"lev.jkl", "episode.jk", "noext", ".hidden", "a b.cog"}) {
@@ -209,21 +212,296 @@ TEST(ReplacingFile, ItsTemporaryFilesAreKnownByTheirNames) {
     const char* name;
     bool temp;
   } cases[] = {
-      {".x.jkl.AbCdEf", true},
-      {"jkl/.x.jkl.Q1w2E3", true},
-      {"jkl\\.x.jkl.000000", true},
-      {"..AbCdEf", false},
-      {".AbCdEf", false},
-      {"x.jkl.AbCdEf", false},
-      {".x.jkl.AbCdE", false},
-      {".x.jkl.AbCdEfG", false},
-      {".x.jkl.Ab-dEf", false},
-      {".x.jkl.AbCdEf~", false},
+      {".x.jkl.~mox-AbCdEf", true},
+      {"jkl/.x.jkl.~mox-Q1w2E3", true},
+      {"jkl\\.x.jkl.~mox-000000", true},
+      {"..x.jkl.~mox-AbCdEf", true},
+      // Names without the mark, as a user may keep them.
+      {".x.jkl.AbCdEf", false},
+      {".plan.backup", false},
+      {".notes.000000", false},
+      {".lev.mox.Q1w2E3", false},
+      // The mark, but not as a save writes it.
+      {".~mox-AbCdEf", false},
+      {"..~mox-AbCdEf", false},
+      {"x.jkl.~mox-AbCdEf", false},
+      {".x.jkl~mox-AbCdEf", false},
+      {".x.jkl.mox-AbCdEf", false},
+      {".x.jkl.~Mox-AbCdEf", false},
+      {".x.jkl.~mox-AbCdE", false},
+      {".x.jkl.~mox-AbCdEfG", false},
+      {".x.jkl.~mox-Ab-dEf", false},
+      {".x.jkl.~mox-AbCdEf~", false},
+      {".x.jkl.~mox-AbCdEf/", false},
       {".x.jkl", false},
       {".hidden.cog", false},
-      {".x.jkl.AbCdEf/", false},
       {"", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(IsReplacingTempName(c.name), c.temp) << c.name;
+}
+
+namespace {
+
+// A step of the replacing writer made to fail with an error, as the system would refuse it.
+struct TRefusal {
+  TReplacingStep step;
+  int err;
+};
+
+// Installs a step hook for the life of the object.
+class TStepHook {
+public:
+  explicit TStepHook(TReplacingStepHook hook) : old_(SetReplacingStepHook(std::move(hook))) {}
+  ~TStepHook() { SetReplacingStepHook(std::move(old_)); }
+  TStepHook(const TStepHook&) = delete;
+  TStepHook& operator=(const TStepHook&) = delete;
+
+private:
+  TReplacingStepHook old_;
+};
+
+TReplacingStepHook Refusing(std::vector<TRefusal> refusals, std::vector<TReplacingStep>* seen) {
+  return [refusals, seen](TReplacingStep step, const std::string&, const std::string&) {
+    if (seen) seen->push_back(step);
+    for (const TRefusal& r : refusals)
+      if (r.step == step) return r.err;
+    return 0;
+  };
+}
+
+// Replaces target by "new" with its backup at backup.
+void SaveWithBackup(const std::string& target, const std::string& backup,
+                    std::function<bool(const std::string&)> onFail = {}) {
+  TReplacingBackup b;
+  b.Name = backup;
+  b.OnFail = std::move(onFail);
+  TReplacingFile f(target, b);
+  f.Write("new");
+  f.Commit();
+}
+
+ino_t InodeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_ino;
+}
+
+} // namespace
+
+// The backup is made at commit, once the new content is whole, without moving the old file away:
+// a hard link to it, or a copy where no link can be made, put in place of an older backup in one
+// step. When it cannot be made, OnFail decides; the target is only ever replaced whole.
+TEST(ReplacingFile, ABackupKeepsTheOldFileWithoutMovingItAway) {
+  enum TAnswer { kNoQuestion, kYes, kNo };
+  enum TOutcome { kSaved, kRaises, kStopped };
+  const struct TCase {
+    const char* name;
+    std::vector<TRefusal> refusals;
+    bool older; // an older backup is there
+    TAnswer answer;
+    TOutcome outcome;
+    const char* target; // the target's content afterwards
+    const char* backup; // the backup's content afterwards, "" for none
+    bool linked;        // the backup is the old file itself
+    int reason;         // the error OnFail is told, 0 when it is not asked
+    std::vector<TReplacingStep> steps;
+  } cases[] = {
+      {"a link",
+       {},
+       true,
+       kNoQuestion,
+       kSaved,
+       "new",
+       "old",
+       true,
+       0,
+       {TReplacingStep::Link, TReplacingStep::RenameBackup, TReplacingStep::Rename}},
+      {"a link, the first backup",
+       {},
+       false,
+       kNoQuestion,
+       kSaved,
+       "new",
+       "old",
+       true,
+       0,
+       {TReplacingStep::Link, TReplacingStep::RenameBackup, TReplacingStep::Rename}},
+      {"a copy where no link can be made",
+       {{TReplacingStep::Link, EXDEV}},
+       true,
+       kNoQuestion,
+       kSaved,
+       "new",
+       "old",
+       false,
+       0,
+       {TReplacingStep::Link, TReplacingStep::Copy, TReplacingStep::RenameBackup,
+        TReplacingStep::Rename}},
+      {"neither, without a question",
+       {{TReplacingStep::Link, EPERM}, {TReplacingStep::Copy, ENOSPC}},
+       true,
+       kNoQuestion,
+       kRaises,
+       "old",
+       "older",
+       false,
+       0,
+       {TReplacingStep::Link, TReplacingStep::Copy}},
+      {"neither, answered No",
+       {{TReplacingStep::Link, EPERM}, {TReplacingStep::Copy, ENOSPC}},
+       true,
+       kNo,
+       kStopped,
+       "old",
+       "older",
+       false,
+       ENOSPC,
+       {TReplacingStep::Link, TReplacingStep::Copy}},
+      {"neither, answered Yes",
+       {{TReplacingStep::Link, EPERM}, {TReplacingStep::Copy, ENOSPC}},
+       true,
+       kYes,
+       kSaved,
+       "new",
+       "older",
+       false,
+       ENOSPC,
+       {TReplacingStep::Link, TReplacingStep::Copy, TReplacingStep::Rename}},
+      {"no backup's place",
+       {{TReplacingStep::RenameBackup, EISDIR}},
+       true,
+       kNo,
+       kStopped,
+       "old",
+       "older",
+       false,
+       EISDIR,
+       {TReplacingStep::Link, TReplacingStep::RenameBackup}},
+      {"the target not replaced, the first backup",
+       {{TReplacingStep::Rename, EIO}},
+       false,
+       kNoQuestion,
+       kRaises,
+       "old",
+       "",
+       false,
+       0,
+       {TReplacingStep::Link, TReplacingStep::RenameBackup, TReplacingStep::Rename}},
+      {"the target not replaced",
+       {{TReplacingStep::Rename, EIO}},
+       true,
+       kNoQuestion,
+       kRaises,
+       "old",
+       "old",
+       true,
+       0,
+       {TReplacingStep::Link, TReplacingStep::RenameBackup, TReplacingStep::Rename}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    moxtest::TempDir tmp;
+    const std::string target = tmp / "lev.mox";
+    const std::string backup = tmp / "lev.~mo";
+    moxtest::WriteBytes(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    const ino_t old = InodeOf(target);
+    if (c.older) moxtest::WriteBytes(backup, "older");
+    std::vector<TReplacingStep> steps;
+    TStepHook hook(Refusing(c.refusals, &steps));
+    std::vector<std::string> asked;
+    std::function<bool(const std::string&)> onFail;
+    if (c.answer != kNoQuestion)
+      onFail = [&](const std::string& reason) {
+        asked.push_back(reason);
+        return c.answer == kYes;
+      };
+    const std::string error = moxtest::ErrorOf([&] {
+      try {
+        SaveWithBackup(target, backup, onFail);
+      } catch (const ESaveStopped&) {
+        throw std::runtime_error("stopped");
+      }
+    });
+    switch (c.outcome) {
+    case kSaved:
+      EXPECT_EQ(error, "(no error)");
+      break;
+    case kStopped:
+      EXPECT_EQ(error, "stopped");
+      break;
+    case kRaises:
+      EXPECT_NE(error, "(no error)");
+      EXPECT_NE(error, "stopped");
+      break;
+    }
+    if (c.outcome == kRaises && c.refusals[0].step != TReplacingStep::Rename) {
+      EXPECT_EQ(error, "Cannot make the backup copy " + backup + ": " + ErrnoText(ENOSPC));
+    }
+    EXPECT_EQ(asked, c.reason ? std::vector<std::string>{ErrnoText(c.reason)}
+                              : std::vector<std::string>{});
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_EQ(moxtest::ReadBytes(target), c.target);
+    EXPECT_EQ(ModeOf(target), 0640u);
+    if (*c.backup) {
+      EXPECT_EQ(moxtest::ReadBytes(backup), c.backup);
+      if (std::string(c.backup) == "old") {
+        EXPECT_EQ(ModeOf(backup), 0640u);
+      }
+      EXPECT_EQ(InodeOf(backup) == old, c.linked);
+    } else {
+      EXPECT_FALSE(fs::exists(backup));
+    }
+    EXPECT_EQ(Entries(tmp.Path()), *c.backup ? 2 : 1) << "a temporary file was left behind";
+  }
+}
+
+// A save killed at any of its steps leaves the target old or new, whole, and the backup older or
+// old; what else is left is a temporary file of the writer's, known by its name.
+TEST(ReplacingFile, AKilledSaveLeavesTheTargetOldOrNewAndWhole) {
+  for (const bool link : {true, false}) {
+    SCOPED_TRACE(link ? "linked" : "copied");
+    int killed = 0;
+    bool finished = false;
+    for (int n = 1; !finished && n < 20; ++n) {
+      SCOPED_TRACE(n);
+      moxtest::TempDir tmp;
+      const std::string target = tmp / "lev.mox";
+      const std::string backup = tmp / "lev.~mo";
+      const std::string old(100000, 'o');
+      const std::string fresh(200000, 'n');
+      moxtest::WriteBytes(target, old);
+      moxtest::WriteBytes(backup, "older");
+      const moxtest::TKilledSave run = moxtest::RunKilledAtStep(
+          n,
+          [&] {
+            TReplacingBackup b;
+            b.Name = backup;
+            TReplacingFile f(target, b);
+            f.Write(fresh);
+            f.Commit();
+          },
+          link ? TReplacingStepHook() : Refusing({{TReplacingStep::Link, EXDEV}}, nullptr));
+      killed += run.Killed ? 1 : 0;
+      finished = !run.Killed;
+      if (finished) {
+        EXPECT_EQ(run.ExitCode, 0);
+      }
+      const std::string now = moxtest::ReadBytes(target);
+      EXPECT_TRUE(now == old || now == fresh) << now.size() << " bytes";
+      const std::string kept = moxtest::ReadBytes(backup);
+      EXPECT_TRUE(kept == "older" || kept == old) << kept.size() << " bytes";
+      if (now == fresh) {
+        EXPECT_EQ(kept, old);
+      }
+      for (const auto& e : fs::directory_iterator(tmp.Path())) {
+        if (e.path() != target && e.path() != backup) {
+          EXPECT_TRUE(IsReplacingTempName(e.path().string())) << e.path();
+        }
+      }
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_GE(killed, 2);
+  }
 }

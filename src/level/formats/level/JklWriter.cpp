@@ -767,10 +767,10 @@ private:
 
 } // namespace
 
-void TJKLevel::SaveToJKL(const std::string& path) {
+void TJKLevel::SaveToJKL(const std::string& path, const TReplacingBackup& backup) {
   // The output goes to a temporary file beside the target, renamed over it only when the whole
   // file was written; a failure removes it and leaves the target as it was.
-  TTextWriter out(path);
+  TTextWriter out(path, backup);
   // Every sector, thing, sector vertex and surface keeps its position number: the writer numbers
   // the file's lists in arrays of its own.
   RenumSecs();

@@ -94,8 +94,8 @@ void ResolveAdjoins(TJKLevel& lev, const std::vector<TMoxAdjoinRef>& refs) {
 
 } // namespace
 
-void TJKLevel::SaveToMox(const std::string& path) {
-  TTextWriter w(path);
+void TJKLevel::SaveToMox(const std::string& path, const TReplacingBackup& backup) {
+  TTextWriter w(path, backup);
   RenumSecs();
   RenumThings();
   CheckLevelValuesWritable(*this, TLevelFileKind::Mox);
