@@ -374,7 +374,7 @@ TEST_F(ExportCommandsTest, ARefusedOrFailedJklSaveIsAnErrorMessage) {
   } cases[] = {
       {"a line too long",
        [] {
-         for (int i = 0; i < 600; ++i)
+         for (int i = 0; i < 10; ++i)
            Level->Things[0]->AddValue("material", std::string(110, 'x') + ".mat");
        },
        "Thing 0: its line is longer than 1022 characters: the JKL was not written"},
