@@ -8,6 +8,7 @@
 #include "MainWindowFixture.h"
 #include "ToolWindowPlace.h"
 
+#include "../../level/FileFixtures.h"
 #include "../FakeMainView.h"
 #include "editor/main/MoxMain.h"
 #include "editor/ui/MainWindow.h"
@@ -18,6 +19,10 @@
 #include "level/geometry/VectorMath.h"
 #include "level/model/Cog.h"
 #include "level/model/Level.h"
+#include "level/model/Templates.h"
+#include "level/model/Thing.h"
+#include "level/resources/ModelCache.h"
+#include "level/resources/ResourceSearch.h"
 #include "windows/about/MoxAbout.h"
 #include "windows/errors/ErrForm.h"
 #include "windows/levelheader/LHEdit.h"
@@ -266,6 +271,45 @@ TEST_F(ToolWindowsMenuTest, ToolWindowMakesADoorAndStraightensEveryTexture) {
   EXPECT_TRUE(Main().Changed);
   EXPECT_EQ(UndoStack.size(), records);
   window->SetWindow(TMoxWindow::ToolWindow, nullptr);
+}
+
+// A thing of a template that gives no box, as the game's own templates give none, in the view
+// the editor starts with: the door rises by its model's height.
+TEST_F(ToolWindowsMenuTest, ToolWindowMakesADoorOfAThingWhoseTemplateGivesNoBox) {
+  const moxtest::TempDir project;
+  moxtest::WriteBytes(project / "lift.3do",
+                      "3DO 2.1\r\nSECTION: GEOMETRYDEF\r\nRADIUS 1\r\nINSERT OFFSET 0 0 0\r\n"
+                      "GEOSETS 1\r\nGEOSET 0\r\nMESHES 1\r\nMESH 0\r\nNAME lift\r\nRADIUS 1\r\n"
+                      "GEOMETRYMODE 4\r\nLIGHTINGMODE 3\r\nTEXTUREMODE 3\r\nVERTICES 3\r\n"
+                      "0: 0 0 0 0\r\n1: 0.5 0 0 0\r\n2: 0 0.25 0.75 0\r\n"
+                      "TEXTURE VERTICES 0\r\nFACES 1\r\n0: -1 0x0 4 3 0 0 3 0, 0 1, 0 2, 0\r\n");
+  SetProjectDir(project.Path() + "/");
+  ASSERT_GE(TemplateLib->AddFromString("lift none model3d=lift.3do"), 0);
+  TToolForm tools(Main(), window.get());
+  window->SetWindow(TMoxWindow::ToolWindow, &tools);
+  window->ActionOf("miToolWindow")->trigger();
+  EXPECT_NE(Main().ThingView, 2);
+
+  TThing* thing = Level->Things.Add(Level->NewThing());
+  thing->Template = "lift";
+  thing->X = 0.5;
+  thing->Y = 0.5;
+  Level->RenumThings();
+  Main().ThingAdded(thing);
+  Main().SetMapMode(3);
+  Main().SetCurTH(thing->num);
+  const size_t boxes = RecordedMessages().boxes.size();
+  tools.BNMakeDoor->click();
+  EXPECT_EQ(RecordedMessages().boxes.size(), boxes);
+  ASSERT_EQ(thing->Nframes(), 2);
+  double x, y, z, pch, yaw, rol;
+  thing->vals.GetItem(thing->NextFrame(thing->NextFrame(-1)))->GetFrame(x, y, z, pch, yaw, rol);
+  EXPECT_DOUBLE_EQ(z, thing->Z + 0.75);
+  EXPECT_EQ(GetUndoName(), "Make door");
+  window->SetWindow(TMoxWindow::ToolWindow, nullptr);
+  Free3DO(thing->a3DO);
+  TemplateLib->DeleteTemplate(TemplateLib->IndexOfName("lift"));
+  SetProjectDir("");
 }
 
 TEST_F(ToolWindowsMenuTest, LevelHeaderMarksChangesAndRebuildsThePreviewForANewColormap) {
