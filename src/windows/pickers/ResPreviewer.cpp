@@ -106,7 +106,9 @@ void TResPreviewer::ShowText(const QString& text) {
 }
 
 void TResPreviewer::ShowError(const std::string& text) {
-  PanMessage(mkError, text);
+  // A line in the Messages window, without a message box: clicking through a list of damaged
+  // files would otherwise stop at every one of them.
+  PanMessage(mkWarning, text);
 }
 
 void TResPreviewer::ShowPictureError(const QString& text) {
