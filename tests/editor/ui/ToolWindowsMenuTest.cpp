@@ -190,6 +190,82 @@ TEST_F(ToolWindowsMenuTest, ToolWindowTransformsTheSelectionWithUndoRecords) {
   window->SetWindow(TMoxWindow::ToolWindow, nullptr);
 }
 
+// While the Tools window has the focus its own accelerators press its buttons and go to its
+// fields, also those whose letter the main window's menu bar has too (Alt+T is "&Tools").
+TEST_F(ToolWindowsMenuTest, ToolWindowAcceleratorsWorkWhileItHasTheFocus) {
+  TToolForm tools(Main(), window.get());
+  window->SetWindow(TMoxWindow::ToolWindow, &tools);
+  PressInMap(Qt::Key_F9);
+  ASSERT_TRUE(tools.isVisible());
+  Main().SetMapMode(0);
+  Main().SetCurSC(0);
+  TJKSector* s = Sector0();
+  const TVector v0 = s->vertices[0]->AsVector();
+  Type(tools.EBDX, "1");
+  Type(tools.EBAngle, "90");
+  tools.RBAxis[2]->click();
+  Type(tools.EBSfactor, "2");
+  struct Case {
+    Qt::Key key;
+    const char* record; // the undo record of the button's command, or none
+    QWidget* focus;     // where the focus goes
+  };
+  const Case cases[] = {{Qt::Key_T, "Translate sectors", tools.BNTranslate},
+                        {Qt::Key_R, "Rotate sector(s)", tools.BNRotate},
+                        {Qt::Key_S, "Scale sector(s)", tools.BNScale},
+                        {Qt::Key_A, nullptr, tools.EBAngle},
+                        {Qt::Key_X, nullptr, tools.EBDX},
+                        {Qt::Key_Z, nullptr, tools.EBDZ}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+    tools.activateWindow();
+    tools.EBDY->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), tools.EBDY);
+    QTest::keyClick(tools.EBDY, c.key, Qt::AltModifier);
+    // A button's accelerator clicks it as a click with the mouse does, after showing it down.
+    if (c.record) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !GetUndoName().empty(); }, 2000));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), c.focus);
+    EXPECT_EQ(GetUndoName(), c.record ? c.record : "");
+    if (c.record) {
+      Undo();
+    }
+    EXPECT_EQ(s->vertices[0]->AsVector().x, v0.x);
+  }
+  // "&Flip" and "Scale &factor" share their letter: Alt+F goes from one to the other and
+  // presses nothing.
+  tools.activateWindow();
+  tools.EBDY->setFocus();
+  QTest::keyClick(tools.EBDY, Qt::Key_F, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), tools.BNFlip);
+  QTest::keyClick(tools.BNFlip, Qt::Key_F, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), tools.EBSfactor);
+  QTest::qWait(300);
+  EXPECT_EQ(GetUndoName(), "");
+  EXPECT_EQ(tools.EBSfactor->text(), "2");
+  // Alt+C closes it.
+  tools.activateWindow();
+  tools.EBDY->setFocus();
+  QTest::keyClick(tools.EBDY, Qt::Key_C, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !tools.isVisible(); }, 2000));
+  // With the focus back in the map, Alt+T is the main menu's again.
+  PressInMap(Qt::Key_F9);
+  window->activateWindow();
+  window->MapArea()->setFocus();
+  QCoreApplication::processEvents();
+  QTest::keyClick(window->MapArea(), Qt::Key_T, Qt::AltModifier);
+  QCoreApplication::processEvents();
+  QWidget* popup = QApplication::activePopupWidget();
+  EXPECT_NE(popup, nullptr);
+  if (popup) popup->close();
+  EXPECT_EQ(GetUndoName(), "");
+  window->SetWindow(TMoxWindow::ToolWindow, nullptr);
+}
+
 TEST_F(ToolWindowsMenuTest, ToolWindowRefusesATransformWhoseResultWouldNotBeFinite) {
   TToolForm tools(Main(), window.get());
   window->SetWindow(TMoxWindow::ToolWindow, &tools);
