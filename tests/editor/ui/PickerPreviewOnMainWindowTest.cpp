@@ -112,7 +112,7 @@ TEST_F(PickerPreviewOnMainWindowTest, TheMaterialRowOpensThePickerThatShowsTheLe
 }
 
 // A damaged material clicked in the picker: its message where the picture was and a line in the
-// Messages window, with no message box to stop the clicking.
+// Messages window, with no message box to stop the clicking and no window brought up over it.
 TEST_F(PickerPreviewOnMainWindowTest, ADamagedMaterialIsALineInTheMessagesWithoutABox) {
   TResPicker& picker = dialogs->ResPicker();
   QString details;
@@ -124,8 +124,10 @@ TEST_F(PickerPreviewOnMainWindowTest, ADamagedMaterialIsALineInTheMessagesWithou
       if (line.find("Exception in thread: ") != std::string::npos) out.push_back(line);
     return out;
   };
+  int bringUps = 0;
   moxtest::WhenShown(picker, [&] {
     boxes = RecordedMessages().boxes.size();
+    bringUps = RecordedMessages().bringUps;
     moxtest::ClickGroupRow(picker, "res2.gob>mat", 0);
     reported = QTest::qWaitFor([&] { return !threadLines().empty(); }, 5000);
     details = picker.LBDetails->text();
@@ -146,8 +148,9 @@ TEST_F(PickerPreviewOnMainWindowTest, ADamagedMaterialIsALineInTheMessagesWithou
   EXPECT_TRUE(reported);
   EXPECT_EQ(details, "Damaged MAT file");
   EXPECT_EQ(boxes, 0u);
-  EXPECT_EQ(threadLines(),
-            std::vector<std::string>{"Warning: Exception in thread: Damaged MAT file"});
+  EXPECT_EQ(threadLines(), std::vector<std::string>{"Info: Exception in thread: Damaged MAT file"});
+  // The Messages window is not brought up over the picker the user is clicking in.
+  EXPECT_EQ(RecordedMessages().bringUps, bringUps);
 }
 
 } // namespace

@@ -57,10 +57,10 @@ protected:
 
   // Selects the group of that caption and clicks its name at row.
   void ClickName(const std::string& group, int row) { moxtest::ClickGroupRow(picker, group, row); }
-  // The preview's failures: lines in the Messages window, never a message box.
+  // The preview's failures: Info lines in the Messages window, never a message box.
   static std::vector<std::string> ThreadLines() {
     std::vector<std::string> out;
-    for (const std::string& line : RecordedLines("Warning: "))
+    for (const std::string& line : RecordedLines("Info: "))
       if (line.rfind("Exception in thread: ", 0) == 0) out.push_back(line);
     return out;
   }
@@ -182,9 +182,7 @@ TEST_F(ResPreviewerTest, FailuresAreLinesInTheMessagesAndOnlyTheLatestRequestIsS
             (std::vector<std::string>{"Exception in thread: Damaged MAT file",
                                       "Exception in thread: Can't find file anywhere: gone.mat"}));
   EXPECT_EQ(RecordedLines("Warning: "),
-            (std::vector<std::string>{"Exception in thread: Damaged MAT file",
-                                      "Can't find file anywhere: gone.mat",
-                                      "Exception in thread: Can't find file anywhere: gone.mat"}));
+            std::vector<std::string>{"Can't find file anywhere: gone.mat"});
   EXPECT_TRUE(RecordedMessages().boxes.empty());
 }
 
@@ -230,9 +228,9 @@ TEST_F(ResPreviewerTest, APictureOrModelThatIsRefusedTakesThePlaceOfTheOneShown)
   });
   picker.Pick3DO("");
   EXPECT_EQ(afterCut, (std::vector<std::string>{"ClearThings", "Redraw"}));
-  EXPECT_EQ(RecordedLines("Warning: "),
-            (std::vector<std::string>{"Damaged 3DO file: Cut.3DO",
-                                      "Exception in thread: Damaged 3DO file: Cut.3DO"}));
+  EXPECT_EQ(ThreadLines(),
+            std::vector<std::string>{"Exception in thread: Damaged 3DO file: Cut.3DO"});
+  EXPECT_EQ(RecordedLines("Warning: "), std::vector<std::string>{"Damaged 3DO file: Cut.3DO"});
   EXPECT_TRUE(RecordedMessages().boxes.empty());
 }
 
