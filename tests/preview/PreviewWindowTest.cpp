@@ -167,6 +167,8 @@ TEST_F(PreviewWindowTest, AClickSelectsThatSurfaceInTheMap) {
 }
 
 TEST_F(PreviewWindowTest, KeysGoThroughTheKeyTranslation) {
+  // The commands record into their undo records as in the program.
+  InstallUndoHook();
   T3DFXPRenderer& r = Open();
   Key(Qt::Key_Right);
   EXPECT_EQ(r.Yaw, 10);

@@ -249,7 +249,7 @@ bool TMoxMain::ExtrudeCurrentSurface(bool askDepth) {
   if (!s) return false;
   double depth = s->ExtrudeSize();
   if (askDepth) {
-    if (s->Adjoin) return false;
+    if (!CanExtrude(s)) return false;
     std::string text = FloatToStr6(depth);
     if (!View().InputQuery("Extrude", "By:", text)) return false;
     // Infinite or not-a-number depths would put unusable coordinates into the level, and a

@@ -92,6 +92,12 @@ TBox TemplateBox(const std::string& name) {
   return i < 0 ? TBox{} : BoxOf(TemplateLib->GetItem(i)->BBox);
 }
 
+// A box of no extent: a template without one (the game's own templates carry none) or an
+// unknown template.
+bool HasNoExtent(const TBox& b) {
+  return b.x1 == b.x2 && b.y1 == b.y2 && b.z1 == b.z2;
+}
+
 bool LayerShown(int layer) {
   return hooks::IsLayerVisible(layer);
 }
@@ -232,9 +238,10 @@ void TMoxMain::LoadThingModel(TThing* thing, bool force) {
 void TMoxMain::UpdateThingModel(TThing* thing) {
   if (!thing) return;
   // The template's box first: a model that loads replaces it, and a thing without a model is
-  // still drawn as its box in every view that shows boxes.
+  // still drawn as its box in every view that shows boxes. A template that gives no box takes
+  // its model's in every view, so that boxes and doors have the thing's size.
   thing->BBox = TemplateBox(thing->Template);
-  if (ThingView == 2) {
+  if (ThingView == 2 || HasNoExtent(thing->BBox)) {
     LoadThingModel(thing, true);
     return;
   }

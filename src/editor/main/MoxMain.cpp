@@ -258,7 +258,8 @@ void TMoxMain::BuildMainMenu() {
   file.AddSeparator();
   AddCommand(file, "miExport3DO", "Export Sector(s) as &3DO...", none, nullptr, {});
   file.AddSeparator();
-  AddCommand(file, "miSaveJKL", "Save &JKL", none, nullptr, {});
+  // L, since J is New JK Project's.
+  AddCommand(file, "miSaveJKL", "Save JK&L", none, nullptr, {});
   AddCommand(file, "miSaveJKLTo", "Save JKL &to...", none, nullptr, {});
   AddCommand(file, "miGobProject", "&Gob Project", none, nullptr, {});
   AddCommand(file, "miSaveJKLGOB", "Save JKL And GOB", ShortCut(VK_F2, 0), nullptr, {});

@@ -386,6 +386,9 @@ public:
   // The thing's model from its template's "model3d" through the model cache; a model that
   // cannot be loaded is reported once per name and the thing keeps its template's box.
   void LoadThingModel(TThing* thing, bool force);
+  // The thing's box from its template, and its model loaded in the Wireframes view, for a
+  // template that gives no box (the model's box then stands in for it) and for a visible 3D
+  // preview that shows things.
   void UpdateThingModel(TThing* thing);
   // Forgets the model names that failed to load, so that they are tried again.
   void ClearFailedModels();

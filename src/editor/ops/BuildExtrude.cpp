@@ -29,8 +29,14 @@ template <class Sel, class Get> TJKSector* CommonSector(TJKLevel& level, const S
 
 } // namespace
 
+bool CanExtrude(const TJKSurface* s) {
+  if (!s->Adjoin) return true;
+  PanMessage(mkError, "Can't extrude an adjoined surface");
+  return false;
+}
+
 bool ExtrudeSurface(TJKSurface* s, double d) {
-  if (s->Adjoin || !(d > 0) || !std::isfinite(d)) return false;
+  if (!CanExtrude(s) || !(d > 0) || !std::isfinite(d)) return false;
   TJKSector* S = s->sector;
   TJKLevel& level = *S->level;
   const int n = s->VertexCount();

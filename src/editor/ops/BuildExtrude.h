@@ -3,7 +3,7 @@
 // adjoin, selected surfaces of a sector moved into a sector of their own, and a surface made
 // from selected vertices. Each records what it changes into the open undo record (it opens none)
 // and sends the change notifications; each refuses by returning none or doing nothing, silently
-// but for a surface of too many corners.
+// but for an adjoined surface to extrude and a surface of too many corners.
 
 #include "editor/selection/Multisel.h"
 
@@ -13,9 +13,13 @@ class TJKLevel;
 class TJKSector;
 class TJKSurface;
 
+// Whether the surface can be extruded: an adjoined one is refused with the Error
+// "Can't extrude an adjoined surface", since its far side is a sector already.
+bool CanExtrude(const TJKSurface* s);
 // A new sector on the far side of the surface (against its normal), d deep: the base adjoined to
-// the surface, the cap, then one side per edge. Nothing (false) for an adjoined surface or a
-// depth that is not a positive number, which would build the sector inside out over the old one.
+// the surface, the cap, then one side per edge. Nothing (false) for an adjoined surface (refused
+// by CanExtrude) or a depth that is not a positive number, which would build the sector inside
+// out over the old one.
 bool ExtrudeSurface(TJKSurface* s, double d);
 // The selected surfaces (4 or more, all of one sector) go into a new sector with the
 // constructor's values; an old sector left without surfaces is deleted and its things go to the

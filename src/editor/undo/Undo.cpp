@@ -156,6 +156,29 @@ bool InStack(const TUndoRec* rec) {
                      [rec](const std::unique_ptr<TUndoRec>& p) { return p.get() == rec; });
 }
 
+bool HoldsNothing(const TUndoRec& rec) {
+  return rec.thchanges.Count() == 0 && rec.ltchanges.Count() == 0 && rec.cgchanges.Count() == 0 &&
+         rec.scvchanges.Count() == 0 && rec.scgchanges.Count() == 0;
+}
+
+// Frees the oldest records while more than limit exist; the current record stays.
+void KeepWithinLimit(int limit) {
+  while (static_cast<int>(UndoStack.size()) > limit && UndoStack.front().get() != CurUndoRec)
+    UndoStack.erase(UndoStack.begin());
+}
+
+// A record that ends holding nothing (its command was refused or changed nothing) is not kept:
+// the newest record goes when it is rec (none: whichever it is) and empty, and its predecessor
+// becomes current in its place.
+void DropWhenEmpty(const TUndoRec* rec) {
+  if (UndoStack.empty()) return;
+  TUndoRec* newest = UndoStack.back().get();
+  if ((rec && newest != rec) || !HoldsNothing(*newest)) return;
+  const bool current = CurUndoRec == newest;
+  UndoStack.pop_back();
+  if (current) CurUndoRec = UndoStack.empty() ? nullptr : UndoStack.back().get();
+}
+
 } // namespace
 
 // ---- TUndoObjList ----
@@ -370,8 +393,11 @@ void StartUndo(const std::string& name) {
     ClearUndoBuffer();
     return;
   }
-  while (static_cast<int>(UndoStack.size()) > kUndoRecordLimit - 1)
-    UndoStack.erase(UndoStack.begin());
+  // A record opened without a scope (a mouse drag, a plug-in's) ends when the next one starts.
+  DropWhenEmpty(nullptr);
+  // The new record takes its place in the buffer with its first change (KeepWithinLimit), so
+  // one that stays empty costs the oldest record nothing.
+  KeepWithinLimit(kUndoRecordLimit);
   UndoStack.push_back(std::make_unique<TUndoRec>(name));
   CurUndoRec = UndoStack.back().get();
 }
@@ -382,7 +408,9 @@ void SaveUndoChange(TUndoObjList TUndoRec::*list, int id,
   TUndoObjList& l = CurUndoRec->*list;
   if (l.FindObjID(id) >= 0) return;
   std::unique_ptr<TUndoChange> change = make();
-  if (change) l.AddObject(std::move(change), id);
+  if (!change) return;
+  l.AddObject(std::move(change), id);
+  KeepWithinLimit(kUndoRecordLimit);
 }
 
 void SaveUndoForSector(TJKSector* sector, int kind, int what) {
@@ -485,11 +513,13 @@ std::string GetUndoName() {
 
 TUndoScope::TUndoScope(const std::string& name) {
   StartUndo(name);
+  rec_ = CurUndoRec;
   ++g_scopeDepth;
 }
 
 TUndoScope::~TUndoScope() {
   --g_scopeDepth;
+  if (rec_ && InStack(rec_)) DropWhenEmpty(rec_);
 }
 
 bool UndoScopeOpen() {

@@ -1,7 +1,8 @@
 #pragma once
 // The undo buffer: a command opens a named record, the level operations snapshot each sector,
 // thing and light into it before their first change (or after creating it), and Undo restores
-// the newest record and drops it. At most kUndoRecordLimit records are kept.
+// the newest record and drops it. At most kUndoRecordLimit records that hold a change are kept
+// (beside the one just opened); a record that ends holding nothing is not kept.
 
 #include "level/base/ObjList.h"
 #include "level/geometry/Geometry.h"
@@ -132,8 +133,10 @@ public:
 extern std::vector<std::unique_ptr<TUndoRec>> UndoStack;
 extern TUndoRec* CurUndoRec;
 
-// Opens a record named for the command; with UndoEnabled off it only empties the buffer.
-// Raises EMoxError while a TUndoScope is open, since a command's record is still being filled.
+// Opens a record named for the command; with UndoEnabled off it only empties the buffer. The
+// newest record, when it holds nothing, is dropped first: a record opened without a TUndoScope
+// ends here. Raises EMoxError while a TUndoScope is open, since a command's record is still being
+// filled.
 void StartUndo(const std::string& name);
 void SaveUndoForSector(TJKSector* sector, int kind, int what);
 void SaveUndoForThing(TThing* thing, int kind);
@@ -157,13 +160,18 @@ std::string GetUndoName();
 
 // Opens a record for the lifetime of a command: StartUndo in the constructor, closed in the
 // destructor. Opening a second one while one is open raises EMoxError, so a command that calls
-// another command, or an Undo inside a command, fails loudly instead of mixing records.
+// another command, or an Undo inside a command, fails loudly instead of mixing records. A record
+// that ends holding nothing (the command was refused or changed nothing) is dropped, so it takes
+// none of the buffer's places and Undo goes on with the command before.
 class TUndoScope {
 public:
   explicit TUndoScope(const std::string& name);
   ~TUndoScope();
   TUndoScope(const TUndoScope&) = delete;
   TUndoScope& operator=(const TUndoScope&) = delete;
+
+private:
+  TUndoRec* rec_ = nullptr; // the record opened, none with undo off
 };
 // Whether a TUndoScope is open.
 bool UndoScopeOpen();

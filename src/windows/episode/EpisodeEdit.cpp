@@ -230,6 +230,11 @@ void TEpisodeEdit::accept() {
 }
 
 void TEpisodeEdit::reject() {
+  // Nothing edited: nothing to save.
+  if (!logic_.Changed(FromQString(EBEpName->text()), vGameType->AsInt())) {
+    QDialog::reject();
+    return;
+  }
   switch (MsgBox("Save Episode?", "Episode Editor", MB_YESNOCANCEL | MB_ICONQUESTION)) {
   case IDYES:
     accept();

@@ -65,8 +65,8 @@ public slots:
   // "Save": the name and type from the controls, then both files; a file that cannot be written
   // keeps the editor open.
   void accept() override;
-  // Closing other than by "Save" or "Cancel" asks "Save Episode?": Yes saves, No closes, Cancel
-  // keeps the editor open.
+  // Closing other than by "Save" or "Cancel" after an edit asks "Save Episode?": Yes saves, No
+  // closes, Cancel keeps the editor open. Without an edit it closes at once.
   void reject() override;
 
 private:

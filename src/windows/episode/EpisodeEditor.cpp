@@ -92,7 +92,22 @@ bool TEpisodeEditor::Open() {
   }
   // The list always has a sequence to select, add after and edit.
   if (Seqs.empty()) Seqs.push_back(DefaultSequence(main_.GetJKLName()));
+  opened_ = TEpisode{Name, Type, Seqs};
+  openedStrings_ = Strings;
   return true;
+}
+
+bool TEpisodeEditor::Changed(const std::string& name, int type) const {
+  if (name != opened_.Name || type != opened_.Type || Seqs != opened_.Seqs) return true;
+  // Texts compare as the editor shows them, without their outer blanks, and a key that is not
+  // there as an empty text: "Update" of fields left as they were stores all three keys of the
+  // level, the second part of the load text with a blank at each end, and changes nothing.
+  const auto differ = [](const TCOGStrings& a, const TCOGStrings& b) {
+    for (int i = 0; i < a.Count(); ++i)
+      if (TrimBlanks(a.Text(i)) != TrimBlanks(b.GetString(a.Key(i)))) return true;
+    return false;
+  };
+  return differ(Strings, openedStrings_) || differ(openedStrings_, Strings);
 }
 
 bool TEpisodeEditor::Save() {

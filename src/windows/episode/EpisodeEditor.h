@@ -57,6 +57,9 @@ public:
   bool Save();
   // The editor's end: the sequences and the string table are dropped.
   void Close();
+  // Whether the episode differs from what Open read: the name and type the form shows, the
+  // sequences or the string table.
+  bool Changed(const std::string& name, int type) const;
 
   // The fields of sequence i.
   TSeqFields SeqFields(int i) const;
@@ -89,6 +92,9 @@ public:
 
 private:
   TMoxMain& main_;
+  // The episode as Open read it, against which Changed compares.
+  TEpisode opened_;
+  TCOGStrings openedStrings_;
 };
 
 } // namespace mox

@@ -52,7 +52,28 @@ std::unique_ptr<TQueryField> TQueryField::CreateFlags(QComboBox* cb, TFlagsCondi
   return Create(cb, eb, TValueType::Flags, &c);
 }
 
+bool TQueryField::TakeValue() {
+  const std::string text = FromQString(EB->text());
+  if (text.empty()) return false;
+  return std::visit(
+      [&](auto* c) {
+        auto taken = *c;
+        if (EnterValue(taken, text) != TValueEntry::Stored) return false;
+        c->Value = taken.Value;
+        return true;
+      },
+      condition_);
+}
+
 void TQueryField::CBChangeHandler() {
+  // An operator chosen while the edit holds no value of the row's type is put aside for the
+  // value to come, and the row stays off: it never filters by a value it does not show.
+  if (!settingOperator_ && CB->currentIndex() > 0 && !TakeValue()) {
+    const int chosen = CB->currentIndex();
+    SetOperator(0);
+    putAside_ = chosen;
+    return;
+  }
   const uint8_t op = OperatorOfText(FromQString(CB->currentText()));
   std::visit([op](auto* c) { c->Op = op; }, condition_);
   // An operator the user chooses replaces the one a cleared value put aside.

@@ -5,8 +5,10 @@
 // combo's second entry, "Is" or "=", or the operator the row had before its value was cleared)
 // and stores the value, or refuses a text that is no number of the row's type with a message
 // captioned "Error" and puts the stored value back (in a row that is off: the empty text, and
-// the row stays off). Clearing the value, or leaving a lone minus, turns the row off. The field
-// refers to the controls and the condition; it owns neither.
+// the row stays off). Clearing the value, or leaving a lone minus, turns the row off, and an
+// operator chosen while the edit holds no value waits for one with the row off: a row is on only
+// while its edit holds a value of its type. The field refers to the controls and the condition;
+// it owns neither.
 
 #include "windows/find/FindConditions.h"
 
@@ -32,7 +34,9 @@ public:
   TQueryField(const TQueryField&) = delete;
   TQueryField& operator=(const TQueryField&) = delete;
 
-  // The operator of the combo's text goes into the condition.
+  // The operator of the combo's text goes into the condition, with the edit's value; an
+  // operator chosen while the edit holds no value of the row's type is put aside for the next
+  // value, and the row stays off.
   void CBChangeHandler();
   // The edit's text goes into the condition, and turns the row on or off, as described above.
   void EBChangeHandler();
@@ -47,6 +51,8 @@ private:
   TQueryField(QComboBox* cb, QLineEdit* eb, TValueType type, TCondition condition);
   static std::unique_ptr<TQueryField> Create(QComboBox* cb, QLineEdit* eb, TValueType type,
                                              TCondition condition);
+  // Whether the edit holds a value of the row's type; the condition then takes it.
+  bool TakeValue();
   // Shows a refused text's message.
   void Refuse(const std::string& text) const;
   // Selects the combo's entry as the field's own change, not the user's.

@@ -16,6 +16,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -24,8 +25,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <map>
@@ -33,6 +36,21 @@
 namespace mox {
 
 namespace {
+
+void SetQtSettingsFolder(const QString& folder) {
+  for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, folder);
+}
+
+// Sends Qt's user settings to a folder of their own, removed when the program ends; the folder
+// they went to before, for SetQtSettingsFolder.
+QString SetQtSettingsAside() {
+  const QSettings probe(QSettings::UserScope, "QtProject");
+  const QString before = QFileInfo(probe.fileName()).absolutePath();
+  static QTemporaryDir aside;
+  if (aside.isValid()) SetQtSettingsFolder(aside.path());
+  return before;
+}
 
 template <class W> W* Named(W* w, const char* name) {
   w->setObjectName(name);
@@ -286,7 +304,12 @@ void TOptions::FillOnce() {
 bool TOptions::FormCreate() {
   return logic_.Start([this] {
     PresetGameFolders(Found());
-    return SetOptions(PJK);
+    // Qt's own settings (its file dialogs keep their state there) wait aside until the first
+    // run is confirmed: cancelled, it leaves the settings folder as it was.
+    const QString qtSettings = SetQtSettingsAside();
+    const bool ok = SetOptions(PJK);
+    if (ok) SetQtSettingsFolder(qtSettings);
+    return ok;
   });
 }
 

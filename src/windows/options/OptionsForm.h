@@ -46,8 +46,9 @@ public:
 
   // The window's creation in the program's start-up: on the first run the game folders of the
   // Wine prefixes are taken and the dialog is shown on the "Jedi Knight" page; false when that
-  // was cancelled (the program is to end without saving its settings). Otherwise the options are
-  // applied.
+  // was cancelled (the program is to end without saving its settings, and Qt's own settings,
+  // such as its file dialogs' state, go to a folder that goes with the program). Otherwise the
+  // options are applied.
   bool FormCreate();
   // Shows the dialog modally on the page (PNone: the page shown last); see TOptionsLogic.
   bool SetOptions(TPage page);

@@ -106,7 +106,9 @@ void TResPreviewer::ShowText(const QString& text) {
 }
 
 void TResPreviewer::ShowError(const std::string& text) {
-  PanMessage(mkError, text);
+  // A line in the Messages window, without a message box and without bringing the window up
+  // over the picker: clicking through a list of damaged files goes on undisturbed.
+  PanMessage(mkInfo, text);
 }
 
 void TResPreviewer::ShowPictureError(const QString& text) {

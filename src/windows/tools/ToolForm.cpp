@@ -4,11 +4,15 @@
 #include "windows/common/FiniteFloat.h"
 #include "windows/common/ValInputControls.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +20,8 @@
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace mox {
 
@@ -141,9 +147,12 @@ TToolForm::TToolForm(TMoxMain& main, QWidget* parent) : QWidget(parent, Qt::Tool
   connect(BNMakeDoor, &QPushButton::clicked, this, [this] { tools_.MakeDoor(); });
   connect(BNStraighten, &QPushButton::clicked, this, [this] { tools_.StraightenAll(); });
   connect(BNClose, &QPushButton::clicked, this, &QWidget::close);
+  qApp->installEventFilter(this);
 }
 
-TToolForm::~TToolForm() = default;
+TToolForm::~TToolForm() {
+  qApp->removeEventFilter(this);
+}
 
 int TToolForm::Axis() const {
   const int axis = axes_->checkedId();
@@ -153,6 +162,51 @@ int TToolForm::Axis() const {
 void TToolForm::showEvent(QShowEvent* event) {
   PlaceAtFirstShowing(*this, *event, placed_, TMapCorner::BottomRight);
   QWidget::showEvent(event);
+}
+
+std::vector<QWidget*> TToolForm::AcceleratorTargets(const QKeyEvent& key) const {
+  std::vector<QWidget*> targets;
+  if (key.modifiers() != Qt::AltModifier) return targets;
+  const QKeySequence pressed(static_cast<int>(Qt::ALT) | key.key());
+  for (QWidget* w : findChildren<QWidget*>()) {
+    if (w->window() != this || !w->isVisible() || !w->isEnabled()) continue;
+    QString text;
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+      text = b->text();
+    else if (const auto* l = qobject_cast<const QLabel*>(w); l && l->buddy())
+      text = l->text();
+    if (!text.isEmpty() && QKeySequence::mnemonic(text) == pressed) targets.push_back(w);
+  }
+  return targets;
+}
+
+bool TToolForm::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+    return QWidget::eventFilter(watched, event);
+  // Only the key's first receiver counts: the focused control of this window (or the window).
+  QWidget* target = QApplication::focusWidget();
+  if (!target) target = QApplication::activeWindow();
+  if (watched != target || !target || target->window() != this)
+    return QWidget::eventFilter(watched, event);
+  const std::vector<QWidget*> targets = AcceleratorTargets(*static_cast<QKeyEvent*>(event));
+  if (targets.empty()) return QWidget::eventFilter(watched, event);
+  // Taking the override keeps the key from the shortcuts; it then comes as a key press.
+  if (type == QEvent::KeyPress) Accelerate(targets);
+  event->accept();
+  return true;
+}
+
+void TToolForm::Accelerate(const std::vector<QWidget*>& targets) {
+  const auto at = std::find(targets.begin(), targets.end(), QApplication::focusWidget());
+  QWidget* target = targets.size() == 1 || at == targets.end() || at + 1 == targets.end()
+                        ? targets.front()
+                        : *(at + 1);
+  auto* label = qobject_cast<QLabel*>(target);
+  QWidget* focus = label ? label->buddy() : target;
+  if (focus->focusPolicy() != Qt::NoFocus) focus->setFocus(Qt::ShortcutFocusReason);
+  if (auto* button = qobject_cast<QAbstractButton*>(target); button && targets.size() == 1)
+    button->animateClick();
 }
 
 } // namespace mox

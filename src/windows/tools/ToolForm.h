@@ -9,9 +9,11 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -51,8 +53,20 @@ public:
 protected:
   // The first showing puts the window in the bottom right corner of the main window's map.
   void showEvent(QShowEvent* event) override;
+  // The window's own accelerators (Alt and the letter of a caption) win over the main window's
+  // while one of its controls has the focus: Qt lets a tool window's parent keep its shortcuts,
+  // so "&Translate" and the menu "&Tools" would otherwise be two shortcuts for one key. The key
+  // is taken before the focused control sees it, since an edit would type the letter.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // The visible, enabled buttons and labels with a buddy of this window whose accelerator the
+  // key is.
+  std::vector<QWidget*> AcceleratorTargets(const QKeyEvent& key) const;
+  // One control: a button is pressed, a label's field gets the focus. Several: the focus goes
+  // to the next of them and nothing is pressed, as accelerators shared within a window do.
+  void Accelerate(const std::vector<QWidget*>& targets);
+
   TTools tools_;
   QButtonGroup* axes_;
   std::unique_ptr<TValInput> angle_, factor_, dx_, dy_, dz_;

@@ -98,6 +98,8 @@ TEST(MenuPathTest, MatchesCaptionsAsAPluginNamesThem) {
 }
 
 TEST_F(MoxAppCommandsTest, SendKeyTranslatesTheShiftBits) {
+  // The commands record into their undo records as in the program.
+  InstallUndoHook();
   // The top view at scale 1, the grid in z = 0.
   R().SetCamZAxis(0, 0, 1);
   R().SetCamXAxis(1, 0, 0);

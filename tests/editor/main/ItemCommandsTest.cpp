@@ -8,7 +8,9 @@
 #include "editor/undo/Undo.h"
 #include "level/base/Messages.h"
 #include "level/files/ContainerCache.h"
+#include "level/model/Templates.h"
 #include "level/resources/GameMode.h"
+#include "level/resources/ModelCache.h"
 #include "level/resources/ResourceSearch.h"
 
 namespace mox {
@@ -306,6 +308,35 @@ TEST_F(MakeDoorTest, GivesTheThingTwoFramesAndADoorCog) {
   EXPECT_EQ(Thing(0)->vals.Count(), 0);
   EXPECT_EQ(L().Cogs.Count(), 1);
   EXPECT_EQ(refreshes, 2);
+}
+
+// A thing whose template gives no box (as the game's own templates give none) rises by its
+// model's height, in whichever view the things are shown.
+TEST_F(MakeDoorTest, ATemplateWithoutABoxRisesByItsModelsHeightInEveryView) {
+  moxtest::WriteBytes(project / "lift.3do",
+                      "3DO 2.1\r\nSECTION: GEOMETRYDEF\r\nRADIUS 1\r\nINSERT OFFSET 0 0 0\r\n"
+                      "GEOSETS 1\r\nGEOSET 0\r\nMESHES 1\r\nMESH 0\r\nNAME lift\r\nRADIUS 1\r\n"
+                      "GEOMETRYMODE 4\r\nLIGHTINGMODE 3\r\nTEXTUREMODE 3\r\nVERTICES 3\r\n"
+                      "0: 0 0 -0.25 0\r\n1: 0.5 0 0 0\r\n2: 0 0.25 0.5 0\r\n"
+                      "TEXTURE VERTICES 0\r\nFACES 1\r\n0: -1 0x0 4 3 0 0 3 0, 0 1, 0 2, 0\r\n");
+  ResetTemplateLib();
+  ASSERT_GE(TemplateLib->AddFromString("lift none model3d=lift.3do"), 0);
+  for (int view : {0, 1, 2}) {
+    SCOPED_TRACE(view);
+    main->SetThingView(view);
+    main->SetMapMode(mmThing);
+    Thing(0)->vals.Clear();
+    Thing(0)->Template = "lift";
+    main->ThingChanged(Thing(0));
+    main->MakeDoor();
+    EXPECT_EQ(Values(Thing(0)), "thingflags=0x408 numframes=2 frame=(.5/.5/.25:0/0/0) "
+                                "frame=(.5/.5/1:0/0/0) ");
+    EXPECT_EQ(GetUndoName(), "Make door");
+  }
+  EXPECT_TRUE(RecordedMessages().boxes.empty());
+  Free3DO(Thing(0)->a3DO);
+  FreeModelCache();
+  ResetTemplateLib();
 }
 
 TEST_F(MakeDoorTest, WithoutTheScriptTheCogHasNoValues) {

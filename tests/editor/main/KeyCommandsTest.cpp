@@ -582,6 +582,84 @@ TEST_F(KeyCommandsTest, ExtrudeRefusesBadDepths) {
   EXPECT_EQ(view.queries.size(), queries);
 }
 
+// A refused command changes nothing, the undo buffer included: its record is dropped, so the
+// five records before it stay and Undo goes on with the newest of them. Each says why.
+TEST_F(KeyCommandsTest, ARefusedCommandLeavesTheUndoBufferAsItWas) {
+  struct Case {
+    const char* name;
+    std::function<void(TJKLevel&)> build;
+    std::function<void(TMoxMain&)> select;
+    uint16_t key;
+    TShiftState shift;
+    const char* error; // the Error's message box
+    const char* info;  // the Info line after it, or none
+  };
+  const std::vector<Case> cases = {
+      {"extrude of an adjoined surface", test::BuildTwoRooms,
+       [](TMoxMain& m) {
+         m.MapMode = mmSurface;
+         m.CurSC = 1;
+         m.CurSF = 4;
+       },
+       'X', 0, "Can't extrude an adjoined surface", nullptr},
+      {"extrude by of an adjoined surface", test::BuildTwoRooms,
+       [](TMoxMain& m) {
+         m.MapMode = mmSurface;
+         m.CurSC = 1;
+         m.CurSF = 4;
+       },
+       'X', ssShift, "Can't extrude an adjoined surface", nullptr},
+      {"merge of every surface of a box", test::BuildCube,
+       [](TMoxMain& m) {
+         m.MapMode = mmSurface;
+         m.CurSC = 0;
+         m.CurSF = 0;
+         for (int sf = 1; sf < 6; ++sf)
+           m.SFSel.AddSF(0, sf);
+       },
+       'M', 0, "Can't merge surfaces - resulting surface is not planar", "Info: 0 surfaces merged"},
+      {"deletion of a corner of three surfaces", test::BuildCube,
+       [](TMoxMain& m) {
+         m.MapMode = mmVertex;
+         m.CurSC = 0;
+         m.CurVX = 0;
+       },
+       VK_DELETE, 0, "More than two surfaces use this vertex", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearUndoBuffer();
+    L().Clear();
+    c.build(L());
+    TMoxLight* light = L().Lights.Add(L().NewLight());
+    for (int i = 1; i <= kUndoRecordLimit; ++i) {
+      StartUndo("Step " + std::to_string(i));
+      SaveUndoForLight(light, ucChanged);
+      light->X = i;
+    }
+    Snapshot();
+    c.select(*main);
+    view.answer = "1";
+    const size_t boxes = Boxes().size();
+    Press(c.key, c.shift);
+    EXPECT_EQ(test::DumpLevel(L()), before);
+    ASSERT_EQ(Boxes().size(), boxes + 1);
+    EXPECT_EQ(Boxes().back(), c.error);
+    EXPECT_EQ(RecordedMessages().boxCaptions.back(), "Error");
+    if (c.info) {
+      EXPECT_EQ(Lines().back(), c.info);
+    }
+    std::vector<std::string> names;
+    for (const auto& rec : UndoStack)
+      names.push_back(rec->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Step 1", "Step 2", "Step 3", "Step 4", "Step 5"}));
+    EXPECT_EQ(GetUndoName(), "Step 5");
+    ApplyUndo();
+    EXPECT_EQ(light->X, 4.0);
+    main->SFSel.Clear();
+  }
+}
+
 TEST_F(KeyCommandsTest, BuildSectorAndSurface) {
   test::BuildCube(L());
   Snapshot();

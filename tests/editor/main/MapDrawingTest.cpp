@@ -9,17 +9,17 @@
 #include "RendererFakes.h"
 #include "editor/selection/Selection.h"
 #include "level/base/Exceptions.h"
+#include "level/base/Messages.h"
+#include "level/base/Progress.h"
+#include "level/base/StringList.h"
 #include "level/model/Level.h"
 #include "level/model/Light.h"
-#include "level/base/Messages.h"
-#include "level/resources/ModelCache.h"
-#include "level/base/Progress.h"
-#include "level/resources/ResourceSearch.h"
 #include "level/model/Sector.h"
-#include "level/resources/Settings.h"
-#include "level/base/StringList.h"
 #include "level/model/Templates.h"
 #include "level/model/Thing.h"
+#include "level/resources/ModelCache.h"
+#include "level/resources/ResourceSearch.h"
+#include "level/resources/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -498,6 +498,7 @@ TEST_F(MapDrawingTest, ModelsFromTheCacheAndMissingModels) {
 
 TEST_F(MapDrawingTest, BoxesViewLoadsModelsOnlyForAVisiblePreviewWithThings) {
   ASSERT_GE(TemplateLib->AddFromString("lost none model3d=lost.3do"), 0);
+  TemplateLib->GetItem(TemplateLib->IndexOfName("lost"))->BBox = {-1, 1, -1, 1, -1, 1};
   TThing* t = AddThing(1, 0, 0, 0, "lost");
   TFakePreview preview;
   main->SetPreview(&preview);
@@ -509,6 +510,68 @@ TEST_F(MapDrawingTest, BoxesViewLoadsModelsOnlyForAVisiblePreviewWithThings) {
   main->UpdateThingModel(t);
   EXPECT_EQ(RecordedMessages().lines.size(), 1u);
   main->SetPreview(nullptr);
+}
+
+// A template that gives no box (as the game's own give none) takes its model's box in every
+// view; one with a box keeps it outside Wireframes; a model that cannot be loaded leaves the
+// box empty and is reported once.
+TEST_F(MapDrawingTest, ATemplateWithoutABoxTakesItsModelsInEveryView) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("mox_modelbox_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream f(dir / "tall.3do", std::ios::binary);
+    f << "3DO 2.1\r\nSECTION: GEOMETRYDEF\r\nRADIUS 1\r\nINSERT OFFSET 0 0 0\r\nGEOSETS 1\r\n"
+         "GEOSET 0\r\nMESHES 1\r\nMESH 0\r\nNAME tall\r\nRADIUS 1\r\nGEOMETRYMODE 4\r\n"
+         "LIGHTINGMODE 3\r\nTEXTUREMODE 3\r\nVERTICES 3\r\n0: 0 0 -0.25 0\r\n1: 0.5 0 0 0\r\n"
+         "2: 0 0.25 0.5 0\r\nTEXTURE VERTICES 0\r\nFACES 1\r\n0: -1 0x0 4 3 0 0 3 0, 0 1, 0 "
+         "2, 0\r\n";
+  }
+  SetProjectDir(dir.string() + "/");
+  ASSERT_GE(TemplateLib->AddFromString("modelled none model3d=tall.3do"), 0);
+  ASSERT_GE(TemplateLib->AddFromString("boxed none model3d=tall.3do"), 0);
+  TemplateLib->GetItem(TemplateLib->IndexOfName("boxed"))->BBox = {-1, 1, -2, 2, 0, 3};
+  ASSERT_GE(TemplateLib->AddFromString("lost none model3d=lost.3do"), 0);
+  const auto reports = [] {
+    int n = 0;
+    for (const std::string& l : RecordedMessages().lines)
+      n += UpperCase(l).find("LOST.3DO") != std::string::npos;
+    return n;
+  };
+  main->MapMode = mmSector;
+  for (int view : {1, 0}) {
+    SCOPED_TRACE(view);
+    main->SetThingView(view);
+    TThing* modelled = AddThing(1, 0, 0, 0, "modelled");
+    TThing* boxed = AddThing(2, 0, 0, 0, "boxed");
+    TThing* lost = AddThing(3, 0, 0, 0, "lost");
+    for (TThing* t : {modelled, boxed, lost})
+      main->ThingAdded(t);
+    EXPECT_NE(modelled->a3DO, nullptr);
+    EXPECT_EQ(modelled->BBox.z1, -0.25f);
+    EXPECT_EQ(modelled->BBox.z2, 0.5f);
+    EXPECT_EQ(modelled->BBox.x2, 0.5f);
+    EXPECT_EQ(boxed->BBox.z2, 3.0f);
+    EXPECT_EQ(boxed->BBox.y1, -2.0f);
+    EXPECT_EQ(lost->a3DO, nullptr);
+    EXPECT_EQ(lost->BBox.z2, 0.0f);
+    // The box is drawn in the Boxes view.
+    if (view == 1) {
+      int boxes = 0;
+      for (const std::string& line : Draw())
+        boxes += line.rfind("At 1,0,0 6 ", 0) == 0;
+      EXPECT_EQ(boxes, 1);
+    }
+    // A template changed to one with a box takes that box again.
+    modelled->Template = "boxed";
+    main->ThingChanged(modelled);
+    EXPECT_EQ(modelled->BBox.z2, 3.0f);
+    for (TThing* t : {modelled, boxed, lost})
+      Free3DO(t->a3DO);
+  }
+  EXPECT_EQ(reports(), 1);
+  std::filesystem::remove_all(dir);
 }
 
 // ---- the renderer ----

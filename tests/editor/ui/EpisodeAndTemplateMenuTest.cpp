@@ -111,6 +111,41 @@ TEST_F(EpisodeAndTemplateMenuTest, F8OpensTheEpisodeEditorAndItsSaveWritesTheFil
   window->SetWindow(TMoxWindow::PlacedCogs, nullptr);
 }
 
+// Escape in an episode left as it was closes the editor without "Save Episode?"; after an edit
+// it asks.
+TEST_F(EpisodeAndTemplateMenuTest, ClosingTheEpisodeEditorAsksOnlyAfterAnEdit) {
+  TEpisodeEdit episode(Main(), window.get());
+  window->SetWindow(TMoxWindow::EpisodeEditor, &episode);
+  Main().OpenLevel(file_);
+  QCoreApplication::processEvents();
+  // A question asked all the same is answered No, which closes the editor.
+  RecordedMessages().boxAnswer = IDNO;
+  const size_t boxes = RecordedMessages().boxes.size();
+  bool shown = false;
+  moxtest::WhenShown(episode, [&] {
+    shown = true;
+    episode.BNUpdate->click();
+    QTest::keyClick(&episode, Qt::Key_Escape);
+  });
+  PressInMap(Qt::Key_F8);
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(episode.isVisible());
+  EXPECT_EQ(RecordedMessages().boxes.size(), boxes);
+  EXPECT_FALSE(std::filesystem::exists(dir / "episode.jk"));
+
+  moxtest::WhenShown(episode, [&] {
+    episode.EBEpName->setFocus();
+    QTest::keyClicks(episode.EBEpName, "Trip");
+    QTest::keyClick(&episode, Qt::Key_Escape);
+  });
+  PressInMap(Qt::Key_F8);
+  EXPECT_FALSE(episode.isVisible());
+  ASSERT_EQ(RecordedMessages().boxes.size(), boxes + 1);
+  EXPECT_EQ(RecordedMessages().boxes.back(), "Save Episode?");
+  EXPECT_FALSE(std::filesystem::exists(dir / "episode.jk"));
+  RecordedMessages().boxAnswer = IDOK;
+}
+
 TEST_F(EpisodeAndTemplateMenuTest, TheTemplateCreatorAddsATemplateToTheProject) {
   QAction* item = window->ActionOf("miTemplateCreator");
   ASSERT_NE(item, nullptr);

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -85,10 +86,27 @@ protected:
 
 TEST_F(ExportMenuTest, TheFileMenuOffersTheCommandsAndSavesTheJkl) {
   const QStringList entries = FileMenuEntries(*window);
-  for (const char* e : {"Export Sector(s) as &3DO...", "Save &JKL", "Save JKL &to...",
+  for (const char* e : {"Export Sector(s) as &3DO...", "Save JK&L", "Save JKL &to...",
                         "&Gob Project", "Save JKL And GOB\tF2", "Save JKL and &Test"})
     EXPECT_TRUE(entries.contains(e)) << e << " in " << entries.join(", ").toStdString();
   window->ActionOf("miSaveJKL")->trigger();
+  EXPECT_TRUE(fs::exists(project + "jkl/lev.jkl"));
+}
+
+// "New JK Project" and "Save JKL" have accelerators of their own: L in the open File menu saves
+// the JKL, and J is New JK Project's alone.
+TEST_F(ExportMenuTest, NewJKProjectAndSaveJKLHaveAcceleratorsOfTheirOwn) {
+  QMenu* file = window->ActionOf("miFile")->menu();
+  std::vector<std::string> withJ;
+  for (QAction* a : file->actions())
+    if (QKeySequence::mnemonic(a->text()) == QKeySequence(Qt::ALT | Qt::Key_J))
+      withJ.push_back(a->text().toStdString());
+  EXPECT_EQ(withJ, std::vector<std::string>{"New &JK Project"});
+  QTimer::singleShot(0, file, [file] { QTest::keyClick(file, Qt::Key_L); });
+  // A key the menu does not know leaves it open; it is closed then.
+  QTimer::singleShot(2000, file, [file] { file->close(); });
+  file->exec(window->mapToGlobal(QPoint(0, 0)));
+  QCoreApplication::processEvents();
   EXPECT_TRUE(fs::exists(project + "jkl/lev.jkl"));
 }
 

@@ -67,7 +67,7 @@ protected:
   // Ctrl+F, and in the dialog that opens: the row's operator (none: the one typing chooses), the
   // value typed into it, the result mode, Find.
   QWidget* Find(const char* key, const QString& value, QRadioButton* TFindForm::*mode,
-               const QString& op = {}) {
+                const QString& op = {}) {
     QWidget* shown = nullptr;
     test::WhenModal([&](QWidget* modal) {
       shown = modal;
@@ -100,6 +100,50 @@ TEST_F(FindOnMainWindowTest, CtrlFInSurfaceModeFocusesAMatchAndCtrlGStepsOn) {
   Key(Qt::Key_G);
   EXPECT_EQ(RecordedMessages().boxes.back(), "No more hits!");
   EXPECT_EQ(Cur(), std::make_pair(1, 0));
+}
+
+// A row is on only while its edit holds a value: "Is" chosen with the value cleared waits for a
+// value with the row off, so Find does not filter by the hidden old one.
+TEST_F(FindOnMainWindowTest, AnOperatorChosenWithoutAValueWaitsForOne) {
+  Main().SetMapMode(0);
+  Main().SetCurSC(1);
+  std::vector<int> shownOps;
+  const auto chooseIsWithTheValueCleared = [&](TFindForm* form) {
+    const TFindForm::TRow* num = form->Row("Num");
+    QTest::keyClicks(num->EB, "7");
+    num->EB->selectAll();
+    QTest::keyClick(num->EB, Qt::Key_Backspace);
+    // "Is" picked from the drop-down with the keyboard, as the user does.
+    num->CB->setFocus();
+    QTest::keyClick(num->CB, Qt::Key_Down);
+    shownOps.push_back(num->CB->currentIndex());
+  };
+  test::WhenModal([&](QWidget* modal) {
+    auto* form = dynamic_cast<TFindForm*>(modal);
+    if (!form) return;
+    chooseIsWithTheValueCleared(form);
+    form->RBFocus->setChecked(true);
+    form->BNFind->click();
+  });
+  const size_t boxes = RecordedMessages().boxes.size();
+  Key(Qt::Key_F);
+  EXPECT_EQ(RecordedMessages().boxes.size(), boxes);
+  EXPECT_EQ(Cur().first, 0);
+  EXPECT_EQ(shownOps, std::vector<int>{0});
+  EXPECT_EQ(sectors->Info.Num.Op, foNone);
+
+  // The value typed next turns the row on with the operator chosen.
+  test::WhenModal([&](QWidget* modal) {
+    auto* form = dynamic_cast<TFindForm*>(modal);
+    if (!form) return;
+    QTest::keyClicks(form->Row("Num")->EB, "2");
+    shownOps.push_back(form->Row("Num")->CB->currentIndex());
+    form->BNFind->click();
+  });
+  Key(Qt::Key_F);
+  EXPECT_EQ(Cur().first, 2);
+  EXPECT_EQ(shownOps, (std::vector<int>{0, 1}));
+  EXPECT_EQ(sectors->Info.Num.Op, foEqual);
 }
 
 TEST_F(FindOnMainWindowTest, EachModeHasItsDialog) {

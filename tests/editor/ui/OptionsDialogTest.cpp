@@ -28,12 +28,14 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -117,6 +119,51 @@ TEST_F(OptionsDialogTest, CancellingTheFirstRunEndsWithoutSaving) {
   EXPECT_FALSE(options->FormCreate());
   EXPECT_FALSE(SaveOnExit);
   EXPECT_FALSE(std::filesystem::exists(ConfigFile()));
+}
+
+// The first run cancelled, after a look for the game folder: the settings folder, where Qt keeps
+// its file dialogs' state too, is as it was once the program's windows are gone. Confirmed, Qt's
+// settings go where they went before.
+TEST_F(OptionsDialogTest, ACancelledFirstRunLeavesTheSettingsFolderAsItWas) {
+  const auto qtFolder = [] {
+    return QFileInfo(QSettings(QSettings::UserScope, "QtProject").fileName()).absolutePath();
+  };
+  const QString before = qtFolder();
+  const QString folder = QString::fromStdString(config.Path());
+  for (QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(f, QSettings::UserScope, folder);
+  const auto files = [&] {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(config.Path()))
+      out.push_back(e.path().filename().string());
+    return out;
+  };
+
+  test::MakeWinePrefix(home.Path());
+  FirstRun = true;
+  WhenModalIs<TOptions>([](TOptions* d) {
+    WhenModalIs<QFileDialog>([](QFileDialog* f) { f->reject(); });
+    QTest::mouseClick(d->BNBrowseJK, Qt::LeftButton);
+    QTest::mouseClick(d->BNCancel, Qt::LeftButton);
+  });
+  EXPECT_FALSE(options->FormCreate());
+  // The program ends: its windows go, the main window's file dialogs with them.
+  window->SetWindow(TMoxWindow::Options, nullptr);
+  options.reset();
+  window.reset();
+  EXPECT_EQ(files(), std::vector<std::string>{});
+
+  window = std::make_unique<TMoxMainWindow>();
+  options = std::make_unique<TOptions>(Main(), window.get());
+  window->SetWindow(TMoxWindow::Options, options.get());
+  for (QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(f, QSettings::UserScope, folder);
+  FirstRun = true;
+  WhenModalIs<TOptions>([](TOptions* d) { QTest::mouseClick(d->BNOK, Qt::LeftButton); });
+  EXPECT_TRUE(options->FormCreate());
+  EXPECT_EQ(qtFolder(), folder);
+  for (QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(f, QSettings::UserScope, before);
 }
 
 TEST_F(OptionsDialogTest, ItsCreationAppliesTheOptions) {

@@ -111,5 +111,47 @@ TEST_F(PickerPreviewOnMainWindowTest, TheMaterialRowOpensThePickerThatShowsTheLe
   EXPECT_FALSE(previewer->Running());
 }
 
+// A damaged material clicked in the picker: its message where the picture was and a line in the
+// Messages window, with no message box to stop the clicking and no window brought up over it.
+TEST_F(PickerPreviewOnMainWindowTest, ADamagedMaterialIsALineInTheMessagesWithoutABox) {
+  TResPicker& picker = dialogs->ResPicker();
+  QString details;
+  bool reported = false;
+  size_t boxes = 0;
+  const auto threadLines = [] {
+    std::vector<std::string> out;
+    for (const std::string& line : RecordedMessages().lines)
+      if (line.find("Exception in thread: ") != std::string::npos) out.push_back(line);
+    return out;
+  };
+  int bringUps = 0;
+  moxtest::WhenShown(picker, [&] {
+    boxes = RecordedMessages().boxes.size();
+    bringUps = RecordedMessages().bringUps;
+    moxtest::ClickGroupRow(picker, "res2.gob>mat", 0);
+    reported = QTest::qWaitFor([&] { return !threadLines().empty(); }, 5000);
+    details = picker.LBDetails->text();
+    boxes = RecordedMessages().boxes.size() - boxes;
+    picker.reject();
+  });
+  // The picker opened as the user opens it, from the surface's +MATERIAL row.
+  window->Main().SetMapMode(mmSurface);
+  window->Main().SetCurSF(0, 2);
+  TFieldGrid* grid = form->SGFields;
+  int row = -1;
+  for (int r = 0; r < grid->rowCount(); ++r)
+    if (grid->Cell(0, r) == "+MATERIAL") row = r;
+  ASSERT_GE(row, 0);
+  const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  EXPECT_TRUE(reported);
+  EXPECT_EQ(details, "Damaged MAT file");
+  EXPECT_EQ(boxes, 0u);
+  EXPECT_EQ(threadLines(), std::vector<std::string>{"Info: Exception in thread: Damaged MAT file"});
+  // The Messages window is not brought up over the picker the user is clicking in.
+  EXPECT_EQ(RecordedMessages().bringUps, bringUps);
+}
+
 } // namespace
 } // namespace mox

@@ -8,6 +8,7 @@
 #include "MainWindowFixture.h"
 #include "ToolWindowPlace.h"
 
+#include "../../level/FileFixtures.h"
 #include "../FakeMainView.h"
 #include "editor/main/MoxMain.h"
 #include "editor/ui/MainWindow.h"
@@ -18,6 +19,10 @@
 #include "level/geometry/VectorMath.h"
 #include "level/model/Cog.h"
 #include "level/model/Level.h"
+#include "level/model/Templates.h"
+#include "level/model/Thing.h"
+#include "level/resources/ModelCache.h"
+#include "level/resources/ResourceSearch.h"
 #include "windows/about/MoxAbout.h"
 #include "windows/errors/ErrForm.h"
 #include "windows/levelheader/LHEdit.h"
@@ -185,6 +190,82 @@ TEST_F(ToolWindowsMenuTest, ToolWindowTransformsTheSelectionWithUndoRecords) {
   window->SetWindow(TMoxWindow::ToolWindow, nullptr);
 }
 
+// While the Tools window has the focus its own accelerators press its buttons and go to its
+// fields, also those whose letter the main window's menu bar has too (Alt+T is "&Tools").
+TEST_F(ToolWindowsMenuTest, ToolWindowAcceleratorsWorkWhileItHasTheFocus) {
+  TToolForm tools(Main(), window.get());
+  window->SetWindow(TMoxWindow::ToolWindow, &tools);
+  PressInMap(Qt::Key_F9);
+  ASSERT_TRUE(tools.isVisible());
+  Main().SetMapMode(0);
+  Main().SetCurSC(0);
+  TJKSector* s = Sector0();
+  const TVector v0 = s->vertices[0]->AsVector();
+  Type(tools.EBDX, "1");
+  Type(tools.EBAngle, "90");
+  tools.RBAxis[2]->click();
+  Type(tools.EBSfactor, "2");
+  struct Case {
+    Qt::Key key;
+    const char* record; // the undo record of the button's command, or none
+    QWidget* focus;     // where the focus goes
+  };
+  const Case cases[] = {{Qt::Key_T, "Translate sectors", tools.BNTranslate},
+                        {Qt::Key_R, "Rotate sector(s)", tools.BNRotate},
+                        {Qt::Key_S, "Scale sector(s)", tools.BNScale},
+                        {Qt::Key_A, nullptr, tools.EBAngle},
+                        {Qt::Key_X, nullptr, tools.EBDX},
+                        {Qt::Key_Z, nullptr, tools.EBDZ}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+    tools.activateWindow();
+    tools.EBDY->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), tools.EBDY);
+    QTest::keyClick(tools.EBDY, c.key, Qt::AltModifier);
+    // A button's accelerator clicks it as a click with the mouse does, after showing it down.
+    if (c.record) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !GetUndoName().empty(); }, 2000));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), c.focus);
+    EXPECT_EQ(GetUndoName(), c.record ? c.record : "");
+    if (c.record) {
+      Undo();
+    }
+    EXPECT_EQ(s->vertices[0]->AsVector().x, v0.x);
+  }
+  // "&Flip" and "Scale &factor" share their letter: Alt+F goes from one to the other and
+  // presses nothing.
+  tools.activateWindow();
+  tools.EBDY->setFocus();
+  QTest::keyClick(tools.EBDY, Qt::Key_F, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), tools.BNFlip);
+  QTest::keyClick(tools.BNFlip, Qt::Key_F, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), tools.EBSfactor);
+  QTest::qWait(300);
+  EXPECT_EQ(GetUndoName(), "");
+  EXPECT_EQ(tools.EBSfactor->text(), "2");
+  // Alt+C closes it.
+  tools.activateWindow();
+  tools.EBDY->setFocus();
+  QTest::keyClick(tools.EBDY, Qt::Key_C, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !tools.isVisible(); }, 2000));
+  // With the focus back in the map, Alt+T is the main menu's again.
+  PressInMap(Qt::Key_F9);
+  window->activateWindow();
+  window->MapArea()->setFocus();
+  QCoreApplication::processEvents();
+  QTest::keyClick(window->MapArea(), Qt::Key_T, Qt::AltModifier);
+  QCoreApplication::processEvents();
+  QWidget* popup = QApplication::activePopupWidget();
+  EXPECT_NE(popup, nullptr);
+  if (popup) popup->close();
+  EXPECT_EQ(GetUndoName(), "");
+  window->SetWindow(TMoxWindow::ToolWindow, nullptr);
+}
+
 TEST_F(ToolWindowsMenuTest, ToolWindowRefusesATransformWhoseResultWouldNotBeFinite) {
   TToolForm tools(Main(), window.get());
   window->SetWindow(TMoxWindow::ToolWindow, &tools);
@@ -266,6 +347,45 @@ TEST_F(ToolWindowsMenuTest, ToolWindowMakesADoorAndStraightensEveryTexture) {
   EXPECT_TRUE(Main().Changed);
   EXPECT_EQ(UndoStack.size(), records);
   window->SetWindow(TMoxWindow::ToolWindow, nullptr);
+}
+
+// A thing of a template that gives no box, as the game's own templates give none, in the view
+// the editor starts with: the door rises by its model's height.
+TEST_F(ToolWindowsMenuTest, ToolWindowMakesADoorOfAThingWhoseTemplateGivesNoBox) {
+  const moxtest::TempDir project;
+  moxtest::WriteBytes(project / "lift.3do",
+                      "3DO 2.1\r\nSECTION: GEOMETRYDEF\r\nRADIUS 1\r\nINSERT OFFSET 0 0 0\r\n"
+                      "GEOSETS 1\r\nGEOSET 0\r\nMESHES 1\r\nMESH 0\r\nNAME lift\r\nRADIUS 1\r\n"
+                      "GEOMETRYMODE 4\r\nLIGHTINGMODE 3\r\nTEXTUREMODE 3\r\nVERTICES 3\r\n"
+                      "0: 0 0 0 0\r\n1: 0.5 0 0 0\r\n2: 0 0.25 0.75 0\r\n"
+                      "TEXTURE VERTICES 0\r\nFACES 1\r\n0: -1 0x0 4 3 0 0 3 0, 0 1, 0 2, 0\r\n");
+  SetProjectDir(project.Path() + "/");
+  ASSERT_GE(TemplateLib->AddFromString("lift none model3d=lift.3do"), 0);
+  TToolForm tools(Main(), window.get());
+  window->SetWindow(TMoxWindow::ToolWindow, &tools);
+  window->ActionOf("miToolWindow")->trigger();
+  EXPECT_NE(Main().ThingView, 2);
+
+  TThing* thing = Level->Things.Add(Level->NewThing());
+  thing->Template = "lift";
+  thing->X = 0.5;
+  thing->Y = 0.5;
+  Level->RenumThings();
+  Main().ThingAdded(thing);
+  Main().SetMapMode(3);
+  Main().SetCurTH(thing->num);
+  const size_t boxes = RecordedMessages().boxes.size();
+  tools.BNMakeDoor->click();
+  EXPECT_EQ(RecordedMessages().boxes.size(), boxes);
+  ASSERT_EQ(thing->Nframes(), 2);
+  double x, y, z, pch, yaw, rol;
+  thing->vals.GetItem(thing->NextFrame(thing->NextFrame(-1)))->GetFrame(x, y, z, pch, yaw, rol);
+  EXPECT_DOUBLE_EQ(z, thing->Z + 0.75);
+  EXPECT_EQ(GetUndoName(), "Make door");
+  window->SetWindow(TMoxWindow::ToolWindow, nullptr);
+  Free3DO(thing->a3DO);
+  TemplateLib->DeleteTemplate(TemplateLib->IndexOfName("lift"));
+  SetProjectDir("");
 }
 
 TEST_F(ToolWindowsMenuTest, LevelHeaderMarksChangesAndRebuildsThePreviewForANewColormap) {

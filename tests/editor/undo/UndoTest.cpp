@@ -389,6 +389,55 @@ TEST_F(UndoTest, FiveRecordsAreKeptAndRecordingGoesOnIntoTheCurrentOne) {
   EXPECT_EQ(l->X, 10.0);
 }
 
+// A record that ends holding nothing is not kept and costs no other record its place: a command's
+// scope drops it at its end, a record opened without one goes when the next starts, and a new
+// record frees the oldest only with its first change.
+TEST_F(UndoTest, ARecordThatEndsHoldingNothingIsNotKept) {
+  TMoxLight* l = AddLight(L());
+  const auto names = [] {
+    std::vector<std::string> out;
+    for (const auto& rec : UndoStack)
+      out.push_back(rec->name);
+    return out;
+  };
+  for (int i = 1; i <= kUndoRecordLimit; ++i) {
+    StartUndo("Step " + std::to_string(i));
+    hooks::SaveUndoForLight(l, ucChanged);
+    l->X = i;
+  }
+  const std::vector<std::string> five = {"Step 1", "Step 2", "Step 3", "Step 4", "Step 5"};
+  { TUndoScope refused("Refused"); }
+  EXPECT_EQ(names(), five);
+  EXPECT_EQ(GetUndoName(), "Step 5");
+  // Recording without StartUndo goes on into the newest record again.
+  TMoxLight* other = AddLight(L());
+  hooks::SaveUndoForLight(other, ucChanged);
+  EXPECT_EQ(CurUndoRec->name, "Step 5");
+  EXPECT_EQ(CurUndoRec->ltchanges.Count(), 2);
+
+  StartUndo("Drag without a move");
+  EXPECT_EQ(GetUndoName(), "Drag without a move");
+  EXPECT_EQ(UndoStack.size(), 6u);
+  StartUndo("Moved");
+  EXPECT_EQ(UndoStack.size(), 6u);
+  hooks::SaveUndoForLight(l, ucChanged);
+  l->X = 6;
+  EXPECT_EQ(names(), (std::vector<std::string>{"Step 2", "Step 3", "Step 4", "Step 5", "Moved"}));
+
+  // A scope whose command changed something keeps its record.
+  {
+    TUndoScope kept("Kept");
+    hooks::SaveUndoForLight(l, ucChanged);
+    l->X = 7;
+  }
+  EXPECT_EQ(GetUndoName(), "Kept");
+  ApplyUndo();
+  EXPECT_EQ(l->X, 6.0);
+  ApplyUndo();
+  EXPECT_EQ(l->X, 5.0);
+  EXPECT_EQ(GetUndoName(), "Step 5");
+}
+
 TEST_F(UndoTest, WithUndoDisabledNothingIsRecorded) {
   TMoxLight* l = AddLight(L());
   StartUndo("Kept");

@@ -135,6 +135,7 @@ TEST_F(EpisodeEditTest, ClosingAsksToSave) {
   // Cancel keeps it open; No closes without writing.
   moxtest::WhenShown(*form, [&] {
     ++shown;
+    Type(form->EBEpName, "Trip");
     RecordedMessages().boxAnswer = IDCANCEL;
     form->close();
     EXPECT_TRUE(form->isVisible());
@@ -149,6 +150,7 @@ TEST_F(EpisodeEditTest, ClosingAsksToSave) {
 
   // Yes saves; "Cancel" closes without asking.
   moxtest::WhenShown(*form, [&] {
+    Type(form->EBEpName, "Trip");
     RecordedMessages().boxAnswer = IDYES;
     form->close();
   });
@@ -159,7 +161,45 @@ TEST_F(EpisodeEditTest, ClosingAsksToSave) {
   EXPECT_EQ(form->exec(), QDialog::Rejected);
   EXPECT_TRUE(RecordedMessages().boxes.empty());
 
+  // Nothing edited, or every edit undone by hand: closing asks nothing.
+  const auto closeAfter = [&](const char* what, const std::function<void()>& edit) {
+    SCOPED_TRACE(what);
+    ResetMessages();
+    RecordedMessages().boxAnswer = IDNO; // a question asked all the same closes the editor
+    moxtest::WhenShown(*form, [&] {
+      edit();
+      QTest::keyClick(form.get(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(form->exec(), QDialog::Rejected);
+    EXPECT_TRUE(RecordedMessages().boxes.empty());
+  };
+  closeAfter("nothing", [] {});
+  closeAfter("name typed back", [&] {
+    Type(form->EBEpName, "Other");
+    Type(form->EBEpName, "Trip");
+  });
+  closeAfter("update of the fields shown", [&] { Click(form->BNUpdate); });
+  // A sequence added, a type chosen or a level name stored is an edit.
+  const auto asksAfter = [&](const char* what, const std::function<void()>& edit) {
+    SCOPED_TRACE(what);
+    ResetMessages();
+    RecordedMessages().boxAnswer = IDNO;
+    moxtest::WhenShown(*form, [&] {
+      edit();
+      QTest::keyClick(form.get(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(form->exec(), QDialog::Rejected);
+    EXPECT_EQ(RecordedMessages().boxes, std::vector<std::string>{"Save Episode?"});
+  };
+  asksAfter("add", [&] { Click(form->BNAdd); });
+  asksAfter("type", [&] { form->CBGameType->setCurrentIndex(2); });
+  asksAfter("level name", [&] {
+    Type(form->EBLevName, "The Valley");
+    Click(form->BNUpdate);
+  });
+
   // Without a project folder it does not open.
+  ResetMessages();
   SetProjectDir("");
   EXPECT_EQ(form->exec(), QDialog::Rejected);
   EXPECT_EQ(RecordedMessages().boxes, std::vector<std::string>{"Save level first"});

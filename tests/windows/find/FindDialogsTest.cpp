@@ -262,6 +262,9 @@ TEST_F(FindDialogsTest, ARowIsOnExactlyWhileItsEditHoldsAValue) {
       clear(row->EB);
       EXPECT_EQ(row->CB->currentIndex(), 0);
       EXPECT_EQ(Text(row->EB), "");
+      // An operator chosen now waits for a value: the hidden 7 does not filter.
+      row->CB->setCurrentIndex(1);
+      EXPECT_EQ(row->CB->currentIndex(), 0);
     }
   EXPECT_EQ(test::SectorHits(*Level, sectors.Info), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(test::ThingHits(*Level, things.Info), (std::vector<int>{0, 1, 2}));

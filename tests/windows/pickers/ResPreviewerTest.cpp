@@ -57,6 +57,13 @@ protected:
 
   // Selects the group of that caption and clicks its name at row.
   void ClickName(const std::string& group, int row) { moxtest::ClickGroupRow(picker, group, row); }
+  // The preview's failures: Info lines in the Messages window, never a message box.
+  static std::vector<std::string> ThreadLines() {
+    std::vector<std::string> out;
+    for (const std::string& line : RecordedLines("Info: "))
+      if (line.rfind("Exception in thread: ", 0) == 0) out.push_back(line);
+    return out;
+  }
   // Lets the worker's results come in until the condition holds (at most five seconds).
   static bool Until(const std::function<bool()>& condition) {
     return QTest::qWaitFor(condition, 5000);
@@ -142,21 +149,21 @@ TEST_F(ResPreviewerTest, ASoundGoesToThePlayerStoppingTheOneBeforeAndStopsWithTh
   EXPECT_TRUE(Until([&] { return previewer->StoppingThreads() == 0; }));
 }
 
-TEST_F(ResPreviewerTest, FailuresAreErrorsAndOnlyTheLatestRequestIsShown) {
+TEST_F(ResPreviewerTest, FailuresAreLinesInTheMessagesAndOnlyTheLatestRequestIsShown) {
   bool errorShown = false, cleared = false;
   QString refused;
   bool neverShownStale = true;
   WhenShown(picker, [&] {
     // A damaged material: the error, and its message in the picture's place.
     ClickName("res2.gob>mat", 0);
-    errorShown = Until([&] { return !RecordedMessages().boxes.empty(); });
+    errorShown = Until([&] { return !ThreadLines().empty(); });
     refused = picker.LBDetails->text();
     // A name found nowhere: the search's warning, the error, and the preview cleared.
     previewer->Preview("Floor.mat");
     Until([&] { return picker.BMPreview->isVisible(); });
     previewer->Preview("gone.mat");
     cleared = Until([&] { return !picker.BMPreview->isVisible(); });
-    Until([&] { return RecordedMessages().boxes.size() == 2; });
+    Until([&] { return ThreadLines().size() == 2; });
     // Two requests in a row: the picture of the first never shows, the text of the second does.
     previewer->Preview("Floor.mat");
     previewer->Preview("Lift.COG");
@@ -171,11 +178,12 @@ TEST_F(ResPreviewerTest, FailuresAreErrorsAndOnlyTheLatestRequestIsShown) {
   EXPECT_EQ(refused, "Damaged MAT file");
   EXPECT_TRUE(cleared);
   EXPECT_TRUE(neverShownStale);
-  EXPECT_EQ(RecordedMessages().boxes,
+  EXPECT_EQ(ThreadLines(),
             (std::vector<std::string>{"Exception in thread: Damaged MAT file",
                                       "Exception in thread: Can't find file anywhere: gone.mat"}));
   EXPECT_EQ(RecordedLines("Warning: "),
             std::vector<std::string>{"Can't find file anywhere: gone.mat"});
+  EXPECT_TRUE(RecordedMessages().boxes.empty());
 }
 
 TEST_F(ResPreviewerTest, APictureOrModelThatIsRefusedTakesThePlaceOfTheOneShown) {
@@ -195,14 +203,14 @@ TEST_F(ResPreviewerTest, APictureOrModelThatIsRefusedTakesThePlaceOfTheOneShown)
     refusedShown = Until([&] {
       return !picker.BMPreview->isVisible() && picker.LBDetails->text() == ToQString(deepError);
     });
-    Until([&] { return !RecordedMessages().boxes.empty(); });
+    Until([&] { return !ThreadLines().empty(); });
     picker.reject();
   });
   picker.PickMAT("");
   EXPECT_TRUE(floorShown);
   EXPECT_TRUE(refusedShown);
-  EXPECT_EQ(RecordedMessages().boxes,
-            std::vector<std::string>{"Exception in thread: " + deepError});
+  EXPECT_EQ(ThreadLines(), std::vector<std::string>{"Exception in thread: " + deepError});
+  EXPECT_TRUE(RecordedMessages().boxes.empty());
 
   // A model cut short: reported, and the panel is left with nothing in it.
   ResetMessages();
@@ -214,15 +222,16 @@ TEST_F(ResPreviewerTest, APictureOrModelThatIsRefusedTakesThePlaceOfTheOneShown)
     Until([&] { return !model.empty() && model.back() == "Redraw"; });
     model.clear();
     previewer->Preview("Cut.3DO");
-    Until([&] { return !RecordedMessages().boxes.empty(); });
+    Until([&] { return !ThreadLines().empty(); });
     afterCut = model;
     picker.reject();
   });
   picker.Pick3DO("");
   EXPECT_EQ(afterCut, (std::vector<std::string>{"ClearThings", "Redraw"}));
-  EXPECT_EQ(RecordedMessages().boxes,
+  EXPECT_EQ(ThreadLines(),
             std::vector<std::string>{"Exception in thread: Damaged 3DO file: Cut.3DO"});
   EXPECT_EQ(RecordedLines("Warning: "), std::vector<std::string>{"Damaged 3DO file: Cut.3DO"});
+  EXPECT_TRUE(RecordedMessages().boxes.empty());
 }
 
 TEST_F(ResPreviewerTest, AModelShowsOnlyWithTheCheckBoxTurnedToTheLastAngles) {
@@ -267,18 +276,19 @@ TEST_F(ResPreviewerTest, AModelShowsOnlyWithTheCheckBoxTurnedToTheLastAngles) {
   EXPECT_EQ(previewer->Models().Model(), nullptr);
 }
 
-TEST_F(ResPreviewerTest, AModelThatCannotBeReadIsAnErrorAndAMissingBackEndLeavesThePick) {
+TEST_F(ResPreviewerTest, AModelThatCannotBeReadIsReportedAndAMissingBackEndLeavesThePick) {
   MakePreviewer(RecordingModels());
   TemplateLib->AddFromString("crate none model3d=gone.3do");
   WhenShown(picker, [&] {
     picker.CB3DOPrev->click();
     ClickName("Templates", 0);
-    Until([&] { return !RecordedMessages().boxes.empty(); });
+    Until([&] { return !ThreadLines().empty(); });
     picker.reject();
   });
   picker.PickTemplate("");
-  EXPECT_EQ(RecordedMessages().boxes,
+  EXPECT_EQ(ThreadLines(),
             std::vector<std::string>{"Exception in thread: Can't find file anywhere: gone.3do"});
+  EXPECT_TRUE(RecordedMessages().boxes.empty());
 
   // Without a 3D back-end the pick opens without the model preview.
   ResetMessages();
