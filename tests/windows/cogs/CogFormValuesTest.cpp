@@ -241,5 +241,44 @@ TEST_F(CogFormLinesTest, AScriptOfMoreValuesThanTheLineHoldsIsNotPlaced) {
   }
 }
 
+// A script refreshed to more values than a COG's line holds, or to values whose line the game
+// could not read, leaves its COG as it was, with a Warning.
+TEST_F(CogFormLinesTest, ARefreshBeyondTheLineKeepsTheValues) {
+  moxtest::WriteBytes(dir / "cog/grow.cog", "symbols\nint a=1\nend\n");
+  Place("grow.cog");
+  ASSERT_EQ(Level->Cogs.Count(), 1);
+  test::TypeIntoGrid(*form->SGVals, Row("a"), "7");
+  const struct {
+    std::string script;
+    std::string warning;
+  } cases[] = {
+      {[] {
+         std::string s = "symbols\n";
+         for (int i = 0; i < 127; ++i)
+           s += "int v" + std::to_string(i) + "=1\n";
+         return s + "end\n";
+       }(),
+       "its script has 127 values, more than the 126 a COG's line in the JKL holds"},
+      {[] {
+         std::string s = "symbols\n";
+         for (int i = 0; i < 9; ++i)
+           s += "material m" + std::to_string(i) + "=" + std::string(120, 'm') + "\n";
+         return s + "end\n";
+       }(),
+       "its line in the JKL would be unreadable: it holds 1100 characters, more than the 1022 "
+       "the game reads"},
+  };
+  for (const auto& c : cases) {
+    moxtest::WriteBytes(dir / "cog/grow.cog", c.script);
+    const size_t lines = RecordedMessages().lines.size();
+    QTest::mouseClick(form->BNRefresh, Qt::LeftButton);
+    ASSERT_EQ(RecordedMessages().lines.size(), lines + 1);
+    EXPECT_EQ(RecordedMessages().lines.back(),
+              "Warning: COG grow.cog is not refreshed; it keeps its values: " + c.warning);
+    ASSERT_EQ(Level->Cogs.GetItem(0)->vals.Count(), 1);
+    EXPECT_EQ(Text("a"), "7");
+  }
+}
+
 } // namespace
 } // namespace mox
