@@ -16,8 +16,8 @@
 //   on one line (256 in MOTS) and surfaces of 3 to 24 corners.
 // The JKL and project writers refuse a level that holds what their file cannot, naming the item
 // and the field, before the old file is touched; the editor's setters refuse such a value with
-// the same checks (TextFault, NumberFault, SetValueFault), also a value text longer than the game
-// takes.
+// the same checks (TextFault, NumberFault, SingleFault, SetValueFault, and JklLineFault of the
+// line a thing or a COG would get), also a value text longer than the game takes.
 
 #include "level/base/TextUtils.h"
 
