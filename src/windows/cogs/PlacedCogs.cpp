@@ -40,6 +40,28 @@ std::unique_ptr<TCOGValue> ValueOf(const TCOGValue& symbol, const std::string* t
   return v;
 }
 
+// Why the script's symbols cannot be the values of a placed COG, or empty when they can: each
+// value is a field of the COG's line in the JKL, which holds only so many, and the project file
+// keeps each value by its name.
+std::string ScriptFault(const TCOGFile& script, bool mots) {
+  const int most = MaxCogValues(mots);
+  if (script.GetCount() > most)
+    return Format("its script has %d values, more than the %d a COG's line in the JKL holds",
+                  script.GetCount(), most);
+  for (int k = 0; k < script.GetCount(); ++k) {
+    const std::string& name = script.GetItem(k)->Name;
+    if (const std::string fault = TextFault(TTextField::CogValueName, name); !fault.empty())
+      return "its value name " + QuotedText(name) + " " + fault;
+  }
+  return {};
+}
+
+// Why the COG, at position n, would have a line in the JKL that the game cannot read, or empty.
+std::string LineFault(const TCOG& cog, int n, bool mots) {
+  const std::string fault = JklLineFault(JklCogLine(cog, n), mots);
+  return fault.empty() ? fault : "its line in the JKL would be unreadable: it " + fault;
+}
+
 // The resource picker's kind for the values of each COG type it picks.
 constexpr std::pair<uint8_t, TResKind> kPickerKinds[] = {
     {ctAI, TResKind::AI},          {ctKeyframe, TResKind::KEY}, {ctMaterial, TResKind::MAT},
@@ -174,16 +196,22 @@ void TPlacedCogs::BNAddClick() {
   const std::string name = Pickers().PickResource(TResKind::COG, "").Value;
   if (name.empty()) return;
   // The script's name is one word of the level's files, as any name.
-  if (const std::string fault = NameFault(name); !fault.empty()) {
+  if (const std::string fault = TextFault(TTextField::CogScript, name); !fault.empty()) {
     PanMessage(mkError, "Not a COG script name: " + QuotedText(name) + " " + fault);
     return;
   }
   TCOGFile script;
   script.LoadNoLocals(name);
+  std::string fault = ScriptFault(script, Level->MotsFormat);
   auto cog = std::make_unique<TCOG>();
   cog->FileName = name;
-  for (int k = 0; k < script.GetCount(); ++k)
+  for (int k = 0; fault.empty() && k < script.GetCount(); ++k)
     cog->vals.Add(ValueOf(*script.GetItem(k), nullptr));
+  if (fault.empty()) fault = LineFault(*cog, Level->Cogs.Count(), Level->MotsFormat);
+  if (!fault.empty()) {
+    PanMessage(mkError, "Can't place the COG " + name + ": " + fault);
+    return;
+  }
   Level->Cogs.Add(std::move(cog));
   main_.LevelChanged();
   RefreshList();
@@ -208,7 +236,8 @@ void TPlacedCogs::BNRefreshClick() {
   if (!Level) return;
   SGValsExit();
   bool changed = false;
-  for (TCOG* cog : Level->Cogs) {
+  for (int n = 0; n < Level->Cogs.Count(); ++n) {
+    TCOG* cog = Level->Cogs.GetItem(n);
     // A script that cannot be read is told and keeps its COG's values; the others go on.
     TCOGFile script;
     try {
@@ -221,6 +250,11 @@ void TPlacedCogs::BNRefreshClick() {
                      (reason.starts_with("Can't find file anywhere") ? "" : ": " + reason));
       continue;
     }
+    if (const std::string fault = ScriptFault(script, Level->MotsFormat); !fault.empty()) {
+      PanMessage(mkWarning,
+                 "COG " + cog->FileName + " is not refreshed; it keeps its values: " + fault);
+      continue;
+    }
     // The old texts by name, from the last value to the first: of values with the same name
     // the last one counts.
     std::vector<std::pair<std::string, std::string>> old;
@@ -228,8 +262,8 @@ void TPlacedCogs::BNRefreshClick() {
       const TCOGValue* v = cog->vals.GetItem(j);
       old.emplace_back(v->Name, v->AsString());
     }
-    const std::string before = StoredText(*cog);
-    cog->vals.Clear();
+    TCOG fresh;
+    fresh.FileName = cog->FileName;
     for (int k = 0; k < script.GetCount(); ++k) {
       const TCOGValue& symbol = *script.GetItem(k);
       const std::string* text = nullptr;
@@ -238,9 +272,18 @@ void TPlacedCogs::BNRefreshClick() {
           text = &value;
           break;
         }
-      TCOGValue* v = cog->vals.Add(ValueOf(symbol, text));
+      TCOGValue* v = fresh.vals.Add(ValueOf(symbol, text));
       v->Resolve(*Level);
     }
+    if (const std::string fault = LineFault(fresh, n, Level->MotsFormat); !fault.empty()) {
+      PanMessage(mkWarning,
+                 "COG " + cog->FileName + " is not refreshed; it keeps its values: " + fault);
+      continue;
+    }
+    const std::string before = StoredText(*cog);
+    cog->vals.Clear();
+    while (fresh.vals.Count() > 0)
+      cog->vals.Add(fresh.vals.Take(0));
     changed = changed || StoredText(*cog) != before;
   }
   if (changed) main_.LevelChanged();
@@ -319,15 +362,28 @@ bool TPlacedCogs::ValueChanged(TFieldInfo& row) {
   const std::string before = v->AsString();
   const void* beforeObj = v->obj;
   // The level's files hold a value as one word of at most MaxValueLength characters, its number
-  // finite: any other text is refused as one that does not convert. A reference is read as
-  // numbers (a surface's as two words).
-  const std::string fault = v->IsReference() ? std::string() : SetValueFault(v->vtype, text);
-  if (!fault.empty() || !v->MoxVal(text, *Level)) {
-    // A text too long for the value is named by its start and the limit.
-    const std::string length = LengthFault(text, MaxValueLength);
-    const std::string shown = length.empty() ? text : QuotedText(text) + " " + length;
+  // one they write back, and their text is Latin-1: any other text is refused as one that does
+  // not convert, with its fault. A reference is read as numbers (a surface's as two words).
+  std::string fault = row.CellFault();
+  if (fault.empty() && !v->IsReference()) fault = SetValueFault(v->vtype, text);
+  const auto refuse = [&] {
+    const std::string shown = fault.empty() ? text : QuotedText(text) + " " + fault;
     PanMessage(mkError, Format("Invalid value for %s: %s", GetCOGTypeName(v->cogtype), shown));
     return false;
+  };
+  const int32_t oldInt = v->Int;
+  const double oldDouble = v->Double;
+  const std::string oldString = v->String;
+  if (!fault.empty() || !v->MoxVal(text, *Level)) return refuse();
+  // The COG's values are written on its line in the JKL, which the game reads only so long.
+  fault = JklLineFault(JklCogLine(*cog, shown_), Level->MotsFormat);
+  if (!fault.empty()) {
+    v->Int = oldInt;
+    v->Double = oldDouble;
+    v->String = oldString;
+    v->obj = const_cast<void*>(beforeObj);
+    fault = "would leave the COG's line in the JKL unreadable: it " + fault;
+    return refuse();
   }
   if (v->AsString() != before || v->obj != beforeObj) {
     main_.LevelChanged();

@@ -45,6 +45,9 @@ class IFieldGrid {
 public:
   virtual ~IFieldGrid() = default;
   virtual std::string Cell(int col, int row) const = 0;
+  // Why the cell's text, as typed, is not the text Cell gives (the Qt grid: a character outside
+  // Latin-1, which the level's text cannot hold and Cell turns into '?'); empty when it is.
+  virtual std::string CellFault(int col, int row) const = 0;
   // Writes a cell without reporting a change; the editor on it shows the text.
   virtual void SetCell(int col, int row, const std::string& text) = 0;
   virtual int RowCount() const = 0;
@@ -65,6 +68,8 @@ public:
 
   // The text now in the value cell, and writing it (s stays).
   std::string GetS() const { return grid->Cell(1, row); }
+  // Why the value cell's text, as typed, is not what GetS gives (see IFieldGrid::CellFault).
+  std::string CellFault() const { return grid->CellFault(1, row); }
   void SetS(const std::string& text) { grid->SetCell(1, row, text); }
 
   IFieldGrid* grid; // not owned

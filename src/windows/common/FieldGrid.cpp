@@ -98,6 +98,11 @@ std::string TFieldGrid::Cell(int col, int row) const {
   return it ? FromQString(it->text()) : std::string();
 }
 
+std::string TFieldGrid::CellFault(int col, int row) const {
+  const QTableWidgetItem* it = row >= 0 && row < rowCount() ? item(row, col) : nullptr;
+  return it ? Latin1Fault(it->text()) : std::string();
+}
+
 void TFieldGrid::SetCell(int col, int row, const std::string& text) {
   QTableWidgetItem* it = ItemAt(col, row);
   if (!it) return;

@@ -20,6 +20,7 @@ public:
 
   // IFieldGrid
   std::string Cell(int col, int row) const override;
+  std::string CellFault(int col, int row) const override;
   void SetCell(int col, int row, const std::string& text) override;
   int RowCount() const override { return rowCount(); }
   void SetRowCount(int count) override;

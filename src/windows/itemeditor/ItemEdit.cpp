@@ -93,6 +93,11 @@ void TItemEdit::Finish(TItemPage page) {
 }
 
 bool TItemEdit::RowDoneEdit(TFieldInfo& row) {
+  // The level's text is Latin-1: any other character would reach it as '?'.
+  if (const std::string fault = row.CellFault(); !fault.empty()) {
+    Tell("text", row.GetS(), fault);
+    return false;
+  }
   switch (page_) {
   case TItemPage::Sector:
     return SectorDoneEdit(row);

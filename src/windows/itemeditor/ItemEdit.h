@@ -13,10 +13,13 @@
 // through TMoxMain and the pickers through Pickers(); none of them is owned.
 
 #include "editor/selection/Selection.h"
+#include "level/formats/level/WriteGuards.h"
 #include "windows/common/FieldEdit.h"
 #include "windows/itemeditor/ItemEditView.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mox {
@@ -97,7 +100,10 @@ public:
 
   // ---- The setters of each page: the text applied to one item, with its undo snapshot and
   // notification; true when the item took it. With apply false they only answer whether the
-  // item would take it, and change and notify nothing ----
+  // item would take it, and change, notify and tell nothing. A text that does not convert is
+  // refused silently; one the level's files cannot hold (a number they cannot write back, a
+  // name that is not a word of its field, a text too long) is refused with a Warning that names
+  // the fault ----
   bool SetSector(TJKSector* s, int id, const std::string& text, bool apply = true);
   bool SetSurface(TJKSurface* f, int id, const std::string& text, bool apply = true);
   bool SetVertex(TJKVertex* v, int id, const std::string& text, bool apply = true);
@@ -107,8 +113,15 @@ public:
   bool SetThingValue(TThing* t, const std::string& name, int k, const std::string& text,
                      bool apply = true);
   bool SetLight(TMoxLight* l, int id, const std::string& text, bool apply = true);
-  // Frames have no undo record.
-  bool SetFrame(TTplValue* value, int id, const std::string& text, bool apply = true);
+  // Frames have no undo record. With the thing that holds the value, the thing's line in the
+  // JKL is checked too.
+  bool SetFrame(TTplValue* value, int id, const std::string& text, bool apply = true,
+                const TThing* owner = nullptr);
+  // Whether the thing, changed as change changes a copy of it, keeps a line in the JKL that the
+  // game reads; when it would not and apply, a Warning tells why (for each thing: every thing
+  // has a line of its own). `what` and `text` name the value that would change it.
+  bool LineHolds(const TThing& t, const std::function<void(TThing&)>& change,
+                 const std::string& what, std::string_view text, bool apply);
 
   TItemPage Page() const { return page_; }
   // The items last loaded of each kind, when they are still in the level; else none.
@@ -123,8 +136,22 @@ public:
 
 private:
   // The commit of the page shown: its undo record, the item shown, then the multiselection of
-  // its kind.
+  // its kind. A text typed with a character outside Latin-1 is refused first.
   bool RowDoneEdit(TFieldInfo& row);
+  // Whether the fault refuses the text (none: it does not); told when apply.
+  bool Refused(const std::string& what, std::string_view text, const std::string& fault,
+               bool apply);
+  // The Warning "Not a valid <what>: "<text>" <fault>", unless the commit is setting the items
+  // of the multiselection, whose refusals only repeat that of the item shown.
+  void Tell(const std::string& what, std::string_view text, const std::string& fault);
+  // A row's text as a number the files hold, a number kept as a single, three numbers (singles
+  // when single), the name of a text field (its outer blanks dropped) and a layer's name; false
+  // when it is none.
+  bool NumberOf(const std::string& text, double& d, bool apply);
+  bool SingleOf(const std::string& text, float& f, bool apply);
+  bool TripleOf(const std::string& text, double (&n)[3], bool single, bool apply);
+  bool NameOf(TTextField field, const std::string& text, std::string& name, bool apply);
+  bool LayerNameOf(const std::string& text, bool apply);
   bool SectorDoneEdit(TFieldInfo& row);
   bool SurfaceDoneEdit(TFieldInfo& row);
   bool VertexDoneEdit(TFieldInfo& row);
@@ -196,6 +223,8 @@ private:
   std::vector<TCOG*> cogRefs_;
   int dialogs_ = 0;
   bool returningFromDialog_ = false;
+  // The commit is setting the items of the multiselection: refusals are not told again.
+  bool quiet_ = false;
 };
 
 } // namespace mox

@@ -9,6 +9,7 @@
 #include "level/base/Messages.h"
 #include "level/base/TextUtils.h"
 #include "level/formats/level/WriteGuards.h"
+#include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 #include "level/model/Templates.h"
 #include "windows/itemeditor/ItemEditCommon.h"
@@ -44,17 +45,49 @@ void TItemEdit::BNAddClick() {
   TThing* shown = Thing();
   if (!shown) return;
   std::string name = "THINGFLAGS";
+  std::string fault;
   {
     TDialogScope dialog(*this);
-    if (!main_.View().InputQuery("Value name", "Enter value name", name)) return;
+    if (!view_.InputQuery("Value name", "Enter value name", name, fault)) return;
   }
   name = std::string(TrimBlanks(name));
   // A value is written as name=text, one word in the level's files.
-  const std::string fault = NameFault(name);
-  if (!IsOneWord(name) || name.find('=') != std::string::npos || !fault.empty()) {
-    PanMessage(mkWarning,
-               "Not a value name: " + QuotedText(name) + (fault.empty() ? "" : " ") + fault);
+  if (fault.empty())
+    fault = name.empty() ? "is empty" : TextFault(TTextField::ThingValueName, name);
+  if (!fault.empty()) {
+    PanMessage(mkWarning, "Not a value name: " + QuotedText(name) + " " + fault);
     return;
+  }
+  // The new value of a thing: its template's parameter of that name, when it has one.
+  const auto newValue = [&name](const TThing& t) {
+    auto v = std::make_unique<TTplValue>();
+    if (TemplateLib)
+      if (const TTplValue* p = TemplateLib->GetTPLField(t.Template, name)) v->Assign(*p);
+    v->Name = name;
+    v->vtype = GetTplValueType(name);
+    v->tpltype = GetTplType(name);
+    return v;
+  };
+  {
+    // Each value is a field of its thing's line in the JKL, which the game reads only so long
+    // and of so many fields: the value goes to every thing or to none.
+    TWithCurrentThing current(main_);
+    const bool mots = Level && Level->MotsFormat;
+    for (int i = 0; i < main_.THSel.Count(); ++i) {
+      const TThing* t = ThingAt(main_.THSel.GetTH(i));
+      if (!t) continue;
+      TThing trial;
+      trial.Assign(*t);
+      trial.vals.Add(newValue(*t));
+      const std::string fault =
+          JklLineFault(JklThingLine(trial, t->num, t->Sec ? t->Sec->num : -1, mots), mots);
+      if (fault.empty()) continue;
+      PanMessage(mkWarning, Format("Can't add the value: the line of thing %d in the JKL would be "
+                                   "unreadable: it ",
+                                   t->num) +
+                                fault);
+      return;
+    }
   }
   bool shownChanged = false;
   {
@@ -64,13 +97,7 @@ void TItemEdit::BNAddClick() {
       TThing* t = ThingAt(main_.THSel.GetTH(i));
       if (!t) continue;
       hooks::SaveUndoForThing(t, ucChanged);
-      auto v = std::make_unique<TTplValue>();
-      if (TemplateLib)
-        if (const TTplValue* p = TemplateLib->GetTPLField(t->Template, name)) v->Assign(*p);
-      v->Name = name;
-      v->vtype = GetTplValueType(name);
-      v->tpltype = GetTplType(name);
-      t->vals.Add(std::move(v));
+      t->vals.Add(newValue(*t));
       main_.ThingChanged(t);
       shownChanged = shownChanged || t == shown;
     }
@@ -123,7 +150,14 @@ void TItemEdit::BNAsFrameClick() {
 
 void TItemEdit::BNPasteClick() {
   std::vector<std::optional<double>> pasted;
-  if (!ParseFrameText(view_.ClipboardText(), pasted)) return;
+  const std::string clip = view_.ClipboardText();
+  if (!ParseFrameText(clip, pasted)) return;
+  // Only numbers the level's files hold are pasted.
+  for (const std::optional<double>& p : pasted)
+    if (p && !IsWritableNumber(*p)) {
+      PanMessage(mkWarning, "Not a valid frame: " + QuotedText(clip) + " " + NumberFault(*p));
+      return;
+    }
   auto paste = [&pasted](double* const(&n)[6]) {
     for (int i = 0; i < 6; ++i)
       if (pasted[static_cast<size_t>(i)]) *n[i] = *pasted[static_cast<size_t>(i)];
@@ -131,6 +165,13 @@ void TItemEdit::BNPasteClick() {
   if (main_.MapMode == mmThing) {
     TThing* t = Thing();
     if (!t) return;
+    if (!LineHolds(
+            *t,
+            [&](TThing& c) {
+              paste({&c.X, &c.Y, &c.Z, &c.PCH, &c.YAW, &c.ROL});
+            },
+            "frame", clip, true))
+      return;
     paste({&t->X, &t->Y, &t->Z, &t->PCH, &t->YAW, &t->ROL});
     main_.ThingChanged(t);
   } else if (main_.MapMode == mmFrame) {
@@ -139,7 +180,19 @@ void TItemEdit::BNPasteClick() {
     double n[6];
     v->GetFrame(n[0], n[1], n[2], n[3], n[4], n[5]);
     paste({&n[0], &n[1], &n[2], &n[3], &n[4], &n[5]});
-    v->SetFrame(n[0], n[1], n[2], n[3], n[4], n[5]);
+    // The frame's text with the pasted numbers must still be a value the game takes.
+    TTplValue trial;
+    trial.Assign(*v);
+    trial.SetFrame(n[0], n[1], n[2], n[3], n[4], n[5]);
+    if (const std::string fault = SetValueFault(trial.vtype, trial.String); !fault.empty()) {
+      PanMessage(mkWarning, "Not a valid frame: " + QuotedText(trial.String) + " " + fault);
+      return;
+    }
+    if (const int i = frameThing_->vals.IndexOf(v); i >= 0) {
+      const auto change = [&](TThing& c) { c.vals.GetItem(i)->String = trial.String; };
+      if (!LineHolds(*frameThing_, change, "frame", trial.String, true)) return;
+    }
+    v->String = trial.String;
     main_.LevelChanged();
   } else {
     return;

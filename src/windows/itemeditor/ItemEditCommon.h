@@ -41,12 +41,4 @@ inline int NthValueNamed(const TThing& t, std::string_view name, int k) {
   return -1;
 }
 
-// A text the level's files keep as one word: not empty and without blanks.
-inline bool IsOneWord(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (IsBlank(c)) return false;
-  return true;
-}
-
 } // namespace mox

@@ -12,7 +12,9 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -185,6 +187,17 @@ bool TItemEditForm::PickColor(int& r, int& g, int& b) {
   r = c.red();
   g = c.green();
   b = c.blue();
+  return true;
+}
+
+bool TItemEditForm::InputQuery(const std::string& caption, const std::string& prompt,
+                               std::string& value, std::string& fault) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(this, ToQString(caption), ToQString(prompt),
+                                             QLineEdit::Normal, ToQString(value), &ok);
+  if (!ok) return false;
+  value = FromQString(text);
+  fault = Latin1Fault(text);
   return true;
 }
 

@@ -45,6 +45,8 @@ public:
   void BeginDialog() override;
   void EndDialog() override;
   bool PickColor(int& r, int& g, int& b) override;
+  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value,
+                  std::string& fault) override;
   std::string ClipboardText() const override;
   void SetClipboardText(const std::string& text) override;
 

@@ -6,6 +6,7 @@
 #include "windows/itemeditor/ItemEdit.h"
 
 #include "editor/main/MoxMain.h"
+#include "editor/ops/TransformTrial.h"
 #include "editor/selection/LevelLookup.h"
 #include "level/base/Messages.h"
 #include "level/base/TextUtils.h"
@@ -25,52 +26,82 @@ void SnapshotValues(TJKSector* s) {
   hooks::SaveUndoForSector(s, ucChanged, uwValues);
 }
 
-// The level's files hold only finite numbers, and names as words without blanks or control
-// characters of at most MaxNameLength characters: a row's text that breaks that is refused like
-// one that does not convert.
-bool ValFinite(const std::string& text, double& d) {
-  return ValDouble(text, d) && NumberFault(d).empty();
-}
-bool ValFinite(const std::string& text, float& f) {
-  return ValSingle(text, f) && NumberFault(f).empty();
-}
-bool TripleFinite(const std::string& text, double& a, double& b, double& c) {
-  return ScanTriple(text, a, b, c) && NumberFault(a).empty() && NumberFault(b).empty() &&
-         NumberFault(c).empty();
-}
-// Whether a row's text is at most `max` characters long. A longer one is refused with a Warning
-// that names the limit, given only when the edit is applied so that it is told once; the other
-// refusals of a row only put its cell back.
-bool FitsRow(const char* what, std::string_view text, int max, bool apply) {
-  const std::string fault = LengthFault(text, max);
-  if (!fault.empty() && apply)
-    PanMessage(mkWarning,
-               std::string("Not a valid ") + what + ": " + QuotedText(text) + " " + fault);
-  return fault.empty();
-}
-// A name row's text without its outer blanks, when it is one word of the files (or empty).
-bool NameOf(const std::string& text, std::string& name, bool apply) {
-  name = std::string(TrimBlanks(text));
-  return FitsRow("name", name, MaxNameLength, apply) && NameFault(name).empty();
-}
-// Whether a layer row's text can name a layer.
-bool LayerNameOf(const std::string& text, bool apply) {
-  return FitsRow("layer name", text, MaxNameLength, apply) && LayerNameFault(text).empty();
-}
-
 // A page's commit: a text the item shown refuses opens no record (the refusal itself may still
-// notify); one it takes goes, in the page's record (none: without one), to the item shown and
-// then to every item forSelected hands over, whose own refusals are ignored.
+// notify, and tells its fault); one it takes goes, in the page's record (none: without one), to
+// the item shown and then to every item forSelected hands over, whose own refusals are ignored
+// and not told again (quiet is set meanwhile).
 template <class Item, class Set, class ForSelected>
-bool CommitAll(const char* record, Item* shown, const Set& set, const ForSelected& forSelected) {
+bool CommitAll(const char* record, Item* shown, const Set& set, const ForSelected& forSelected,
+               bool& quiet) {
   if (!set(shown, false)) return set(shown, true);
   TCommitUndo undo(record);
   set(shown, true);
+  quiet = true;
   forSelected([&set](Item* item) { set(item, true); });
+  quiet = false;
   return true;
 }
 
 } // namespace
+
+// ---- What the level's files hold ----
+
+bool TItemEdit::Refused(const std::string& what, std::string_view text, const std::string& fault,
+                        bool apply) {
+  if (fault.empty()) return false;
+  if (apply) Tell(what, text, fault);
+  return true;
+}
+
+void TItemEdit::Tell(const std::string& what, std::string_view text, const std::string& fault) {
+  if (!quiet_) PanMessage(mkWarning, "Not a valid " + what + ": " + QuotedText(text) + " " + fault);
+}
+
+bool TItemEdit::NumberOf(const std::string& text, double& d, bool apply) {
+  return ValDouble(text, d) && !Refused("number", text, NumberFault(d), apply);
+}
+
+bool TItemEdit::SingleOf(const std::string& text, float& f, bool apply) {
+  double d = 0;
+  if (!ValDouble(text, d) || Refused("number", text, SingleFault(d), apply)) return false;
+  f = static_cast<float>(d);
+  return true;
+}
+
+bool TItemEdit::TripleOf(const std::string& text, double (&n)[3], bool single, bool apply) {
+  if (!ScanTriple(text, n[0], n[1], n[2])) return false;
+  for (const double d : n)
+    if (Refused("number", text, single ? SingleFault(d) : NumberFault(d), apply)) return false;
+  return true;
+}
+
+bool TItemEdit::NameOf(TTextField field, const std::string& text, std::string& name, bool apply) {
+  name = std::string(TrimBlanks(text));
+  return !Refused(TextFieldName(field), name, TextFault(field, name), apply);
+}
+
+bool TItemEdit::LayerNameOf(const std::string& text, bool apply) {
+  return !Refused("layer name", text, TextFault(TTextField::LayerName, text), apply);
+}
+
+bool TItemEdit::LineHolds(const TThing& t, const std::function<void(TThing&)>& change,
+                          const std::string& what, std::string_view text, bool apply) {
+  TThing trial;
+  trial.Assign(t);
+  trial.Sec = t.Sec;
+  change(trial);
+  const bool mots = Level && Level->MotsFormat;
+  const int n = Level ? Level->Things.IndexOf(&t) : t.num;
+  const std::string fault =
+      JklLineFault(JklThingLine(trial, n, trial.Sec ? trial.Sec->num : -1, mots), mots);
+  if (fault.empty()) return true;
+  if (apply)
+    PanMessage(mkWarning,
+               "Not a valid " + what + ": " + QuotedText(text) +
+                   Format(" would leave the line of thing %d in the JKL unreadable: it ", n) +
+                   fault);
+  return false;
+}
 
 int TItemEdit::AddLayer(const std::string& name) {
   if (Toolbar) return Toolbar->AddLayer(name);
@@ -82,20 +113,21 @@ int TItemEdit::AddLayer(const std::string& name) {
 bool TItemEdit::SetSector(TJKSector* s, int id, const std::string& text, bool apply) {
   if (!s) return false;
   int32_t i = 0;
-  double d = 0, r = 0, g = 0, b = 0;
+  double d = 0, rgb[3] = {};
   std::string name;
   switch (id) {
   case 0:
   case 2:
   case 6:
-    if (!(id == 0 ? ValHex(text, i) : ValFinite(text, d))) return false;
+    if (!(id == 0 ? ValHex(text, i) : NumberOf(text, d, apply))) return false;
     break;
   case 4:
-    if (!TripleFinite(text, r, g, b)) return false;
+    if (!TripleOf(text, rgb, false, apply)) return false;
     break;
   case 3:
   case 5:
-    if (!NameOf(text, name, apply)) return false;
+    if (!NameOf(id == 3 ? TTextField::ColorMap : TTextField::Sound, text, name, apply))
+      return false;
     break;
   case 15:
     if (!LayerNameOf(text, apply)) return false;
@@ -117,7 +149,7 @@ bool TItemEdit::SetSector(TJKSector* s, int id, const std::string& text, bool ap
     s->ColorMap = name;
     break;
   case 4:
-    s->Tint = TTint{r, g, b};
+    s->Tint = TTint{rgb[0], rgb[1], rgb[2]};
     break;
   case 5:
     s->Sound = name;
@@ -148,7 +180,8 @@ bool TItemEdit::SectorDoneEdit(TFieldInfo& row) {
       [this](const auto& each) {
         for (int i = 0; i < main_.SCSel.Count(); ++i)
           if (TJKSector* s = SectorAt(main_.SCSel.GetSC(i))) each(s);
-      });
+      },
+      quiet_);
 }
 
 // ---- Surface page ----
@@ -194,11 +227,11 @@ bool TItemEdit::SetSurface(TJKSurface* f, int id, const std::string& text, bool 
   bool ok = false;
   switch (id) {
   case 1:
-    ok = NameOf(text, name, apply);
+    ok = NameOf(TTextField::Material, text, name, apply);
     break;
   case 9:
   case 10:
-    ok = ValFinite(text, single);
+    ok = SingleOf(text, single, apply);
     break;
   case 4:
   case 6:
@@ -217,7 +250,7 @@ bool TItemEdit::SetSurface(TJKSurface* f, int id, const std::string& text, bool 
     ok = ValHex(text, i);
     break;
   case 7:
-    ok = ValFinite(text, d);
+    ok = NumberOf(text, d, apply);
     break;
   default:
     break;
@@ -225,7 +258,8 @@ bool TItemEdit::SetSurface(TJKSurface* f, int id, const std::string& text, bool 
   if (!apply) return ok;
   // A refused value notifies too.
   if (!ok) {
-    if (!modeFault.empty()) PanMessage(mkWarning, "Not a valid surface mode: " + modeFault);
+    if (!modeFault.empty() && !quiet_)
+      PanMessage(mkWarning, "Not a valid surface mode: " + modeFault);
     main_.SectorChanged(s);
     return false;
   }
@@ -282,7 +316,8 @@ bool TItemEdit::SurfaceDoneEdit(TFieldInfo& row) {
           main_.SFSel.GetSCSF(i, sc, sf);
           if (TJKSurface* f = SurfaceAt(sc, sf)) each(f);
         }
-      });
+      },
+      quiet_);
 }
 
 // ---- Vertex page ----
@@ -291,7 +326,7 @@ bool TItemEdit::SetVertex(TJKVertex* v, int id, const std::string& text, bool ap
   if (!v || !v->Sector) return false;
   double d = 0;
   const bool coordinate = id >= 2 && id <= 4;
-  if (coordinate && !ValFinite(text, d)) return false;
+  if (coordinate && !NumberOf(text, d, apply)) return false;
   if (!apply) return true;
   TJKSector* s = v->Sector;
   hooks::SaveUndoForSector(s, ucChanged, uwGeometry);
@@ -304,16 +339,41 @@ bool TItemEdit::SetVertex(TJKVertex* v, int id, const std::string& text, bool ap
 
 bool TItemEdit::VertexDoneEdit(TFieldInfo& row) {
   const std::string text = row.GetS();
+  TJKVertex* shown = Vertex();
+  const auto forSelected = [this](const auto& each) {
+    for (int i = 0; i < main_.VXSel.Count(); ++i) {
+      int sc = 0, vx = 0;
+      main_.VXSel.GetSCVX(i, sc, vx);
+      if (TJKVertex* v = VertexAt(sc, vx)) each(v);
+    }
+  };
+  // A coordinate moves every vertex it is set on, and their sectors get new normals, centres and
+  // radii: the change is tried first, as the transforms try theirs, and one whose numbers the
+  // files could not hold is refused as a whole.
+  double d = 0;
+  if (shown && row.id >= 2 && row.id <= 4 && SetVertex(shown, row.id, text, false) &&
+      ValDouble(text, d)) {
+    const int axis = row.id - 2;
+    TTransformTrial trial([axis, d](const TVector& p) {
+      TVector q = p;
+      (axis == 0 ? q.x : axis == 1 ? q.y : q.z) = d;
+      return q;
+    });
+    const auto plan = [&trial](TJKVertex* v) {
+      trial.Vertex(v);
+      trial.Recalc(v->Sector);
+    };
+    plan(shown);
+    forSelected(plan);
+    if (const std::string fault = trial.Fault(); !fault.empty()) {
+      Tell("number", text, "would leave the " + fault + " not finite");
+      return false;
+    }
+  }
   return CommitAll(
-      "Change vertices", Vertex(),
-      [&](TJKVertex* v, bool apply) { return SetVertex(v, row.id, text, apply); },
-      [this](const auto& each) {
-        for (int i = 0; i < main_.VXSel.Count(); ++i) {
-          int sc = 0, vx = 0;
-          main_.VXSel.GetSCVX(i, sc, vx);
-          if (TJKVertex* v = VertexAt(sc, vx)) each(v);
-        }
-      });
+      "Change vertices", shown,
+      [&](TJKVertex* v, bool apply) { return SetVertex(v, row.id, text, apply); }, forSelected,
+      quiet_);
 }
 
 // ---- Thing page ----
@@ -323,17 +383,14 @@ bool TItemEdit::SetThing(TThing* t, int id, const std::string& text, bool apply)
   int32_t sc = 0;
   double d = 0;
   TJKSector* sector = nullptr;
-  // The template name is one word in the level's files.
-  const std::string name(TrimBlanks(text));
+  std::string name;
   switch (id) {
   case 0:
     if (!ValInt(text, sc)) return false;
     if (sc != -1 && !(sector = SectorAt(sc))) return false;
     break;
   case 1:
-    if (!FitsRow("name", name, MaxNameLength, apply) || !IsOneWord(name) ||
-        !NameFault(name).empty())
-      return false;
+    if (!NameOf(TTextField::Template, text, name, apply)) return false;
     break;
   case 2:
   case 3:
@@ -341,7 +398,7 @@ bool TItemEdit::SetThing(TThing* t, int id, const std::string& text, bool apply)
   case 5:
   case 6:
   case 7:
-    if (!ValFinite(text, d)) return false;
+    if (!NumberOf(text, d, apply)) return false;
     break;
   case 15:
     if (!LayerNameOf(text, apply)) return false;
@@ -351,6 +408,17 @@ bool TItemEdit::SetThing(TThing* t, int id, const std::string& text, bool apply)
     if (id < 8 || id > 14) return false;
     break;
   }
+  // The template, the position, the orientation and the sector's number are written on the
+  // thing's line in the JKL.
+  const auto change = [&](TThing& c) {
+    if (id == 0) c.Sec = sector;
+    if (id == 1) c.Template = name;
+    if (id >= 2 && id <= 7) {
+      double* const fields[] = {&c.X, &c.Y, &c.Z, &c.PCH, &c.YAW, &c.ROL};
+      *fields[id - 2] = d;
+    }
+  };
+  if (id <= 7 && !LineHolds(*t, change, id == 1 ? "Template" : "number", text, apply)) return false;
   if (!apply) return true;
   hooks::SaveUndoForThing(t, ucChanged);
   switch (id) {
@@ -396,6 +464,9 @@ bool TItemEdit::SetThingValue(TThing* t, const std::string& name, int k, const s
   TTplValue trial;
   trial.Assign(*v);
   if (!trial.Val(text)) return false;
+  if (!LineHolds(
+          *t, [&](TThing& c) { c.vals.GetItem(i)->Val(text); }, "value", text, apply))
+    return false;
   if (!apply) return true;
   hooks::SaveUndoForThing(t, ucChanged);
   v->Val(text);
@@ -413,27 +484,29 @@ bool TItemEdit::ThingDoneEdit(TFieldInfo& row) {
   if (row.id < kThingValueId)
     return CommitAll(
         "Change thing(s)", shown,
-        [&](TThing* t, bool apply) { return SetThing(t, row.id, text, apply); }, forSelected);
+        [&](TThing* t, bool apply) { return SetThing(t, row.id, text, apply); }, forSelected,
+        quiet_);
   // A template value: the same occurrence of the same name on every thing.
   const int index = row.id - kThingValueId;
   if (!shown || index >= shown->vals.Count()) return false;
   // The value is one word in the level's files, not longer than the game takes, its numbers
-  // finite.
-  if (!FitsRow("value", text, MaxValueLength, true) ||
-      !SetValueFault(shown->vals.GetItem(index)->vtype, text).empty())
+  // writable.
+  if (Refused("value", text, SetValueFault(shown->vals.GetItem(index)->vtype, text), true))
     return false;
   const std::string name = shown->vals.GetItem(index)->Name;
   const int k = OccurrenceOf(*shown, index);
   return CommitAll(
       "Change thing(s)", shown,
-      [&](TThing* t, bool apply) { return SetThingValue(t, name, k, text, apply); }, forSelected);
+      [&](TThing* t, bool apply) { return SetThingValue(t, name, k, text, apply); }, forSelected,
+      quiet_);
 }
 
 // ---- Light page ----
 
 bool TItemEdit::SetLight(TMoxLight* l, int id, const std::string& text, bool apply) {
   if (!l) return false;
-  double d = 0, r = 0, g = 0, b = 0;
+  double d = 0, rgb[3] = {};
+  float single = 0;
   int32_t i = 0;
   switch (id) {
   case 0:
@@ -441,11 +514,13 @@ bool TItemEdit::SetLight(TMoxLight* l, int id, const std::string& text, bool app
   case 2:
   case 3:
   case 4:
+    if (!NumberOf(text, d, apply)) return false;
+    break;
   case 11:
-    if (!ValFinite(text, d)) return false;
+    if (!SingleOf(text, single, apply)) return false;
     break;
   case 12:
-    if (!TripleFinite(text, r, g, b)) return false;
+    if (!TripleOf(text, rgb, true, apply)) return false;
     break;
   case 14:
     if (!ValHex(text, i)) return false;
@@ -469,12 +544,12 @@ bool TItemEdit::SetLight(TMoxLight* l, int id, const std::string& text, bool app
     break;
   }
   case 11:
-    l->RGBIntensity = static_cast<float>(d);
+    l->RGBIntensity = single;
     break;
   case 12:
-    l->R = static_cast<float>(r);
-    l->G = static_cast<float>(g);
-    l->B = static_cast<float>(b);
+    l->R = static_cast<float>(rgb[0]);
+    l->G = static_cast<float>(rgb[1]);
+    l->B = static_cast<float>(rgb[2]);
     break;
   case 14:
     l->Flags = i;
@@ -499,15 +574,17 @@ bool TItemEdit::LightDoneEdit(TFieldInfo& row) {
           const int lt = main_.LTSel.GetLT(i);
           if (Level && lt >= 0 && lt < Level->Lights.Count()) each(Level->Lights.GetItem(lt));
         }
-      });
+      },
+      quiet_);
 }
 
 // ---- Frame page ----
 
-bool TItemEdit::SetFrame(TTplValue* value, int id, const std::string& text, bool apply) {
+bool TItemEdit::SetFrame(TTplValue* value, int id, const std::string& text, bool apply,
+                         const TThing* owner) {
   if (!value || id < 2 || id > 7) return false;
   double d = 0;
-  if (!ValFinite(text, d)) return false;
+  if (!NumberOf(text, d, apply)) return false;
   double n[6];
   value->GetFrame(n[0], n[1], n[2], n[3], n[4], n[5]);
   n[id - 2] = d;
@@ -515,7 +592,11 @@ bool TItemEdit::SetFrame(TTplValue* value, int id, const std::string& text, bool
   TTplValue trial;
   trial.Assign(*value);
   trial.SetFrame(n[0], n[1], n[2], n[3], n[4], n[5]);
-  if (!SetValueFault(trial.vtype, trial.String).empty()) return false;
+  if (Refused("frame", trial.String, SetValueFault(trial.vtype, trial.String), apply)) return false;
+  if (const int i = owner ? owner->vals.IndexOf(value) : -1; i >= 0) {
+    const auto change = [&](TThing& c) { c.vals.GetItem(i)->String = trial.String; };
+    if (!LineHolds(*owner, change, "frame", trial.String, apply)) return false;
+  }
   if (!apply) return true;
   value->String = trial.String;
   // Frames are not shown by the 3D preview: the level is only marked changed.
@@ -526,17 +607,29 @@ bool TItemEdit::SetFrame(TTplValue* value, int id, const std::string& text, bool
 bool TItemEdit::FrameDoneEdit(TFieldInfo& row) {
   const std::string text = row.GetS();
   // Frames have no undo record; the thing itself (value -1) is skipped.
+  // Each value is set with its thing, whose line in the JKL it is written on.
+  struct TFrameOf {
+    TTplValue* value;
+    const TThing* thing;
+  };
+  TTplValue* shown = FrameValue();
+  TFrameOf first{shown, shown ? frameThing_ : nullptr};
   return CommitAll(
-      nullptr, FrameValue(),
-      [&](TTplValue* v, bool apply) { return SetFrame(v, row.id, text, apply); },
+      nullptr, shown ? &first : nullptr,
+      [&](TFrameOf* f, bool apply) {
+        return f && SetFrame(f->value, row.id, text, apply, f->thing);
+      },
       [this](const auto& each) {
         for (int i = 0; i < main_.FRSel.Count(); ++i) {
           int th = 0, fr = 0;
           main_.FRSel.GetTHFR(i, th, fr);
           TThing* t = ThingAt(th);
-          if (t && fr >= 0 && fr < t->vals.Count()) each(t->vals.GetItem(fr));
+          if (!t || fr < 0 || fr >= t->vals.Count()) continue;
+          TFrameOf f{t->vals.GetItem(fr), t};
+          each(&f);
         }
-      });
+      },
+      quiet_);
 }
 
 } // namespace mox

@@ -38,6 +38,11 @@ public:
   // The colour dialog preset to red, green and blue (0 to 255 each); false when cancelled,
   // else the chosen colour.
   virtual bool PickColor(int& r, int& g, int& b) = 0;
+  // The platform's modal input box over the window; false when cancelled. value holds the
+  // preset and receives the text; fault receives why the typed text is not the text value holds
+  // (a character outside Latin-1, which the level's text cannot hold), empty when it is.
+  virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value,
+                          std::string& fault) = 0;
   // The clipboard's text (empty when it holds none), and putting text on it.
   virtual std::string ClipboardText() const = 0;
   virtual void SetClipboardText(const std::string& text) = 0;

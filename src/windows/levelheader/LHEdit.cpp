@@ -97,9 +97,11 @@ bool TLHEdit::EditLevelHeader() {
   for (const std::unique_ptr<TValInput>& input : inputs_)
     texts.Numbers.push_back(input->GetS());
   texts.MasterCMP = FromQString(EBCMP->text());
+  texts.MasterCMPFault = Latin1Fault(EBCMP->text());
   const TLevelHeaderStore stored = logic_.Store(*Level, texts);
   if (stored.Changed) main_.LevelChanged();
-  if (!stored.Refused.empty()) PanMessage(mkError, stored.Refused);
+  for (const std::string& refused : stored.Refused)
+    PanMessage(mkError, refused);
   return stored.CMPChanged;
 }
 

@@ -2,8 +2,8 @@
 // The Level Header dialog's logic: the level's header values as the texts of the dialog's
 // fields, and their way back into the level. A field the user left as it was filled keeps its
 // exact value (the text shows at most six decimals); one that was edited takes its text's
-// number (0 when it does not convert). A master colormap the level's files cannot hold as a name
-// is refused.
+// number (0 when it does not convert). A number the level's files cannot write back and a master
+// colormap they cannot hold as its name are refused, each keeping the value it had.
 
 #include <string>
 #include <vector>
@@ -12,12 +12,13 @@ namespace mox {
 
 class TJKLevel;
 
-// One number field of the dialog: its control's name, its label, its hint, and the header value
-// it shows.
+// One number field of the dialog: its control's name, its label, its hint, its name in messages,
+// and the header value it shows.
 struct TLevelHeaderField {
   const char* Name;
   const char* Label;
   const char* Hint;
+  const char* Title;
   double& (*Value)(TJKLevel&);
 };
 
@@ -30,6 +31,9 @@ const std::vector<TLevelHeaderField>& LevelHeaderFields();
 struct TLevelHeaderTexts {
   std::vector<std::string> Numbers;
   std::string MasterCMP;
+  // Why the master colormap as typed is not the text MasterCMP holds (a character outside
+  // Latin-1); empty when it is.
+  std::string MasterCMPFault;
 };
 
 // What storing did: some header value changed; the master colormap's name changed other than in
@@ -37,9 +41,9 @@ struct TLevelHeaderTexts {
 struct TLevelHeaderStore {
   bool Changed = false;
   bool CMPChanged = false;
-  // Why the master colormap's text was refused (a blank, a control character, too long), the
-  // old name kept; empty when it was taken.
-  std::string Refused;
+  // Why each refused text was refused, "Not a valid <field>: "<text>" <fault>", in the order of
+  // the fields (the master colormap last); its old value is kept. Empty when all were taken.
+  std::vector<std::string> Refused;
 };
 
 class TLevelHeaderEdit {

@@ -60,10 +60,12 @@ void TLayerList::SetVisible(const std::vector<int>& layers, bool visible) {
     if (layer >= 0 && layer < NLayers) LayerVisible[static_cast<size_t>(layer)] = visible;
 }
 
-bool TLayerList::Rename(TJKLevel& level, int layer, const std::string& name) {
+bool TLayerList::Rename(TJKLevel& level, int layer, const std::string& name, std::string& fault) {
+  fault.clear();
   if (layer < 0 || layer >= level.Layers.Count() || level.Layers.IndexOf(name) >= 0) return false;
   // A layer's name stands on a line of the project file, as a name of the level.
-  if (!LayerNameFault(name).empty()) return false;
+  fault = TextFault(TTextField::LayerName, name);
+  if (!fault.empty()) return false;
   level.Layers.SetString(layer, name);
   return true;
 }

@@ -36,8 +36,9 @@ public:
 
   // Renames the layer; false (nothing changes) when a layer of the level, this one included,
   // already has the name without regard to case, the number is outside the level's layers, or
-  // the name is not one the level's files hold (a control character, too long).
-  bool Rename(TJKLevel& level, int layer, const std::string& name);
+  // the name is not one the level's files hold (a control character, too long), which fault
+  // then tells; it is empty for the other refusals.
+  bool Rename(TJKLevel& level, int layer, const std::string& name, std::string& fault);
   // Drops the layers no sector, thing or light is on, renumbering the items and keeping each
   // kept layer's visibility. Returns the layer map (old number to new, -1 for a dropped layer).
   std::vector<int> DeleteUnused(TJKLevel& level);

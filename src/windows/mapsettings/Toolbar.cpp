@@ -6,6 +6,7 @@
 #include "level/base/Messages.h"
 #include "level/base/StringList.h"
 #include "level/base/TextUtils.h"
+#include "level/formats/level/WriteGuards.h"
 #include "level/model/Level.h"
 #include "level/model/Shapes.h"
 #include "level/resources/Settings.h"
@@ -120,12 +121,15 @@ void TToolbar::LVLayersDblClick() {
   SetVisible(!Layers.IsLayerVisible(rows.front()));
 }
 
-void TToolbar::LVLayersEdited(int row, const std::string& name) {
+void TToolbar::LVLayersEdited(int row, const std::string& name, const std::string& textFault) {
   if (!Level) return;
-  if (Layers.Rename(*Level, row, name)) {
+  std::string fault = textFault;
+  if (fault.empty() && Layers.Rename(*Level, row, name, fault)) {
     main_.LevelChanged();
     return;
   }
+  if (!fault.empty())
+    PanMessage(mkWarning, "Not a valid layer name: " + QuotedText(name) + " " + fault);
   if (view_ && row >= 0 && row < Level->Layers.Count())
     view_->SetLayerName(row, Level->Layers.Strings(row));
 }

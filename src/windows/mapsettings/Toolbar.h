@@ -94,8 +94,10 @@ public:
   void BNShowClick();
   void BNHideClick();
   void LVLayersDblClick();
-  // A row's caption was edited to `name`.
-  void LVLayersEdited(int row, const std::string& name);
+  // A row's caption was edited to `name`; textFault tells why the caption as typed is not that
+  // text (a character outside Latin-1), empty when it is. A name the level's files cannot hold
+  // is refused with a Warning that names the fault, and the row shows the layer's name again.
+  void LVLayersEdited(int row, const std::string& name, const std::string& textFault = {});
   // The selected rows were dropped on row `target` (the row count for below the last row).
   void LVLayersDragDrop(int target);
   void BNDelClick();

@@ -151,7 +151,8 @@ TToolbarForm::TToolbarForm(TToolbar& toolbar, QWidget* parent)
   connect(LVLayers, &QTreeWidget::itemDoubleClicked, this, [this] { toolbar_.LVLayersDblClick(); });
   connect(LVLayers, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
     if (column == 0)
-      toolbar_.LVLayersEdited(LVLayers->indexOfTopLevelItem(item), FromQString(item->text(0)));
+      toolbar_.LVLayersEdited(LVLayers->indexOfTopLevelItem(item), FromQString(item->text(0)),
+                              Latin1Fault(item->text(0)));
   });
 
   // The stored placement, never smaller than the controls need.

@@ -113,6 +113,15 @@ void TTPLCreator::reject() {
 }
 
 void TTPLCreator::ReadFields() {
+  // The library's text is Latin-1: a field with any other character is told, not saved with '?'.
+  logic_.TextFaults.clear();
+  const std::pair<const char*, QString> typed[] = {{"template name", EBTPL->text()},
+                                                   {"description", EBDesc->text()},
+                                                   {"bounding box", EBBBox->text()},
+                                                   {"parameter text", MMFields->toPlainText()}};
+  for (const auto& [field, text] : typed)
+    if (const std::string fault = Latin1Fault(text); !fault.empty())
+      logic_.TextFaults.push_back(std::string(field) + " " + fault);
   logic_.Name = FromQString(EBTPL->text());
   logic_.Parent = FromQString(EBParent->text());
   logic_.Desc = FromQString(EBDesc->text());

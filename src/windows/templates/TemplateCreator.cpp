@@ -2,6 +2,7 @@
 
 #include "level/base/Messages.h"
 #include "level/base/TextUtils.h"
+#include "level/files/TextFile.h"
 #include "level/formats/level/WriteGuards.h"
 #include "level/formats/resources/Model3DO.h"
 #include "level/model/TemplateCreation.h"
@@ -11,12 +12,31 @@
 #include "level/resources/ResourceSearch.h"
 
 #include <exception>
+#include <string_view>
+#include <vector>
 
 namespace mox {
 
 namespace {
 
 constexpr char kBoxCaption[] = "MOX";
+
+// Why a parameter line cannot be a template's parameter, which things take into their values
+// in the level's files, or empty when it can: its name must be a value's name and its value a
+// value's text (blanks are removed from the line). A line without "=" is no parameter and is
+// left out of the template.
+std::string ParameterFault(const std::string& line) {
+  std::string word;
+  for (const char c : line)
+    if (!IsBlank(c)) word += c;
+  const size_t eq = word.find('=');
+  if (eq == std::string::npos) return {};
+  const std::string name = word.substr(0, eq), value = word.substr(eq + 1);
+  std::string fault = name.empty() ? "has no name" : TextFault(TTextField::ThingValueName, name);
+  if (fault.empty()) fault = LengthFault(value, MaxValueLength);
+  if (fault.empty()) fault = ValueTextFault(GetTplValueType(name), value);
+  return fault.empty() ? fault : QuotedText(word) + " " + fault;
+}
 
 } // namespace
 
@@ -114,19 +134,43 @@ bool TTemplateCreator::Save() {
     MsgBox("Template " + Name + " already exists! Pick another name", kBoxCaption, MB_OK);
     return false;
   }
-  // The template line is split at blanks: a name must be one word to stay the name.
+  if (!TextFaults.empty()) {
+    MsgBox("The " + TextFaults.front(), kBoxCaption, MB_OK);
+    return false;
+  }
+  // Things name their template in the level's files: the name is one of their words (the
+  // template line is split at blanks too).
+  if (const std::string fault = TextFault(TTextField::Template, Name); !fault.empty()) {
+    MsgBox("The template name " + QuotedText(Name) + " " + fault, kBoxCaption, MB_OK);
+    return false;
+  }
+  for (const std::string& line : Lines)
+    if (const std::string fault = ParameterFault(line); !fault.empty()) {
+      MsgBox("The parameter " + fault, kBoxCaption, MB_OK);
+      return false;
+    }
+  // The box is kept as singles: six numbers that convert must each be one (a text that is no
+  // box gives the box of zeros).
   std::vector<std::string_view> words;
-  SplitWords(Name, words);
-  if (words.size() != 1 || words[0].size() != Name.size()) {
-    MsgBox("The template name must be one word", kBoxCaption, MB_OK);
-    return false;
+  SplitWords(BoxText, words);
+  for (size_t k = 0; words.size() >= 6 && k < 6; ++k) {
+    double d = 0;
+    if (!ValDouble(words[k], d)) break;
+    if (const std::string fault = SingleFault(d); !fault.empty()) {
+      MsgBox("The bounding box " + QuotedText(BoxText) +
+                 " holds a number the template file cannot hold: it " + fault,
+             kBoxCaption, MB_OK);
+      return false;
+    }
   }
-  // Things name their template in the level's files, whose readers take a name of at most
-  // MaxNameLength characters.
-  if (const std::string fault = LengthFault(Name, MaxNameLength); !fault.empty()) {
-    MsgBox("The template name " + fault, kBoxCaption, MB_OK);
-    return false;
-  }
+  const TTplBox box = ParseTplBox(BoxText);
+  for (const double d : {box.x1, box.x2, box.y1, box.y2, box.z1, box.z2})
+    if (const std::string fault = NumberFault(d); !fault.empty()) {
+      MsgBox("The bounding box " + QuotedText(BoxText) +
+                 " holds a number the template file cannot hold: it " + fault,
+             kBoxCaption, MB_OK);
+      return false;
+    }
   // A parent left empty would take the first parameter's place.
   std::string parent(TrimBlanks(Parent));
   if (parent.empty()) parent = "none";
@@ -134,7 +178,22 @@ bool TTemplateCreator::Save() {
   if (i >= 0) {
     TTemplate& t = *TemplateLib->GetItem(i);
     t.Desc = Desc;
-    t.BBox = ParseTplBox(BoxText);
+    t.BBox = box;
+    // A level that uses the template writes its line into the JKL, whose lines the game reads
+    // only so long; the template file's reader cuts the description's line at
+    // TTextFile::MaxLineLength characters.
+    std::string fault = JklLineFault(t.GetAsString(), IsMOTS != 0);
+    if (!fault.empty())
+      fault = "The template's line in the JKL would be unreadable: it " + fault;
+    else if (("# DESC: " + t.Desc).size() > static_cast<size_t>(TTextFile::MaxLineLength))
+      fault = Format("The description is longer than %d characters, the most the template "
+                     "file's reader reads on its line",
+                     TTextFile::MaxLineLength - 8);
+    if (!fault.empty()) {
+      TemplateLib->DeleteTemplate(i);
+      MsgBox(fault, kBoxCaption, MB_OK);
+      return false;
+    }
   }
   const std::string path = ProjectDir + TemplateFileName(IsMOTS != 0);
   try {

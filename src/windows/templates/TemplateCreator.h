@@ -22,6 +22,10 @@ public:
   std::vector<std::string> Lines;
   // The parameter lines changed since the creator started, loaded or saved.
   bool Modified = false;
+  // What the form found in its fields as typed that the fields here cannot hold, each as
+  // "<field> <fault>" ("template name holds a character outside Latin-1, ..."); Save refuses
+  // while there is one.
+  std::vector<std::string> TextFaults;
 
   // CreateTemplate's start: without a project folder the message "Save project first" and
   // false; else the name and the lines emptied, the parent "none", nothing modified.
@@ -45,8 +49,11 @@ public:
   // "AI", "SND", "PUP", "COG": a picked name becomes "aiclass", "soundclass", "puppet" or "cog".
   void PickField(TResKind kind);
   // "Save": a name the library holds already gives "Template <name> already exists! Pick another
-  // name", and one that is empty or not one word a message too; else the template is added with
-  // its description and box, and the library written to "mots.tpl" (MOTS) or "master.tpl" in the
+  // name"; a name that is no template of the level's files (empty, not one word, a '#', too
+  // long), a parameter whose name or value things could not keep in them, a box the template
+  // file cannot write back, a line longer than that file's reader reads, and a text of
+  // TextFaults give a message naming the fault too. Else the template is added with its
+  // description and box, and the library written to "mots.tpl" (MOTS) or "master.tpl" in the
   // project folder. True when it was written (the window then closes); a failed write logs an
   // Error and takes the template out of the library again.
   bool Save();

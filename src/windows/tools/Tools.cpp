@@ -3,6 +3,7 @@
 #include "editor/main/MoxMain.h"
 #include "level/base/Messages.h"
 #include "level/base/TextUtils.h"
+#include "level/formats/level/WriteGuards.h"
 #include "level/model/Level.h"
 
 #include <cmath>
@@ -12,13 +13,21 @@ namespace mox {
 
 namespace {
 
-// A number that is not finite would carry every vertex it touches to no place at all.
-bool Finite(std::initializer_list<double> values, const char* refusal) {
-  for (double v : values)
-    if (!std::isfinite(v)) {
-      PanMessage(mkError, refusal);
-      return false;
-    }
+// A number that is not finite would carry every vertex it touches to no place at all, and one the
+// level's files cannot write back would leave numbers there that they cannot write either: both
+// are refused, "Can't <verb> - the <what> must be numbers" and "... are too large for the
+// level's files". A result that would not be finite the transforms refuse themselves.
+bool Writable(std::initializer_list<double> values, const char* verb, const char* what,
+              bool plural) {
+  for (double v : values) {
+    if (IsWritableNumber(v)) continue;
+    const std::string fault = std::isfinite(v)
+                                  ? (plural ? " are too large for the level's files"
+                                            : " is too large for the level's files")
+                                  : (plural ? " must be numbers" : " must be a number");
+    PanMessage(mkError, std::string("Can't ") + verb + " - the " + what + fault);
+    return false;
+  }
   return true;
 }
 
@@ -37,7 +46,7 @@ void StraightenAllTextures(TJKLevel& level) {
 
 void TTools::Rotate(int axis, const std::string& angle) {
   const double degrees = ToolNumber(angle);
-  if (!Finite({degrees}, "Can't rotate - the angle must be a number")) return;
+  if (!Writable({degrees}, "rotate", "angle", false)) return;
   main_.RotateSelection(axis, degrees);
 }
 
@@ -46,12 +55,15 @@ void TTools::Flip(int axis) {
 }
 
 void TTools::Scale(bool scaleTextures, const std::string& factor) {
-  main_.ScaleSelection(scaleTextures, ToolNumber(factor));
+  const double f = ToolNumber(factor);
+  // A factor that is not finite the transforms refuse themselves, as one not above 0.
+  if (std::isfinite(f) && !Writable({f}, "scale", "factor", false)) return;
+  main_.ScaleSelection(scaleTextures, f);
 }
 
 void TTools::Translate(const std::string& dx, const std::string& dy, const std::string& dz) {
   const double x = ToolNumber(dx), y = ToolNumber(dy), z = ToolNumber(dz);
-  if (!Finite({x, y, z}, "Can't translate - the deltas must be numbers")) return;
+  if (!Writable({x, y, z}, "translate", "deltas", true)) return;
   main_.TranslateSelection(x, y, z);
 }
 

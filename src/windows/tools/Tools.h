@@ -26,7 +26,9 @@ public:
   // axis: the index of "Rotate/Flip around" (0 X, 1 Y, 2 Z).
   void Rotate(int axis, const std::string& angle);
   void Flip(int axis);
-  // A factor that is not a number above 0 is refused with the transforms' message.
+  // A number the level's files cannot write back is refused with an Error, as the transforms
+  // refuse a result they could not; a factor that is not a number above 0 is refused with the
+  // transforms' message.
   void Scale(bool scaleTextures, const std::string& factor);
   void Translate(const std::string& dx, const std::string& dy, const std::string& dz);
   void MakeDoor();

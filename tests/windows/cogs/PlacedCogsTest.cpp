@@ -319,12 +319,12 @@ TEST_F(PlacedCogsTest, ValueEditsParseByTypeAndRefuseBadText) {
       {"room", "7", "Invalid value for sector: 7"},
       {"wall", "1 6", "Invalid value for surface: 1 6"},
       {"door", "x", "Invalid value for thing: x"},
-      // What a level file cannot hold as the value: a second word would
+      // What a level file cannot hold as the value, named with its fault: a second word would
       // shift every later value, a number must be finite.
-      {"mat", "a b.mat", "Invalid value for material: a b.mat"},
-      {"snd", "a.wav\nEND", "Invalid value for sound: a.wav\nEND"},
-      {"speed", "nan", "Invalid value for flex: nan"},
-      {"wait", "-inf", "Invalid value for flex: -inf"},
+      {"mat", "a b.mat", "Invalid value for material: \"a b.mat\" holds a blank"},
+      {"snd", "a.wav\nEND", "Invalid value for sound: \"a.wav\\x0AEND\" holds a control character"},
+      {"speed", "nan", "Invalid value for flex: \"nan\" is not a finite number"},
+      {"wait", "-inf", "Invalid value for flex: \"-inf\" is not a finite number"},
       // A value longer than the game takes is named by its start and the limit.
       {"mat", kLongMat.c_str(),
        "Invalid value for material: \"mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm...\" "

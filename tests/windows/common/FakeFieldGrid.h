@@ -20,6 +20,13 @@ public:
     auto it = cells.find({c, r});
     return it == cells.end() ? std::string() : it->second;
   }
+  // The fault CellFault gives for a cell, as the Qt grid gives one for a character outside
+  // Latin-1.
+  std::map<std::pair<int, int>, std::string> faults;
+  std::string CellFault(int c, int r) const override {
+    auto it = faults.find({c, r});
+    return it == faults.end() ? std::string() : it->second;
+  }
   void SetCell(int c, int r, const std::string& text) override { cells[{c, r}] = text; }
   int RowCount() const override { return rows; }
   void SetRowCount(int n) override { rows = n; }

@@ -50,6 +50,11 @@ public:
   std::vector<std::array<int, 3>> colorPresets;
   std::string clipboard;
   int dialogs = 0; // open dialogs
+  // The input box's answer (false: cancelled), the fault of its text as typed, and what was
+  // asked.
+  bool inputOk = false;
+  std::string inputAnswer, inputFault;
+  std::vector<std::string> queries;
 
   void SetCaption(const std::string& c) override { caption = c; }
   void SetSummary(const std::string& t) override { summary = t; }
@@ -69,22 +74,16 @@ public:
     r = colorAnswer[0], g = colorAnswer[1], b = colorAnswer[2];
     return true;
   }
+  bool InputQuery(const std::string& c, const std::string& p, std::string& value,
+                  std::string& fault) override {
+    queries.push_back(c + "|" + p + "|" + value);
+    if (!inputOk) return false;
+    value = inputAnswer;
+    fault = inputFault;
+    return true;
+  }
   std::string ClipboardText() const override { return clipboard; }
   void SetClipboardText(const std::string& t) override { clipboard = t; }
-};
-
-// The main window's view with an input query that answers as prepared.
-class TAnsweringMainView : public TFakeMainView {
-public:
-  // The answer (false: cancelled) and what was asked.
-  bool inputOk = false;
-  std::string inputAnswer;
-  std::vector<std::string> queries;
-  bool InputQuery(const std::string& c, const std::string& p, std::string& value) override {
-    queries.push_back(c + "|" + p + "|" + value);
-    if (inputOk) value = inputAnswer;
-    return inputOk;
-  }
 };
 
 // Records each call as a line ("flags Sector 40", "mode Geo 4", "res MAT wall5.mat", "cmp x")
@@ -261,7 +260,7 @@ protected:
   }
   std::string UndoName() const { return UndoStack.empty() ? "" : UndoStack.back()->name; }
 
-  TAnsweringMainView mainView;
+  TFakeMainView mainView;
   TQueueingPreview preview;
   TFakeGrid grid;
   TFakeItemView view;

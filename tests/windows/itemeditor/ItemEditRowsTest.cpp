@@ -234,6 +234,10 @@ const TRowCase kRows[] = {
     {"LightLayerTooLong", P::Light, "+LAYER", kName99.c_str(), false, "", false, nullptr, {}},
 };
 
+// The endings of the names of the cases whose text the level's files cannot hold.
+const std::string_view kToldCases[] = {"NaN",       "Inf",     "TwoWords", "WithABlank",
+                                       "LineBreak", "Control", "TooLong"};
+
 class ItemEditRowsTest : public ItemEditFixture, public ::testing::WithParamInterface<TRowCase> {};
 
 TEST_P(ItemEditRowsTest, TypedValueIsCheckedAppliedNotifiedAndUndone) {
@@ -266,12 +270,17 @@ TEST_P(ItemEditRowsTest, TypedValueIsCheckedAppliedNotifiedAndUndone) {
   EXPECT_EQ(main->Changed, c.changed);
   if (c.check) c.check(L());
   if (!c.accepted) {
-    // A text refused for its length is told once, with the limit; other refusals say nothing.
+    // A text the level's files cannot hold (the cases named so) is told once, naming its fault;
+    // one that does not convert, or names nothing, says nothing.
     const auto& said = RecordedMessages().lines;
     const auto told = std::count_if(said.begin() + lines, said.end(), [](const std::string& line) {
-      return line.find("characters") != std::string::npos;
+      return line.starts_with("Warning: Not a valid ");
     });
-    EXPECT_EQ(told, std::string_view(c.name).ends_with("TooLong") ? 1 : 0);
+    const std::string_view name(c.name);
+    const bool fault =
+        std::any_of(std::begin(kToldCases), std::end(kToldCases),
+                    [name](std::string_view suffix) { return name.ends_with(suffix); });
+    EXPECT_EQ(told, fault ? 1 : 0);
     EXPECT_EQ(DumpLevel(L()), before) << "a refused value changed the level";
     EXPECT_EQ(UndoStack.size(), records) << "a refused value opened a record";
     return;

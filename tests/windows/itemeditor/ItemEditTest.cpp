@@ -316,11 +316,11 @@ TEST_F(ItemEditTest, AddValueAsksTakesTheTemplatesParameterAndAddsToTheSelection
   main->THSel.AddTH(2);
   // Cancelled: nothing.
   edit->BNAddClick();
-  EXPECT_EQ(mainView.queries, (std::vector<std::string>{"Value name|Enter value name|THINGFLAGS"}));
+  EXPECT_EQ(view.queries, (std::vector<std::string>{"Value name|Enter value name|THINGFLAGS"}));
   EXPECT_TRUE(UndoStack.empty());
 
-  mainView.inputOk = true;
-  mainView.inputAnswer = "health";
+  view.inputOk = true;
+  view.inputAnswer = "health";
   const std::string before = DumpLevel(L());
   edit->BNAddClick();
   for (int th : {0, 2}) {
@@ -336,16 +336,16 @@ TEST_F(ItemEditTest, AddValueAsksTakesTheTemplatesParameterAndAddsToTheSelection
   EXPECT_EQ(UndoName(), "Add thing value(s)");
 
   // A frame value gets its types from its name; one without a template parameter is empty.
-  mainView.inputAnswer = "frame";
+  view.inputAnswer = "frame";
   edit->BNAddClick();
   EXPECT_EQ(L().Things.GetItem(0)->vals.Last()->tpltype, ptFrame);
   EXPECT_EQ(L().Things.GetItem(0)->vals.Last()->vtype, vtFrame);
   // A name the level's files cannot keep is refused with a warning.
-  mainView.inputAnswer = "bad name";
+  view.inputAnswer = "bad name";
   edit->BNAddClick();
   EXPECT_EQ(L().Things.GetItem(0)->vals.Count(), 5);
   EXPECT_NE(RecordedMessages().lines.back().find("bad name"), std::string::npos);
-  mainView.inputAnswer = std::string(99, 'n');
+  view.inputAnswer = std::string(99, 'n');
   edit->BNAddClick();
   EXPECT_EQ(L().Things.GetItem(0)->vals.Count(), 5);
   EXPECT_EQ(RecordedMessages().lines.back(), "Warning: Not a value name: \"" +

@@ -103,14 +103,14 @@ TEST_F(LevelHeaderTest, AMasterColormapTheFilesCannotHoldIsRefused) {
     TLevelHeaderTexts t = With(shown, 0, "5");
     t.MasterCMP = c.name;
     const TLevelHeaderStore r = edit.Store(*Level, t);
-    EXPECT_EQ(r.Refused, c.refused);
+    EXPECT_EQ(r.Refused, std::vector<std::string>{c.refused});
     EXPECT_FALSE(r.CMPChanged);
     EXPECT_EQ(Level->MasterCMP, "dflt.cmp");
     EXPECT_EQ(Level->Gravity, 5.0);
   }
   TLevelHeaderTexts t = shown;
   t.MasterCMP = std::string(98, 'c');
-  EXPECT_EQ(edit.Store(*Level, t).Refused, "");
+  EXPECT_TRUE(edit.Store(*Level, t).Refused.empty());
   EXPECT_EQ(Level->MasterCMP, std::string(98, 'c'));
 }
 

@@ -87,15 +87,21 @@ TEST_F(LayerListTest, AddLayerAndShowHide) {
 
 TEST_F(LayerListTest, RenameRefusesAnyNameInUse) {
   AddLayers({"Walls", "Doors"});
-  EXPECT_FALSE(list.Rename(level, 1, "walls"));
+  std::string fault;
+  EXPECT_FALSE(list.Rename(level, 1, "walls", fault));
   // The layer's own name in another case is taken too.
-  EXPECT_FALSE(list.Rename(level, 1, "DOORS"));
-  EXPECT_FALSE(list.Rename(level, 2, "Free"));
-  // A name the project file cannot hold on a line of its own, or longer than 98 characters.
-  EXPECT_FALSE(list.Rename(level, 1, "Ga\ntes"));
-  EXPECT_FALSE(list.Rename(level, 1, std::string(99, 'g')));
+  EXPECT_FALSE(list.Rename(level, 1, "DOORS", fault));
+  EXPECT_FALSE(list.Rename(level, 2, "Free", fault));
+  EXPECT_EQ(fault, "");
+  // A name the project file cannot hold on a line of its own, or longer than 98 characters: the
+  // fault says why.
+  EXPECT_FALSE(list.Rename(level, 1, "Ga\ntes", fault));
+  EXPECT_EQ(fault, "holds a control character");
+  EXPECT_FALSE(list.Rename(level, 1, std::string(99, 'g'), fault));
+  EXPECT_EQ(fault, "is longer than 98 characters");
   EXPECT_EQ(Names(), (std::vector<std::string>{"Walls", "Doors"}));
-  EXPECT_TRUE(list.Rename(level, 1, "Gates"));
+  EXPECT_TRUE(list.Rename(level, 1, "Gates", fault));
+  EXPECT_EQ(fault, "");
   EXPECT_EQ(Names(), (std::vector<std::string>{"Walls", "Gates"}));
 }
 

@@ -598,17 +598,13 @@ private:
     Fmt("World cogs %d", lists_.cogs.Count() + lev_.Cogs.Count());
     Line("#Num\tScript          Symbol values");
     int i = 0;
-    std::string line;
-    std::string text;
     for (const TCOG* cog : lev_.Cogs) {
-      line = SPrintF("%d: %s", i, cog->FileName);
       // The game gives the symbols it finds no value for their defaults, as an empty value
       // (a symbol the script gives no default) means; one before a given value would let that
       // value take its place, so it is refused.
       size_t empty = 0;
       for (int k = 0; k < cog->vals.Count(); ++k) {
-        text = cog->vals.GetItem(k)->AsString();
-        if (text.empty()) {
+        if (cog->vals.GetItem(k)->AsString().empty()) {
           ++empty;
           continue;
         }
@@ -617,9 +613,8 @@ private:
                                  "place: the JKL was not written",
                                  i, k - static_cast<int>(empty),
                                  cog->vals.GetItem(k - static_cast<int>(empty))->Name, k));
-        line += ' ';
-        line += text;
       }
+      const std::string line = JklCogLine(*cog, i);
       const auto item = [i] { return Format("COG %d", i); };
       if (CogLineFields + cog->vals.Count() > MaxJklLineFields(lev_.MotsFormat))
         CheckLineFields(item(), CountFields(line), lev_.MotsFormat);
@@ -711,18 +706,8 @@ private:
     Line("#num template:       name:         \tX:\t\tY:\t\tZ:\t\tPitch:\t\tYaw:\t\tRoll:\t\t"
          "Sector:");
     int i = 0;
-    std::string line;
     for (const TThing* th : lev_.Things) {
-      const std::string tpl = LowerCase(th->Template);
-      line = SPrintF("%d: %s %s %.6f %.6f %.6f %.6f %.6f %.6f %d", i, tpl, tpl, th->X, th->Y, th->Z,
-                     th->PCH, th->YAW, th->ROL, ThingSector(*th));
-      if (lev_.MotsFormat) line += " -1";
-      for (const TTplValue* v : th->vals) {
-        line += ' ';
-        line += LowerCase(v->Name);
-        line += '=';
-        line += v->AsString();
-      }
+      const std::string line = JklThingLine(*th, i, ThingSector(*th), lev_.MotsFormat);
       const auto item = [i] { return Format("Thing %d", i); };
       if (ThingLineFields(lev_.MotsFormat) + th->vals.Count() > MaxJklLineFields(lev_.MotsFormat))
         CheckLineFields(item(), CountFields(line), lev_.MotsFormat);

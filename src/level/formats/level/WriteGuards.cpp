@@ -234,6 +234,11 @@ std::string NumberFault(double value) {
   return std::isfinite(value) ? kTooLarge : kNotFinite;
 }
 
+std::string SingleFault(double value) {
+  if (std::string fault = NumberFault(value); !fault.empty()) return fault;
+  return std::isfinite(static_cast<float>(value)) ? std::string() : kTooLarge;
+}
+
 std::string TextFault(TTextField field, std::string_view text) {
   return FieldFault(field, text, false, false);
 }
@@ -256,6 +261,41 @@ int CountFields(std::string_view line) {
     inWord = !blank;
   }
   return n;
+}
+
+std::string JklThingLine(const TThing& thing, int n, int sector, bool mots) {
+  const std::string tpl = LowerCase(thing.Template);
+  std::string line = SPrintF("%d: %s %s %.6f %.6f %.6f %.6f %.6f %.6f %d", n, tpl, tpl, thing.X,
+                             thing.Y, thing.Z, thing.PCH, thing.YAW, thing.ROL, sector);
+  if (mots) line += " -1";
+  for (const TTplValue* v : thing.vals) {
+    line += ' ';
+    line += LowerCase(v->Name);
+    line += '=';
+    line += v->AsString();
+  }
+  return line;
+}
+
+std::string JklCogLine(const TCOG& cog, int n) {
+  std::string line = SPrintF("%d: %s", n, cog.FileName);
+  for (const TCOGValue* v : cog.vals) {
+    const std::string text = v->AsString();
+    if (text.empty()) continue;
+    line += ' ';
+    line += text;
+  }
+  return line;
+}
+
+std::string JklLineFault(std::string_view line, bool mots) {
+  if (line.size() > static_cast<size_t>(MaxJklLineLength))
+    return Format("holds %d characters, more than the %d the game reads",
+                  static_cast<int>(line.size()), MaxJklLineLength);
+  if (const int fields = CountFields(line); fields > MaxJklLineFields(mots))
+    return Format("holds %d fields, more than the %d the game reads", fields,
+                  MaxJklLineFields(mots));
+  return {};
 }
 
 void CheckLineFields(std::string_view item, int fields, bool mots) {

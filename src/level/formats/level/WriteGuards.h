@@ -16,8 +16,8 @@
 //   on one line (256 in MOTS) and surfaces of 3 to 24 corners.
 // The JKL and project writers refuse a level that holds what their file cannot, naming the item
 // and the field, before the old file is touched; the editor's setters refuse such a value with
-// the same checks (TextFault, NumberFault, SetValueFault), also a value text longer than the game
-// takes.
+// the same checks (TextFault, NumberFault, SingleFault, SetValueFault, and JklLineFault of the
+// line a thing or a COG would get), also a value text longer than the game takes.
 
 #include "level/base/TextUtils.h"
 
@@ -91,6 +91,10 @@ class TJKSector;
 // Why a value cannot be written, or empty when it can: "is not a finite number", or "is too large
 // for the level's files" for one whose written text would read back as infinity.
 std::string NumberFault(double value);
+// Why a number cannot be a value the level keeps as a single (a texture scale, a light's colour
+// and colour intensity): NumberFault, and "is too large for the level's files" for a finite one
+// beyond the largest single, which would be kept as infinity.
+std::string SingleFault(double value);
 // Why a text cannot stand as one word of a file (an empty text can): "holds a blank", "holds a
 // control character" or "holds a '#', which starts a comment in the level's files".
 std::string WordFault(std::string_view text);
@@ -151,5 +155,20 @@ void CheckLineLength(std::string_view item, size_t length, TLevelFileKind kind);
 void CheckLineFields(std::string_view item, int fields, bool mots);
 // The blank-separated words of a line.
 int CountFields(std::string_view line);
+
+class TCOG;
+class TThing;
+
+// The line the JKL writer gives a thing at position n of the level, in the sector of that
+// number (-1: none): "n:", its template twice (in lower case), its position and orientation,
+// the sector (MOTS adds -1), and its values as name=text, the names in lower case.
+std::string JklThingLine(const TThing& thing, int n, int sector, bool mots);
+// The line the JKL writer gives a COG at position n: "n:", its script and the texts of its
+// values, an empty one left out.
+std::string JklCogLine(const TCOG& cog, int n);
+// Why the game cannot read the line of a JKL, or empty when it can: "holds <N> characters, more
+// than the 1022 the game reads" or "holds <N> fields, more than the <M> the game reads". The
+// setters refuse a change that would leave a thing's, a COG's or a template's line so.
+std::string JklLineFault(std::string_view line, bool mots);
 
 } // namespace mox
