@@ -258,6 +258,29 @@ int CountFields(std::string_view line) {
   return n;
 }
 
+size_t ThingJklLineLength(const TThing& t, int index, bool mots) {
+  // The sector's number as the writer gives it: -1 for a sector that is not the level's.
+  int sector = -1;
+  if (const TJKSector* s = t.Sec; s && t.level) {
+    const int n = s->num;
+    if (n >= 0 && n < t.level->sectors.Count() && t.level->sectors.GetItem(n) == s) sector = n;
+  }
+  size_t n = SPrintF("%d: %s %s %.6f %.6f %.6f %.6f %.6f %.6f %d", index, t.Template, t.Template,
+                     t.X, t.Y, t.Z, t.PCH, t.YAW, t.ROL, sector)
+                 .size();
+  if (mots) n += 3;
+  for (const TTplValue* v : t.vals)
+    n += 2 + v->Name.size() + v->AsString().size();
+  return n;
+}
+
+size_t CogJklLineLength(const TCOG& cog, int index) {
+  size_t n = SPrintF("%d: %s", index, cog.FileName).size();
+  for (const TCOGValue* v : cog.vals)
+    if (const size_t k = v->AsString().size()) n += 1 + k;
+  return n;
+}
+
 void CheckLineFields(std::string_view item, int fields, bool mots) {
   const int max = MaxJklLineFields(mots);
   if (fields <= max) return;

@@ -85,8 +85,10 @@ enum class TTextField {
   LayerName,      // a line of its own in the project file: blanks are kept
 };
 
+class TCOG;
 class TJKLevel;
 class TJKSector;
+class TThing;
 
 // Why a value cannot be written, or empty when it can: "is not a finite number", or "is too large
 // for the level's files" for one whose written text would read back as infinity.
@@ -151,5 +153,12 @@ void CheckLineLength(std::string_view item, size_t length, TLevelFileKind kind);
 void CheckLineFields(std::string_view item, int fields, bool mots);
 // The blank-separated words of a line.
 int CountFields(std::string_view line);
+// The length of the JKL line of the thing, or of the COG, at position `index` of its list, as
+// the JKL writer writes it (the thing's number, its template twice, its position, orientation
+// and sector, " -1" in MOTS, and each value as name=value; the COG's number, its script and
+// each value that is not empty), so that a setter can refuse a value that would make the line
+// longer than MaxJklLineLength.
+size_t ThingJklLineLength(const TThing& thing, int index, bool mots);
+size_t CogJklLineLength(const TCOG& cog, int index);
 
 } // namespace mox
