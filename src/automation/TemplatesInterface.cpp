@@ -23,8 +23,10 @@ const TBusInterface& TemplatesInterface() {
           BusMethod("DeleteTemplate", &T::DeleteTemplate),
           BusMethod("AddTemplate", &T::AddTemplate),
           BusMethod("FindTemplate", &T::FindTemplate),
-          BusMethod("LoadTemplates", &T::LoadTemplates),
-          BusMethod("SaveTemplates", &T::SaveTemplates),
+          BusMethod<T>("LoadTemplates", "s", "",
+                       [](T& t, TBusCall& c) { t.LoadTemplates(c.Path(0)); }),
+          BusMethod<T>("SaveTemplates", "s", "",
+                       [](T& t, TBusCall& c) { t.SaveTemplates(c.Path(0)); }),
       },
   };
   return iface;
