@@ -164,7 +164,8 @@ void TOLECOG::InsertValue(int i, const std::string& name, const std::string& val
   v->Name = name;
   v->vtype = GetCOGValueType(type);
   v->cogtype = GetCOGType(type);
-  if (!v->IsReference()) CheckValueText(v->vtype, value);
+  // A sector, surface or thing is given as the files write it: one number, never empty.
+  CheckValueText(v->vtype, value);
   // The text must convert to the value's type, as SetValue wants it; a sector, surface or thing
   // given by its number must name one of the level's.
   if (!v->Val(value))

@@ -256,6 +256,8 @@ TEST_F(OLEWriteRuleTest, COGValuesAreAddedAsTheirTypeReadsThem) {
        "Not a valid value: there is no surface 12 in the level"},
       {"thing that is not there", [&] { cog->AddValue("t", "2", "thing"); },
        "Not a valid value: there is no thing 2 in the level"},
+      {"surface of no number", [&] { cog->AddValue("w", "", "surface"); },
+       "Not a valid name: \"\" is empty"},
       {"sector that is no number", [&] { cog->AddValue("r", "room", "sector"); },
        "Not a valid value: \"room\" is not a value of the type \"sector\""},
   });
