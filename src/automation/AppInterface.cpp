@@ -90,7 +90,12 @@ const TBusInterface& AppInterface() {
           PickRow("PickSPR", TResKind::SPR), PickRow("PickPAR", TResKind::PAR),
           PickRow("PickPER", TResKind::PER), BusMethod("ReloadTemplates", &A::ReloadTemplates),
           BusMethod("PanMessage", &A::PanMessage), BusMethod("SendKey", &A::SendKey),
-          BusMethod("ExecuteMenu", &A::ExecuteMenu), FlagRow("EditSectorFlags", TFlagKind::Sector),
+          // A name the level's text cannot hold names no menu command, no setting.
+          BusMethod<A>("ExecuteMenu", "s", "b",
+                       [](A& a, TBusCall& c) {
+                         c.Return(c.IsLevelText(0) ? a.ExecuteMenu(c.Str(0)) : false);
+                       }),
+          FlagRow("EditSectorFlags", TFlagKind::Sector),
           FlagRow("EditSurfaceFlags", TFlagKind::Surface),
           FlagRow("EditAdjoinFlags", TFlagKind::Adjoin),
           FlagRow("EditThingFlags", TFlagKind::Thing), FlagRow("EditFaceFlags", TFlagKind::Face),
@@ -136,7 +141,9 @@ const TBusInterface& AppInterface() {
           BusMethod("ClearUndoBuffer", &A::ClearUndoBuffer), BusMethod("ApplyUndo", &A::ApplyUndo),
           BusMethod<A>("GetMOXSetting", "s", "v",
                        [](A& a, TBusCall& c) {
-                         c.ReturnVariant(SettingVariant(a.GetMOXSetting(c.Str(0))));
+                         c.ReturnVariant(SettingVariant(c.IsLevelText(0)
+                                                            ? a.GetMOXSetting(c.Str(0))
+                                                            : TSettingValue(int32_t{0})));
                        }),
           BusMethod("IsLayerVisible", &A::IsLayerVisible),
           BusReadOnly("IsPreviewActive", &A::Get_IsPreviewActive),

@@ -86,6 +86,11 @@ TEST_F(AutomationTextsTest, TextsOutsideLatin1AreRefusedAndLatin1IsKept) {
     QString text;
     EXPECT_EQ(c.Fails(cog, "SetValue", {9, QString::fromUtf8("7€")}, &text), "MOX.Error");
     EXPECT_EQ(text, "Value Index is out of bounds: 9");
+    // A name of that kind names nothing that is looked up.
+    EXPECT_EQ(c.Ok(app, "ExecuteMenu", {QString::fromUtf8("File\\€")}), (QVariantList{false}));
+    EXPECT_EQ(c.Ok(templates, "FindTemplate", {QString::fromUtf8("€")}), (QVariantList{-1}));
+    const QVariantList setting = c.Ok(app, "GetMOXSetting", {QString::fromUtf8("Undo€")});
+    EXPECT_EQ(qvariant_cast<QDBusVariant>(setting.value(0)).variant(), QVariant(0));
     // Latin-1 beyond ASCII is kept.
     c.Set(sector, "Sound", QString::fromUtf8("abé.wav"));
     EXPECT_EQ(c.Get(sector, "Sound").toString(), QString::fromUtf8("abé.wav"));
