@@ -42,12 +42,24 @@ template <class G> TBusMember AxesRow(const char* name, G get) {
   });
 }
 
+// A method taking a file's path.
+TBusMember PathRow(const char* name, void (A::*f)(const std::string&)) {
+  return BusMethod<A>(name, "s", "", [f](A& a, TBusCall& c) { (a.*f)(c.Path(0)); });
+}
+
+// A read-only property giving a folder's or a file's path.
+TBusMember PathProperty(const char* name, std::string (A::*get)()) {
+  return BusReadOnly<A>(name, "s", [get](A& a, TBusCall& c) { c.ReturnPath((a.*get)()); });
+}
+
+// A setting as the client gets it. The text settings are folders and files (in the disk's
+// encoding) and a few names (Latin-1).
 QVariant SettingVariant(const TSettingValue& value) {
   return std::visit(
       [](const auto& v) -> QVariant {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, std::string>)
-          return ToQString(v);
+          return ToQText(v);
         else
           return QVariant(v);
       },
@@ -63,8 +75,8 @@ const TBusInterface& AppInterface() {
           // The client gives back the reference its creation handed out.
           BusRelease<A>(),
           // ---- editor commands ----
-          BusMethod("NewLevel", &A::NewLevel), BusMethod("OpenLevel", &A::OpenLevel),
-          BusMethod("SaveMOX", &A::SaveMOX), BusMethod("SaveJKL", &A::SaveJKL),
+          BusMethod("NewLevel", &A::NewLevel), PathRow("OpenLevel", &A::OpenLevel),
+          PathRow("SaveMOX", &A::SaveMOX), PathRow("SaveJKL", &A::SaveJKL),
           BusMethod("UpdateMap", &A::UpdateMap), BusMethod("GetCurSF", &A::GetCurSF),
           BusMethod("SetCurSF", &A::SetCurSF), BusMethod("GetCurVX", &A::GetCurVX),
           BusMethod("SetCurVX", &A::SetCurVX), BusMethod("GetCurED", &A::GetCurED),
@@ -78,7 +90,12 @@ const TBusInterface& AppInterface() {
           PickRow("PickSPR", TResKind::SPR), PickRow("PickPAR", TResKind::PAR),
           PickRow("PickPER", TResKind::PER), BusMethod("ReloadTemplates", &A::ReloadTemplates),
           BusMethod("PanMessage", &A::PanMessage), BusMethod("SendKey", &A::SendKey),
-          BusMethod("ExecuteMenu", &A::ExecuteMenu), FlagRow("EditSectorFlags", TFlagKind::Sector),
+          // A name the level's text cannot hold names no menu command, no setting.
+          BusMethod<A>("ExecuteMenu", "s", "b",
+                       [](A& a, TBusCall& c) {
+                         c.Return(c.IsLevelText(0) ? a.ExecuteMenu(c.Str(0)) : false);
+                       }),
+          FlagRow("EditSectorFlags", TFlagKind::Sector),
           FlagRow("EditSurfaceFlags", TFlagKind::Surface),
           FlagRow("EditAdjoinFlags", TFlagKind::Adjoin),
           FlagRow("EditThingFlags", TFlagKind::Thing), FlagRow("EditFaceFlags", TFlagKind::Face),
@@ -124,7 +141,9 @@ const TBusInterface& AppInterface() {
           BusMethod("ClearUndoBuffer", &A::ClearUndoBuffer), BusMethod("ApplyUndo", &A::ApplyUndo),
           BusMethod<A>("GetMOXSetting", "s", "v",
                        [](A& a, TBusCall& c) {
-                         c.ReturnVariant(SettingVariant(a.GetMOXSetting(c.Str(0))));
+                         c.ReturnVariant(SettingVariant(c.IsLevelText(0)
+                                                            ? a.GetMOXSetting(c.Str(0))
+                                                            : TSettingValue(int32_t{0})));
                        }),
           BusMethod("IsLayerVisible", &A::IsLayerVisible),
           BusReadOnly("IsPreviewActive", &A::Get_IsPreviewActive),
@@ -141,10 +160,10 @@ const TBusInterface& AppInterface() {
           BusReadOnly("GridX", &A::Get_GridX), BusReadOnly("GridY", &A::Get_GridY),
           BusReadOnly("GridZ", &A::Get_GridZ), BusReadOnly("CamX", &A::Get_CamX),
           BusReadOnly("CamY", &A::Get_CamY), BusReadOnly("CamZ", &A::Get_CamZ),
-          BusReadOnly("GameDir", &A::Get_GameDir), BusReadOnly("ProjectDir", &A::Get_ProjectDir),
-          BusReadOnly("MOXDir", &A::Get_MOXDir),
+          PathProperty("GameDir", &A::Get_GameDir), PathProperty("ProjectDir", &A::Get_ProjectDir),
+          PathProperty("MOXDir", &A::Get_MOXDir),
           BusReadWrite("IsMots", &A::Get_IsMots, &A::Set_IsMots),
-          BusReadOnly("LevelFile", &A::Get_LevelFile),
+          PathProperty("LevelFile", &A::Get_LevelFile),
           BusReadOnly<A>("Templates", "o",
                          [](A& a, TBusCall& c) { c.ReturnObject(a.Get_Templates(), 0); }),
           // ---- end of the editor commands ----

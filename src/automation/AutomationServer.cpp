@@ -217,11 +217,11 @@ void TAutomationServer::Answer(const QDBusMessage& msg) {
     Dispatch(msg, out);
     reply = msg.createReply(out);
   } catch (const EBusError& e) {
-    reply = msg.createErrorReply(e.Name, ToQString(e.what()));
+    reply = msg.createErrorReply(e.Name, ToQText(e.what()));
   } catch (const EObjectGone& e) {
-    reply = msg.createErrorReply(kErrorItemGone, ToQString(e.what()));
+    reply = msg.createErrorReply(kErrorItemGone, ToQText(e.what()));
   } catch (const std::exception& e) {
-    reply = msg.createErrorReply(kErrorAutomation, ToQString(e.what()));
+    reply = msg.createErrorReply(kErrorAutomation, ToQText(e.what()));
   } catch (...) {
     reply = msg.createErrorReply(kErrorAutomation, "Unknown error");
   }

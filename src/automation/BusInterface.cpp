@@ -3,6 +3,7 @@
 #include "automation/BusPaths.h"
 #include "automation/core/AutoClient.h"
 #include "automation/core/AutoObject.h"
+#include "level/base/Exceptions.h"
 #include "platform/QtText.h"
 
 #include <QDBusObjectPath>
@@ -13,12 +14,48 @@
 
 namespace mox {
 
+namespace {
+
+// The text in double quotes for a message, as QuotedText gives the level's texts: control
+// characters as \xNN, a long text cut after its first 40 characters; in UTF-8, which the
+// answer's text is read in.
+std::string QuotedClientText(const QString& text) {
+  constexpr qsizetype kShown = 40;
+  const bool cut = text.size() > kShown + 3;
+  QString q = "\"";
+  for (const QChar c : cut ? text.left(kShown) : text) {
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+      q += "\\x" + QString::number(c.unicode(), 16).rightJustified(2, '0').toUpper();
+    else
+      q += c;
+  }
+  q += cut ? "...\"" : "\"";
+  return q.toUtf8().toStdString();
+}
+
+} // namespace
+
 std::string TBusCall::Str(int i) const {
-  return FromQString(In.at(i).toString());
+  const QString text = In.at(i).toString();
+  if (const std::string fault = Latin1Fault(text); !fault.empty())
+    throw EMoxError("Not a valid name: " + QuotedClientText(text) + " " + fault);
+  return FromQString(text);
+}
+
+bool TBusCall::IsLevelText(int i) const {
+  return Latin1Fault(In.at(i).toString()).empty();
+}
+
+std::string TBusCall::Path(int i) const {
+  return FromQPath(In.at(i).toString());
 }
 
 void TBusCall::Return(const std::string& value) {
   Out.append(ToQString(value));
+}
+
+void TBusCall::ReturnPath(const std::string& path) {
+  Out.append(ToQPath(path));
 }
 
 void TBusCall::ReturnVariant(const QVariant& value) {

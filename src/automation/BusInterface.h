@@ -44,13 +44,23 @@ public:
   int Int(int i) const { return In.at(i).toInt(); }
   double Double(int i) const { return In.at(i).toDouble(); }
   bool Bool(int i) const { return In.at(i).toBool(); }
-  // A string argument as the level's bytes.
+  // A string argument as the level's bytes (Latin-1, byte for byte); a text with a character
+  // outside Latin-1, which the level cannot hold, is refused with EMoxError "Not a valid name:
+  // ..." rather than changed.
   std::string Str(int i) const;
+  // Whether the string argument holds a text the level can (Str would take it).
+  bool IsLevelText(int i) const;
+  // A string argument that names a file: the disk's bytes of the path, in the file system's
+  // encoding.
+  std::string Path(int i) const;
 
   void Return(int value) { Out.append(value); }
   void Return(double value) { Out.append(value); }
   void Return(bool value) { Out.append(value); }
+  // A text of the level, as Latin-1.
   void Return(const std::string& value);
+  // A path, in the file system's encoding.
+  void ReturnPath(const std::string& path);
   // A value of the D-Bus type "v".
   void ReturnVariant(const QVariant& value);
   // A result and out values, in order.

@@ -13,7 +13,16 @@ const TBusInterface& COGInterface() {
           BusRelease<G>(),
           BusMethod("Update", &G::Update),
           BusMethod("GetValue", &G::GetValue),
-          BusMethod("SetValue", &G::SetValue),
+          // A text the level cannot hold does not parse, as SetValue answers for any such.
+          BusMethod<G>("SetValue", "is", "b",
+                       [](G& g, TBusCall& c) {
+                         if (c.IsLevelText(1)) {
+                           c.Return(g.SetValue(c.Int(0), c.Str(1)));
+                           return;
+                         }
+                         g.GetValue(c.Int(0)); // the index is checked all the same
+                         c.Return(false);
+                       }),
           BusMethod("GetValueName", &G::GetValueName),
           BusMethod("GetValueType", &G::GetValueType),
           BusMethod("SetValueType", &G::SetValueType),

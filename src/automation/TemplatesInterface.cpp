@@ -22,9 +22,15 @@ const TBusInterface& TemplatesInterface() {
           BusMethod("SetTemplateBBox", &T::SetTemplateBBox),
           BusMethod("DeleteTemplate", &T::DeleteTemplate),
           BusMethod("AddTemplate", &T::AddTemplate),
-          BusMethod("FindTemplate", &T::FindTemplate),
-          BusMethod("LoadTemplates", &T::LoadTemplates),
-          BusMethod("SaveTemplates", &T::SaveTemplates),
+          // A name the level's text cannot hold names no template.
+          BusMethod<T>("FindTemplate", "s", "i",
+                       [](T& t, TBusCall& c) {
+                         c.Return(c.IsLevelText(0) ? t.FindTemplate(c.Str(0)) : -1);
+                       }),
+          BusMethod<T>("LoadTemplates", "s", "",
+                       [](T& t, TBusCall& c) { t.LoadTemplates(c.Path(0)); }),
+          BusMethod<T>("SaveTemplates", "s", "",
+                       [](T& t, TBusCall& c) { t.SaveTemplates(c.Path(0)); }),
       },
   };
   return iface;

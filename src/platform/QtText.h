@@ -3,6 +3,7 @@
 // and of disk paths, which are the disk's own bytes (the local 8-bit encoding).
 
 #include <QString>
+#include <QStringDecoder>
 
 #include <string>
 #include <string_view>
@@ -34,6 +35,15 @@ inline QString ToQPath(std::string_view s) {
 inline std::string FromQPath(const QString& s) {
   const QByteArray bytes = s.toLocal8Bit();
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+// A text of the program that may hold a path as well as the level's text (a message naming a
+// file): read in the disk's encoding when it is valid there, else as Latin-1, so that neither
+// kind turns into replacement characters.
+inline QString ToQText(std::string_view s) {
+  QStringDecoder decode(QStringDecoder::System, QStringDecoder::Flag::Stateless);
+  QString text = decode.decode(QByteArrayView(s.data(), static_cast<qsizetype>(s.size())));
+  return decode.hasError() ? ToQString(s) : text;
 }
 
 } // namespace mox

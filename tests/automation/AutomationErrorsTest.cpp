@@ -133,12 +133,17 @@ TEST_F(AutomationErrorsTest, BadCallsAreErrors) {
           << k.member.toStdString();
       EXPECT_EQ(text, k.text) << k.member.toStdString();
     }
-    // Integers where doubles are taken are converted; singles take large numbers as their
-    // largest.
+    // Integers where doubles are taken are converted; singles refuse numbers beyond their
+    // range and take their largest.
     c.Ok(sector, "SetVertex", {0, 1, 2, 3});
     EXPECT_EQ(c.Ok(sector, "GetVertex", {0}), (QVariantList{1.0, 2.0, 3.0}));
     const QString f = c.Object(sector, "GetSurface", {0});
-    c.Set(f, "UScale", 1e300);
+    QString text;
+    EXPECT_EQ(c.Fails(f, "Set", {"MOX.Surface", "UScale", QVariant::fromValue(QDBusVariant(1e300))},
+                      &text, "org.freedesktop.DBus.Properties"),
+              "MOX.Error");
+    EXPECT_EQ(text, "Not a valid number: 1e+300 is too large for a single-precision value");
+    c.Set(f, "UScale", double(FLT_MAX));
     EXPECT_EQ(c.Get(f, "UScale").toDouble(), double(FLT_MAX));
   });
   // Another client reaches none of these objects.

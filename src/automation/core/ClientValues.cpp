@@ -1,24 +1,40 @@
 #include "automation/core/ClientValues.h"
 
 #include "level/base/Exceptions.h"
-#include "level/formats/level/WriteGuards.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace mox {
+
+std::string NumberText(double value) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15g", value);
+  return buf;
+}
 
 void CheckFinite(std::initializer_list<double> values) {
   for (double v : values)
     if (!std::isfinite(v)) throw EMoxError("Not a finite number");
 }
 
-void CheckWord(const std::string& text) {
-  if (const std::string fault = NameFault(text); !fault.empty())
-    throw EMoxError("Not a valid name: " + QuotedText(text) + " " + fault);
+void CheckNumbers(std::initializer_list<double> values) {
+  CheckFinite(values);
+  for (double v : values)
+    if (const std::string fault = NumberFault(v); !fault.empty())
+      throw EMoxError("Not a valid number: " + NumberText(v) + " " + fault);
 }
 
-void CheckLine(const std::string& text) {
-  if (const std::string fault = LayerNameFault(text); !fault.empty())
+void CheckSingles(std::initializer_list<double> values) {
+  CheckNumbers(values);
+  for (double v : values)
+    if (!SingleFault(v).empty())
+      throw EMoxError("Not a valid number: " + NumberText(v) +
+                      " is too large for a single-precision value");
+}
+
+void CheckText(TTextField field, const std::string& text) {
+  if (const std::string fault = TextFault(field, text); !fault.empty())
     throw EMoxError("Not a valid name: " + QuotedText(text) + " " + fault);
 }
 
@@ -27,6 +43,11 @@ void CheckValueText(uint8_t vtype, const std::string& text) {
   if (fault.empty()) return;
   if (fault == NumberFault(NAN)) throw EMoxError("Not a finite number");
   throw EMoxError("Not a valid name: " + QuotedText(text) + " " + fault);
+}
+
+void CheckClientText(const std::string& text) {
+  if (const std::string fault = LengthFault(text, MaxClientTextLength); !fault.empty())
+    throw EMoxError("Not a valid text: " + QuotedText(text) + " " + fault);
 }
 
 } // namespace mox

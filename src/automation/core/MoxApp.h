@@ -44,7 +44,8 @@ public:
 
   // Level files. NewLevel runs the File menu's New JK or New MOTS Project, which asks the save
   // question first; OpenLevel opens without asking. A path that is refused or cannot be read or
-  // written is an error, never a silent no-op.
+  // written is an error, never a silent no-op; so is a file that is no level or one read only in
+  // part, and what the editor would show in an Error box while these run is the call's error.
   void NewLevel(bool jk);
   void OpenLevel(const std::string& path);
   void SaveMOX(const std::string& path);
@@ -72,14 +73,14 @@ public:
   // Messages, keys and menus. SendKey's shift bits are 1 Ctrl, 2 Shift, 4 Alt; a key code outside
   // 0..65535 is a range error. ExecuteMenu first sets every menu's captions and states as each
   // menu does when it opens, then clicks the menu command the path names; false when it names
-  // none.
+  // none. A message longer than MaxClientTextLength is refused.
   void PanMessage(int kind, const std::string& text);
   void SendKey(int shift, int key);
   bool ExecuteMenu(const std::string& path);
 
   // The map camera and the editing grid, as the renderer stores them. Axis and component numbers
   // count from 1 (axis: X, Y, normal or Z); any other gives 0. Setting two vectors whose cross
-  // product has no length changes nothing.
+  // product has no length changes nothing; vectors whose axes would not be finite are refused.
   void GetCamXYZ(double& x, double& y, double& z);
   void GetGridXYZ(double& x, double& y, double& z);
   void SetCamXYZ(double x, double y, double z);
@@ -133,7 +134,8 @@ public:
   int FindSelectedLT(int lt);
 
   // Undo. Change 0 and 2 record the item as changed, 1 as created, any other code nothing; a
-  // sector's part is 1 its values, 2 its geometry, 3 both, any other nothing.
+  // sector's part is 1 its values, 2 its geometry, 3 both, any other nothing. A record's name
+  // longer than MaxClientTextLength is refused.
   void StartUndo(const std::string& name);
   void SaveUndoForThing(int th, int change);
   void SaveUndoForLight(int lt, int change);

@@ -2,7 +2,9 @@
 // and menus, undo, settings and the editor's state as properties.
 
 #include "automation/core/AppWindows.h"
+#include "automation/core/ClientErrors.h"
 #include "automation/core/ClientPaths.h"
+#include "automation/core/ClientValues.h"
 #include "automation/core/EditorReach.h"
 #include "automation/core/MenuPath.h"
 #include "automation/core/MoxApp.h"
@@ -84,7 +86,12 @@ void TMOXApp::OpenLevel(const std::string& path) {
     throw EMoxError("Can't open " + path + ": only .jkl and .mox files are levels");
   // Checked first, so that a path naming nothing is the client's error, not a message box.
   CheckClientReadPath(path);
-  if (!main.OpenLevel(path, 0)) throw EMoxError("Can't open " + path);
+  // A file that is no level, or a damaged one, is the client's error too: what the editor would
+  // show in a box is the answer.
+  TErrorsToClient errors;
+  if (!main.OpenLevel(path, 0))
+    throw EMoxError(errors.Empty() ? "Can't open " + path : errors.Text());
+  // What was wrong with it is in the Messages window.
   if (main.DamagedFile == path)
     throw EMoxError(path + " was read only in part: the level holds what could be read");
 }
@@ -93,14 +100,18 @@ void TMOXApp::SaveMOX(const std::string& path) {
   CheckAlive();
   TMoxMain& main = EditorMain();
   CheckClientWritePath(path);
+  TErrorsToClient errors;
   main.SaveProjectTo(path);
+  if (!errors.Empty()) throw EMoxError(errors.Text());
 }
 
 void TMOXApp::SaveJKL(const std::string& path) {
   CheckAlive();
   TMoxMain& main = EditorMain();
   CheckClientWritePath(path);
+  TErrorsToClient errors;
   main.SaveJKLToPath(path);
+  if (!errors.Empty()) throw EMoxError(errors.Text());
 }
 
 void TMOXApp::UpdateMap() {
@@ -110,7 +121,11 @@ void TMOXApp::UpdateMap() {
 
 void TMOXApp::ReloadTemplates() {
   CheckAlive();
-  EditorMain().ReloadTemplates1Click();
+  TMoxMain& main = EditorMain();
+  // A template file that cannot be read is the client's error, not a box.
+  TErrorsToClient errors;
+  main.ReloadTemplates1Click();
+  if (!errors.Empty()) throw EMoxError(errors.Text());
 }
 
 // ---- pickers and editors ----
@@ -148,6 +163,7 @@ template <class F> auto RunDialog(std::unique_ptr<IForegroundWindow>& slot, F di
 
 std::string TMOXApp::PickResource(TResKind kind, const std::string& current) {
   CheckAlive();
+  CheckClientText(current);
   return RunDialog(foreground_, [&](IPickers& p) { return p.PickResource(kind, current); });
 }
 
@@ -165,6 +181,7 @@ int TMOXApp::PickMode(TSurfaceMode kind, int mode) {
 
 void TMOXApp::PanMessage(int kind, const std::string& text) {
   CheckAlive();
+  CheckClientText(text);
   if (kind >= mkInfo && kind <= mkError) mox::PanMessage(kind, text);
 }
 
@@ -197,6 +214,7 @@ bool TMOXApp::ExecuteMenu(const std::string& path) {
 
 void TMOXApp::StartUndo(const std::string& name) {
   CheckAlive();
+  CheckClientText(name);
   mox::StartUndo(name);
 }
 

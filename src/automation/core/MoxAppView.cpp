@@ -51,16 +51,30 @@ double AxisComponent(const TAxesOf& axes, int axis, int component) {
   return component == 1 ? v.x : component == 2 ? v.y : v.z;
 }
 
+// Whether an axis is a direction: finite and of some length.
+bool IsDirection(const TVector& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) &&
+         std::isfinite(VectorLength(v)) && VectorLength(v) > 0.0;
+}
+
 // The third axis := V1 x V2, then the x axis := V1; nothing when V1 x V2 has no length at all.
-// Whether the axes were set.
+// Whether the axes were set. Vectors whose axes would not be finite directions (their cross
+// product or their lengths overflow) are refused, and the axes stay as they were.
 bool SetAxes(const TAxesOf& axes, double x1, double y1, double z1, double x2, double y2,
              double z2) {
   TRenderer& r = MapRenderer();
   CheckFinite({x1, y1, z1, x2, y2, z2});
   const TVector n = CrossProduct(TVector{x1, y1, z1}, TVector{x2, y2, z2});
   if (VectorLength(n) == 0.0) return false;
+  const TVector old[] = {r.*axes.x, r.*axes.y, r.*axes.z};
   (r.*axes.setZ)(n.x, n.y, n.z);
   (r.*axes.setX)(x1, y1, z1);
+  if (!IsDirection(r.*axes.x) || !IsDirection(r.*axes.y) || !IsDirection(r.*axes.z)) {
+    r.*axes.x = old[0];
+    r.*axes.y = old[1];
+    r.*axes.z = old[2];
+    throw EMoxError("Not a valid axis: the axes these vectors give would not be finite");
+  }
   return true;
 }
 

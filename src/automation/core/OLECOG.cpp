@@ -8,6 +8,74 @@
 
 namespace mox {
 
+namespace {
+
+// A value's data, put back when a change of it is refused.
+struct TValueData {
+  explicit TValueData(const TCOGValue& v)
+      : Int(v.Int), Double(v.Double), String(v.String), cogtype(v.cogtype), obj(v.obj) {}
+  void Restore(TCOGValue& v) const {
+    v.Int = Int;
+    v.Double = Double;
+    v.String = String;
+    v.cogtype = cogtype;
+    v.obj = obj;
+  }
+  int32_t Int;
+  double Double;
+  std::string String;
+  uint8_t cogtype;
+  void* obj;
+};
+
+// The characters a value adds to the COG's JKL line: a blank and its text, none when empty.
+long ValueLength(const TCOGValue& v) {
+  const size_t n = v.AsString().size();
+  return n ? static_cast<long>(n + 1) : 0;
+}
+
+// The fault of a COG whose JKL line would be `extra` characters longer than it is now and longer
+// than the game reads, or empty.
+std::string LineFault(const TCOG& c, int index, long extra) {
+  const long length = static_cast<long>(JklCogLine(c, index).size()) + extra;
+  if (length <= MaxJklLineLength) return {};
+  return Format("the COG's line in the JKL would be %d characters long, longer than the %d the "
+                "game reads",
+                static_cast<int>(length), MaxJklLineLength);
+}
+
+void CheckLine(const TCOG& c, int index, long extra) {
+  if (const std::string fault = LineFault(c, index, extra); !fault.empty())
+    throw EMoxError("Not a valid value: " + fault);
+}
+
+// The object of a sector, surface or thing value given by its number as the level files write
+// it (a surface's level-wide number); none for -1. False when the number names nothing.
+bool ResolveNumber(TCOGValue& v, const TJKLevel& level) {
+  if (v.Int == -1) {
+    v.obj = nullptr;
+    return true;
+  }
+  void* obj = nullptr;
+  switch (v.cogtype) {
+  case ctSector:
+    obj = level.GetSectorN(v.Int);
+    break;
+  case ctSurface:
+    obj = level.GetSurfaceN(v.Int);
+    break;
+  case ctThing:
+    obj = level.GetThingN(v.Int);
+    break;
+  default:
+    break;
+  }
+  v.obj = obj;
+  return obj != nullptr;
+}
+
+} // namespace
+
 TOLECOG::TOLECOG(TOLELevel& level, TCOG* cog) : TOLEItem(level, cog), cog_(cog), hint_(-1) {}
 
 TCOG& TOLECOG::Cog() {
@@ -34,7 +102,15 @@ bool TOLECOG::SetValue(int i, const std::string& text) {
   // A text the level's files cannot hold as the value is refused as one that does not parse; a
   // reference is read as numbers (a surface's as two words), which they always hold.
   if (!v.IsReference() && !SetValueFault(v.vtype, text).empty()) return false;
-  return v.MoxVal(text);
+  const TValueData old(v);
+  const long before = ValueLength(v);
+  if (!v.MoxVal(text)) return false;
+  // So is a text that would make the COG's line longer than the game reads.
+  if (!LineFault(*cog_, hint_, ValueLength(v) - before).empty()) {
+    old.Restore(v);
+    return false;
+  }
+  return true;
 }
 
 std::string TOLECOG::GetValueName(int i) {
@@ -48,15 +124,21 @@ std::string TOLECOG::GetValueType(int i) {
 void TOLECOG::SetValueType(int i, const std::string& keyword) {
   TCOGValue& v = Value(i);
   const uint8_t type = GetCOGType(keyword);
+  const TValueData old(v);
+  const long before = ValueLength(v);
   // The referred object is read as the kind the COG type names: a reference kept across a change
   // of kind would be read as an object of another class.
   if (type != v.cogtype) v.obj = nullptr;
   v.cogtype = type;
+  if (const std::string fault = LineFault(*cog_, hint_, ValueLength(v) - before); !fault.empty()) {
+    old.Restore(v);
+    throw EMoxError("Not a valid value: " + fault);
+  }
 }
 
 void TOLECOG::SetValueName(int i, const std::string& name) {
   TCOGValue& v = Value(i);
-  CheckWord(name);
+  CheckText(TTextField::CogValueName, name);
   v.Name = name;
 }
 
@@ -69,14 +151,30 @@ int TOLECOG::AddValue(const std::string& name, const std::string& value, const s
 void TOLECOG::InsertValue(int i, const std::string& name, const std::string& value,
                           const std::string& type) {
   TCOG& c = Cog();
-  CheckWord(name);
-  CheckWord(type);
+  if (i < 0 || i > c.vals.Count()) RaiseListError("Value Index is out of bounds: %d", i);
+  CheckText(TTextField::CogValueName, name);
+  if (const std::string fault = NameFault(type); !fault.empty())
+    throw EMoxError("Not a valid name: " + QuotedText(type) + " " + fault);
+  // The game reads a COG's values from its line in the JKL, of at most so many fields.
+  const int most = MaxCogValues(Level->MotsFormat);
+  if (c.vals.Count() >= most)
+    throw EMoxError(
+        Format("Too many values: a COG has at most %d, the most its line in the JKL holds", most));
   auto v = std::make_unique<TCOGValue>();
   v->Name = name;
   v->vtype = GetCOGValueType(type);
   v->cogtype = GetCOGType(type);
-  if (!v->IsReference()) CheckValueText(v->vtype, value);
-  v->Val(value);
+  // A sector, surface or thing is given as the files write it: one number, never empty.
+  CheckValueText(v->vtype, value);
+  // The text must convert to the value's type, as SetValue wants it; a sector, surface or thing
+  // given by its number must name one of the level's.
+  if (!v->Val(value))
+    throw EMoxError("Not a valid value: " + QuotedText(value) + " is not a value of the type " +
+                    QuotedText(type));
+  if (v->IsReference() && !ResolveNumber(*v, *Level))
+    throw EMoxError(Format("Not a valid value: there is no %s %d in the level",
+                           GetCOGTypeName(v->cogtype), v->Int));
+  CheckLine(c, hint_, ValueLength(*v));
   c.vals.Insert(i, std::move(v));
 }
 
@@ -94,7 +192,8 @@ std::string TOLECOG::Get_FileName() {
 
 void TOLECOG::Set_FileName(const std::string& value) {
   TCOG& c = Cog();
-  CheckWord(value);
+  CheckText(TTextField::CogScript, value);
+  CheckLine(c, hint_, static_cast<long>(value.size()) - static_cast<long>(c.FileName.size()));
   c.FileName = value;
 }
 

@@ -27,7 +27,9 @@ public:
   // Value i's COG type := the keyword's code (0 when unknown); its value type stays.
   void SetValueType(int i, const std::string& keyword);
   void SetValueName(int i, const std::string& name);
-  // A new value of that name, type keyword and text, appended without resolving; its index.
+  // A new value of that name, type keyword and text, appended; its index. The text must convert to
+  // the type (a sector, surface or thing: the number the files write, naming one of the level's,
+  // which the value then refers to); a COG takes no more values than its JKL line holds.
   int AddValue(const std::string& name, const std::string& value, const std::string& type);
   void InsertValue(int i, const std::string& name, const std::string& value,
                    const std::string& type);

@@ -6,8 +6,6 @@
 #include "automation/core/AutoObject.h"
 #include "level/base/ObjList.h"
 
-#include <cfloat>
-#include <cmath>
 #include <vector>
 
 namespace mox {
@@ -38,12 +36,9 @@ private:
   const void* key_;
 };
 
-// A client's number stored as a single: values beyond the single range become the largest
-// single of their sign, so no conversion overflows.
+// A client's number stored as a single, once CheckSingles took it (so it is within the single
+// range and no conversion overflows).
 inline float ToSingle(double value) {
-  if (std::isnan(value)) return static_cast<float>(value);
-  if (value > FLT_MAX) return FLT_MAX;
-  if (value < -FLT_MAX) return -FLT_MAX;
   return static_cast<float>(value);
 }
 

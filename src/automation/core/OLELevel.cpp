@@ -8,6 +8,7 @@
 #include "automation/core/OLEThing.h"
 #include "editor/main/MoxMain.h"
 #include "editor/ops/Delete.h"
+#include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
 #include "level/formats/resources/GameTextReaders.h"
 #include "level/model/Level.h"
@@ -208,7 +209,7 @@ int TOLELevel::AddLight() {
 
 int TOLELevel::AddCOG(const std::string& fileName) {
   TJKLevel& lev = Lev();
-  CheckWord(fileName);
+  CheckText(TTextField::CogScript, fileName);
   auto cog = std::make_unique<TCOG>();
   cog->FileName = fileName;
   TCOGFile script;
@@ -227,6 +228,17 @@ int TOLELevel::AddCOG(const std::string& fileName) {
     value->Val(symbol->AsString());
     cog->vals.Add(std::move(value));
   }
+  // The game reads the COG from its line in the JKL, which must hold every value.
+  const int most = MaxCogValues(lev.MotsFormat);
+  if (cog->vals.Count() > most)
+    throw EMoxError(Format("Too many values: the script %s has %d symbols, and a COG has at most "
+                           "%d, the most its line in the JKL holds",
+                           fileName, cog->vals.Count(), most));
+  if (const size_t length = JklCogLine(*cog, lev.Cogs.Count()).size();
+      length > static_cast<size_t>(MaxJklLineLength))
+    throw EMoxError(Format("Not a valid value: the COG's line in the JKL would be %d characters "
+                           "long, longer than the %d the game reads",
+                           static_cast<int>(length), MaxJklLineLength));
   lev.Cogs.Add(std::move(cog));
   RefreshCogList();
   hooks::LevelChanged();
@@ -241,7 +253,7 @@ std::string TOLELevel::GetLayerName(int i) {
 
 int TOLELevel::AddLayer(const std::string& name) {
   TJKLevel& lev = Lev();
-  CheckLine(name);
+  CheckText(TTextField::LayerName, name);
   const int before = lev.Layers.Count();
   const int layer = lev.AddLayer(name);
   if (lev.Layers.Count() != before) {
@@ -273,7 +285,7 @@ std::string TOLELevel::Get_MasterCMP() {
 
 void TOLELevel::Set_MasterCMP(const std::string& name) {
   TJKLevel& lev = Lev();
-  CheckWord(name);
+  CheckText(TTextField::MasterColormap, name);
   if (lev.MasterCMP == name) return;
   lev.MasterCMP = name;
   hooks::LevelChanged();

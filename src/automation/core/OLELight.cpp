@@ -27,7 +27,7 @@ void TOLELight::GetXYZ(double& x, double& y, double& z) {
 
 void TOLELight::SetXYZ(double x, double y, double z) {
   TMoxLight& l = Light();
-  CheckFinite({x, y, z});
+  CheckNumbers({x, y, z});
   l.X = x;
   l.Y = y;
   l.Z = z;
@@ -42,7 +42,7 @@ void TOLELight::GetRGB(double& r, double& g, double& b) {
 
 void TOLELight::SetRGB(double r, double g, double b) {
   TMoxLight& l = Light();
-  CheckFinite({r, g, b});
+  CheckSingles({r, g, b});
   l.R = ToSingle(r);
   l.G = ToSingle(g);
   l.B = ToSingle(b);
@@ -56,7 +56,8 @@ void TOLELight::GetIntensity(double& intensity, double& rgbIntensity) {
 
 void TOLELight::SetIntensity(double intensity, double rgbIntensity) {
   TMoxLight& l = Light();
-  CheckFinite({intensity, rgbIntensity});
+  CheckNumbers({intensity});
+  CheckSingles({rgbIntensity});
   l.Intensity = intensity;
   l.RGBIntensity = ToSingle(rgbIntensity);
 }
@@ -90,7 +91,7 @@ double TOLELight::Get_Range() {
 }
 void TOLELight::Set_Range(double value) {
   TMoxLight& l = Light();
-  CheckFinite({value});
+  CheckNumbers({value});
   l.Range = value;
 }
 int TOLELight::Get_Layer() {

@@ -5,10 +5,23 @@
 #include "automation/core/OLELevel.h"
 #include "automation/core/OLESurface.h"
 #include "editor/ops/Delete.h"
+#include "editor/ops/TransformTrial.h"
+#include "level/base/Exceptions.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 
 namespace mox {
+
+namespace {
+
+// Refuses a change of the sector's vertices that the trial finds would leave a surface normal,
+// the sector's centre or its radius (which the JKL gives each sector) not finite.
+void CheckTrial(TTransformTrial& trial) {
+  if (const std::string fault = trial.Fault(); !fault.empty())
+    throw EMoxError("Not a valid vertex: the " + fault + " would not be finite");
+}
+
+} // namespace
 
 TOLESector::TOLESector(TOLELevel& level, TJKSector* sector)
     : TOLEIdItem(level, sector, sector->num) {}
@@ -49,11 +62,21 @@ TOLESurface* TOLESector::GetSurface(int i) {
 
 int TOLESector::AddVertex(double x, double y, double z) {
   TJKSector& s = Sector();
-  CheckFinite({x, y, z});
+  CheckNumbers({x, y, z});
   TJKVertex* v = s.NewVertex();
   v->x = x;
   v->y = y;
   v->z = z;
+  // The new vertex counts in the sector's centre and radius; it goes again when they would not
+  // be finite.
+  TTransformTrial trial([](const TVector& p) { return p; });
+  trial.Recalc(&s, true);
+  try {
+    CheckTrial(trial);
+  } catch (...) {
+    s.vertices.Delete(s.vertices.Count() - 1);
+    throw;
+  }
   return s.vertices.Count() - 1;
 }
 
@@ -79,8 +102,14 @@ void TOLESector::GetVertex(int i, double& x, double& y, double& z) {
 }
 
 void TOLESector::SetVertex(int i, double x, double y, double z) {
-  TJKVertex* v = Sector().vertices[i];
-  CheckFinite({x, y, z});
+  TJKSector& s = Sector();
+  TJKVertex* v = s.vertices[i];
+  CheckNumbers({x, y, z});
+  const TVector to{x, y, z};
+  TTransformTrial trial([to](const TVector&) { return to; });
+  trial.Vertex(v);
+  trial.Recalc(&s, true);
+  CheckTrial(trial);
   v->x = x;
   v->y = y;
   v->z = z;
@@ -103,7 +132,7 @@ void TOLESector::GetTint(double& r, double& g, double& b) {
 
 void TOLESector::SetTint(double r, double g, double b) {
   TTint& tint = Sector().Tint;
-  CheckFinite({r, g, b});
+  CheckNumbers({r, g, b});
   tint.R = r;
   tint.G = g;
   tint.B = b;
@@ -137,7 +166,7 @@ double TOLESector::Get_Ambient() {
 }
 void TOLESector::Set_Ambient(double value) {
   TJKSector& s = Sector();
-  CheckFinite({value});
+  CheckNumbers({value});
   s.Ambient = value;
 }
 double TOLESector::Get_ExtraLight() {
@@ -145,7 +174,7 @@ double TOLESector::Get_ExtraLight() {
 }
 void TOLESector::Set_ExtraLight(double value) {
   TJKSector& s = Sector();
-  CheckFinite({value});
+  CheckNumbers({value});
   s.ExtraLight = value;
 }
 std::string TOLESector::Get_ColorMap() {
@@ -153,7 +182,7 @@ std::string TOLESector::Get_ColorMap() {
 }
 void TOLESector::Set_ColorMap(const std::string& value) {
   TJKSector& s = Sector();
-  CheckWord(value);
+  CheckText(TTextField::ColorMap, value);
   s.ColorMap = value;
 }
 std::string TOLESector::Get_Sound() {
@@ -161,7 +190,7 @@ std::string TOLESector::Get_Sound() {
 }
 void TOLESector::Set_Sound(const std::string& value) {
   TJKSector& s = Sector();
-  CheckWord(value);
+  CheckText(TTextField::Sound, value);
   s.Sound = value;
 }
 double TOLESector::Get_Volume() {
@@ -169,7 +198,7 @@ double TOLESector::Get_Volume() {
 }
 void TOLESector::Set_Volume(double value) {
   TJKSector& s = Sector();
-  CheckFinite({value});
+  CheckNumbers({value});
   s.Volume = value;
 }
 int TOLESector::Get_Layer() {

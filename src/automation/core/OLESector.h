@@ -1,6 +1,7 @@
 #pragma once
 // The automation wrapper of a sector: its values, its vertices and its surfaces. Writes change
-// the level without undo and without notification until Update.
+// the level without undo and without notification until Update. Values the level's files cannot
+// hold are refused (ClientValues.h).
 
 #include "automation/core/OLEItem.h"
 
@@ -26,7 +27,9 @@ public:
   void DeleteSurface(int i);
   // The level object's wrapper of surface i of this sector.
   TOLESurface* GetSurface(int i);
-  // A new vertex appended, never merged with one at the same place; its index.
+  // A new vertex appended, never merged with one at the same place; its index. A vertex (new or
+  // moved) that would leave a surface normal, the sector's centre or its radius not finite is
+  // refused.
   int AddVertex(double x, double y, double z);
   // The first vertex equal within 1e-4 on every axis, or −1.
   int FindVertex(double x, double y, double z);

@@ -3,12 +3,29 @@
 #include "automation/core/ClientRanges.h"
 #include "automation/core/ClientValues.h"
 #include "editor/ops/AdjoinMerge.h"
+#include "editor/ops/TransformTrial.h"
 #include "level/base/Exceptions.h"
 #include "level/base/TextUtils.h"
+#include "level/geometry/SectorQueries.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 
 namespace mox {
+
+namespace {
+
+// Refuses a change of the surface's corners, made already, that would leave a normal of its
+// sector not finite; `undo` puts the corners back first.
+template <class Undo> void CheckNormals(TJKSector& sector, Undo undo) {
+  TTransformTrial trial([](const TVector& p) { return p; });
+  trial.Recalc(&sector, true);
+  if (const std::string fault = trial.Fault(); !fault.empty()) {
+    undo();
+    throw EMoxError("Not a valid corner: the " + fault + " would not be finite");
+  }
+}
+
+} // namespace
 
 TOLESurface::TOLESurface(TOLELevel& level, TJKSurface* surface)
     : TOLEItem(level, surface), sector_(surface->sector), sectorId_(surface->sector->ID),
@@ -122,7 +139,13 @@ void TOLESurface::SetGeoLightTex(int geo, int light, int tex) {
 
 void TOLESurface::InsertVertex(int i, int v) {
   TJKSurface& s = Surface();
-  s.InsertVertex(i, s.sector->vertices[v]);
+  TJKVertex* vertex = s.sector->vertices[v];
+  // The game takes no surface of more corners.
+  if (s.VertexCount() >= kMaxSurfaceVertices)
+    throw EMoxError(Format("Too many corners: a surface has at most %d, the most the game takes",
+                           kMaxSurfaceVertices));
+  s.InsertVertex(i, vertex);
+  CheckNormals(*s.sector, [&] { s.DeleteVertex(i); });
 }
 
 void TOLESurface::DeleteVertex(int i) {
@@ -138,7 +161,9 @@ int TOLESurface::GetVertex(int i) {
 void TOLESurface::SetVertex(int i, int v) {
   TJKSurface& s = Surface();
   TJKVertex* vertex = s.sector->vertices[v];
+  TVertex* old = s.Vertices->GetItem(i);
   s.Vertices->SetItem(i, vertex);
+  CheckNormals(*s.sector, [&] { s.Vertices->SetItem(i, old); });
 }
 
 void TOLESurface::GetVertexUV(int i, double& u, double& v) {
@@ -149,7 +174,7 @@ void TOLESurface::GetVertexUV(int i, double& u, double& v) {
 
 void TOLESurface::SetVertexUV(int i, double u, double v) {
   TTXVertex& t = Corner(i);
-  CheckFinite({u, v});
+  CheckSingles({u, v});
   t.u = ToSingle(u);
   t.v = ToSingle(v);
 }
@@ -160,7 +185,7 @@ double TOLESurface::GetVertexLight(int i) {
 
 void TOLESurface::SetVertexLight(int i, double intensity) {
   TTXVertex& t = Corner(i);
-  CheckFinite({intensity});
+  CheckSingles({intensity});
   t.Intensity = ToSingle(intensity);
 }
 
@@ -173,7 +198,7 @@ void TOLESurface::GetVertexRGB(int i, double& r, double& g, double& b) {
 
 void TOLESurface::SetVertexRGB(int i, double r, double g, double b) {
   TTXVertex& t = Corner(i);
-  CheckFinite({r, g, b});
+  CheckSingles({r, g, b});
   t.R = ToSingle(r);
   t.G = ToSingle(g);
   t.B = ToSingle(b);
@@ -229,7 +254,7 @@ std::string TOLESurface::Get_Material() {
 }
 void TOLESurface::Set_Material(const std::string& value) {
   TJKSurface& s = Surface();
-  CheckWord(value);
+  CheckText(TTextField::Material, value);
   s.Material = value;
 }
 double TOLESurface::Get_ExtraLight() {
@@ -237,7 +262,7 @@ double TOLESurface::Get_ExtraLight() {
 }
 void TOLESurface::Set_ExtraLight(double value) {
   TJKSurface& s = Surface();
-  CheckFinite({value});
+  CheckNumbers({value});
   s.ExtraLight = value;
 }
 double TOLESurface::Get_TXScale() {
@@ -245,7 +270,7 @@ double TOLESurface::Get_TXScale() {
 }
 void TOLESurface::Set_TXScale(double value) {
   TJKSurface& s = Surface();
-  CheckFinite({value});
+  CheckSingles({value});
   s.UScale = ToSingle(value);
   s.VScale = ToSingle(value);
 }
@@ -254,7 +279,7 @@ double TOLESurface::Get_UScale() {
 }
 void TOLESurface::Set_UScale(double value) {
   TJKSurface& s = Surface();
-  CheckFinite({value});
+  CheckSingles({value});
   s.UScale = ToSingle(value);
 }
 double TOLESurface::Get_VScale() {
@@ -262,7 +287,7 @@ double TOLESurface::Get_VScale() {
 }
 void TOLESurface::Set_VScale(double value) {
   TJKSurface& s = Surface();
-  CheckFinite({value});
+  CheckSingles({value});
   s.VScale = ToSingle(value);
 }
 double TOLESurface::Get_NormalX() {

@@ -1,7 +1,7 @@
 #pragma once
 // The automation wrapper of a surface: its values, its adjoin and its corners with their texture
 // vertices. Writes change the level without undo and without notification until Update and
-// UpdateSector.
+// UpdateSector. Values and corners the level's files cannot hold are refused (ClientValues.h).
 
 #include "automation/core/OLEItem.h"
 
@@ -31,13 +31,14 @@ public:
   void SetFlags(int adjoinFlags, int surfFlags, int faceFlags);
   void GetGeoLightTex(int& geo, int& light, int& tex);
   void SetGeoLightTex(int geo, int light, int tex);
-  // A corner inserted at i referring to the sector's vertex v, with a new texture vertex.
+  // A corner inserted at i referring to the sector's vertex v, with a new texture vertex; refused
+  // beyond the 24 corners the game takes, and where a normal of the sector would not be finite.
   void InsertVertex(int i, int v);
   // Corner i and its texture vertex are removed.
   void DeleteVertex(int i);
   // The position in the sector of corner i's vertex.
   int GetVertex(int i);
-  // Corner i refers to the sector's vertex v.
+  // Corner i refers to the sector's vertex v; refused where a normal would not be finite.
   void SetVertex(int i, int v);
   void GetVertexUV(int i, double& u, double& v);
   void SetVertexUV(int i, double u, double v);

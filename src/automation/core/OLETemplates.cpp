@@ -1,21 +1,36 @@
 #include "automation/core/OLETemplates.h"
 
+#include "automation/core/ClientErrors.h"
 #include "automation/core/ClientPaths.h"
 #include "automation/core/ClientValues.h"
 #include "automation/core/OLEItem.h"
 #include "level/base/Exceptions.h"
+#include "level/base/TextUtils.h"
+#include "level/files/TextFile.h"
+#include "level/formats/level/WriteGuards.h"
+#include "level/model/Level.h"
 #include "level/model/Templates.h"
 
-#include <algorithm>
-#include <cctype>
+#include <string_view>
+#include <vector>
 
 namespace mox {
 
 namespace {
 
-bool IsOneWord(const std::string& s) {
-  return !s.empty() &&
-         std::none_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
+// The template file gives a description the rest of its line after "# DESC: ".
+constexpr int kMaxDescriptionLength = TTextFile::MaxLineLength - 8;
+
+// Refuses a word of a template's values that the template file and the JKL cannot hold: a
+// name=value pair whose name is a value's name and whose value its value type takes.
+void CheckTemplateValue(std::string_view word) {
+  const size_t eq = word.find('=');
+  if (eq == std::string_view::npos)
+    throw EMoxError("Not a valid value: " + QuotedText(word) +
+                    " is not of the form name=value, so it would be left out");
+  const std::string name(word.substr(0, eq));
+  CheckText(TTextField::ThingValueName, name);
+  CheckValueText(GetTplValueType(name), std::string(word.substr(eq + 1)));
 }
 
 } // namespace
@@ -55,7 +70,12 @@ std::string TOLETemplates::GetTemplateDescription(int i) {
 }
 
 void TOLETemplates::SetTemplateDescription(int i, const std::string& text) {
-  Item(i).Desc = text;
+  TTemplate& t = Item(i);
+  // The description is a comment line of its own in the template file.
+  std::string fault = LineFault(text);
+  if (fault.empty()) fault = LengthFault(text, kMaxDescriptionLength);
+  if (!fault.empty()) throw EMoxError("Not a valid text: " + QuotedText(text) + " " + fault);
+  t.Desc = text;
 }
 
 void TOLETemplates::GetTemplateBBox(int i, double& x1, double& y1, double& z1, double& x2,
@@ -92,6 +112,7 @@ double TOLETemplates::GetTemplateBBoxEx(int i, int n) {
 void TOLETemplates::SetTemplateBBox(int i, double x1, double y1, double z1, double x2, double y2,
                                     double z2) {
   TTplBox& b = Item(i).BBox;
+  CheckSingles({x1, y1, z1, x2, y2, z2});
   b.x1 = ToSingle(x1);
   b.y1 = ToSingle(y1);
   b.z1 = ToSingle(z1);
@@ -108,15 +129,35 @@ int TOLETemplates::AddTemplate(const std::string& name, const std::string& paren
                                const std::string& values) {
   TTemplates& lib = Lib();
   if (name.empty()) return -1;
-  if (!IsOneWord(name)) throw EMoxError("A template name is one word: \"" + name + "\"");
-  if (!IsOneWord(parent))
-    throw EMoxError("A template's parent is one word (\"none\" for none): \"" + parent + "\"");
-  CheckWord(name);
-  CheckWord(parent);
+  // Every part of the template line as the template file and the JKL's templates hold it: the
+  // name, the parent ("none" for none) and each name=value word, on one line that the game reads.
+  CheckText(TTextField::Template, name);
+  CheckText(TTextField::Template, parent);
+  if (const std::string fault = LineFault(values); !fault.empty())
+    throw EMoxError("Not a valid value: " + QuotedText(values) + " " + fault);
+  std::vector<std::string_view> words;
+  SplitWords(values, words);
+  for (std::string_view word : words)
+    CheckTemplateValue(word);
+  TTemplate line;
+  line.Name = name;
+  line.Parent = parent;
+  for (std::string_view word : words)
+    line.vals.Add(ParseTplValue(word));
+  const std::string text = line.GetAsString();
+  const bool mots = Level && Level->MotsFormat;
+  if (text.size() > static_cast<size_t>(MaxJklLineLength) ||
+      CountFields(text) > MaxJklLineFields(mots))
+    throw EMoxError(Format("Not a valid value: the template's line would be %d characters and %d "
+                           "fields long, more than the %d characters and %d fields the game "
+                           "reads",
+                           static_cast<int>(text.size()), CountFields(text), MaxJklLineLength,
+                           MaxJklLineFields(mots)));
+  if (lib.IndexOfName(name) >= 0) return -1;
   // The new template takes no description or box left over from a file read.
   lib.PendingDesc.clear();
   lib.PendingBox = TTplBox{};
-  return lib.AddFromString(name + " " + parent + " " + values);
+  return lib.AddFromString(text);
 }
 
 int TOLETemplates::FindTemplate(const std::string& name) {
@@ -126,7 +167,9 @@ int TOLETemplates::FindTemplate(const std::string& name) {
 void TOLETemplates::LoadTemplates(const std::string& file) {
   TTemplates& lib = Lib();
   CheckClientReadPath(file);
-  if (!lib.LoadFromFile(file)) throw EMoxError("Cannot open master template - " + file);
+  TErrorsToClient errors;
+  if (!lib.LoadFromFile(file))
+    throw EMoxError(errors.Empty() ? "Cannot open master template - " + file : errors.Text());
 }
 
 void TOLETemplates::SaveTemplates(const std::string& file) {

@@ -11,14 +11,28 @@ namespace mox {
 
 namespace {
 
-// The value a thing is given as name "=" data: both must be words of the level's files, and the
-// name holds no '=' of its own.
+// The value a thing is given as name "=" data: the name as the files hold a thing value's name
+// (no '=' of its own), the data as its value type takes it.
 std::unique_ptr<TTplValue> ParseValue(const std::string& name, const std::string& data) {
-  CheckWord(name);
-  if (name.find('=') != std::string::npos)
-    throw EMoxError("Not a valid name: " + QuotedText(name) + " holds a '='");
+  CheckText(TTextField::ThingValueName, name);
   CheckValueText(GetTplValueType(name), data);
   return ParseTplValue(name + "=" + data);
+}
+
+// The characters a value adds to the thing's JKL line: a blank, its name, '=' and its text.
+long ValueLength(const TTplValue& v) {
+  return static_cast<long>(2 + v.Name.size() + v.AsString().size());
+}
+
+// Refuses a change that would make the thing's JKL line `extra` characters longer than it is now
+// and longer than the game reads.
+void CheckLine(const TThing& t, int index, bool mots, long extra) {
+  const long length =
+      static_cast<long>(JklThingLine(t, index, t.Sec ? t.Sec->num : -1, mots).size()) + extra;
+  if (length > MaxJklLineLength)
+    throw EMoxError(Format("Not a valid value: the thing's line in the JKL would be %d "
+                           "characters long, longer than the %d the game reads",
+                           static_cast<int>(length), MaxJklLineLength));
 }
 
 } // namespace
@@ -42,10 +56,19 @@ void TOLEThing::GetXYZ(double& x, double& y, double& z) {
 
 void TOLEThing::SetXYZ(double x, double y, double z) {
   TThing& t = Thing();
-  CheckFinite({x, y, z});
+  CheckNumbers({x, y, z});
+  const double old[] = {t.X, t.Y, t.Z};
   t.X = x;
   t.Y = y;
   t.Z = z;
+  try {
+    CheckLine(t, Hint(), Level->MotsFormat, 0);
+  } catch (...) {
+    t.X = old[0];
+    t.Y = old[1];
+    t.Z = old[2];
+    throw;
+  }
 }
 
 void TOLEThing::GetOrient(double& pch, double& yaw, double& rol) {
@@ -57,10 +80,19 @@ void TOLEThing::GetOrient(double& pch, double& yaw, double& rol) {
 
 void TOLEThing::SetOrient(double pch, double yaw, double rol) {
   TThing& t = Thing();
-  CheckFinite({pch, yaw, rol});
+  CheckNumbers({pch, yaw, rol});
+  const double old[] = {t.PCH, t.YAW, t.ROL};
   t.PCH = pch;
   t.YAW = yaw;
   t.ROL = rol;
+  try {
+    CheckLine(t, Hint(), Level->MotsFormat, 0);
+  } catch (...) {
+    t.PCH = old[0];
+    t.YAW = old[1];
+    t.ROL = old[2];
+    throw;
+  }
 }
 
 // ---- values ----
@@ -73,8 +105,10 @@ void TOLEThing::GetValue(int i, std::string& name, std::string& data) {
 
 void TOLEThing::SetValue(int i, const std::string& name, const std::string& data) {
   TThing& t = Thing();
-  (void)t.vals.GetItem(i); // the index is checked before anything changes
-  t.vals.SetItem(i, ParseValue(name, data).release());
+  const TTplValue* old = t.vals.GetItem(i); // the index is checked before anything changes
+  std::unique_ptr<TTplValue> v = ParseValue(name, data);
+  CheckLine(t, Hint(), Level->MotsFormat, ValueLength(*v) - ValueLength(*old));
+  t.vals.SetItem(i, v.release());
 }
 
 std::string TOLEThing::GetValueName(int i) {
@@ -87,12 +121,21 @@ std::string TOLEThing::GetValueData(int i) {
 
 int TOLEThing::AddValue(const std::string& name, const std::string& data) {
   TThing& t = Thing();
-  t.vals.Add(ParseValue(name, data));
+  InsertValue(t.vals.Count(), name, data);
   return t.vals.Count() - 1;
 }
 
 void TOLEThing::InsertValue(int i, const std::string& name, const std::string& data) {
-  Thing().vals.Insert(i, ParseValue(name, data));
+  TThing& t = Thing();
+  if (i < 0 || i > t.vals.Count()) RaiseListError("Value Index is out of bounds: %d", i);
+  // The game reads a thing's values from its line in the JKL, of at most so many fields.
+  const int most = MaxThingValues(Level->MotsFormat);
+  if (t.vals.Count() >= most)
+    throw EMoxError(Format(
+        "Too many values: a thing has at most %d, the most its line in the JKL holds", most));
+  std::unique_ptr<TTplValue> v = ParseValue(name, data);
+  CheckLine(t, Hint(), Level->MotsFormat, ValueLength(*v));
+  t.vals.Insert(i, std::move(v));
 }
 
 void TOLEThing::DeleteValue(int i) {
@@ -144,7 +187,10 @@ std::string TOLEThing::Get_Template() {
 }
 void TOLEThing::Set_Template(const std::string& value) {
   TThing& t = Thing();
-  CheckWord(value);
+  CheckText(TTextField::Template, value);
+  // The JKL writes the template twice on the thing's line.
+  CheckLine(t, Hint(), Level->MotsFormat,
+            2 * (static_cast<long>(value.size()) - static_cast<long>(t.Template.size())));
   t.Template = value;
 }
 int TOLEThing::Get_layer() {

@@ -1,6 +1,8 @@
 #pragma once
 // The automation wrapper of a thing: its position, orientation, sector, template, layer and
 // template values. Writes change the level without undo and without notification until Update.
+// Values the level's files cannot hold are refused (ClientValues.h), and so is a value more than
+// the thing's JKL line holds (MaxThingValues, MaxJklLineLength).
 
 #include "automation/core/OLEItem.h"
 

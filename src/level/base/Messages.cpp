@@ -158,6 +158,9 @@ void SetStatusPanel(IStatusPanel* panel) {
 void SetMessageBox(IMessageBox* b) {
   box = b ? b : &recordingBox;
 }
+IMessageBox* InstalledMessageBox() {
+  return box;
+}
 
 TRecordedMessages& RecordedMessages() {
   return Record();

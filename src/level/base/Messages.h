@@ -91,6 +91,9 @@ int MsgBox(const std::string& text, const std::string& caption, int flags);
 void SetMessageLines(IMessageLines* lines);
 void SetStatusPanel(IStatusPanel* panel);
 void SetMessageBox(IMessageBox* box);
+// The message box installed now (the recording default when none is), so that a caller can put
+// one of its own in front of it for a while and give the others to it.
+IMessageBox* InstalledMessageBox();
 
 // The thread that may touch the windows: the thread that calls this (at start-up, the GUI
 // thread). Until it is called, the thread that ran the program's static initialization (the main

@@ -7,17 +7,19 @@
 #include "../../level/FileFixtures.h"
 #include "AutomationFixture.h"
 #include "automation/core/AppWindows.h"
+#include "automation/core/ClientValues.h"
 #include "automation/core/MenuPath.h"
 #include "editor/main/MenuTree.h"
 #include "editor/undo/Undo.h"
 #include "level/base/Exceptions.h"
 #include "level/resources/Settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <limits>
 
 namespace mox::test {
@@ -480,6 +482,102 @@ TEST_F(MoxAppCommandsTest, FileMembersRefuseWhatTheyCannotDo) {
   EXPECT_EQ(main->DamagedFile, cut);
   fs::current_path(cwd);
   fs::remove_all(dir);
+}
+
+// Vectors whose axes would not be finite (their cross product or their lengths overflow) are
+// refused before the view changes.
+TEST_F(MoxAppCommandsTest, AxesThatOverflowAreRefused) {
+  app->SetGridAxes(1, 0, 0, 0, 1, 0);
+  app->SetCamAxes(1, 0, 0, 0, 1, 0);
+  const double pitch = main->ViewPitch, yaw = main->ViewYaw, roll = main->ViewRoll;
+  view.invalidates = 0;
+  const std::string error = "Not a valid axis: the axes these vectors give would not be finite";
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+  };
+  const Case cases[] = {
+      {"grid, cross product overflows", [&] { app->SetGridAxes(1e300, 0, 0, 0, 1e300, 0); }},
+      {"camera, cross product overflows", [&] { app->SetCamAxes(1e300, 0, 0, 0, 1e300, 0); }},
+      {"grid, length overflows", [&] { app->SetGridAxes(1e200, 1e200, 0, 0, 1e-200, 1e-200); }},
+      {"camera, length overflows", [&] { app->SetCamAxes(1e200, 1e200, 0, 0, 1e-200, 1e-200); }},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ErrorText(c.set), error) << c.what;
+  for (const TVector& v :
+       {R().GridXAxis, R().GridYAxis, R().GridNormal, R().CamXAxis, R().CamYAxis, R().CamZAxis})
+    EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+  EXPECT_DOUBLE_EQ(R().GridNormal.z, 1.0);
+  EXPECT_DOUBLE_EQ(R().CamXAxis.x, 1.0);
+  EXPECT_EQ((std::vector<double>{main->ViewPitch, main->ViewYaw, main->ViewRoll}),
+            (std::vector<double>{pitch, yaw, roll}));
+  EXPECT_EQ(view.invalidates, 0);
+  // Large vectors whose axes are finite are taken.
+  app->SetGridAxes(1e50, 0, 0, 0, 1e50, 0);
+  EXPECT_DOUBLE_EQ(R().GridNormal.z, 1.0);
+}
+
+// A file that is no level, or a damaged one, is the client's error at once: the editor shows no
+// box (which would hold every client's calls until someone closed it), and the level stays.
+TEST_F(MoxAppCommandsTest, OpeningANonLevelAnswersWithoutABox) {
+  const moxtest::TempDir dir;
+  const std::string before = DumpLevel(*Level);
+  const std::string json = "{\"sectors\": [1, 2, 3], \"name\": \"not a level\"}\n";
+  std::string binary;
+  for (int i = 0; i < 512; ++i)
+    binary += static_cast<char>((i * 37) & 0xFF);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string error;
+  };
+  const std::string jklNone = ": no section of a JKL file was found in it: it holds no level";
+  const std::string moxNone = ": no section of a project file was found in it: it holds no level";
+  const Case cases[] = {
+      {"json.jkl", json, "Can't open " + (dir / "json.jkl") + jklNone},
+      {"json.mox", json, "Can't open " + (dir / "json.mox") + moxNone},
+      {"empty.jkl", "", "Can't open " + (dir / "empty.jkl") + jklNone},
+      {"empty.mox", "", "Can't open " + (dir / "empty.mox") + moxNone},
+      {"binary.jkl", binary, "Can't open " + (dir / "binary.jkl") + jklNone},
+      {"binary.mox", binary, "Can't open " + (dir / "binary.mox") + moxNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    moxtest::WriteBytes(dir / c.name, c.bytes);
+    EXPECT_EQ(ErrorText([&] { app->OpenLevel(dir / c.name); }), c.error);
+    EXPECT_TRUE(RecordedMessages().boxes.empty());
+    EXPECT_EQ(DumpLevel(*Level), before);
+  }
+  // A damaged project file: read in part, told without a box; its error is in the Messages window.
+  // (a thing in a sector that the file does not have).
+  moxtest::WriteBytes(dir / "damaged.mox", "MOX 0.85\r\nSEC: THINGS\r\nTHS 1\r\n"
+                                           "walkplayer 0 0 0 0 0 0 5 0\r\n\r\nEND\r\n");
+  EXPECT_EQ(ErrorText([&] { app->OpenLevel(dir / "damaged.mox"); }),
+            (dir / "damaged.mox") + " was read only in part: the level holds what could be read");
+  EXPECT_TRUE(RecordedMessages().boxes.empty());
+  const std::vector<std::string>& lines = RecordedMessages().lines;
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.rfind("Error: ", 0) == 0; }));
+  // The editor's own Open still shows its box.
+  main->OpenLevel(dir / "json.jkl");
+  EXPECT_EQ(RecordedMessages().boxes.size(), 1u);
+}
+
+// A message or an undo record's name is a text the windows show at once: one longer than any line
+// of the editor's files is refused, before a window is held up by it.
+TEST_F(MoxAppCommandsTest, TextsLongerThanAWindowShowsAreRefused) {
+  const std::string longest(MaxClientTextLength, 'm');
+  const std::string huge(16 << 20, 'm');
+  const std::string error =
+      "Not a valid text: \"" + std::string(40, 'm') + "...\" is longer than 4096 characters";
+  EXPECT_EQ(ErrorText([&] { app->PanMessage(0, huge); }), error);
+  EXPECT_EQ(ErrorText([&] { app->StartUndo(huge); }), error);
+  EXPECT_EQ(ErrorText([&] { app->PickResource(TResKind::MAT, huge); }), error);
+  EXPECT_TRUE(RecordedMessages().lines.empty());
+  EXPECT_TRUE(UndoStack.empty());
+  app->PanMessage(0, longest);
+  app->StartUndo(longest);
+  EXPECT_EQ(RecordedMessages().lines, (std::vector<std::string>{"Info: " + longest}));
 }
 
 TEST_F(MoxAppCommandsTest, StateAsProperties) {

@@ -194,8 +194,11 @@ TEST_F(OLEItemsTest, SurfaceValues) {
   EXPECT_EQ(sf->VScale, 3.0f);
   f->Set_UScale(0.5);
   EXPECT_EQ(sf->UScale, 0.5f);
-  // Singles take the client's numbers beyond their range as their largest.
-  f->Set_UScale(1e300);
+  // Singles refuse the client's numbers beyond their range, rather than storing another.
+  EXPECT_EQ(moxtest::ErrorOf([&] { f->Set_UScale(1e300); }),
+            "Not a valid number: 1e+300 is too large for a single-precision value");
+  EXPECT_EQ(sf->UScale, 0.5f);
+  f->Set_UScale(FLT_MAX);
   EXPECT_EQ(sf->UScale, FLT_MAX);
   double x = 0, y = 0, z = 0;
   f->GetNormal(x, y, z);
@@ -477,14 +480,16 @@ TEST_F(OLEItemsTest, COGValues) {
   EXPECT_EQ(c->GetValue(2), "-1");
   c->SetValueType(3, "nonsense");
   EXPECT_EQ(c->GetValueType(3), "unknown");
-  // Added values are typed from the keyword and not resolved.
+  // Added values are typed from the keyword; a sector, surface or thing given by its number
+  // refers to that item.
   EXPECT_EQ(c->AddValue("speed", "2.5", "flex"), 4);
   EXPECT_EQ(cog->vals[4]->cogtype, ctFloat);
   EXPECT_EQ(cog->vals[4]->vtype, vtFloat);
   EXPECT_EQ(c->GetValue(4), "2.5");
   c->InsertValue(0, "dest", "1", "sector");
   EXPECT_EQ(cog->vals[0]->Int, 1);
-  EXPECT_EQ(cog->vals[0]->obj, nullptr);
+  EXPECT_EQ(cog->vals[0]->obj, Level->sectors[1]);
+  EXPECT_EQ(c->GetValue(0), "1");
   EXPECT_EQ(c->GetValueName(1), "room");
   c->DeleteValue(0);
   EXPECT_EQ(c->Get_NValues(), 5);

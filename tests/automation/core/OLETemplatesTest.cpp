@@ -6,8 +6,11 @@
 #include "level/base/Exceptions.h"
 #include "level/model/Templates.h"
 
+#include <cfloat>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace mox::test {
 namespace {
@@ -99,6 +102,74 @@ TEST_F(OLETemplatesTest, LoadsAndSavesTemplateFiles) {
   EXPECT_EQ(tpl->NTemplates(), 2);
   EXPECT_THROW(tpl->SaveTemplates((dir / "x.gob>a.tpl").string()), EMoxError);
   EXPECT_THROW(tpl->SaveTemplates(""), EMoxError);
+}
+
+// Every part of a template is checked as the template file and the JKL's templates hold it: a
+// value with a line break would write templates of its own into the file, a '#' starts a comment
+// there, a word without '=' would be left out, and a box that is not finite or beyond the singles
+// would be written as another.
+TEST_F(OLETemplatesTest, WhatTheTemplateFileCannotHoldIsRefused) {
+  const moxtest::TempDir tmp;
+  const std::string file = tmp / "out.tpl";
+  const std::string before = (tpl->SaveTemplates(file), moxtest::ReadBytes(file));
+  const double nan = std::nan("");
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"a value with a line break",
+       [&] { tpl->AddTemplate("door", "none", "type=cog\r\nSECTION: injected none x=1"); },
+       "Not a valid value: \"type=cog\\x0D\\x0ASECTION: injected none x=1\" holds a control "
+       "character"},
+      {"a value with a line break in its text",
+       [&] { tpl->AddTemplate("door", "none", "type=cog size=1\ninjected"); },
+       "Not a valid value: \"type=cog size=1\\x0Ainjected\" holds a control character"},
+      {"a value with #", [&] { tpl->AddTemplate("door", "none", "type=co#g"); },
+       "Not a valid name: \"co#g\" holds a '#', which starts a comment in the level's files"},
+      {"an empty value", [&] { tpl->AddTemplate("door", "none", "type="); },
+       "Not a valid name: \"\" is empty"},
+      {"a word without =", [&] { tpl->AddTemplate("door", "none", "type=cog junk"); },
+       "Not a valid value: \"junk\" is not of the form name=value, so it would be left out"},
+      {"a frame that is not finite", [&] { tpl->AddTemplate("door", "none", "frame=(nan/0/0)"); },
+       "Not a finite number"},
+      {"a name with #", [&] { tpl->AddTemplate("do#or", "none", ""); },
+       "Not a valid name: \"do#or\" holds a '#', which starts a comment in the level's files"},
+      {"a line the game cannot read",
+       [&] {
+         std::string values;
+         for (int i = 0; i < 130; ++i)
+           values += " v=1";
+         tpl->AddTemplate("door", "none", values);
+       },
+       "Not a valid value: the template's line would be 556 characters and 132 fields long, more "
+       "than the 1022 characters and 128 fields the game reads"},
+      {"a box of NaN", [&] { tpl->SetTemplateBBox(1, nan, 0, 0, 1, 1, 1); }, "Not a finite number"},
+      {"a box of infinity", [&] { tpl->SetTemplateBBox(1, 0, 0, 0, 1, 1, HUGE_VAL); },
+       "Not a finite number"},
+      {"a box beyond the singles", [&] { tpl->SetTemplateBBox(1, -1e300, 0, 0, 1, 1, 1); },
+       "Not a valid number: -1e+300 is too large for a single-precision value"},
+      {"a description of two lines", [&] { tpl->SetTemplateDescription(1, "a\n# BBOX: 9"); },
+       "Not a valid text: \"a\\x0A# BBOX: 9\" holds a control character"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(moxtest::ErrorOf(c.set), c.error) << c.what;
+  EXPECT_EQ(tpl->NTemplates(), 2);
+  tpl->SaveTemplates(file);
+  EXPECT_EQ(moxtest::ReadBytes(file), before);
+  // What the file holds is kept through it.
+  tpl->AddTemplate("door", "none", "type=cog  frame=(1/2/3:0/90/0)");
+  tpl->SetTemplateBBox(2, -FLT_MAX, 0, 0, 1e-300, 1, 1);
+  tpl->SetTemplateDescription(2, "A door; its # is kept\tand so is a tab");
+  tpl->SaveTemplates(file);
+  tpl->ClearTemplates();
+  tpl->LoadTemplates(file);
+  ASSERT_EQ(tpl->NTemplates(), 3);
+  EXPECT_EQ(tpl->GetTemplateValues(2), " type=cog frame=(1/2/3:0/90/0)");
+  EXPECT_EQ(tpl->GetTemplateBBoxEx(2, 1), -double(FLT_MAX));
+  EXPECT_EQ(tpl->GetTemplateBBoxEx(2, 4), 0.0);
+  EXPECT_EQ(tpl->GetTemplateDescription(2), "A door; its # is kept\tand so is a tab");
 }
 
 TEST_F(OLETemplatesTest, DiesWithItsApplicationObject) {

@@ -85,8 +85,10 @@ enum class TTextField {
   LayerName,      // a line of its own in the project file: blanks are kept
 };
 
+class TCOG;
 class TJKLevel;
 class TJKSector;
+class TThing;
 
 // Why a value cannot be written, or empty when it can: "is not a finite number", or "is too large
 // for the level's files" for one whose written text would read back as infinity.
@@ -155,9 +157,6 @@ void CheckLineLength(std::string_view item, size_t length, TLevelFileKind kind);
 void CheckLineFields(std::string_view item, int fields, bool mots);
 // The blank-separated words of a line.
 int CountFields(std::string_view line);
-
-class TCOG;
-class TThing;
 
 // The line the JKL writer gives a thing at position n of the level, in the sector of that
 // number (-1: none): "n:", its template twice (in lower case), its position and orientation,

@@ -791,6 +791,36 @@ TEST_F(JklWriterTest, LinesLongerThanTheirReaderTakesAreRefused) {
   EXPECT_EQ(files, 2) << "a temporary file was left behind";
 }
 
+// The lengths the setters check a thing's and a COG's JKL line by are those of the lines the
+// writer writes, in JK and in MOTS, with a thing in no sector, a frame and an empty COG value.
+TEST_F(JklWriterTest, LineLengthsAreThoseOfTheWrittenLines) {
+  BuildSmallLevel();
+  TThing* loose = lev->Things.Add(lev->NewThing());
+  loose->Template = "ghost";
+  loose->X = 1e300;
+  loose->PCH = -0.5;
+  loose->AddValue("frame", "(1.5/2/3:0/90/0)");
+  lev->RenumThings();
+  lev->Cogs.GetItem(0)->vals.Add(ParseCOGSymbolLine("material skin"));
+  for (const bool mots : {false, true}) {
+    SCOPED_TRACE(mots ? "MOTS" : "JK");
+    lev->MotsFormat = mots;
+    const std::string text = Save();
+    // The length of the line "<i>: ..." after the section's title.
+    const auto lineOf = [&](const std::string& section, int i) -> size_t {
+      const size_t at = text.find("\r\n" + std::to_string(i) + ": ", text.find(section));
+      if (at == std::string::npos) return 0;
+      return text.find("\r\n", at + 2) - at - 2;
+    };
+    for (int i = 0; i < lev->Things.Count(); ++i) {
+      const TThing* t = lev->Things.GetItem(i);
+      EXPECT_EQ(JklThingLine(*t, i, t->Sec ? t->Sec->num : -1, mots).size(),
+                lineOf("World things", i));
+    }
+    EXPECT_EQ(JklCogLine(*lev->Cogs.GetItem(0), 0).size(), lineOf("World cogs", 0));
+  }
+}
+
 // Values at the edges of what the files hold come back as they were set, from the JKL and from
 // the project file: a name of a Latin-1 character, a '-' inside a name, the longest sound the game
 // reads, the largest number that reads back finite, and a number too small for the decimals the
