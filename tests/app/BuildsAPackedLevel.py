@@ -1569,8 +1569,8 @@ class Scenario:
 
     def template_creator(self):
         log("step: Tools > Template Creator")
-        # Two items of the Tools menu begin with T: the second press goes to the second.
-        keys(self.s.main, "alt+t", "t", "t", "Return")
+        # The Template Creator is the Tools menu's A.
+        keys(self.s.main, "alt+t", "a")
         dialog = wait_window("Quick&Dirty Template creator")
         type_text(dialog, "lamp")
         keys(dialog, "alt+b", "ctrl+a")
@@ -1618,12 +1618,12 @@ class Scenario:
 
     def failed_export(self):
         log("step: File > Save JKL to a folder that is not there: an Error, not the error report")
-        # Two items of the File menu begin with T: the first is Save JKL to.
+        # Save JKL to is the File menu's T.
         target = os.path.join(WORK, "nowhere", "level.jkl")
         saved = os.path.join(self.ed.prop("MOXDir"), "Mox.log")
         if os.path.exists(saved):
             os.remove(saved)
-        keys(self.s.main, "alt+f", "t", "Return")
+        keys(self.s.main, "alt+f", "t")
         self.type_path("Save As", target)
         box = wait_window("Error")
         path = os.path.join(WORK, "failed-export.png")

@@ -263,7 +263,7 @@ void TMoxMain::BuildMainMenu() {
   AddCommand(file, "miSaveJKLTo", "Save JKL &to...", none, nullptr, {});
   AddCommand(file, "miGobProject", "&Gob Project", none, nullptr, {});
   AddCommand(file, "miSaveJKLGOB", "Save JKL And GOB", ShortCut(VK_F2, 0), nullptr, {});
-  AddCommand(file, "miSaveJKLTest", "Save JKL and &Test", none, nullptr, {});
+  AddCommand(file, "miSaveJKLTest", "Save JKL a&nd Test", none, nullptr, {});
   AddCommand(file, "miExit", "&Exit", none, &TMoxMain::ExitClick, always);
   file.AddSeparator()->Name = "miRecentSeparator";
 
@@ -315,7 +315,7 @@ void TMoxMain::BuildMainMenu() {
              window(TMoxWindow::ToolWindow));
   AddCommand(tools, "miPlacedCogs", "&Placed Cogs", ShortCut(VK_F7, 0), &TMoxMain::PlacedCogsClick,
              window(TMoxWindow::PlacedCogs));
-  AddCommand(tools, "miItemEditor", "Item &Editor", none, &TMoxMain::ItemEditorClick,
+  AddCommand(tools, "miItemEditor", "&Item Editor", none, &TMoxMain::ItemEditorClick,
              window(TMoxWindow::ItemEditor));
   AddCommand(tools, "miMessages", "&Messages", none, &TMoxMain::MessagesClick,
              window(TMoxWindow::Messages));
@@ -331,14 +331,14 @@ void TMoxMain::BuildMainMenu() {
              &TMoxMain::LevelHeaderClick, window(TMoxWindow::LevelHeader));
   AddCommand(tools, "miEpisodeEditor", "&Episode Editor", ShortCut(VK_F8, 0),
              &TMoxMain::EpisodeEditorClick, window(TMoxWindow::EpisodeEditor));
-  AddCommand(tools, "miTemplateCreator", "&Template Creator", none, &TMoxMain::TemplateCreatorClick,
+  AddCommand(tools, "miTemplateCreator", "Template Cre&ator", none, &TMoxMain::TemplateCreatorClick,
              window(TMoxWindow::TemplateCreator));
 
   menu_.Add("miPlugins", "&Plugins");
 
   TMenuItem& help = *menu_.Add("miHelp", "&Help");
   AddCommand(help, "miHelpTopics", "&Topics", none, &TMoxMain::HelpTopicsClick, always);
-  AddCommand(help, "miTutor", "Mox &Tutor", none, &TMoxMain::TutorClick, always);
+  AddCommand(help, "miTutor", "Mox T&utor", none, &TMoxMain::TutorClick, always);
   help.AddSeparator();
   AddCommand(help, "miAbout", "&About", none, &TMoxMain::AboutClick, window(TMoxWindow::About));
 }

@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 namespace mox {
 namespace {
@@ -87,21 +89,34 @@ protected:
 TEST_F(ExportMenuTest, TheFileMenuOffersTheCommandsAndSavesTheJkl) {
   const QStringList entries = FileMenuEntries(*window);
   for (const char* e : {"Export Sector(s) as &3DO...", "Save JK&L", "Save JKL &to...",
-                        "&Gob Project", "Save JKL And GOB\tF2", "Save JKL and &Test"})
+                        "&Gob Project", "Save JKL And GOB\tF2", "Save JKL a&nd Test"})
     EXPECT_TRUE(entries.contains(e)) << e << " in " << entries.join(", ").toStdString();
   window->ActionOf("miSaveJKL")->trigger();
   EXPECT_TRUE(fs::exists(project + "jkl/lev.jkl"));
 }
 
-// "New JK Project" and "Save JKL" have accelerators of their own: L in the open File menu saves
-// the JKL, and J is New JK Project's alone.
-TEST_F(ExportMenuTest, NewJKProjectAndSaveJKLHaveAcceleratorsOfTheirOwn) {
+// Every item of a menu has an accelerator of its own, so that its letter runs it at once: L in
+// the open File menu saves the JKL, and J is New JK Project's alone.
+TEST_F(ExportMenuTest, EveryMenusItemsHaveAcceleratorsOfTheirOwn) {
+  std::function<void(QMenu*)> check = [&](QMenu* menu) {
+    std::map<int, std::string> taken;
+    for (QAction* a : menu->actions()) {
+      if (a->menu()) check(a->menu());
+      const QKeySequence key = QKeySequence::mnemonic(a->text());
+      if (key.isEmpty()) continue;
+      const auto [at, fresh] = taken.emplace(key[0].toCombined(), a->text().toStdString());
+      EXPECT_TRUE(fresh) << menu->title().toStdString() << ": " << a->text().toStdString()
+                         << " shares its letter with " << at->second;
+    }
+  };
+  for (QAction* a : window->menuBar()->actions())
+    if (a->menu()) check(a->menu());
   QMenu* file = window->ActionOf("miFile")->menu();
-  std::vector<std::string> withJ;
-  for (QAction* a : file->actions())
-    if (QKeySequence::mnemonic(a->text()) == QKeySequence(Qt::ALT | Qt::Key_J))
-      withJ.push_back(a->text().toStdString());
-  EXPECT_EQ(withJ, std::vector<std::string>{"New &JK Project"});
+  for (QAction* a : file->actions()) {
+    if (QKeySequence::mnemonic(a->text()) == QKeySequence(Qt::ALT | Qt::Key_J)) {
+      EXPECT_EQ(a->text(), "New &JK Project");
+    }
+  }
   QTimer::singleShot(0, file, [file] { QTest::keyClick(file, Qt::Key_L); });
   // A key the menu does not know leaves it open; it is closed then.
   QTimer::singleShot(2000, file, [file] { file->close(); });
@@ -212,3 +227,4 @@ TEST_F(ExportMenuTest, ExportSectorAs3DOWritesTheModel) {
 
 } // namespace
 } // namespace mox
+
