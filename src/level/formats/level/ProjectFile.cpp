@@ -109,7 +109,7 @@ void TJKLevel::SaveToMox(const std::string& path, const TReplacingBackup& backup
   }
 
   w.WriteLine("SEC: HEADER");
-  w.WriteLineF("HDR %d %.6f %.6f %.6f %.6f %s %.2f", Version, Gravity, CeilingSkyZ,
+  w.WriteLineF("HDR %d %.6f %.6f %.6f %.6f %s %.6f", Version, Gravity, CeilingSkyZ,
                PerspectiveDistance, GouraudDistance, Dash(MasterCMP), PPU);
   w.WriteLineF("HOR %.6f %.6f %.6f %.6f", HorizonDistance, HorizonPixelsPerRev, HorizonSkyOffset[0],
                HorizonSkyOffset[1]);

@@ -285,6 +285,18 @@ TEST_F(ProjectFileTest, RoundTripKeepsEveryField) {
   EXPECT_EQ(rec.hides, 1);
 }
 
+// The pixels per unit keep the decimals of a level imported at a small scale (a Dark Forces scale
+// of 0.001 gives 0.008), which two decimals would turn into 0.01.
+TEST_F(ProjectFileTest, PixelsPerUnitKeepSixDecimals) {
+  TJKLevel lev;
+  BuildSmallLevel(lev);
+  lev.PPU = 0.008;
+  Save(lev);
+  TJKLevel back;
+  back.LoadFromMox(dir / "p.mox");
+  EXPECT_DOUBLE_EQ(back.PPU, 0.008);
+}
+
 TEST_F(ProjectFileTest, RoundTripOfBoxSectorsWithAdjoinsAcrossTheList) {
   TJKLevel lev;
   lev.SetDefaultHeader();
