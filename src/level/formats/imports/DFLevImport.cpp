@@ -92,10 +92,9 @@ private:
     int32_t i = 0;
     for (; i < n && !f_.Eof(); ++i) {
       f_.ReadlnTo(line_);
-      const bool cut = IsShort(kTextureFormat);
-      if (cut && f_.Eof()) break;
+      if (IsCut(kTextureFormat)) break;
       std::string name;
-      if (!SScanF(line_, kTextureFormat, name) || cut) ReportConversionError(f_);
+      if (!SScanF(line_, kTextureFormat, name)) ReportConversionError(f_);
       context_.Textures.push_back(name);
     }
     if (i < n) Cut(SPrintF("after %d of its %d textures", i, n));
@@ -115,9 +114,10 @@ private:
     if (read < n) Cut(SPrintF("after %d of its %d sectors", read, n));
   }
 
-  // Whether the line just read ends before the last field of the format. The file ending
-  // inside such a line cuts the list before it; elsewhere it is a line that does not scan.
-  bool IsShort(const char* format) const { return EndsBeforeFields(line_, format); }
+  // Whether the file ends inside the line just read, before the last field of the format: that
+  // cuts the list before the line. Elsewhere a line without its last fields is read as it
+  // always was.
+  bool IsCut(const char* format) const { return f_.Eof() && EndsBeforeFields(line_, format); }
 
   void Scan(const char* format, double& value) {
     if (!SScanF(line_, format, value)) ReportConversionError(f_);
@@ -181,13 +181,12 @@ private:
         break;
       }
       f_.ReadlnTo(line_);
-      const bool cut = IsShort(kVertexFormat);
-      if (cut && f_.Eof()) {
+      if (IsCut(kVertexFormat)) {
         Cut(SPrintF("after %d of the %d vertices of sector %d", i, nv, d));
         break;
       }
       TDFVertex& v = vertices_.emplace_back();
-      if (!SScanF(line_, kVertexFormat, v.X, v.Z) || cut) ReportConversionError(f_);
+      if (!SScanF(line_, kVertexFormat, v.X, v.Z)) ReportConversionError(f_);
     }
 
     const int32_t nw = SkipTo("WALLS", "walls", d);
@@ -195,8 +194,7 @@ private:
     for (; i < nw && !f_.Eof();) {
       f_.ReadlnTo(line_);
       if (GetWord(line_, 1).empty()) continue;
-      const bool cut = IsShort(kWallFields);
-      if (cut && f_.Eof()) break;
+      if (IsCut(kWallFields)) break;
       ++i;
       TDFWall& w = walls_.emplace_back();
       double offsets[8] = {};
@@ -207,8 +205,7 @@ private:
                   "%f ADJOIN: %d MIRROR: %d FLAGS: %s 0 %s LIGHT: %d",
                   w.V1, w.V2, w.Mid, offsets[0], offsets[1], w.Top, offsets[2], offsets[3], w.Bot,
                   offsets[4], offsets[5], sign, offsets[6], offsets[7], w.Adjoin, mirror, flags1,
-                  flags3, light) ||
-          cut)
+                  flags3, light))
         ReportConversionError(f_);
     }
     if (i < nw) Cut(SPrintF("after %d of the %d walls of sector %d", i, nw, d));

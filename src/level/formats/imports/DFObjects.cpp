@@ -109,17 +109,16 @@ private:
   }
 
   // Starts a thing of the object on the CLASS line; false, with no thing, when the file ends
-  // inside the line. A line that lacks its last fields elsewhere is a line that does not scan.
+  // inside the line. A line that lacks its last fields elsewhere is read as it always was.
   bool StartObject() {
     static constexpr char kFormat[] =
         "CLASS: %s DATA: %d X: %f Y: %f Z: %f PCH: %f YAW: %f ROL: %f DIFF: %d";
-    const bool cut = EndsBeforeFields(line_, kFormat);
-    if (cut && f_.Eof()) return false;
+    if (f_.Eof() && EndsBeforeFields(line_, kFormat)) return false;
     std::string cls;
     int32_t data = 0;
     double x = 0.0, y = 0.0, z = 0.0, pch = 0.0, yaw = 0.0, rol = 0.0;
     diff_ = 0;
-    if (!SScanF(line_, kFormat, cls, data, x, y, z, pch, yaw, rol, diff_) || cut)
+    if (!SScanF(line_, kFormat, cls, data, x, y, z, pch, yaw, rol, diff_))
       ReportConversionError(f_);
     // A position or angle the level cannot hold stops the reading here, before the object.
     CheckImportNumber(x, context_.Scale, "X");

@@ -809,12 +809,12 @@ TEST_F(DFImportTest, CutObjectFileIsWarnedWithWhatWasRead) {
               std::vector<std::string>{dir / "cut.O" + ": the file ends after 4 of its 7 objects"});
     EXPECT_TRUE(RecordedMessages().boxes.empty());
   }
-  // Such a line where the file goes on is a line that does not scan.
+  // Such a line where the file goes on is read as it always was: a line without its DIFF (or
+  // its last numbers) is an object, the fields it lacks 0, and not an Error for each object.
   ResetMessages();
   ASSERT_TRUE(Import(lev, objects + "CLASS: SPRITE DATA: 0 X: 9 Y: 2\r\n\r\n", 1, 1.0, "cut"));
   EXPECT_EQ(Level->Things.Count(), 5);
-  EXPECT_EQ(RecordedMessages().boxes,
-            std::vector<std::string>{"Conversion error at line 19 in file " + dir / "cut.O"});
+  EXPECT_TRUE(RecordedMessages().boxes.empty());
 
   // A count that is met is not warned about, whatever follows.
   ResetMessages();
