@@ -2,6 +2,7 @@
 
 #include "../level/FileFixtures.h"
 #include "AutomationBusFixture.h"
+#include "level/formats/level/WriteGuards.h"
 
 #include <cmath>
 #include <filesystem>
@@ -142,9 +143,9 @@ TEST_F(AutomationErrorsTest, BadCallsAreErrors) {
     EXPECT_EQ(c.Fails(f, "Set", {"MOX.Surface", "UScale", QVariant::fromValue(QDBusVariant(1e300))},
                       &text, "org.freedesktop.DBus.Properties"),
               "MOX.Error");
-    EXPECT_EQ(text, "Not a valid number: 1e+300 is too large for a single-precision value");
-    c.Set(f, "UScale", double(FLT_MAX));
-    EXPECT_EQ(c.Get(f, "UScale").toDouble(), double(FLT_MAX));
+    EXPECT_EQ(text, "Not a valid number: 1e+300 is too large for the level's files");
+    c.Set(f, "UScale", MaxWritableNumber);
+    EXPECT_EQ(c.Get(f, "UScale").toDouble(), double(static_cast<float>(MaxWritableNumber)));
   });
   // Another client reaches none of these objects.
   RunClient(

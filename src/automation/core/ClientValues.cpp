@@ -25,14 +25,6 @@ void CheckNumbers(std::initializer_list<double> values) {
       throw EMoxError("Not a valid number: " + NumberText(v) + " " + fault);
 }
 
-void CheckSingles(std::initializer_list<double> values) {
-  CheckNumbers(values);
-  for (double v : values)
-    if (!SingleFault(v).empty())
-      throw EMoxError("Not a valid number: " + NumberText(v) +
-                      " is too large for a single-precision value");
-}
-
 void CheckText(TTextField field, const std::string& text) {
   if (const std::string fault = TextFault(field, text); !fault.empty())
     throw EMoxError("Not a valid name: " + QuotedText(text) + " " + fault);

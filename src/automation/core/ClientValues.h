@@ -1,9 +1,9 @@
 #pragma once
 // The checks of values a client sets, by the level's write rule (WriteGuards.h): a value is taken
-// exactly when both level files hold it and their readers give it back. A number must read back
-// finite from its written text, and a single-precision field holds no number beyond the largest
-// single; a text is checked as the field it goes to (TextFault); a value text as its value type
-// takes it (SetValueFault). A refused value raises EMoxError before anything changes.
+// exactly when both level files hold it and their readers give it back. A number must be one the
+// game holds (NumberFault: finite, and within the largest single); a text is checked as the field
+// it goes to (TextFault); a value text as its value type takes it (SetValueFault). A refused value
+// raises EMoxError before anything changes.
 
 #include "level/formats/level/WriteGuards.h"
 
@@ -26,9 +26,6 @@ void CheckFinite(std::initializer_list<double> values);
 // infinities, "Not a valid number: 1.79769313486232e+308 is too large for the level's files" for
 // one whose written text would read back as infinity.
 void CheckNumbers(std::initializer_list<double> values);
-// CheckNumbers for a single-precision field, which also refuses a number beyond the largest
-// single ("... is too large for a single-precision value") rather than storing another.
-void CheckSingles(std::initializer_list<double> values);
 // EMoxError "Not a valid name: " + the quoted text + why, for a text the field cannot be
 // (TextFault: a blank, a '#', a control character, the empty text where a word is needed, "-"
 // where the project file writes none, a '=' or ':' in a value's name, a length).

@@ -36,7 +36,7 @@ private:
   const void* key_;
 };
 
-// A client's number stored as a single, once CheckSingles took it (so it is within the single
+// A client's number stored as a single, once CheckNumbers took it (so it is within the single
 // range and no conversion overflows).
 inline float ToSingle(double value) {
   return static_cast<float>(value);

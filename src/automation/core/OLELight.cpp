@@ -42,7 +42,7 @@ void TOLELight::GetRGB(double& r, double& g, double& b) {
 
 void TOLELight::SetRGB(double r, double g, double b) {
   TMoxLight& l = Light();
-  CheckSingles({r, g, b});
+  CheckNumbers({r, g, b});
   l.R = ToSingle(r);
   l.G = ToSingle(g);
   l.B = ToSingle(b);
@@ -57,7 +57,7 @@ void TOLELight::GetIntensity(double& intensity, double& rgbIntensity) {
 void TOLELight::SetIntensity(double intensity, double rgbIntensity) {
   TMoxLight& l = Light();
   CheckNumbers({intensity});
-  CheckSingles({rgbIntensity});
+  CheckNumbers({rgbIntensity});
   l.Intensity = intensity;
   l.RGBIntensity = ToSingle(rgbIntensity);
 }

@@ -174,7 +174,7 @@ void TOLESurface::GetVertexUV(int i, double& u, double& v) {
 
 void TOLESurface::SetVertexUV(int i, double u, double v) {
   TTXVertex& t = Corner(i);
-  CheckSingles({u, v});
+  CheckNumbers({u, v});
   t.u = ToSingle(u);
   t.v = ToSingle(v);
 }
@@ -185,7 +185,7 @@ double TOLESurface::GetVertexLight(int i) {
 
 void TOLESurface::SetVertexLight(int i, double intensity) {
   TTXVertex& t = Corner(i);
-  CheckSingles({intensity});
+  CheckNumbers({intensity});
   t.Intensity = ToSingle(intensity);
 }
 
@@ -198,7 +198,7 @@ void TOLESurface::GetVertexRGB(int i, double& r, double& g, double& b) {
 
 void TOLESurface::SetVertexRGB(int i, double r, double g, double b) {
   TTXVertex& t = Corner(i);
-  CheckSingles({r, g, b});
+  CheckNumbers({r, g, b});
   t.R = ToSingle(r);
   t.G = ToSingle(g);
   t.B = ToSingle(b);
@@ -270,7 +270,7 @@ double TOLESurface::Get_TXScale() {
 }
 void TOLESurface::Set_TXScale(double value) {
   TJKSurface& s = Surface();
-  CheckSingles({value});
+  CheckNumbers({value});
   s.UScale = ToSingle(value);
   s.VScale = ToSingle(value);
 }
@@ -279,7 +279,7 @@ double TOLESurface::Get_UScale() {
 }
 void TOLESurface::Set_UScale(double value) {
   TJKSurface& s = Surface();
-  CheckSingles({value});
+  CheckNumbers({value});
   s.UScale = ToSingle(value);
 }
 double TOLESurface::Get_VScale() {
@@ -287,7 +287,7 @@ double TOLESurface::Get_VScale() {
 }
 void TOLESurface::Set_VScale(double value) {
   TJKSurface& s = Surface();
-  CheckSingles({value});
+  CheckNumbers({value});
   s.VScale = ToSingle(value);
 }
 double TOLESurface::Get_NormalX() {

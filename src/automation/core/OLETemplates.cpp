@@ -112,7 +112,7 @@ double TOLETemplates::GetTemplateBBoxEx(int i, int n) {
 void TOLETemplates::SetTemplateBBox(int i, double x1, double y1, double z1, double x2, double y2,
                                     double z2) {
   TTplBox& b = Item(i).BBox;
-  CheckSingles({x1, y1, z1, x2, y2, z2});
+  CheckNumbers({x1, y1, z1, x2, y2, z2});
   b.x1 = ToSingle(x1);
   b.y1 = ToSingle(y1);
   b.z1 = ToSingle(z1);

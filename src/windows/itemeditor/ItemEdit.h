@@ -144,12 +144,12 @@ private:
   // The Warning "Not a valid <what>: "<text>" <fault>", unless the commit is setting the items
   // of the multiselection, whose refusals only repeat that of the item shown.
   void Tell(const std::string& what, std::string_view text, const std::string& fault);
-  // A row's text as a number the files hold, a number kept as a single, three numbers (singles
-  // when single), the name of a text field (its outer blanks dropped) and a layer's name; false
+  // A row's text as a number the files hold, a number kept as a single, three numbers, the name
+  // of a text field (its outer blanks dropped) and a layer's name; false
   // when it is none.
   bool NumberOf(const std::string& text, double& d, bool apply);
   bool SingleOf(const std::string& text, float& f, bool apply);
-  bool TripleOf(const std::string& text, double (&n)[3], bool single, bool apply);
+  bool TripleOf(const std::string& text, double (&n)[3], bool apply);
   bool NameOf(TTextField field, const std::string& text, std::string& name, bool apply);
   bool LayerNameOf(const std::string& text, bool apply);
   bool SectorDoneEdit(TFieldInfo& row);

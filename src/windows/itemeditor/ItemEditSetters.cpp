@@ -63,15 +63,15 @@ bool TItemEdit::NumberOf(const std::string& text, double& d, bool apply) {
 
 bool TItemEdit::SingleOf(const std::string& text, float& f, bool apply) {
   double d = 0;
-  if (!ValDouble(text, d) || Refused("number", text, SingleFault(d), apply)) return false;
+  if (!ValDouble(text, d) || Refused("number", text, NumberFault(d), apply)) return false;
   f = static_cast<float>(d);
   return true;
 }
 
-bool TItemEdit::TripleOf(const std::string& text, double (&n)[3], bool single, bool apply) {
+bool TItemEdit::TripleOf(const std::string& text, double (&n)[3], bool apply) {
   if (!ScanTriple(text, n[0], n[1], n[2])) return false;
   for (const double d : n)
-    if (Refused("number", text, single ? SingleFault(d) : NumberFault(d), apply)) return false;
+    if (Refused("number", text, NumberFault(d), apply)) return false;
   return true;
 }
 
@@ -122,7 +122,7 @@ bool TItemEdit::SetSector(TJKSector* s, int id, const std::string& text, bool ap
     if (!(id == 0 ? ValHex(text, i) : NumberOf(text, d, apply))) return false;
     break;
   case 4:
-    if (!TripleOf(text, rgb, false, apply)) return false;
+    if (!TripleOf(text, rgb, apply)) return false;
     break;
   case 3:
   case 5:
@@ -520,7 +520,7 @@ bool TItemEdit::SetLight(TMoxLight* l, int id, const std::string& text, bool app
     if (!SingleOf(text, single, apply)) return false;
     break;
   case 12:
-    if (!TripleOf(text, rgb, true, apply)) return false;
+    if (!TripleOf(text, rgb, apply)) return false;
     break;
   case 14:
     if (!ValHex(text, i)) return false;

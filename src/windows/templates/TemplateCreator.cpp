@@ -156,7 +156,7 @@ bool TTemplateCreator::Save() {
   for (size_t k = 0; words.size() >= 6 && k < 6; ++k) {
     double d = 0;
     if (!ValDouble(words[k], d)) break;
-    if (const std::string fault = SingleFault(d); !fault.empty()) {
+    if (const std::string fault = NumberFault(d); !fault.empty()) {
       MsgBox("The bounding box " + QuotedText(BoxText) +
                  " holds a number the template file cannot hold: it " + fault,
              kBoxCaption, MB_OK);

@@ -6,6 +6,7 @@
 #include "automation/core/OLESurface.h"
 #include "automation/core/OLEThing.h"
 #include "level/base/Exceptions.h"
+#include "level/formats/level/WriteGuards.h"
 
 #include "../../level/FileFixtures.h"
 
@@ -196,10 +197,10 @@ TEST_F(OLEItemsTest, SurfaceValues) {
   EXPECT_EQ(sf->UScale, 0.5f);
   // Singles refuse the client's numbers beyond their range, rather than storing another.
   EXPECT_EQ(moxtest::ErrorOf([&] { f->Set_UScale(1e300); }),
-            "Not a valid number: 1e+300 is too large for a single-precision value");
+            "Not a valid number: 1e+300 is too large for the level's files");
   EXPECT_EQ(sf->UScale, 0.5f);
-  f->Set_UScale(FLT_MAX);
-  EXPECT_EQ(sf->UScale, FLT_MAX);
+  f->Set_UScale(MaxWritableNumber);
+  EXPECT_EQ(sf->UScale, static_cast<float>(MaxWritableNumber));
   double x = 0, y = 0, z = 0;
   f->GetNormal(x, y, z);
   EXPECT_EQ(x, sf->normal.x);

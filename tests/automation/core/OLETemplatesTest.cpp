@@ -4,6 +4,7 @@
 #include "../../level/FileFixtures.h"
 #include "AutomationFixture.h"
 #include "level/base/Exceptions.h"
+#include "level/formats/level/WriteGuards.h"
 #include "level/model/Templates.h"
 
 #include <cfloat>
@@ -149,7 +150,7 @@ TEST_F(OLETemplatesTest, WhatTheTemplateFileCannotHoldIsRefused) {
       {"a box of infinity", [&] { tpl->SetTemplateBBox(1, 0, 0, 0, 1, 1, HUGE_VAL); },
        "Not a finite number"},
       {"a box beyond the singles", [&] { tpl->SetTemplateBBox(1, -1e300, 0, 0, 1, 1, 1); },
-       "Not a valid number: -1e+300 is too large for a single-precision value"},
+       "Not a valid number: -1e+300 is too large for the level's files"},
       {"a description of two lines", [&] { tpl->SetTemplateDescription(1, "a\n# BBOX: 9"); },
        "Not a valid text: \"a\\x0A# BBOX: 9\" holds a control character"},
   };
@@ -160,14 +161,14 @@ TEST_F(OLETemplatesTest, WhatTheTemplateFileCannotHoldIsRefused) {
   EXPECT_EQ(moxtest::ReadBytes(file), before);
   // What the file holds is kept through it.
   tpl->AddTemplate("door", "none", "type=cog  frame=(1/2/3:0/90/0)");
-  tpl->SetTemplateBBox(2, -FLT_MAX, 0, 0, 1e-300, 1, 1);
+  tpl->SetTemplateBBox(2, -MaxWritableNumber, 0, 0, 1e-300, 1, 1);
   tpl->SetTemplateDescription(2, "A door; its # is kept\tand so is a tab");
   tpl->SaveTemplates(file);
   tpl->ClearTemplates();
   tpl->LoadTemplates(file);
   ASSERT_EQ(tpl->NTemplates(), 3);
   EXPECT_EQ(tpl->GetTemplateValues(2), " type=cog frame=(1/2/3:0/90/0)");
-  EXPECT_EQ(tpl->GetTemplateBBoxEx(2, 1), -double(FLT_MAX));
+  EXPECT_EQ(tpl->GetTemplateBBoxEx(2, 1), -double(static_cast<float>(MaxWritableNumber)));
   EXPECT_EQ(tpl->GetTemplateBBoxEx(2, 4), 0.0);
   EXPECT_EQ(tpl->GetTemplateDescription(2), "A door; its # is kept\tand so is a tab");
 }

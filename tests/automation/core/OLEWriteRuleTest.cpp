@@ -187,7 +187,7 @@ TEST_F(OLEWriteRuleTest, NumbersTheFilesCannotHoldAreRefused) {
   const std::string before = DumpLevel(*Level);
   const std::string large =
       "Not a valid number: 1.79769313486232e+308 is too large for the level's files";
-  const std::string single = "Not a valid number: 1e+300 is too large for a single-precision value";
+  const std::string single = "Not a valid number: 1e+300 is too large for the level's files";
   const std::string radius = "Not a valid vertex: the sector centres or radii would not be finite";
   ExpectRefused({
       {"thing position", [&] { thing->SetXYZ(0, 0, DBL_MAX); }, large},
@@ -202,39 +202,26 @@ TEST_F(OLEWriteRuleTest, NumbersTheFilesCannotHoldAreRefused) {
       {"light colour", [&] { light->SetRGB(1e300, 0, 0); }, single},
       {"light colour intensity", [&] { light->SetIntensity(1, 1e300); }, single},
       {"texture scale", [&] { surface->Set_VScale(-1e300); },
-       "Not a valid number: -1e+300 is too large for a single-precision value"},
-      {"vertex far out", [&] { sector->SetVertex(0, 1e300, 0, 0); }, radius},
-      {"new vertex far out", [&] { sector->AddVertex(1e300, 0, 0); }, radius},
+       "Not a valid number: -1e+300 is too large for the level's files"},
+      {"vertex beyond the singles", [&] { sector->SetVertex(0, 1e300, 0, 0); }, single},
+      {"vertex far out", [&] { sector->SetVertex(0, 3e38, 3e38, 0); }, radius},
+      {"new vertex far out", [&] { sector->AddVertex(3e38, 3e38, 0); }, radius},
   });
   EXPECT_EQ(DumpLevel(*Level), before);
-  // Two vertices of an empty sector at +1e300 and -1e300: the second is refused, by its radius.
-  empty->AddVertex(1e300, 0, 0);
-  EXPECT_EQ(moxtest::ErrorOf([&] { empty->AddVertex(-1e300, 0, 0); }), radius);
+  // Two vertices of an empty sector at (3e38, 3e38) and (-3e38, -3e38), each a number the game
+  // holds: the second is refused, by its radius.
+  empty->AddVertex(3e38, 3e38, 0);
+  EXPECT_EQ(moxtest::ErrorOf([&] { empty->AddVertex(-3e38, -3e38, 0); }), radius);
   EXPECT_EQ(empty->Get_NVertices(), 1);
-  empty->SetVertex(0, 0, 0, 0);
   empty->AddVertex(1, 0, 0);
-  EXPECT_EQ(moxtest::ErrorOf([&] { empty->SetVertex(1, -1e300, 0, 0); }), radius);
+  EXPECT_EQ(moxtest::ErrorOf([&] { empty->SetVertex(1, -3e38, -3e38, 0); }), radius);
   double x = 0, y = 0, z = 0;
   empty->GetVertex(1, x, y, z);
   EXPECT_EQ(x, 1.0);
   lvl.DeleteSector(2);
-  // Vertices whose radius the JKL can write, but whose edges on one surface would make its normal
-  // overflow: the corner that would is refused.
-  TJKSector* s = Level->sectors[0];
-  auto f = Held(lvl.GetSurface(0, 0));
-  const int a = sector->AddVertex(1.3e154, 0, 0);
-  const int b = sector->AddVertex(-1.3e154, 0, 0);
-  const int c = sector->AddVertex(0, 1.3e154, 0);
-  f->SetVertex(0, a);
-  f->SetVertex(1, b);
-  const std::string corner = "Not a valid corner: the surface normals would not be finite";
-  EXPECT_EQ(moxtest::ErrorOf([&] { f->SetVertex(2, c); }), corner);
-  EXPECT_NE(f->GetVertex(2), c);
-  EXPECT_EQ(moxtest::ErrorOf([&] { f->InsertVertex(2, c); }), corner);
-  EXPECT_EQ(s->surfaces[0]->VertexCount(), 4);
-  // The largest number that reads back is taken, and a tiny one too.
+  // The largest number the game holds is taken, and a tiny one too.
   thing->SetXYZ(MaxWritableNumber, 1e-300, 0);
-  light->SetRGB(FLT_MAX, 0, 0);
+  light->SetRGB(MaxWritableNumber, 0, 0);
 }
 
 // A value added to a COG is the value its text converts to, as SetValue takes it; a sector,

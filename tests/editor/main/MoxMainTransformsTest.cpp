@@ -144,10 +144,11 @@ TEST_F(MoxMainTransformsTest, ABadScaleFactorOpensNoRecord) {
 // as it was, no undo record is left (Undo names the edit before), and an Error says what would
 // not be finite.
 TEST_F(MoxMainTransformsTest, TransformsWhoseResultWouldNotBeFiniteAreRefused) {
-  // The thing and the light sit far out, where one more step carries them beyond every number.
-  L().Things.GetItem(0)->X = 1.7e308;
-  L().Things.GetItem(0)->Y = 1.7e308;
-  L().Lights.GetItem(0)->Y = 1.7e308;
+  // The thing and the light sit far out, where one more step carries them beyond what the game
+  // holds.
+  L().Things.GetItem(0)->X = 3e38;
+  L().Things.GetItem(0)->Y = 3e38;
+  L().Lights.GetItem(0)->Y = 3e38;
   main->MapMode = mmSector;
   main->CurSC = 0;
   main->SCSel.AddSC(1);
@@ -161,17 +162,17 @@ TEST_F(MoxMainTransformsTest, TransformsWhoseResultWouldNotBeFiniteAreRefused) {
     const char* message;
   } cases[] = {
       {"scale", mmSector, [&] { main->ScaleSelection(false, 1e300); },
-       "Can't scale - the surface normals would not be finite"},
+       "Can't scale - the vertex coordinates would not be finite"},
       {"scale with textures", mmSector, [&] { main->ScaleSelection(true, 1e300); },
-       "Can't scale - the surface normals would not be finite"},
+       "Can't scale - the vertex coordinates would not be finite"},
       {"shrink with textures", mmSector, [&] { main->ScaleSelection(true, 1e-300); },
        "Can't scale - the texture scales would not be finite"},
       {"translate sectors", mmSector, [&] { main->TranslateSelection(1e308, 0, 0); },
-       "Can't move - the sector centres or radii would not be finite"},
+       "Can't move - the vertex coordinates would not be finite"},
       {"translate surfaces", mmSurface, [&] { main->TranslateSelection(0, 1e300, 0); },
-       "Can't move - the sector centres or radii would not be finite"},
+       "Can't move - the vertex coordinates would not be finite"},
       {"raise a vertex", mmVertex, [&] { main->RaiseLowerSelection(0); },
-       "Can't move - the texture coordinates would not be finite"},
+       "Can't move - the vertex coordinates would not be finite"},
       {"raise a thing", mmThing, [&] { main->RaiseLowerSelection(0); },
        "Can't move - the positions would not be finite"},
       {"raise a light", mmLight, [&] { main->RaiseLowerSelection(0); },
@@ -186,7 +187,7 @@ TEST_F(MoxMainTransformsTest, TransformsWhoseResultWouldNotBeFiniteAreRefused) {
   main->CurLT = 0;
   // The thing is flipped about another one far away on the other side.
   TThing* far = L().Things.Add(L().NewThing());
-  far->X = -1.7e308;
+  far->X = -3e38;
   far->num = 1;
   main->THSel.AddTH(1);
   const std::string withFar = test::DumpLevel(L());

@@ -283,15 +283,15 @@ TEST_F(ToolWindowsMenuTest, ToolWindowRefusesATransformWhoseResultWouldNotBeFini
   const TTXVertex t0 = *s->surfaces[0]->TXVertices->GetItem(1);
   Main().Changed = false;
 
-  // "1" and 300 zeros: finite and above 0, but the geometry would overflow.
-  const std::string factor = "1" + std::string(300, '0');
+  // "3" and 38 zeros: a number the game holds, but the scaled geometry would not be.
+  const std::string factor = "3" + std::string(38, '0');
   Type(tools.EBSfactor, factor.c_str());
   ASSERT_EQ(tools.EBSfactor->text().toStdString(), factor);
   tools.CBScaleTX->setChecked(false);
   tools.BNScale->click();
   ASSERT_FALSE(RecordedMessages().boxes.empty());
   EXPECT_EQ(RecordedMessages().boxes.back(),
-            "Can't scale - the surface normals would not be finite");
+            "Can't scale - the texture coordinates would not be finite");
   EXPECT_EQ(s->vertices[0]->AsVector().x, v0.x);
   EXPECT_EQ(s->surfaces[0]->TXVertices->GetItem(1)->u, t0.u);
   EXPECT_EQ(s->surfaces[0]->TXVertices->GetItem(1)->v, t0.v);

@@ -141,7 +141,10 @@ const TTypedCase kCases[] = {
      SectorNumber(&TJKSector::ExtraLight)},
     {"ExtraLightLargest", P::Sector, "EXTRA LIGHT", kLargest, kTooLarge,
      SectorNumber(&TJKSector::ExtraLight)},
-    {"ExtraLightHuge", P::Sector, "EXTRA LIGHT", "1e300", nullptr,
+    // The game reads its numbers as singles.
+    {"ExtraLightHuge", P::Sector, "EXTRA LIGHT", "1e300", kTooLarge,
+     SectorNumber(&TJKSector::ExtraLight)},
+    {"ExtraLightLargestSingle", P::Sector, "EXTRA LIGHT", "3.40282326356119e38", nullptr,
      SectorNumber(&TJKSector::ExtraLight)},
     {"ExtraLightTiny", P::Sector, "EXTRA LIGHT", "1e-300", nullptr,
      SectorNumber(&TJKSector::ExtraLight)},
@@ -176,7 +179,8 @@ const TTypedCase kCases[] = {
     {"ThingXMinusInf", P::Thing, "X", "-inf", kNotFinite, kThingX},
     {"ThingXLargest", P::Thing, "X", kLargest, kTooLarge, kThingX},
     {"ThingXNegativeLargest", P::Thing, "X", "-" + kLargest, kTooLarge, kThingX},
-    {"ThingXHuge", P::Thing, "X", "1e300", nullptr, kThingX},
+    {"ThingXHuge", P::Thing, "X", "1e300", kTooLarge, kThingX},
+    {"ThingXLarge", P::Thing, "X", "1e38", nullptr, kThingX},
     {"ThingXTiny", P::Thing, "X", "1e-300", nullptr, kThingX},
     // A thing's value: a word of at most 127 characters, never empty.
     {"ValueEmpty", P::Thing, "thingflags", "", kEmpty, kThingFlags},
@@ -187,10 +191,8 @@ const TTypedCase kCases[] = {
     {"ValueLongest", P::Thing, "thingflags", Repeat('1', 127), nullptr, kThingFlags},
     {"ValueTooLong", P::Thing, "thingflags", Repeat('1', 128), kValue128, kThingFlags},
     {"ThingLayerOutsideLatin1", P::Thing, "+LAYER", kEuro, kLatin1, kThingLayer, false},
-    // A vertex moved so far that its sector's radius would not be finite is refused as the
-    // transforms refuse such a move.
-    {"VertexHuge", P::Vertex, "X", "1e300", "would leave the sector centres or radii not finite",
-     kLargestX},
+    // A vertex beyond the numbers the game holds.
+    {"VertexHuge", P::Vertex, "X", "1e300", kTooLarge, kLargestX},
     {"VertexLargest", P::Vertex, "X", kLargest, kTooLarge, kLargestX},
     {"VertexNaN", P::Vertex, "X", "nan", kNotFinite, kLargestX},
     {"VertexFar", P::Vertex, "X", "1e6", nullptr, kLargestX},
@@ -441,9 +443,9 @@ TEST_F(ItemEditFormButtonsTest, PasteRefusesANumberTheFilesCannotHold) {
     ASSERT_EQ(RecordedMessages().lines.size(), lines + 1);
     EXPECT_TRUE(RecordedMessages().lines.back().starts_with("Warning: Not a valid frame: "));
   }
-  QApplication::clipboard()->setText("(1e300/2/3:0/0/0)");
+  QApplication::clipboard()->setText("(1e30/2/3:0/0/0)");
   QTest::mouseClick(form->BNPaste, Qt::LeftButton);
-  EXPECT_EQ(Level->Things.GetItem(0)->X, 1e300);
+  EXPECT_EQ(Level->Things.GetItem(0)->X, 1e30);
 }
 
 } // namespace

@@ -234,11 +234,6 @@ std::string NumberFault(double value) {
   return std::isfinite(value) ? kTooLarge : kNotFinite;
 }
 
-std::string SingleFault(double value) {
-  if (std::string fault = NumberFault(value); !fault.empty()) return fault;
-  return std::isfinite(static_cast<float>(value)) ? std::string() : kTooLarge;
-}
-
 std::string TextFault(TTextField field, std::string_view text) {
   return FieldFault(field, text, false, false);
 }

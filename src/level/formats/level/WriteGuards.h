@@ -3,8 +3,9 @@
 // writers and the setters: a value is accepted exactly when both files (the JKL and the project
 // file) can hold it and their readers give it back, and the JKL stays within the game loader's
 // own limits.
-// - A number must read back finite from its written text (a number of 1e18 and more is written
-//   with 15 significant digits, so one near the largest double would read back as infinity).
+// - A number must be one the game holds: its loader reads every number of a JKL as a single, so
+//   one beyond the largest single would load as infinity (and the project reader, which reads
+//   doubles, gives it back as written).
 // - A name or value is one word: no blank (the files separate their words by blanks), no control
 //   character (a line break ends the line), no '#' (both readers cut a line there), and not
 //   longer than the readers take. A name the files need as a word (a template, a COG script, a
@@ -16,7 +17,7 @@
 //   on one line (256 in MOTS) and surfaces of 3 to 24 corners.
 // The JKL and project writers refuse a level that holds what their file cannot, naming the item
 // and the field, before the old file is touched; the editor's setters refuse such a value with
-// the same checks (TextFault, NumberFault, SingleFault, SetValueFault, and JklLineFault of the
+// the same checks (TextFault, NumberFault, SetValueFault, and JklLineFault of the
 // line a thing or a COG would get), also a value text longer than the game takes.
 
 #include "level/base/TextUtils.h"
@@ -65,9 +66,14 @@ constexpr int MaxThingValues(bool mots) {
 constexpr int MaxCogValues(bool mots) {
   return MaxJklLineFields(mots) - CogLineFields;
 }
-// The largest magnitude of a number that reads back finite from the text the writers give it.
-inline constexpr double MaxWritableNumber = 1.79769313486231e308;
-// Whether the number reads back finite from its written text (false for NaN and infinities).
+// The largest magnitude of a number of the level: the game reads the numbers of a JKL as singles.
+// This is the single below the largest one, so that a number within it stays within it as a
+// single, and its text of 15 significant digits (which the writers give a number of 1e18 and
+// more) reads back within it from either file.
+inline constexpr double MaxWritableNumber = 3.4028232635611926e38;
+static_assert(static_cast<double>(static_cast<float>(MaxWritableNumber)) == MaxWritableNumber);
+// Whether the game and the editor read the number back from its written text as a finite number
+// (false for NaN and infinities); a single holds every such number.
 inline bool IsWritableNumber(double value) {
   return std::fabs(value) <= MaxWritableNumber;
 }
@@ -91,12 +97,8 @@ class TJKSector;
 class TThing;
 
 // Why a value cannot be written, or empty when it can: "is not a finite number", or "is too large
-// for the level's files" for one whose written text would read back as infinity.
+// for the level's files" for one beyond MaxWritableNumber.
 std::string NumberFault(double value);
-// Why a number cannot be a value the level keeps as a single (a texture scale, a light's colour
-// and colour intensity): NumberFault, and "is too large for the level's files" for a finite one
-// beyond the largest single, which would be kept as infinity.
-std::string SingleFault(double value);
 // Why a text cannot stand as one word of a file (an empty text can): "holds a blank", "holds a
 // control character" or "holds a '#', which starts a comment in the level's files".
 std::string WordFault(std::string_view text);

@@ -665,16 +665,16 @@ TEST_F(JklWriterTest, ValuesTheGameCannotReadAreRefusedByBothWriters) {
        true, false},
       // A surface the readers would drop is refused by both writers.
       {"Sector 1 surface 0 has only 0 corners", [&] { b->surfaces.Insert(0, b->NewSurface()); }},
-      // A number whose written text would read back as infinity, and finite vertices whose
-      // sector's radius is not.
+      // A number beyond what the game holds (its numbers are singles), and vertices within it
+      // whose sector's radius is not.
       {"Thing 0: X, Y, Z is too large for the level's files",
        [&] { lev->Things.GetItem(0)->Z = largest; }},
       {"Header: Gravity, sky and horizon is too large for the level's files",
        [&] { lev->Gravity = -largest; }},
       {"Sector 1: its bounding box, centre or radius is not a finite number",
        [&] {
-         b->vertices.GetItem(0)->x = -1e300;
-         b->vertices.GetItem(6)->x = 1e300;
+         b->vertices.GetItem(0)->x = b->vertices.GetItem(0)->y = -3e38;
+         b->vertices.GetItem(6)->x = b->vertices.GetItem(6)->y = 3e38;
        },
        true, false},
   };
@@ -797,7 +797,7 @@ TEST_F(JklWriterTest, LineLengthsAreThoseOfTheWrittenLines) {
   BuildSmallLevel();
   TThing* loose = lev->Things.Add(lev->NewThing());
   loose->Template = "ghost";
-  loose->X = 1e300;
+  loose->X = 1e30;
   loose->PCH = -0.5;
   loose->AddValue("frame", "(1.5/2/3:0/90/0)");
   lev->RenumThings();
@@ -823,7 +823,7 @@ TEST_F(JklWriterTest, LineLengthsAreThoseOfTheWrittenLines) {
 
 // Values at the edges of what the files hold come back as they were set, from the JKL and from
 // the project file: a name of a Latin-1 character, a '-' inside a name, the longest sound the game
-// reads, the largest number that reads back finite, and a number too small for the decimals the
+// reads, the largest number the game holds, and a number too small for the decimals the
 // files keep, which reads back as 0.
 TEST_F(JklWriterTest, ValuesAtTheEdgesReadBackFromBothFiles) {
   const std::string jkl = proj.Path("out.jkl");
@@ -848,8 +848,10 @@ TEST_F(JklWriterTest, ValuesAtTheEdgesReadBackFromBothFiles) {
     EXPECT_EQ(lev->sectors.GetItem(1)->Sound, fromJkl ? UpperCase(sound) : sound);
     EXPECT_TRUE(SameText(lev->sectors.GetItem(1)->surfaces.GetItem(2)->Material, "-a-.mat"));
     ASSERT_EQ(lev->Things.Count(), 1);
-    EXPECT_EQ(lev->Things.GetItem(0)->X, MaxWritableNumber);
-    EXPECT_EQ(lev->Things.GetItem(0)->Y, -MaxWritableNumber);
+    // The files keep 15 significant digits of so large a number.
+    EXPECT_NEAR(lev->Things.GetItem(0)->X, MaxWritableNumber, MaxWritableNumber * 1e-14);
+    EXPECT_NEAR(lev->Things.GetItem(0)->Y, -MaxWritableNumber, MaxWritableNumber * 1e-14);
+    EXPECT_TRUE(IsWritableNumber(lev->Things.GetItem(0)->X));
     EXPECT_EQ(lev->Things.GetItem(0)->Z, 0.0);
   }
 }
