@@ -6,7 +6,6 @@
 #include "automation/core/OLEItem.h"
 #include "level/base/Exceptions.h"
 #include "level/base/TextUtils.h"
-#include "level/files/TextFile.h"
 #include "level/formats/level/WriteGuards.h"
 #include "level/model/Level.h"
 #include "level/model/Templates.h"
@@ -18,19 +17,10 @@ namespace mox {
 
 namespace {
 
-// The template file gives a description the rest of its line after "# DESC: ".
-constexpr int kMaxDescriptionLength = TTextFile::MaxLineLength - 8;
-
-// Refuses a word of a template's values that the template file and the JKL cannot hold: a
-// name=value pair whose name is a value's name and whose value its value type takes.
+// Refuses a word of a template's values that the template file and the JKL cannot hold.
 void CheckTemplateValue(std::string_view word) {
-  const size_t eq = word.find('=');
-  if (eq == std::string_view::npos)
-    throw EMoxError("Not a valid value: " + QuotedText(word) +
-                    " is not of the form name=value, so it would be left out");
-  const std::string name(word.substr(0, eq));
-  CheckText(TTextField::ThingValueName, name);
-  CheckValueText(GetTplValueType(name), std::string(word.substr(eq + 1)));
+  if (const std::string fault = TemplateParameterFault(word); !fault.empty())
+    throw EMoxError("Not a valid value: " + QuotedText(word) + " " + fault);
 }
 
 } // namespace
@@ -73,7 +63,7 @@ void TOLETemplates::SetTemplateDescription(int i, const std::string& text) {
   TTemplate& t = Item(i);
   // The description is a comment line of its own in the template file.
   std::string fault = LineFault(text);
-  if (fault.empty()) fault = LengthFault(text, kMaxDescriptionLength);
+  if (fault.empty()) fault = LengthFault(text, MaxTemplateDescriptionLength);
   if (!fault.empty()) throw EMoxError("Not a valid text: " + QuotedText(text) + " " + fault);
   t.Desc = text;
 }

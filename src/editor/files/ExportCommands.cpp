@@ -93,12 +93,14 @@ bool SaveWithoutBackup(const std::string& jkl, const std::string& reason) {
 }
 
 // Runs the save of a command; a failure (a value the file cannot hold, a disk error) is shown
-// as an Error, in a message box and in Messages, starting with what, and gives false.
+// as an Error, in a message box and in Messages, and gives false. The message starts with what,
+// unless the writer's refusal already ends by saying that its file was not written.
 template <class F> bool Reported(const char* what, F&& save) {
   try {
     return save();
   } catch (const std::exception& e) {
-    PanMessage(mkError, what + std::string(e.what()));
+    const std::string message = e.what();
+    PanMessage(mkError, message.ends_with(" was not written") ? message : what + message);
     return false;
   }
 }

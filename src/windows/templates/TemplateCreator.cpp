@@ -2,7 +2,6 @@
 
 #include "level/base/Messages.h"
 #include "level/base/TextUtils.h"
-#include "level/files/TextFile.h"
 #include "level/formats/level/WriteGuards.h"
 #include "level/formats/resources/Model3DO.h"
 #include "level/model/TemplateCreation.h"
@@ -21,20 +20,14 @@ namespace {
 
 constexpr char kBoxCaption[] = "MOX";
 
-// Why a parameter line cannot be a template's parameter, which things take into their values
-// in the level's files, or empty when it can: its name must be a value's name and its value a
-// value's text (blanks are removed from the line). A line without "=" is no parameter and is
-// left out of the template.
+// Why a parameter line cannot be a template's parameter, or empty when it can (blanks are
+// removed from the line). A line without "=" is no parameter and is left out of the template.
 std::string ParameterFault(const std::string& line) {
   std::string word;
   for (const char c : line)
     if (!IsBlank(c)) word += c;
-  const size_t eq = word.find('=');
-  if (eq == std::string::npos) return {};
-  const std::string name = word.substr(0, eq), value = word.substr(eq + 1);
-  std::string fault = name.empty() ? "has no name" : TextFault(TTextField::ThingValueName, name);
-  if (fault.empty()) fault = LengthFault(value, MaxValueLength);
-  if (fault.empty()) fault = ValueTextFault(GetTplValueType(name), value);
+  if (word.find('=') == std::string::npos) return {};
+  const std::string fault = TemplateParameterFault(word);
   return fault.empty() ? fault : QuotedText(word) + " " + fault;
 }
 
@@ -164,36 +157,32 @@ bool TTemplateCreator::Save() {
     }
   }
   const TTplBox box = ParseTplBox(BoxText);
-  for (const double d : {box.x1, box.x2, box.y1, box.y2, box.z1, box.z2})
-    if (const std::string fault = NumberFault(d); !fault.empty()) {
-      MsgBox("The bounding box " + QuotedText(BoxText) +
-                 " holds a number the template file cannot hold: it " + fault,
-             kBoxCaption, MB_OK);
-      return false;
-    }
   // A parent left empty would take the first parameter's place.
   std::string parent(TrimBlanks(Parent));
   if (parent.empty()) parent = "none";
-  const int i = TemplateLib->AddFromString(CreatedTemplateLine(Name, parent, Lines));
+  const std::string line = CreatedTemplateLine(Name, parent, Lines);
+  // A level that uses the template writes its line into the JKL, whose lines the game reads
+  // only so long; the template file's reader reads the description's line only so long. Both
+  // are looked at on a template of its own, before the library takes it.
+  TTemplates trial;
+  if (const int k = trial.AddFromString(line); k >= 0) {
+    std::string fault = JklLineFault(trial.GetItem(k)->GetAsString(), IsMOTS != 0);
+    if (!fault.empty())
+      fault = "The template's line in the JKL would be unreadable: it " + fault;
+    else if (!LengthFault(Desc, MaxTemplateDescriptionLength).empty())
+      fault = Format("The description is longer than %d characters, the most the template "
+                     "file's reader reads on its line",
+                     MaxTemplateDescriptionLength);
+    if (!fault.empty()) {
+      MsgBox(fault, kBoxCaption, MB_OK);
+      return false;
+    }
+  }
+  const int i = TemplateLib->AddFromString(line);
   if (i >= 0) {
     TTemplate& t = *TemplateLib->GetItem(i);
     t.Desc = Desc;
     t.BBox = box;
-    // A level that uses the template writes its line into the JKL, whose lines the game reads
-    // only so long; the template file's reader cuts the description's line at
-    // TTextFile::MaxLineLength characters.
-    std::string fault = JklLineFault(t.GetAsString(), IsMOTS != 0);
-    if (!fault.empty())
-      fault = "The template's line in the JKL would be unreadable: it " + fault;
-    else if (("# DESC: " + t.Desc).size() > static_cast<size_t>(TTextFile::MaxLineLength))
-      fault = Format("The description is longer than %d characters, the most the template "
-                     "file's reader reads on its line",
-                     TTextFile::MaxLineLength - 8);
-    if (!fault.empty()) {
-      TemplateLib->DeleteTemplate(i);
-      MsgBox(fault, kBoxCaption, MB_OK);
-      return false;
-    }
   }
   const std::string path = ProjectDir + TemplateFileName(IsMOTS != 0);
   try {

@@ -413,7 +413,10 @@ TEST_F(ExportCommandsTest, ARefusedOrFailedJklSaveIsAnErrorMessage) {
       }
       const std::vector<std::string> errors = moxtest::RecordedLines("Error: ");
       ASSERT_EQ(errors.size(), 1u);
-      EXPECT_EQ(errors[0].rfind("The JKL was not saved: ", 0), 0u) << errors[0];
+      // Either the writer's refusal, which says the JKL was not written, or the reason why not.
+      EXPECT_TRUE(errors[0].ends_with(": the JKL was not written") ||
+                  errors[0].starts_with("The JKL was not saved: "))
+          << errors[0];
       EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
       EXPECT_EQ(RecordedMessages().boxes.back(), errors[0]);
       EXPECT_EQ(RecordedMessages().boxCaptions.back(), "Error");

@@ -160,7 +160,6 @@ public:
     const bool mots = lev_.MotsFormat;
     for (int i = 0; i < lev_.sectors.Count(); ++i) {
       TJKSector* sec = lev_.sectors.GetItem(i);
-      CheckSectorWritable(*sec, i, TLevelFileKind::Jkl);
       g.names.colormaps.Id(sec->ColorMap);
       g.names.sounds.Id(sec->Sound);
       const int base = static_cast<int>(g.positions.size());
@@ -171,12 +170,13 @@ public:
         SetNumber(v->num, j++);
         g.positions.push_back(v->AsVector());
       }
+      // Checked once its vertices are numbered, so that each corner leads to its vertex at once.
+      CheckSectorWritable(*sec, i, TLevelFileKind::Jkl);
       bool haveCentre = false;
       TVector centre;
       j = 0;
       for (TJKSurface* surf : sec->surfaces) {
         const int n = surf->VertexCount();
-        if (n < 3) Refuse(i, j, *sec, *surf);
         TJKLGeometry::TSurface& row = g.surfaces.emplace_back();
         row.firstCorner = static_cast<int>(g.cornerVertex.size());
         row.corners = n;
@@ -599,21 +599,8 @@ private:
     Line("#Num\tScript          Symbol values");
     int i = 0;
     for (const TCOG* cog : lev_.Cogs) {
-      // The game gives the symbols it finds no value for their defaults, as an empty value
-      // (a symbol the script gives no default) means; one before a given value would let that
-      // value take its place, so it is refused.
-      size_t empty = 0;
-      for (int k = 0; k < cog->vals.Count(); ++k) {
-        if (cog->vals.GetItem(k)->AsString().empty()) {
-          ++empty;
-          continue;
-        }
-        if (empty > 0)
-          throw EMoxError(Format("COG %d: value %d (%s) is empty, and value %d would take its "
-                                 "place: the JKL was not written",
-                                 i, k - static_cast<int>(empty),
-                                 cog->vals.GetItem(k - static_cast<int>(empty))->Name, k));
-      }
+      // Empty values are left out of the line; CheckLevelValuesWritable refused a level where
+      // one comes before a given value.
       const std::string line = JklCogLine(*cog, i);
       const auto item = [i] { return Format("COG %d", i); };
       if (CogLineFields + cog->vals.Count() > MaxJklLineFields(lev_.MotsFormat))

@@ -138,8 +138,8 @@ void TJKLevel::SaveToMox(const std::string& path, const TReplacingBackup& backup
   for (int k = 0; k < sectors.Count(); ++k) {
     ahead.At(k);
     TJKSector* s = sectors.GetItem(k);
-    CheckSectorWritable(*s, k, TLevelFileKind::Mox);
     if (!allNumbered) s->Renumber();
+    CheckSectorWritable(*s, k, TLevelFileKind::Mox);
     w.Str(Dash(s->ColorMap)).Char(' ').Str(Dash(s->Sound)).Char(' ').Decimals(s->Volume, 6);
     w.Char(' ').Hex(s->Flags).Char(' ').Decimals(s->Ambient, 6).Char(' ');
     w.Decimals(s->ExtraLight, 6).Char(' ').Decimals(s->Tint.R, 6).Char(' ');

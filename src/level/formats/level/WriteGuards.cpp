@@ -2,6 +2,7 @@
 
 #include "level/base/Exceptions.h"
 #include "level/base/TextUtils.h"
+#include "level/files/TextFile.h"
 #include "level/formats/level/BrokenSurfaces.h"
 #include "level/geometry/SectorQueries.h"
 #include "level/model/Level.h"
@@ -11,6 +12,8 @@
 #include <utility>
 
 namespace mox {
+
+static_assert(MaxTemplateDescriptionLength + 8 == TTextFile::MaxLineLength);
 
 namespace {
 
@@ -194,6 +197,36 @@ std::string ValueTextFault(uint8_t vtype, std::string_view text) {
     frame.GetFrame(n[0], n[1], n[2], n[3], n[4], n[5]);
     for (double d : n)
       if (std::string fault = NumberFault(d); !fault.empty()) return fault;
+  }
+  return {};
+}
+
+std::string TemplateParameterFault(std::string_view word) {
+  const size_t eq = word.find('=');
+  if (eq == std::string_view::npos) return "is not of the form name=value";
+  const std::string_view name = word.substr(0, eq);
+  if (name.empty()) return "has no name";
+  if (std::string fault = TextFault(TTextField::ThingValueName, name); !fault.empty())
+    return "has a name that " + fault;
+  const std::string value(word.substr(eq + 1));
+  if (std::string fault = SetValueFault(GetTplValueType(std::string(name)), value); !fault.empty())
+    return "has a value that " + fault;
+  return {};
+}
+
+std::string CogValuesFault(const TCOG& cog) {
+  int empty = -1; // the first of the empty values before the one looked at
+  for (int k = 0; k < cog.vals.Count(); ++k) {
+    const TCOGValue* v = cog.vals.GetItem(k);
+    // Only a text value can be empty; a number or a reference always has its text.
+    if (!v->String.empty() || (v->vtype != vtString && v->vtype != vtVector &&
+                               v->vtype != vtFrame && v->vtype != vtOther)) {
+      if (empty >= 0)
+        return Format("value %d (%s) is empty, and value %d would take its place", empty,
+                      cog.vals.GetItem(empty)->Name, k);
+      continue;
+    }
+    if (empty < 0) empty = k;
   }
   return {};
 }
@@ -399,6 +432,9 @@ void CheckLevelValuesWritable(const TJKLevel& l, TLevelFileKind kind) {
     c.Text(TTextField::CogScript, g->FileName);
     for (int k = 0; k < g->vals.Count(); ++k)
       c.Value(k, *g->vals.GetItem(k), mox, true);
+    // The project file keeps an empty value in its place; the JKL only at the end.
+    if (!mox)
+      if (const std::string fault = CogValuesFault(*g); !fault.empty()) c.Refuse(fault);
   }
   for (int i = 0; i < l.Lights.Count(); ++i) {
     const TMoxLight* lt = l.Lights.GetItem(i);

@@ -137,6 +137,19 @@ std::string ValueTextFault(uint8_t vtype, std::string_view text);
 // ValueTextFault, "is empty", and for a text longer than MaxValueLength the length fault: what a
 // value is refused for where it is set.
 std::string SetValueFault(uint8_t vtype, std::string_view text);
+// Why a word cannot be a parameter of a template, which things take into their values in the
+// level's files, or empty when it can: "is not of the form name=value", or the fault of its name
+// (as a thing value's name, never empty) or of its value (SetValueFault of its value type).
+std::string TemplateParameterFault(std::string_view word);
+// The longest description of a template: the template file gives it the rest of a line of its
+// own after "# DESC: ", and its reader reads lines of TTextFile::MaxLineLength characters.
+inline constexpr int MaxTemplateDescriptionLength = 4096 - 8;
+class TCOG;
+// Why the JKL cannot hold the COG's values, or empty when it can: the game gives a symbol it
+// finds no value for its default, which is what an empty value (a symbol without a default that
+// was never given one) means at the end of the line; one before a given value would let that
+// value take its place: "value 5 (dir) is empty, and value 6 would take its place".
+std::string CogValuesFault(const TCOG& cog);
 // The text in double quotes, each control character shown as \xNN; a long text is cut after
 // its first 40 characters, marked by "...".
 std::string QuotedText(std::string_view text);
