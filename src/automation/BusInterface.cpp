@@ -38,7 +38,7 @@ std::string QuotedClientText(const QString& text) {
 std::string TBusCall::Str(int i) const {
   const QString text = In.at(i).toString();
   if (const std::string fault = Latin1Fault(text); !fault.empty())
-    throw EMoxError("Not a valid name: " + QuotedClientText(text) + " " + fault);
+    throw EMoxError("Not a valid text: " + QuotedClientText(text) + " " + fault);
   return FromQString(text);
 }
 

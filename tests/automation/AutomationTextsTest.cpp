@@ -78,7 +78,7 @@ TEST_F(AutomationTextsTest, TextsOutsideLatin1AreRefusedAndLatin1IsKept) {
       QString text;
       EXPECT_EQ(c.Fails(k.path, k.member, k.args, &text, k.iface), "MOX.Error")
           << k.member.toStdString();
-      EXPECT_EQ(text, "Not a valid name: \"" + k.quoted + "\"" + QString::fromStdString(outside))
+      EXPECT_EQ(text, "Not a valid text: \"" + k.quoted + "\"" + QString::fromStdString(outside))
           << k.member.toStdString();
     }
     // A COG value's text that the level cannot hold does not parse.

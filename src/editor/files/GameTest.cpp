@@ -77,10 +77,6 @@ std::string GameTestScriptName(const std::string& levelFile) {
   return "Test_" + ChangeFileExt(ExtractFileNameEx(levelFile), ".sh");
 }
 
-} // namespace mox
-
-namespace mox {
-
 std::string GameTestProgram(const std::string& launcher, const std::string& exe) {
   return launcher.empty() ? "./" + exe : launcher;
 }

@@ -36,9 +36,13 @@ bool CommitAll(const char* record, Item* shown, const Set& set, const ForSelecte
   if (!set(shown, false)) return set(shown, true);
   TCommitUndo undo(record);
   set(shown, true);
-  quiet = true;
+  // Quiet for the selected items however their commit ends.
+  struct TQuiet {
+    bool& flag;
+    explicit TQuiet(bool& f) : flag(f) { flag = true; }
+    ~TQuiet() { flag = false; }
+  } quietly(quiet);
   forSelected([&set](Item* item) { set(item, true); });
-  quiet = false;
   return true;
 }
 
@@ -91,7 +95,8 @@ bool TItemEdit::LineHolds(const TThing& t, const std::function<void(TThing&)>& c
   trial.Sec = t.Sec;
   change(trial);
   const bool mots = Level && Level->MotsFormat;
-  const int n = Level ? Level->Things.IndexOf(&t) : t.num;
+  // The position number the writer gives the thing (RenumThings keeps it so).
+  const int n = t.num;
   const std::string fault =
       JklLineFault(JklThingLine(trial, n, trial.Sec ? trial.Sec->num : -1, mots), mots);
   if (fault.empty()) return true;

@@ -250,11 +250,6 @@ std::string NameFault(std::string_view text) {
   return fault ? fault : std::string();
 }
 
-std::string LayerNameFault(std::string_view text) {
-  if (const char* fault = LineFaultText(text)) return fault;
-  return LengthFault(text, MaxNameLength);
-}
-
 void CheckLineLength(std::string_view item, size_t length, TLevelFileKind kind) {
   const int max = kind == TLevelFileKind::Jkl ? MaxJklLineLength : MaxMoxLineLength;
   if (length <= static_cast<size_t>(max)) return;
@@ -269,11 +264,6 @@ std::string NumberFault(double value) {
 
 std::string TextFault(TTextField field, std::string_view text) {
   return FieldFault(field, text, false, false);
-}
-
-std::string TextFault(TTextField field, std::string_view text, TLevelFileKind kind) {
-  const bool jkl = kind == TLevelFileKind::Jkl;
-  return FieldFault(field, text, jkl, !jkl);
 }
 
 const char* TextFieldName(TTextField field) {

@@ -10,9 +10,8 @@
 //   character (a line break ends the line), no '#' (both readers cut a line there), and not
 //   longer than the readers take. A name the files need as a word (a template, a COG script, a
 //   sector's colormap in the JKL) is never empty, nor is a value where it is set; the project
-//   file writes an empty
-//   name as "-", so a name "-" would read back empty; a value's name holds no '=' (nor, for a
-//   COG, ':'), which ends it in the files.
+//   file writes an empty name as "-", so a name "-" would read back empty; a value's name holds
+//   no '=' (nor, for a COG, ':'), which ends it in the files.
 // - The game's loader reads a sector's sound into a buffer of 31 characters, at most 128 fields
 //   on one line (256 in MOTS) and surfaces of 3 to 24 corners.
 // The JKL and project writers refuse a level that holds what their file cannot, naming the item
@@ -109,16 +108,13 @@ std::string LineFault(std::string_view text);
 std::string LengthFault(std::string_view text, int max);
 // Why a text cannot be a name of the level (a word of at most MaxNameLength characters).
 std::string NameFault(std::string_view text);
-// Why a text cannot be a layer's name (a line of its own of at most MaxNameLength characters).
-std::string LayerNameFault(std::string_view text);
 
 // The file a level goes to; the project file keeps more of the level than the JKL.
 enum class TLevelFileKind { Jkl, Mox };
 
-// Why the text cannot be that field of the level, or empty when it can: for the setters, what
-// either file cannot hold; with a file kind, what that file cannot.
+// Why the text cannot be that field of the level, or empty when it can: what either file cannot
+// hold (the setters' check; the writers check what their own file cannot).
 std::string TextFault(TTextField field, std::string_view text);
-std::string TextFault(TTextField field, std::string_view text, TLevelFileKind kind);
 // The field's name in messages: "Material", "ColorMap", "Sound", "MasterCMP", "Template",
 // "FileName", "value name", "value name", "name" (of a layer).
 const char* TextFieldName(TTextField field);
