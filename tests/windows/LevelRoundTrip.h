@@ -12,12 +12,18 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QString>
 #include <QTest>
 
 #include <functional>
 #include <string>
 
 namespace mox::test {
+
+// The characters the value tests type: a Latin-1 letter beyond ASCII, which the level keeps, and
+// one outside Latin-1, which it refuses.
+inline const QString kE = QString::fromUtf8("\xC3\xA9");
+inline const QString kEuro = QString::fromUtf8("\xE2\x82\xAC");
 
 // Writes Level as "lev.jkl" and as "lev.mox" in the folder (a writer that refuses the level
 // raises), then reads each file back into Level and calls check with whether it came from the

@@ -89,8 +89,6 @@ const TRead kLightColour = [](TJKLevel& l) {
          FloatToStr6(t->RGBIntensity);
 };
 
-const QString kEuro = QString::fromUtf8("\xE2\x82\xAC");
-const QString kE = QString::fromUtf8("\xC3\xA9");
 QString Repeat(char c, int n) {
   return QString(n, QChar(c));
 }

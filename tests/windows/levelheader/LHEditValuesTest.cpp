@@ -31,6 +31,9 @@
 namespace mox {
 namespace {
 
+using test::kE;
+using test::kEuro;
+
 struct THeaderCase {
   const char* name;
   const char* field; // the control's name
@@ -51,8 +54,6 @@ std::ostream& operator<<(std::ostream& os, const THeaderCase& c) {
 const auto kGravity = [](TJKLevel& l) { return FloatToStr6(l.Gravity); };
 const auto kLod = [](TJKLevel& l) { return FloatToStr6(l.LODDistances[3]); };
 const auto kCmp = [](TJKLevel& l) { return l.MasterCMP; };
-const QString kEuro = QString::fromUtf8("\xE2\x82\xAC");
-const QString kE = QString::fromUtf8("\xC3\xA9");
 const std::string kTooLarge = "is too large for the level's files";
 
 const THeaderCase kCases[] = {

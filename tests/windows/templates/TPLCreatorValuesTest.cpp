@@ -33,6 +33,9 @@
 namespace mox {
 namespace {
 
+using test::kE;
+using test::kEuro;
+
 struct TTplCase {
   const char* name;
   QString tpl;    // "Template"
@@ -47,8 +50,6 @@ std::ostream& operator<<(std::ostream& os, const TTplCase& c) {
   return os << c.name;
 }
 
-const QString kEuro = QString::fromUtf8("\xE2\x82\xAC");
-const QString kE = QString::fromUtf8("\xC3\xA9");
 const std::string kLatin1 =
     "holds a character outside Latin-1, which the level's files cannot hold";
 const std::string kHash = "holds a '#', which starts a comment in the level's files";
