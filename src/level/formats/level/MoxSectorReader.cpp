@@ -105,12 +105,35 @@ private:
   int n_;
 };
 
+// A line as a message quotes it: at most 40 characters.
+std::string QuotedLine(std::string_view line) {
+  return "\"" + std::string(line.substr(0, 40)) + (line.size() > 40 ? "...\"" : "\"");
+}
+
 std::string DashToEmpty(std::string s) {
   if (s == "-") s.clear();
   return s;
 }
 
 } // namespace
+
+void CheckMoxLine(std::string_view line, std::string_view keyword, int values, bool scanned,
+                  bool whole, const char* what) {
+  std::string_view rest = line;
+  for (std::string_view want = TakeToken(keyword); !want.empty(); want = TakeToken(keyword))
+    if (TakeToken(rest) != want)
+      throw EMoxError(QuotedLine(line) + " stands where " + what + " belongs");
+  if (!scanned)
+    throw EMoxError(std::string(what) + " " + QuotedLine(line) +
+                    " holds a value that is not a number of its kind");
+  if (!whole) return;
+  int words = 0;
+  while (words < values && !TakeToken(rest).empty())
+    ++words;
+  if (words < values)
+    throw EMoxError(std::string(what) + " " + QuotedLine(line) + " has " + std::to_string(words) +
+                    " of its " + std::to_string(values) + " values");
+}
 
 std::string ReadMoxLine(TTextFile& f) {
   std::string spill;
@@ -141,30 +164,35 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
   std::string_view line = ReadMoxRecordView(f, spill);
   std::string cmp = sec.ColorMap;
   std::string snd = sec.Sound;
-  TScanWords(line)
-      .Str(cmp)
-      .Str(snd)
-      .Double(sec.Volume)
-      .Hex(sec.Flags)
-      .Double(sec.Ambient)
-      .Double(sec.ExtraLight)
-      .Double(sec.Tint.R)
-      .Double(sec.Tint.G)
-      .Double(sec.Tint.B)
-      .Int(sec.Layer);
+  const bool sectorScanned = TScanWords(line)
+                                 .Str(cmp)
+                                 .Str(snd)
+                                 .Double(sec.Volume)
+                                 .Hex(sec.Flags)
+                                 .Double(sec.Ambient)
+                                 .Double(sec.ExtraLight)
+                                 .Double(sec.Tint.R)
+                                 .Double(sec.Tint.G)
+                                 .Double(sec.Tint.B)
+                                 .Int(sec.Layer)
+                                 .Ok();
+  CheckMoxLine(line, "", 10, sectorScanned, options.whole, "the sector line");
   sec.ColorMap = DashToEmpty(cmp);
   sec.Sound = DashToEmpty(snd);
 
   int32_t nvx = 0;
-  SScanF(ReadMoxLine(f), "VXS %d", nvx);
+  line = ReadMoxLineView(f, spill);
+  CheckMoxLine(line, "VXS", 1, SScanF(line, "VXS %d", nvx), true, "the vertex count line");
   for (int i = 0; i < nvx; ++i) {
     line = ReadMoxRecordView(f, spill);
     TJKVertex* v = sec.NewVertex();
-    TScanWords(line).Double(v->x).Double(v->y).Double(v->z);
+    CheckMoxLine(line, "", 3, TScanWords(line).Double(v->x).Double(v->y).Double(v->z).Ok(),
+                 options.whole, "the vertex line");
   }
 
   int32_t nsf = 0;
-  SScanF(ReadMoxLine(f), "SURFS %d", nsf);
+  line = ReadMoxLineView(f, spill);
+  CheckMoxLine(line, "SURFS", 1, SScanF(line, "SURFS %d", nsf), true, "the surface count line");
   // Kept from surface to surface, so that a corner line costs no new list.
   std::vector<int> corners; // each corner's index in the surface, -1 for one left out
   std::vector<TCornerIn> cornersIn;
@@ -188,6 +216,8 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
           .Int(adjSurface)
           .Hex(sf->AdjoinFlags);
       if (options.scales) words.Single(sf->UScale).Single(sf->VScale);
+      CheckMoxLine(line, "", options.scales ? 13 : 11, words.Ok(), options.whole,
+                   "the surface line");
       // A mode the game does not draw is kept as the file holds it, and warned about.
       if (!ModesFault(sf->Geo, sf->Light, sf->Tex).empty())
         WarnOfModes(Format("Line %d: %s surface %d", f.LineNo, owner, i), sf->Geo, sf->Light,
