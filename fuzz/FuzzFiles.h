@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <stdlib.h>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <stdlib.h>
 
 namespace moxfuzz {
 
