@@ -1,12 +1,26 @@
 #pragma once
-// What the round-trip targets share: the shipped template library, loaded afresh for each input
-// as the editor loads it when it opens a level, and the end of a target that found a fault.
+// The round-trip targets: arbitrary bytes are read as a level file, the level read is written,
+// and that file is read back, as opening and saving a level in the editor does, with the shipped
+// template library loaded. A target fails when the reader refuses or reads only in part what the
+// writer wrote, or reads back a different level (within the decimals the file keeps).
 
+#include "FuzzFiles.h"
+#include "LevelComparison.h"
+#include "level/base/Exceptions.h"
+#include "level/base/Messages.h"
+#include "level/base/Progress.h"
+#include "level/formats/level/ReadResult.h"
+#include "level/model/Level.h"
 #include "level/model/Templates.h"
+#include "level/resources/GameMode.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
+#include <vector>
 
 namespace moxfuzz {
 
@@ -25,6 +39,51 @@ inline void LoadShippedTemplates(const std::vector<std::string>& levelTemplates 
 [[noreturn]] inline void RoundTripFault(const char* format, const std::string& what) {
   std::fprintf(stderr, "%s: %s\n", format, what.c_str());
   std::abort();
+}
+
+// One round trip of the input through a format: `load` reads a file into a level, `save` writes
+// one; `format` names the format in a finding, `extension` its files.
+template <class Load, class Save>
+void RoundTrip(const uint8_t* data, size_t size, const char* format, const char* extension,
+               Load load, Save save, const TLevelPrecision& precision) {
+  static const std::string dir = TempFolder("fuzz_roundtrip");
+  const std::string in = dir + "in" + extension, out = dir + "out" + extension;
+  WriteFile(in, Bytes(data, size));
+  LoadShippedTemplates();
+  mox::ResetGameMode();
+  bool saved = true;
+  try {
+    load(*mox::Level, in);
+    // The library is loaded again once the level is open, with the level's own templates.
+    LoadShippedTemplates(mox::Level->LevelTemplates);
+  } catch (const mox::EMoxError&) {
+    saved = false; // a file that holds no level
+  }
+  if (saved) {
+    try {
+      save(*mox::Level, out);
+    } catch (const std::exception&) {
+      saved = false; // the writer refused the level, with its reason
+    }
+  }
+  if (saved) {
+    // A new session: the library as shipped, the level's own templates from the file.
+    LoadShippedTemplates();
+    mox::TJKLevel back;
+    mox::TReadResult result;
+    try {
+      result = load(back, out);
+    } catch (const std::exception& e) {
+      RoundTripFault(format, std::string("the written file is refused: ") + e.what());
+    }
+    if (!result.Complete)
+      RoundTripFault(format, "the written file reads only in part: " + result.FirstProblem);
+    const std::string difference = TLevelComparison(precision).Difference(*mox::Level, back);
+    if (!difference.empty()) RoundTripFault(format, difference);
+  }
+  mox::ResetLevel();
+  mox::ResetMessages();
+  mox::Progress.ResetRecord();
 }
 
 } // namespace moxfuzz
