@@ -110,6 +110,10 @@ private:
   // naming the list `before` it, which may hold more entries than its count.
   std::optional<int> CountLine(std::string_view title, const char* list,
                                const char* before = nullptr);
+  // Raises unless the entry line of a world list holds, after its number, `values` values that
+  // were each a number of its kind (`scanned`); `what` and `index` name the entry.
+  void CheckWorldLine(std::string_view line, int values, bool scanned, const char* what,
+                      int index) const;
   // A list that goes on past its count is read to its END, with a Warning at the first line past
   // the count.
   void WarnPastCount(const char* list, int count) const;

@@ -942,6 +942,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "Line 15: \"SECTOR 0\" stands where the count line of the sectors list "
                      "belongs",
                      0},
+        // A world list's entry holds numbers, each of its kind, and all of them.
+        TBadFileCase{"VertexValueNotANumber",
+                     ReplaceAll(SmallLevel("World adjoins 0\n", kOkSurface, 1,
+                                           "World sectors 1\nSECTOR 0\nSURFACES 0 1\n"),
+                                "2: 1 1 0", "2: 1 @ 0"),
+                     "Line 7: world vertex 2 \"2: 1 @ 0\" holds a value that is not a number", 0},
+        TBadFileCase{"TextureVertexShortOfAValue",
+                     ReplaceAll(SmallLevel("World adjoins 0\n", kOkSurface, 1,
+                                           "World sectors 1\nSECTOR 0\nSURFACES 0 1\n"),
+                                "0: 0 0\nWorld adjoins", "0: 0\nWorld adjoins"),
+                     "Line 10: world texture vertex 0 \"0: 0\" has 1 of its 2 values", 0},
+        TBadFileCase{"AdjoinMirrorNotANumber",
+                     SmallLevel("World adjoins 1\n0: 0x7 none 0\n", kOkSurface, 1,
+                                "World sectors 1\nSECTOR 0\nSURFACES 0 1\n"),
+                     "Line 12: world adjoin 0 \"0: 0X7 NONE 0\" holds a value that is not a number",
+                     0},
         TBadFileCase{"ThingsWithoutTheirCount",
                      SmallLevel("World adjoins 0\n", kOkSurface, 1,
                                 "World sectors 1\nSECTOR 0\nSURFACES 0 1\nSection: Things\n"
