@@ -196,19 +196,14 @@ std::optional<int> TJKLReader::CountLine(std::string_view title, const char* lis
   return n;
 }
 
-void TJKLReader::CheckWorldLine(std::string_view line, int values, bool scanned, const char* what,
+void TJKLReader::CheckWorldLine(std::string_view line, const TScanWords& scan, const char* what,
                                 int index) const {
-  if (!scanned)
+  if (!scan.Ok())
     Fail(Format("%s %d %s holds a value that is not a number", std::string(what), index,
                 Quoted(line)));
-  std::string_view rest = line;
-  TakeToken(rest); // the entry's number
-  int words = 0;
-  while (words < values && !TakeToken(rest).empty())
-    ++words;
-  if (words < values)
-    Fail(Format("%s %d %s has %d of its %d values", std::string(what), index, Quoted(line), words,
-                values));
+  if (scan.Found() < scan.Wanted())
+    Fail(Format("%s %d %s has %d of its %d values", std::string(what), index, Quoted(line),
+                scan.Found(), scan.Wanted()));
 }
 
 void TJKLReader::WarnPastCount(const char* list, int count) const {
@@ -386,8 +381,7 @@ void TJKLReader::ReadGeoResource() {
     if (!EntryNumber(l, num) || num != i)
       Fail(Format("world vertex %d is numbered \"%s\"", i, GetWord(l, 1)));
     TTempVertex v;
-    CheckWorldLine(l, 3, TScanWords(l).Skip().Double(v.x).Double(v.y).Double(v.z).Ok(),
-                   "world vertex", i);
+    CheckWorldLine(l, TScanWords(l).Skip().Double(v.x).Double(v.y).Double(v.z), "world vertex", i);
     lists_.vertices.push_back(v);
   }
 
@@ -397,8 +391,7 @@ void TJKLReader::ReadGeoResource() {
   for (int i = 0; i < n; ++i) {
     const std::string& l = NextEntry("texture vertices", i, n);
     TTempTXVertex t;
-    CheckWorldLine(l, 2, TScanWords(l).Skip().Single(t.u).Single(t.v).Ok(), "world texture vertex",
-                   i);
+    CheckWorldLine(l, TScanWords(l).Skip().Single(t.u).Single(t.v), "world texture vertex", i);
     lists_.txvertices.push_back(t);
   }
 
@@ -408,7 +401,7 @@ void TJKLReader::ReadGeoResource() {
   for (int i = 0; i < n; ++i) {
     const std::string& l = NextEntry("adjoins", i, n);
     TAdjoin a;
-    CheckWorldLine(l, 2, TScanWords(l).Skip().Hex(a.flags).Int(a.mirror).Ok(), "world adjoin", i);
+    CheckWorldLine(l, TScanWords(l).Skip().Hex(a.flags).Int(a.mirror), "world adjoin", i);
     lists_.adjoins.push_back(a);
   }
 

@@ -16,6 +16,7 @@
 namespace mox {
 
 class TJKLevel;
+class TScanWords;
 class TJKLLineReader;
 class TJKSurface;
 class TJKVertex;
@@ -110,9 +111,9 @@ private:
   // naming the list `before` it, which may hold more entries than its count.
   std::optional<int> CountLine(std::string_view title, const char* list,
                                const char* before = nullptr);
-  // Raises unless the entry line of a world list holds, after its number, `values` values that
-  // were each a number of its kind (`scanned`); `what` and `index` name the entry.
-  void CheckWorldLine(std::string_view line, int values, bool scanned, const char* what,
+  // Raises unless every value scanned from the entry line of a world list was there and a
+  // number of its kind; `what` and `index` name the entry.
+  void CheckWorldLine(std::string_view line, const TScanWords& scan, const char* what,
                       int index) const;
   // A list that goes on past its count is read to its END, with a Warning at the first line past
   // the count.

@@ -9,6 +9,7 @@
 
 namespace mox {
 
+class TScanWords;
 class TTextFile;
 class TJKSector;
 class TJKSurface;
@@ -39,6 +40,8 @@ struct TMoxSectorOptions {
 // vertex line") otherwise, which stops the reading at that line.
 void CheckMoxLine(std::string_view line, std::string_view keyword, int values, bool scanned,
                   bool whole, const char* what);
+// The same for a line read by TScanWords, which has no keyword.
+void CheckMoxLine(std::string_view line, const TScanWords& scan, bool whole, const char* what);
 
 // Reads one sector's lines into `sec` (which has no vertices or surfaces yet). Pattern lines are
 // scanned as they are; corner lines lose their '#' comment. The end of the file inside the block,
