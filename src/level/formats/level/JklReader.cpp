@@ -563,7 +563,10 @@ void TJKLReader::ReadSector(int index, int count) {
         if (lines_->SectionEnded) Fail(Format("sector %d ends before its SURFACES line", index));
       }
     } else if (w1 == "SURFACES") {
-      SScanF(l, "SURFACES %d %d", first, n);
+      // The sector's surfaces are named by this line alone: it must give both numbers.
+      if (!ScanCountLine(l, "SURFACES", first) || !ScanCountLine(l, "SURFACES *", n))
+        Fail(Format("sector %d: %s does not give its first surface and its surface count", index,
+                    Quoted(l)));
       break;
     }
   }

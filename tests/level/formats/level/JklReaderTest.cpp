@@ -936,6 +936,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 "SURFACES 0 1\n" +
                                     std::string(kThings)),
                      "Line 18: the sectors list holds more sectors than its count of 1", 1},
+        TBadFileCase{"SurfacesLineWithoutItsCount",
+                     SmallLevel("World adjoins 0\n", kOkSurface, 1,
+                                "World sectors 1\nSECTOR 0\nSURFACES 0\n" + std::string(kThings)),
+                     "Line 17: sector 0: \"SURFACES 0\" does not give its first surface and its "
+                     "surface count",
+                     1},
         TBadFileCase{"SectorsWithoutTheirCount",
                      SmallLevel("World adjoins 0\n", kOkSurface, 1,
                                 "SECTOR 0\nSURFACES 0 1\n" + std::string(kThings)),
