@@ -147,9 +147,10 @@ void TCOGStrings::AddToGroup(TReplacingGroup& group, const std::string& path) co
   }
   if (const std::string fault = WriteFault(); !fault.empty()) throw EMoxError(fault);
   if (const std::string folder = ExtractFilePath(path); !folder.empty()) {
+    const std::string disk = ResolveDiskPath(folder);
     std::error_code ec;
-    std::filesystem::create_directories(ResolveDiskPath(folder), ec);
-    if (ec) throw EInOutError("Cannot create folder " + folder + ": " + ec.message());
+    std::filesystem::create_directories(disk, ec);
+    if (ec) throw EInOutError("Cannot create folder " + disk + ": " + ec.message());
   }
   group.AddText(path, FileText());
 }
