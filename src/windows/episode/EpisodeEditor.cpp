@@ -142,15 +142,15 @@ bool TEpisodeEditor::Save() {
     group.AddRemoval(rootStrings);
     group.Commit();
   } catch (const std::exception& e) {
-    const std::string failed = group.Failed().empty() ? preparing : group.Failed();
+    const bool told = !group.Failed().empty();
+    const std::string failed = told ? group.Failed() : preparing;
     std::string message = e.what();
-    if (failed == stringsPath)
-      message = "Couln't create " + stringsPath + ": " +
-                (group.Failed().empty() ? message : group.Reason());
-    if (group.Restored() && failed == stringsPath)
-      message += "; " + episodePath + " was left as it was";
-    else if (group.Restored() && failed == rootStrings)
+    if (failed == stringsPath) {
+      message = "Couln't create " + stringsPath + ": " + (told ? group.Reason() : message);
+      if (group.Restored()) message += "; " + episodePath + " was left as it was";
+    } else if (failed == rootStrings && group.Restored()) {
       message += "; " + episodePath + " and " + stringsPath + " were left as they were";
+    }
     PanMessage(mkError, message);
     return false;
   }
