@@ -67,7 +67,9 @@ std::string ProjectDirOf(const std::string& levelFile, bool needSaveAs);
 int SaveTimerInterval(bool autoSave, int32_t minutes);
 
 // Loads "mots.tpl" (MOTS) or "master.tpl" (JK) into TemplateLib: from the project folder when
-// it has one, else from the program's data folder.
-void LoadTemplates();
+// it has one, else from the program's data folder; then the open level's own templates take the
+// place of the file's of their names. With tellDiffering (once when a level is opened), an Info
+// line names the templates whose level and file definitions differ.
+void LoadTemplates(bool tellDiffering = false);
 
 } // namespace mox

@@ -441,7 +441,7 @@ void TMoxMain::ResetEditor(bool resetView) {
   }
   UpdateCaption();
   FileParts.RefreshCogList();
-  LoadTemplates();
+  LoadTemplates(true);
   RebuildPluginsMenu();
   Changed = false;
   ReloadLevel();
