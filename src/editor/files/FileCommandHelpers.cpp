@@ -151,24 +151,27 @@ std::string DialogFilter(const std::string& filter) {
   return out;
 }
 
-void LoadTemplates(bool tellDiffering) {
+void LoadTemplates() {
   InitTemplateLib();
-  const std::string name = TemplateFileName(IsMOTS != 0);
   // A file that cannot be opened is reported by the library, which keeps its templates.
-  TemplateLib->LoadFromFile(GetDataFile(name));
-  if (!Level) return;
+  TemplateLib->LoadFromFile(GetDataFile(TemplateFileName(IsMOTS != 0)));
   // The open level's own templates serve its things in place of the file's of the same names.
-  const std::vector<std::string> differing = TemplateLib->SetLevelTemplates(Level->LevelTemplates);
-  if (!tellDiffering || differing.empty()) return;
+  if (Level) TemplateLib->SetLevelTemplates(Level->LevelTemplates);
+}
+
+void TellDifferingTemplates() {
+  if (!TemplateLib) return;
+  const std::vector<std::string> differing = TemplateLib->DifferingLevelTemplates();
+  if (differing.empty()) return;
   std::string names;
   for (const std::string& n : differing)
     names += (names.empty() ? "" : ", ") + n;
   const bool one = differing.size() == 1;
-  PanMessage(mkInfo,
-             Format("%d template%s of the level differ%s from %s of the same name%s in %s; "
-                    "the level's own %s used and saved: %s",
-                    static_cast<int>(differing.size()), one ? "" : "s", one ? "s" : "",
-                    one ? "the one" : "those", one ? "" : "s", name, one ? "is" : "are", names));
+  PanMessage(mkInfo, Format("%d template%s of the level differ%s from %s of the same name%s in %s; "
+                            "the level's own %s used and saved: %s",
+                            static_cast<int>(differing.size()), one ? "" : "s", one ? "s" : "",
+                            one ? "the one" : "those", one ? "" : "s",
+                            TemplateFileName(IsMOTS != 0), one ? "is" : "are", names));
 }
 
 int SaveTimerInterval(bool autoSave, int32_t minutes) {

@@ -68,8 +68,10 @@ int SaveTimerInterval(bool autoSave, int32_t minutes);
 
 // Loads "mots.tpl" (MOTS) or "master.tpl" (JK) into TemplateLib: from the project folder when
 // it has one, else from the program's data folder; then the open level's own templates take the
-// place of the file's of their names. With tellDiffering (once when a level is opened), an Info
-// line names the templates whose level and file definitions differ.
-void LoadTemplates(bool tellDiffering = false);
+// place of the file's of their names.
+void LoadTemplates();
+// An Info line naming the open level's templates that the loaded template file defines
+// otherwise; nothing when there are none. Told once when a level is opened.
+void TellDifferingTemplates();
 
 } // namespace mox

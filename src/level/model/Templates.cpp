@@ -251,6 +251,14 @@ std::vector<std::string> TTemplates::SetLevelTemplates(const std::vector<std::st
   return differing;
 }
 
+std::vector<std::string> TTemplates::DifferingLevelTemplates() const {
+  std::vector<std::string> names;
+  for (const auto& t : items_)
+    if (t->FromLevel && t->LibraryDef && !SameDefinition(*t, *t->LibraryDef))
+      names.push_back(t->Name);
+  return names;
+}
+
 namespace {
 
 // The template's line in a template file: padded as GetAsString pads it where that fits the

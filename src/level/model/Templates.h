@@ -83,6 +83,8 @@ public:
   std::vector<std::string> SetLevelTemplates(const std::vector<std::string>& lines);
   // Takes the level's templates out again: the library's own definitions come back.
   void ClearLevelTemplates();
+  // The names of the level's templates that the library defines otherwise, in library order.
+  std::vector<std::string> DifferingLevelTemplates() const;
 
   // Writes the library to a disk file (through a temporary file renamed over the target): every
   // template of its own, as it defines it, and those the level defines that they need (a

@@ -214,15 +214,19 @@ TEST_F(ExportCommandsTest, OpenAndSaveGiveBackTheLevelsTemplates) {
   WriteBytes(opened, mox::testing::WithRetailTemplates(ReadBytes(opened)));
   const std::vector<std::string>& retail = mox::testing::RetailTemplateLines();
   const std::string differing = "2 templates of the level differ from those of the same names in "
-                                "master.tpl; the level's own are used and saved: walkplayer, ghost";
+                                "master.tpl; the level's own are used and saved: ghost, walkplayer";
   const auto toldOnce = [&] {
     const std::vector<std::string> info = moxtest::RecordedLines("Info: ");
     return std::count(info.begin(), info.end(), differing) == 1;
   };
 
+  // Started on the file, as from the command line, and opened again from the File menu.
+  ResetMessages();
+  main->FormShow({"mox", opened});
+  EXPECT_TRUE(toldOnce());
   ResetMessages();
   ASSERT_TRUE(main->OpenLevel(opened));
-  EXPECT_TRUE(toldOnce()) << RecordedMessages().lines.size();
+  EXPECT_TRUE(toldOnce());
   EXPECT_TRUE(main->SaveJKL());
   EXPECT_EQ(mox::testing::JklTemplateLines(ReadBytes(opened)), retail);
   // The things take the level's templates: the player its model.

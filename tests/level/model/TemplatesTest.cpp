@@ -400,6 +400,7 @@ TEST_F(TemplatesTest, TheLevelsTemplatesStandInTheLibraryAndTheFileKeepsTheLibra
     EXPECT_EQ(lib.SetLevelTemplates(level), differing);
     EXPECT_EQ(lib.Count(), 3 + static_cast<int>(level.size()) - 2);
   }
+  EXPECT_EQ(lib.DifferingLevelTemplates(), (std::vector<std::string>{"ghost", "walkplayer"}));
   const TTemplate& player = *lib.GetItem(lib.IndexOfName("walkplayer"));
   EXPECT_TRUE(player.FromLevel);
   EXPECT_EQ(player.Parent, "_actor");
