@@ -185,7 +185,8 @@ bool TTemplates::LoadFromFile(const std::string& name) {
       continue;
     }
     // A longer line would be read cut: a template line, a description or a box is left out
-    // whole (a template with the description and box before it), any other comment is one.
+    // whole (a template with the description and box before it); any other comment line is
+    // passed over as comments always are.
     std::string first, second;
     GetWordFrom(line, GetWordFrom(line, 1, first), second);
     if (first == "#" && !SameText(second, "DESC:") && !SameText(second, "BBOX:")) continue;
