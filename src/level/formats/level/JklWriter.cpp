@@ -661,7 +661,7 @@ private:
     Fmt("World templates %d", static_cast<int>(order.size()));
     Line("#Name:           Based On:        Params:");
     for (const TTemplate* t : order) {
-      // What the user did not change is written as it was read.
+      // A template the level defines is written as the level's file held it.
       const std::string line = t->LevelLine.empty() ? t->GetAsString() : t->LevelLine;
       const auto item = [t] { return "Template " + QuotedText(t->Name); };
       if (const int fields = CountFields(line); fields > MaxJklLineFields(lev_.MotsFormat))
