@@ -4,6 +4,7 @@
 
 #include "level/base/Progress.h"
 #include "level/base/TextUtils.h"
+#include "level/formats/level/FormatWords.h"
 #include "level/formats/resources/GameTextReaders.h"
 #include "level/model/Level.h"
 #include "level/model/Templates.h"
@@ -134,7 +135,7 @@ TJKLResourceCompiler::TJKLResourceCompiler(const TJKLevel& level, TJKLResourceLi
     : level_(level), l_(lists), names_(names) {}
 
 void TJKLResourceCompiler::AddName(TStringList& list, const std::string& name) {
-  if (name.empty() || SameText(name, "none")) return;
+  if (name.empty() || IsNoName(name)) return;
   list.Add(name);
 }
 
