@@ -25,20 +25,14 @@
 namespace moxfuzz {
 
 // The template library as the editor has it: the shipped MoxData/master.tpl (its folder is
-// MOX_FUZZ_DATA_DIR), then the level's own templates when a level is given.
+// MOX_SHIPPED_DATA), then the level's own templates when a level is given.
 inline void LoadShippedTemplates(const std::vector<std::string>& levelTemplates = {}) {
   mox::InitTemplateLib();
-  if (!mox::TemplateLib->LoadFromFile(std::string(MOX_FUZZ_DATA_DIR) + "/master.tpl")) {
+  if (!mox::TemplateLib->LoadFromFile(std::string(MOX_SHIPPED_DATA) + "/master.tpl")) {
     std::fprintf(stderr, "The shipped template library cannot be read\n");
     std::abort();
   }
   mox::TemplateLib->AddLevelTemplates(levelTemplates);
-}
-
-// Ends the target: the round trip did not give back what was written.
-[[noreturn]] inline void RoundTripFault(const char* format, const std::string& what) {
-  std::fprintf(stderr, "%s: %s\n", format, what.c_str());
-  std::abort();
 }
 
 // One round trip of the input through a format: `load` reads a file into a level, `save` writes
@@ -74,12 +68,12 @@ void RoundTrip(const uint8_t* data, size_t size, const char* format, const char*
     try {
       result = load(back, out);
     } catch (const std::exception& e) {
-      RoundTripFault(format, std::string("the written file is refused: ") + e.what());
+      Fail(format, (std::string("the written file is refused: ") + e.what()).c_str());
     }
     if (!result.Complete)
-      RoundTripFault(format, "the written file reads only in part: " + result.FirstProblem);
+      Fail(format, ("the written file reads only in part: " + result.FirstProblem).c_str());
     const std::string difference = TLevelComparison(precision).Difference(*mox::Level, back);
-    if (!difference.empty()) RoundTripFault(format, difference);
+    if (!difference.empty()) Fail(format, difference.c_str());
   }
   mox::ResetLevel();
   mox::ResetMessages();

@@ -8,6 +8,7 @@
 #include "level/files/TextFile.h"
 #include "level/files/TextWriter.h"
 #include "level/formats/level/Adjoin.h"
+#include "level/formats/level/FormatWords.h"
 #include "level/formats/level/LevelPrefetch.h"
 #include "level/formats/level/MoxSectorReader.h"
 #include "level/formats/level/WriteGuards.h"
@@ -24,7 +25,7 @@ namespace mox {
 namespace {
 
 const std::string& Dash(const std::string& s) {
-  static const std::string dash = "-";
+  static const std::string dash(kMoxNoName);
   return s.empty() ? dash : s;
 }
 
@@ -62,7 +63,7 @@ void SkipToEnd(TTextFile& f, const std::string& section) {
   while (!f.Eof()) {
     std::string line = f.Readln();
     StripComment(line);
-    if (SameText(line, "end")) return;
+    if (IsMoxEndLine(line)) return;
   }
   throw EMoxError("the file ends inside the " + section + " section, before its END line");
 }
@@ -259,7 +260,7 @@ TReadResult TJKLevel::LoadFromMox(const std::string& name) {
       line = f.Readln();
       StripComment(line);
       FirstTwoWords(line, w1, w2);
-      if (w1 == "SEC:") return true;
+      if (IsMoxSectionWord(w1)) return true;
     }
     return false;
   };
@@ -303,7 +304,7 @@ TReadResult TJKLevel::LoadFromMox(const std::string& name) {
               SScanF(line, "HDR %d %f %f %f %f %s %f", Version, Gravity, CeilingSkyZ,
                      PerspectiveDistance, GouraudDistance, MasterCMP, PPU),
               "the header line");
-        if (MasterCMP == "-") MasterCMP.clear();
+        if (IsMoxNoName(MasterCMP)) MasterCMP.clear();
         line = ReadMoxLine(f);
         check(line, "HOR", 4,
               SScanF(line, "HOR %f %f %f %f", HorizonDistance, HorizonPixelsPerRev,
@@ -445,7 +446,7 @@ TReadResult TJKLevel::LoadFromMox(const std::string& name) {
   }
   AddMissingLayers();
   // The level's own templates serve its things as those of a JKL do.
-  if (TemplateLib) TemplateLib->AddLevelTemplates(LevelTemplates);
+  if (TemplateLib) TemplateLib->SetLevelTemplates(LevelTemplates);
   Progress.Hide();
   const int lineNo = errorLine ? errorLine : f.LineNo;
   try {
