@@ -32,7 +32,7 @@ inline void LoadShippedTemplates(const std::vector<std::string>& levelTemplates 
     std::fprintf(stderr, "The shipped template library cannot be read\n");
     std::abort();
   }
-  mox::TemplateLib->AddLevelTemplates(levelTemplates);
+  mox::TemplateLib->SetLevelTemplates(levelTemplates);
 }
 
 // One round trip of the input through a format: `load` reads a file into a level, `save` writes
