@@ -297,7 +297,10 @@ void SplitStepWalls(TDFImportContext& context, const TDFSectors& dfSectors) {
       // Heights the level file cannot tell apart are one: no step, and no opening, that low.
       const double bottom = std::max(n.floor, mine.floor);
       const double top = std::min(n.ceiling, mine.ceiling);
-      if (!(bottom < top) || !FileTellsApart(bottom, top)) continue;
+      if (!(bottom < top) || !FileTellsApart(bottom, top)) {
+        w->mark = -1;
+        continue;
+      }
       const bool lower = n.floor > mine.floor && FileTellsApart(n.floor, mine.floor);
       const bool upper = n.ceiling < mine.ceiling && FileTellsApart(n.ceiling, mine.ceiling);
       if (!(lower || upper)) continue;
@@ -342,8 +345,11 @@ void SplitStepWalls(TDFImportContext& context, const TDFSectors& dfSectors) {
 
 // Every surface that adjoins a Dark Forces sector (an opening, a diagonal between the parts of
 // one sector, the ceiling of a second-altitude sector) is linked to the first free surface of a
-// sector made from that Dark Forces sector that mirrors it exactly.
-void LinkDFAdjoins(TJKLevel& level) {
+// sector made from that Dark Forces sector that mirrors it exactly. Returns the openings towards
+// another sector that none mirrors: walls that name each other as adjoins but differ in length or
+// place.
+std::vector<const TJKSurface*> LinkDFAdjoins(TJKLevel& level) {
+  std::vector<const TJKSurface*> unmatched;
   std::unordered_map<int, std::vector<TJKSector*>> byMark;
   for (TJKSector* s : level.sectors)
     byMark[s->mark].push_back(s);
@@ -363,7 +369,30 @@ void LinkDFAdjoins(TJKLevel& level) {
           }
         if (linked) break;
       }
+      if (!linked && a->mark != s->mark) unmatched.push_back(a);
     }
+  return unmatched;
+}
+
+// The name of a Dark Forces sector for the messages: " (NAME)", or nothing for a sector without.
+std::string DFSectorName(const TDFSector& h) {
+  return h.Name.empty() ? std::string() : " (" + h.Name + ")";
+}
+
+// An opening that no wall of the sector it adjoins mirrors is a solid wall: the designer is told,
+// with both sectors and where the wall stands in the level.
+void WarnUnmatchedAdjoins(const std::vector<const TJKSurface*>& unmatched,
+                          const TDFSectors& dfSectors) {
+  for (const TJKSurface* w : unmatched) {
+    const int d = w->sector->mark;
+    const int t = w->mark;
+    PanMessage(mkWarning,
+               SPrintF("A wall of sector %d%s adjoins sector %d%s, whose walls there differ from "
+                       "it in length or place: no adjoin joins them, and the wall is solid "
+                       "(surface %d of sector %d in the level)",
+                       d, DFSectorName(dfSectors[static_cast<size_t>(d)]), t,
+                       DFSectorName(dfSectors[static_cast<size_t>(t)]), w->num, w->sector->num));
+  }
 }
 
 // A closed sector is kept, but its walls (or, for one narrower than the level file holds, some
@@ -379,7 +408,7 @@ void WarnThinSectors(const TJKLevel& level, const TDFSectors& dfSectors, double 
   for (size_t d = 0; d < dfSectors.size(); ++d) {
     const TDFSector& h = dfSectors[d];
     if (built[d].empty()) continue;
-    const std::string name = h.Name.empty() ? std::string() : " (" + h.Name + ")";
+    const std::string name = DFSectorName(h);
     if (h.ThinSecond)
       PanMessage(mkWarning, SPrintF("Sector %d%s has its second altitude closer to its floor than "
                                     "the level file holds (0.0001): no sector is made below it",
@@ -445,7 +474,7 @@ bool TJKLevel::ImportLEV(const std::string& path, int textureMode, double scale)
 
   // What was read is finished whatever ended the reading.
   SplitStepWalls(context, dfSectors);
-  LinkDFAdjoins(*this);
+  const std::vector<const TJKSurface*> unmatched = LinkDFAdjoins(*this);
   LightDFSectors(*this, dfSectors);
   MasterCMP.clear();
   RenumSecs();
@@ -454,6 +483,7 @@ bool TJKLevel::ImportLEV(const std::string& path, int textureMode, double scale)
     for (TJKSurface* sf : s->surfaces)
       sf->ReCalc();
   }
+  WarnUnmatchedAdjoins(unmatched, dfSectors);
   WarnThinSectors(*this, dfSectors, scale);
 
   ImportDFObjects(*this, ChangeFileExtEx(path, ".O"), context);

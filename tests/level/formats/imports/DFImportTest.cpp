@@ -202,6 +202,46 @@ TEST_F(DFImportTest, NeighbourAboveTheCeilingLeavesTheWallWhole) {
   EXPECT_EQ(SolidWalls(), 8);
 }
 
+// Two walls that name each other as adjoins but differ in length, or lie apart, make no adjoin:
+// each stays solid, and the designer is told which sectors they join and where they are.
+TEST_F(DFImportTest, AdjoiningWallsThatDoNotMatchAreSolidAndWarned) {
+  struct TCase {
+    const char* name;
+    std::vector<std::pair<double, double>> second; // the second room's corners
+  };
+  const std::vector<TCase> cases = {
+      {"shorter", {{8, 0}, {8, 6}, {16, 6}, {16, 0}}},
+      {"longer", {{8, -2}, {8, 8}, {16, 8}, {16, -2}}},
+      {"apart", {{9, 0}, {9, 8}, {16, 8}, {16, 0}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetMessages();
+    TDFLevText lev;
+    lev.Add(Square(0, 0, 8)).name = "HALL";
+    lev.Add(c.second);
+    lev.sectors[0].walls[2].adjoin = 1;
+    lev.sectors[1].walls[0].adjoin = 0;
+    ASSERT_TRUE(Import(lev, kNoObjects, 1, 1.0, c.name));
+    EXPECT_EQ(SolidWalls(), 8);
+    EXPECT_EQ(RecordedLines("Warning: "),
+              (std::vector<std::string>{
+                  "A wall of sector 0 (HALL) adjoins sector 1, whose walls there differ from it in "
+                  "length or place: no adjoin joins them, and the wall is solid (surface 4 of "
+                  "sector 0 in the level)",
+                  "A wall of sector 1 adjoins sector 0 (HALL), whose walls there differ from it in "
+                  "length or place: no adjoin joins them, and the wall is solid (surface 2 of "
+                  "sector 1 in the level)"}));
+  }
+  // Walls of the same ends are joined in silence.
+  ResetMessages();
+  TDFLevText lev;
+  moxtest::TwoRooms(lev, 0, -8);
+  ASSERT_TRUE(Import(lev));
+  EXPECT_EQ(SolidWalls(), 6);
+  EXPECT_TRUE(RecordedMessages().lines.empty());
+}
+
 // The middle of three rooms is left out for each reason the import has: the walls of its
 // neighbours towards it stay one solid wall each, neither split by its heights nor joined.
 TEST_F(DFImportTest, WallsTowardsASectorLeftOutStayWhole) {
