@@ -7,6 +7,7 @@
 
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
+#include "level/base/OneErrorBox.h"
 #include "level/base/Progress.h"
 #include "level/base/TextUtils.h"
 #include "level/files/ContainerCache.h"
@@ -454,6 +455,8 @@ void LightDFSectors(TJKLevel& level, const TDFSectors& dfSectors) {
 } // namespace
 
 bool TJKLevel::ImportLEV(const std::string& path, int textureMode, double scale) {
+  // A damaged file reports many lines: one box for the import, the lines in Messages.
+  const TOneErrorBox oneBox("importing " + path);
   // A scale of 0 would put every vertex at infinity, and a negative one mirror the level.
   if (!(scale > 0.0) || !std::isfinite(scale)) {
     PanMessage(mkError, "Can't import " + path + ": the scaling factor must be a positive number");

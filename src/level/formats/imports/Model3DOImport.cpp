@@ -5,6 +5,7 @@
 
 #include "level/base/MathUtils.h"
 #include "level/base/Messages.h"
+#include "level/base/OneErrorBox.h"
 #include "level/base/TextUtils.h"
 #include "level/formats/imports/ImportFiles.h"
 #include "level/formats/resources/Model3DO.h"
@@ -111,6 +112,7 @@ void AddMeshSector(TJKLevel& level, const T3DO& model, int m) {
 } // namespace
 
 bool TJKLevel::Import3DO(const std::string& path) {
+  const TOneErrorBox oneBox("importing " + path);
   T3DOFileLines lines;
   std::unique_ptr<T3DO> model;
   try {

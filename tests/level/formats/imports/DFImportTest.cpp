@@ -705,13 +705,17 @@ TEST_F(DFImportTest, BadValuesAreReportedAndTheRestIsRead) {
   EXPECT_EQ(SolidWalls(), 8);
   moxtest::ExpectConvexAndMirrored(*Level);
   const std::string in = " in file " + levPath;
+  const std::vector<std::string> errors = {
+      "Invalid integer at line " + std::to_string(LineOf(text, "AMBIENT bright")) + in + ": BRIGHT",
+      "Conversion error at line " + std::to_string(LineOf(text, "ALTITUDE zero")) + in,
+      "Invalid dword at line " + std::to_string(LineOf(text, "FLAGS -x")) + in + ": -X",
+  };
+  EXPECT_EQ(RecordedLines("Error: "), errors);
+  // One box for the import.
   EXPECT_EQ(RecordedMessages().boxes,
-            (std::vector<std::string>{
-                "Invalid integer at line " + std::to_string(LineOf(text, "AMBIENT bright")) + in +
-                    ": BRIGHT",
-                "Conversion error at line " + std::to_string(LineOf(text, "ALTITUDE zero")) + in,
-                "Invalid dword at line " + std::to_string(LineOf(text, "FLAGS -x")) + in + ": -X",
-            }));
+            std::vector<std::string>{"3 errors while importing " + levPath +
+                                     ", listed in the Messages window. The first:\n" +
+                                     errors.front()});
   EXPECT_EQ(RecordedLines("Warning: "),
             std::vector<std::string>{
                 "A wall of sector 0 adjoins sector 7, which the level does not have. The wall is "
