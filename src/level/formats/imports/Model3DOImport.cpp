@@ -59,6 +59,11 @@ bool FindMeshFault(const T3DO& model, const T3DOFileLines& lines, int m, TMeshFa
       fault = {line, SPrintF("a face of %d corners: a surface needs 3 or more", n)};
       return true;
     }
+    if (face->Mat != -1 && (face->Mat < 0 || face->Mat >= model.Mats.Count())) {
+      fault = {line, SPrintF("a face names material %d of the model's %d materials", face->Mat,
+                             model.Mats.Count())};
+      return true;
+    }
     if (OutOfBound({{face->ExtraLight, "the extra light"}}, line, fault)) return true;
     for (int k = 0; k < n; ++k) {
       const TTXVertex* t = face->TXVertices->GetItem(k);
