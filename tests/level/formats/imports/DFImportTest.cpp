@@ -202,6 +202,29 @@ TEST_F(DFImportTest, NeighbourAboveTheCeilingLeavesTheWallWhole) {
   EXPECT_EQ(SolidWalls(), 8);
 }
 
+// A 40 by 40 room with two 10 by 10 pillars that meet at a corner, each with a vertex of its own
+// there, is imported with all of its 1,400 square units of floor and nothing inside a pillar.
+TEST_F(DFImportTest, PillarsThatMeetAtACornerLeaveTheRoomWhole) {
+  TDFLevText lev;
+  lev.Add(Square(0, 0, 40))
+      .Polygon({{10, 10}, {20, 10}, {20, 20}, {10, 20}})
+      .Polygon({{20, 20}, {30, 20}, {30, 30}, {20, 30}});
+  ASSERT_TRUE(Import(lev, kNoObjects, 1, 1.0, "pillars"));
+  double area = 0;
+  for (const TJKSector* s : Level->sectors) {
+    const TJKSurface* floor = s->surfaces[0];
+    for (int k = 0; k < floor->VertexCount(); ++k) {
+      const TJKVertex* p = floor->GetVertex(k);
+      const TJKVertex* q = floor->GetVertex(floor->NextVx(k));
+      area += (p->x * q->y - q->x * p->y) / 2;
+    }
+    EXPECT_FALSE(IsInSector(s, 15, 15, 4));
+    EXPECT_FALSE(IsInSector(s, 25, 25, 4));
+  }
+  EXPECT_NEAR(area, 1400, 1e-6);
+  EXPECT_TRUE(RecordedMessages().lines.empty());
+}
+
 // Two walls that name each other as adjoins but differ in length, or lie apart, make no adjoin:
 // each stays solid, and the designer is told which sectors they join and where they are.
 TEST_F(DFImportTest, AdjoiningWallsThatDoNotMatchAreSolidAndWarned) {

@@ -6,6 +6,7 @@
 #include "level/model/Level.h"
 
 #include "../../FileFixtures.h"
+#include "../../FuzzSeeds.h"
 #include "../../MessageFixtures.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,7 @@ protected:
   bool Import(const std::string& text, const std::string& name = "model.3do") {
     path = dir / name;
     moxtest::WriteBytes(path, text);
+    moxtest::KeepFuzzSeed("3do_import_" + name, text);
     return Level->Import3DO(path);
   }
 
