@@ -145,18 +145,28 @@ bool TJKLevel::Import3DO(const std::string& path) {
     PanMessage(mkError, "Can't import " + path + ": " + e.what());
     return false;
   }
-  Clear();
+  // The meshes before the first that the level cannot hold, and what ended the import; an error
+  // after the meshes (in the hierarchy, say) leaves them as they were read.
+  int good = 0;
+  TMeshFault fault;
   bool ended = false;
-  for (int m = 0; m < model->Meshes.Count() && !ended; ++m) {
-    TMeshFault fault;
-    ended = FindMeshFault(*model, lines, m, fault);
-    if (ended)
-      ReportLineError(path, fault.line, fault.message);
-    else
-      AddMeshSector(*this, *model, m);
+  for (; good < model->Meshes.Count() && !ended; ++good)
+    if (FindMeshFault(*model, lines, good, fault)) ended = true;
+  if (ended) {
+    --good;
+  } else if (!lines.Error.empty()) {
+    fault = {lines.ErrorLine, lines.Error};
+    ended = true;
   }
-  // An error after the meshes (in the hierarchy, say) leaves them as they were read.
-  if (!ended && !lines.Error.empty()) ReportLineError(path, lines.ErrorLine, lines.Error);
+  if (ended && good == 0) {
+    // Nothing to import: the present level stays as it is.
+    ReportLineError(path, fault.line, fault.message);
+    return false;
+  }
+  Clear();
+  for (int m = 0; m < good; ++m)
+    AddMeshSector(*this, *model, m);
+  if (ended) ReportLineError(path, fault.line, fault.message);
   // Whatever ended the import, the meshes before stay, with a player to start from.
   Things.Add(NewThing());
   RenumSecs();

@@ -500,7 +500,10 @@ std::unique_ptr<T3DO> T3DO::CreateFromFile(const std::string& name, int wanted,
       PanMessage(mkWarning, e.what());
     }
   }
-  if (damaged || reader.Cut() || !HasFace(*model)) {
+  // A model without a face is damaged, but for the import, when an error it reports by its line
+  // ended the reading first.
+  const bool lineError = lines && !lines->Error.empty();
+  if (damaged || reader.Cut() || (!HasFace(*model) && !lineError)) {
     // The half model goes with the file: no caller (nor the model cache) ever holds it.
     model.reset();
     try {

@@ -109,7 +109,8 @@ public:
   // there, and the error that ended the reading is noted there too instead of being reported;
   // the reading is then strict: a vertex or texture vertex line without its numbers (a list
   // shorter than its count) and a face corner's texture vertex outside the mesh's list (but -1,
-  // none) are errors that end it.
+  // none) are errors that end it, and a model whose reading such an error ended before its first
+  // face is given back for the import to report the error at its line.
   static std::unique_ptr<T3DO> CreateFromFile(const std::string& name, int wanted,
                                               T3DOFileLines* lines = nullptr);
 

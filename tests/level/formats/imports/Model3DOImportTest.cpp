@@ -237,6 +237,18 @@ TEST_F(Model3DOImportTest, ModelThatCannotBeReadLeavesTheLevel) {
     EXPECT_EQ(RecordedMessages().boxes,
               std::vector<std::string>{"Can't import " + path + ": Damaged 3DO file: " + path});
   }
+  // An error at a line before anything could be imported leaves the level too, and is
+  // reported at its line.
+  TMeshText shortList = Cube(3);
+  shortList.vertexCount = 60;
+  const std::string text = ModelText({shortList});
+  ResetMessages();
+  EXPECT_FALSE(Import(text, "short.3do"));
+  EXPECT_EQ(Level->sectors.Count(), 1);
+  EXPECT_EQ(RecordedMessages().boxes,
+            std::vector<std::string>{"File " + path + ": Error at line " +
+                                     std::to_string(LineOf(text, "TEXTURE VERTICES")) +
+                                     ": Bad vertex in line 'TEXTURE VERTICES 4'"});
   ResetMessages();
   EXPECT_FALSE(Level->Import3DO(dir / "missing.3do"));
   EXPECT_EQ(Level->sectors.Count(), 1);
