@@ -158,11 +158,6 @@ bool TJKLevel::Import3DO(const std::string& path) {
     fault = {lines.ErrorLine, lines.Error};
     ended = true;
   }
-  if (ended && good == 0) {
-    // Nothing to import: the present level stays as it is.
-    ReportLineError(path, fault.line, fault.message);
-    return false;
-  }
   Clear();
   for (int m = 0; m < good; ++m)
     AddMeshSector(*this, *model, m);

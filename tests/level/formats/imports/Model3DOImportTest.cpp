@@ -212,6 +212,21 @@ TEST_F(Model3DOImportTest, MaterialAndTextureVertexMinusOneAreNone) {
   EXPECT_TRUE(RecordedMessages().lines.empty());
 }
 
+// An error at a line of the only mesh, before any face, is reported at its line, not as a model
+// without faces: the level is emptied, with its player.
+TEST_F(Model3DOImportTest, ErrorBeforeAnyFaceIsReportedAtItsLine) {
+  TMeshText shortList = Cube(3);
+  shortList.vertexCount = 60;
+  const std::string text = ModelText({shortList});
+  ASSERT_TRUE(Import(text, "short.3do"));
+  EXPECT_EQ(Level->sectors.Count(), 0);
+  EXPECT_EQ(Level->Things.Count(), 1);
+  EXPECT_EQ(RecordedMessages().boxes,
+            std::vector<std::string>{"File " + path + ": Error at line " +
+                                     std::to_string(LineOf(text, "TEXTURE VERTICES")) +
+                                     ": Bad vertex in line 'TEXTURE VERTICES 4'"});
+}
+
 // An error after the geometry leaves the meshes as they were read, and is reported by its line.
 TEST_F(Model3DOImportTest, ErrorAfterTheMeshesKeepsThemAndIsReported) {
   const std::string text =
@@ -237,18 +252,6 @@ TEST_F(Model3DOImportTest, ModelThatCannotBeReadLeavesTheLevel) {
     EXPECT_EQ(RecordedMessages().boxes,
               std::vector<std::string>{"Can't import " + path + ": Damaged 3DO file: " + path});
   }
-  // An error at a line before anything could be imported leaves the level too, and is
-  // reported at its line.
-  TMeshText shortList = Cube(3);
-  shortList.vertexCount = 60;
-  const std::string text = ModelText({shortList});
-  ResetMessages();
-  EXPECT_FALSE(Import(text, "short.3do"));
-  EXPECT_EQ(Level->sectors.Count(), 1);
-  EXPECT_EQ(RecordedMessages().boxes,
-            std::vector<std::string>{"File " + path + ": Error at line " +
-                                     std::to_string(LineOf(text, "TEXTURE VERTICES")) +
-                                     ": Bad vertex in line 'TEXTURE VERTICES 4'"});
   ResetMessages();
   EXPECT_FALSE(Level->Import3DO(dir / "missing.3do"));
   EXPECT_EQ(Level->sectors.Count(), 1);
