@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -33,18 +35,43 @@ private:
   int32_t pos_ = 0;
 };
 
+// The lines of the bytes as a text file gives them: ended by LF, CR LF or a CR alone, cut at the
+// longest length, no empty line after the last line end.
+std::vector<std::string> ExpectedLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t end = at;
+    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+      ++end;
+    lines.emplace_back(bytes.substr(at, std::min<size_t>(end - at, mox::TTextFile::MaxLineLength)));
+    if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() &&
+        bytes[end + 1] == '\n')
+      ++end;
+    at = end + 1;
+  }
+  return lines;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1 << 20) return 0;
+  const std::vector<std::string> expected =
+      ExpectedLines(std::string_view(reinterpret_cast<const char*>(data), size));
+  // Read as lines, with the comment cut, and as views: each the same lines.
   mox::TLECTextFile text(std::make_unique<TMemoryFile>(data, size));
-  int64_t total = 0;
+  mox::TTextFile views(std::make_unique<TMemoryFile>(data, size));
+  std::string spill;
+  size_t n = 0;
   while (!text.Eof()) {
     const std::string line = text.Readln();
-    if (line.size() > static_cast<size_t>(mox::TTextFile::MaxLineLength)) __builtin_trap();
-    total += static_cast<int64_t>(line.size());
+    if (n >= expected.size()) __builtin_trap();
+    if (line != expected[n].substr(0, expected[n].find('#'))) __builtin_trap();
+    if (views.Eof() || views.ReadlnView(spill) != expected[n]) __builtin_trap();
+    ++n;
     (void)text.Progress(200);
   }
-  if (total > static_cast<int64_t>(size)) __builtin_trap();
+  if (n != expected.size() || !views.Eof()) __builtin_trap();
   return 0;
 }

@@ -146,6 +146,38 @@ size_t TakePlain(char letter, std::string_view s, const TScanVar& var) {
   }
 }
 
+// The literal's words, separated in the input by blanks as in the literal, where a run of blanks
+// in the literal stands for any run of blanks (spaces and tabs): the first match from `from` on,
+// its end in `end`. Words are separated by blanks and tabs alike on every line read.
+size_t FindLiteral(std::string_view input, std::string_view literal, size_t from, size_t& end) {
+  size_t blank = 0;
+  while (blank < literal.size() && !IsBlank(literal[blank]))
+    ++blank;
+  const std::string_view first = literal.substr(0, blank);
+  for (size_t at = input.find(first, from); at != std::string_view::npos;
+       at = input.find(first, at + 1)) {
+    size_t i = at + first.size(), k = blank;
+    while (k < literal.size()) {
+      if (IsBlank(literal[k])) {
+        if (i >= input.size() || !IsBlank(input[i])) break;
+        while (k < literal.size() && IsBlank(literal[k]))
+          ++k;
+        while (i < input.size() && IsBlank(input[i]))
+          ++i;
+      } else {
+        if (i >= input.size() || input[i] != literal[k]) break;
+        ++i;
+        ++k;
+      }
+    }
+    if (k == literal.size()) {
+      end = i;
+      return at;
+    }
+  }
+  return std::string_view::npos;
+}
+
 } // namespace
 
 bool SScanFArgs(std::string_view input, std::string_view format, std::span<const TScanVar> vars) {
@@ -173,9 +205,9 @@ bool SScanFArgs(std::string_view input, std::string_view format, std::span<const
     const TScanVar& var = vars[nextVar++];
     if (!literal.empty()) {
       if (literal.size() > kMaxToken) literal = literal.substr(0, kMaxToken);
-      size_t found = input.find(literal, pos);
-      if (found == std::string_view::npos) continue;
-      pos = found + literal.size();
+      size_t end = 0;
+      if (FindLiteral(input, literal, pos, end) == std::string_view::npos) continue;
+      pos = end;
     }
     while (pos < input.size() && IsBlank(input[pos]))
       ++pos;

@@ -201,7 +201,11 @@ public:
     return *this;
   }
   TScanWords& Str(std::string& v) {
-    if (!words_.AtEnd()) v.assign(words_.Word());
+    ++wanted_;
+    if (!words_.AtEnd()) {
+      v.assign(words_.Word());
+      ++found_;
+    }
     return *this;
   }
   TScanWords& Int(int32_t& v) { return Take(v, &TWordReader::Int); }
@@ -210,15 +214,23 @@ public:
   TScanWords& Single(float& v) { return Take(v, &TWordReader::Single); }
   // False when a value was no number.
   bool Ok() const { return ok_; }
+  // The values read so far, and of those the ones that found a word.
+  int Wanted() const { return wanted_; }
+  int Found() const { return found_; }
 
 private:
   template <class T> TScanWords& Take(T& v, bool (TWordReader::*convert)(T&)) {
-    if (!words_.AtEnd() && !(words_.*convert)(v)) ok_ = false;
+    ++wanted_;
+    if (words_.AtEnd()) return *this;
+    ++found_;
+    if (!(words_.*convert)(v)) ok_ = false;
     return *this;
   }
 
   TWordReader words_;
   bool ok_ = true;
+  int wanted_ = 0;
+  int found_ = 0;
 };
 
 // The value of a hexadecimal digit (either case), or -1.

@@ -67,23 +67,45 @@ void TTextFile::FillBuffer() {
   BufPos = 0;
   BufLen = got;
   Buffer[static_cast<size_t>(got)] = '\0';
+  NextLF = NextCR = -2;
 }
 
-int TTextFile::FindLF(int from) const {
+int TTextFile::FindByte(char c, int from, int& known) {
+  // The answer of the last search holds while it lies ahead, or when it found none.
+  if (known == -1 || known >= from) return known;
   if (from >= BufLen) return -1;
-  const void* p = std::memchr(Buffer.get() + from, '\n', static_cast<size_t>(BufLen - from));
-  return p ? static_cast<int>(static_cast<const char*>(p) - Buffer.get()) : -1;
+  const void* p = std::memchr(Buffer.get() + from, c, static_cast<size_t>(BufLen - from));
+  known = p ? static_cast<int>(static_cast<const char*>(p) - Buffer.get()) : -1;
+  return known;
+}
+
+int TTextFile::FindEol(int from) {
+  const int lf = FindByte('\n', from, NextLF);
+  const int cr = FindByte('\r', from, NextCR);
+  if (cr < 0) return lf;
+  return lf < 0 || cr < lf ? cr : lf;
+}
+
+void TTextFile::PassEol() {
+  const bool cr = Buffer[static_cast<size_t>(BufPos)] == '\r';
+  ++BufPos;
+  if (BufPos == BufLen) FillBuffer();
+  // A CR and the LF after it, in this fill or at the start of the next, end one line.
+  if (cr && BufPos < BufLen && Buffer[static_cast<size_t>(BufPos)] == '\n') {
+    ++BufPos;
+    if (BufPos == BufLen) FillBuffer();
+  }
 }
 
 void TTextFile::SkipEol() {
-  int i = FindLF(BufPos);
+  int i = FindEol(BufPos);
   while (i < 0) {
     FillBuffer();
     if (Eof()) return;
-    i = FindLF(0);
+    i = FindEol(0);
   }
-  BufPos = i + 1;
-  if (BufPos == BufLen) FillBuffer();
+  BufPos = i;
+  PassEol();
 }
 
 std::string TTextFile::Readln() {
@@ -98,21 +120,18 @@ void TTextFile::ReadlnTo(std::string& line) {
   if (BufPos == BufLen) FillBuffer();
   if (Eof()) return;
 
-  const int lf = FindLF(BufPos);
-  if (lf >= 0) {
-    const int take = std::min(lf - BufPos, MaxLine);
-    // The CR before the LF is looked for in the buffer, which is already at hand, rather than
-    // read back from the copy just written.
-    const bool cr = take > 0 && Buffer[static_cast<size_t>(BufPos + take - 1)] == '\r';
-    CopyLine(line, Buffer.get() + BufPos, static_cast<size_t>(cr ? take - 1 : take));
-    if (take < lf - BufPos) {
+  const int eol = FindEol(BufPos);
+  if (eol >= 0) {
+    const int take = std::min(eol - BufPos, MaxLine);
+    CopyLine(line, Buffer.get() + BufPos, static_cast<size_t>(take));
+    if (take < eol - BufPos) {
       // A line cut at the longest length: the rest of it is passed over.
       BufPos += take;
       SkipEol();
       return;
     }
-    BufPos = lf + 1;
-    if (BufPos == BufLen) FillBuffer();
+    BufPos = eol;
+    PassEol();
     return;
   }
 
@@ -121,28 +140,29 @@ void TTextFile::ReadlnTo(std::string& line) {
   CopyLine(line, Buffer.get() + BufPos, static_cast<size_t>(take));
   FillBuffer();
   if (Eof()) return;
-  int m = FindLF(0);
+  int m = FindEol(0);
   if (m < 0) m = BufLen;
   if (static_cast<int>(line.size()) + m > MaxLine) m = MaxLine - static_cast<int>(line.size());
   line.append(Buffer.get(), static_cast<size_t>(m));
-  BufPos += m;
-  if (!line.empty() && line.back() == '\n') line.pop_back();
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  BufPos = m;
   SkipEol();
 }
 
 std::string_view TTextFile::ReadlnView(std::string& spill) {
   if (BufPos == BufLen) FillBuffer();
   if (BufLen != 0) {
-    const int lf = FindLF(BufPos);
-    if (lf >= 0 && lf - BufPos <= MaxLine) {
+    const int eol = FindEol(BufPos);
+    // A CR that ends the buffer may have its LF in the next fill, which must wait.
+    if (eol >= 0 && eol - BufPos <= MaxLine &&
+        (Buffer[static_cast<size_t>(eol)] == '\n' || eol + 1 < BufLen)) {
       // The whole line lies in the buffer. The buffer is refilled by the next read, not now,
       // so that the view stays valid until then.
       ++LineNo;
       const char* const p = Buffer.get() + BufPos;
-      size_t n = static_cast<size_t>(lf - BufPos);
-      if (n > 0 && p[n - 1] == '\r') --n;
-      BufPos = lf + 1;
+      const auto n = static_cast<size_t>(eol - BufPos);
+      BufPos = eol + 1;
+      if (Buffer[static_cast<size_t>(eol)] == '\r' && Buffer[static_cast<size_t>(BufPos)] == '\n')
+        ++BufPos;
       return std::string_view(p, n);
     }
   }

@@ -1,7 +1,7 @@
 #pragma once
 // Buffered line reading over any TFile, so that every text format is read the same way from a
-// folder or from inside a container. Lines end with LF or CR LF and are cut at 4096 characters
-// (a reader may ask for a longer limit).
+// folder or from inside a container. Lines end with LF, CR LF or a CR alone and are cut at 4096
+// characters (a reader may ask for a longer limit).
 
 #include "level/files/Files.h"
 
@@ -53,9 +53,15 @@ public:
 
 protected:
   void FillBuffer();
+  // Passes over the rest of the line and its line end.
   void SkipEol();
-  // Index of the first line feed at or after from, or -1.
-  int FindLF(int from) const;
+  // Passes over the line end at BufPos: a LF, a CR, or a CR and its LF.
+  void PassEol();
+  // Index of the first line end (LF or CR) at or after from, or -1.
+  int FindEol(int from);
+  // Index of the first byte c at or after from, or -1; `known` keeps the last answer for the
+  // buffer (-2 while there is none), so that each byte is searched once for each kind.
+  int FindByte(char c, int from, int& known);
 
   std::unique_ptr<TFile> f;
   int32_t BufPos = 0;
@@ -66,6 +72,8 @@ protected:
   int32_t Capacity = 0;            // bytes a fill reads at most
   int32_t MaxLine = MaxLineLength; // characters of a line kept; the rest of it is passed over
   std::unique_ptr<char[]> Buffer;  // Capacity bytes and a terminating NUL
+  int NextLF = -2;                 // the last search's answer for a LF, for a CR
+  int NextCR = -2;
 };
 
 // A TTextFile whose lines lose their '#' comment: each line is cut before its first '#'.

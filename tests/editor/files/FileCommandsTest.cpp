@@ -512,6 +512,14 @@ std::string WithSectorCount(std::string jkl, const std::string& count) {
   return jkl;
 }
 
+// The project file's second vertex line reads "35.777283 abc 1.3".
+std::string WithDamagedVertex(std::string mox) {
+  const size_t first = mox.find("\r\n", mox.find("VXS ")) + 2;
+  const size_t second = mox.find("\r\n", first) + 2;
+  mox.replace(second, mox.find("\r\n", second) - second, "35.777283 abc 1.3");
+  return mox;
+}
+
 TEST_F(FileCommandsTest, DamagedFilesAreShownButNeverWrittenOver) {
   BuildFourRooms();
   fs::create_directories(dir / "whole");
@@ -535,6 +543,8 @@ TEST_F(FileCommandsTest, DamagedFilesAreShownButNeverWrittenOver) {
        "the sectors list ends after 4 of its 100000000 entries", 4},
       {"project file cut short", "lev.mox", mox.substr(0, mox.size() * 2 / 3),
        "lev.mox was read only in part (Line ", 2},
+      {"project file with a vertex line that does not scan", "lev.mox", WithDamagedVertex(mox),
+       "the vertex line \"35.777283 abc 1.3\" holds a value that is not a number", 1},
       {"missing file", "lev.jkl", "", nullptr, 1},
   };
   int n = 0;

@@ -229,6 +229,27 @@ TEST(SScanFTest, LiteralsAndEnds) {
   EXPECT_TRUE(SScanF("abc", "no conversions"));
 }
 
+// The blanks between a literal's words match any run of spaces and tabs, but never none.
+TEST(SScanFTest, LiteralWordsAreSeparatedByBlanksAndTabs) {
+  const struct {
+    const char* input;
+    bool found;
+  } cases[] = {
+      {"WORLD VERTICES 500", true},     {"WORLD\tVERTICES\t500", true},
+      {"WORLD \t VERTICES  500", true}, {"junk WORLD WORLD\tVERTICES 500", true},
+      {"WORLDVERTICES 500", false},     {"WORLD VERTICE S 500", false},
+  };
+  for (const auto& c : cases) {
+    int32_t n = -1;
+    EXPECT_TRUE(SScanF(c.input, "WORLD VERTICES %d", n)) << c.input;
+    EXPECT_EQ(n, c.found ? 500 : -1) << c.input;
+  }
+  int32_t a = 0, b = 0;
+  EXPECT_TRUE(SScanF("SURFACES\t12\t3", "SURFACES %d %d", a, b));
+  EXPECT_EQ(a, 12);
+  EXPECT_EQ(b, 3);
+}
+
 TEST(SScanFTest, LongTokensAreCut) {
   std::string s;
   EXPECT_TRUE(SScanF(std::string(150, 'a'), "%s", s));

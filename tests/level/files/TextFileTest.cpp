@@ -37,7 +37,7 @@ using Lines = std::vector<std::string>;
 
 } // namespace
 
-TEST(TextFile, SplitsLinesAtLfAndCrLf) {
+TEST(TextFile, SplitsLinesAtLfCrLfAndCr) {
   TempDir t;
   struct Case {
     std::string bytes;
@@ -46,7 +46,11 @@ TEST(TextFile, SplitsLinesAtLfAndCrLf) {
       {"a\nb\n", {"a", "b"}},
       {"a\nb", {"a", "b"}},
       {"a\r\n\nb", {"a", "", "b"}},
-      {"a\r\r\nb\r", {"a\r", "b\r"}}, // one CR is dropped per line, a CR alone is no line end
+      // A CR alone ends a line as well; a CR and its LF end one.
+      {"a\r\r\nb\r", {"a", "", "b"}},
+      {"a\rb\rc", {"a", "b", "c"}},
+      {"a\n\rb\r\r", {"a", "", "b", ""}},
+      {"\r", {""}},
       {"\n", {""}},
       {"", {}},
       {std::string("x = 1 \0 y\n", 10), {std::string("x = 1 \0 y", 9)}},
@@ -107,6 +111,30 @@ TEST(TextFile, CutsLongLinesAndJoinsLinesAcrossBufferFills) {
     ASSERT_EQ(bytes[static_cast<size_t>(B - 1)], '\r');
     WriteBytes(t / "crlf.txt", bytes);
     ExpectLines(ReadAll(t / "crlf.txt"), want, "crlf");
+  }
+  // The same at the file's end, and a CR alone as the last byte of a block before another line.
+  {
+    Lines want;
+    std::string bytes = Filler(B - 20, want);
+    bytes += "0123456789abcdefghi\r\n";
+    want.push_back("0123456789abcdefghi");
+    WriteBytes(t / "crlf-end.txt", bytes);
+    ExpectLines(ReadAll(t / "crlf-end.txt"), want, "crlf at the end");
+    bytes.back() = 'z';
+    want.push_back("z");
+    WriteBytes(t / "cr.txt", bytes);
+    ExpectLines(ReadAll(t / "cr.txt"), want, "cr");
+  }
+  // Lines ended by a CR alone through several blocks, an over-long one among them.
+  {
+    Lines want;
+    std::string bytes;
+    for (int i = 0; bytes.size() < 3u * B; ++i) {
+      want.push_back(i == 700 ? std::string(4096, 'L') : "line " + std::to_string(i));
+      bytes += (i == 700 ? std::string(5000, 'L') : want.back()) + "\r";
+    }
+    WriteBytes(t / "cr-only.txt", bytes);
+    ExpectLines(ReadAll(t / "cr-only.txt"), want, "cr only");
   }
   // A line running through three blocks is cut and the rest skipped up to its line feed.
   WriteBytes(t / "huge.txt", "h\n" + std::string(3 * B, 'q') + "\nlast");

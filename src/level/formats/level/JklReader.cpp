@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace mox {
 
@@ -96,6 +97,24 @@ bool EntryNumber(std::string_view line, int32_t& n) {
   return !first.empty() && ValInt(first, n);
 }
 
+// A line as a message quotes it: at most 40 characters.
+std::string Quoted(std::string_view line) {
+  return "\"" + std::string(line.substr(0, 40)) + (line.size() > 40 ? "...\"" : "\"");
+}
+
+// The count of a count line: its first words are those of `title` ("*" stands for any word), the
+// next one a number. False when the line is no such line.
+bool ScanCountLine(std::string_view line, std::string_view title, int32_t& count) {
+  while (true) {
+    const std::string_view want = TakeToken(title);
+    if (want.empty()) break;
+    const std::string_view word = TakeToken(line);
+    if (word.empty() || (want != "*" && word != want)) return false;
+  }
+  const std::string_view number = TakeToken(line);
+  return !number.empty() && ValInt(number.substr(0, kScanTokenCut), count);
+}
+
 } // namespace
 
 namespace {
@@ -158,6 +177,39 @@ const std::string& TJKLReader::NextEntry(std::string_view list, int index, int c
 
 void TJKLReader::Fail(const std::string& what) const {
   throw EMoxError(Format("Line %d: %s", lines_ ? lines_->LineNo : 0, what));
+}
+
+std::optional<int> TJKLReader::CountLine(std::string_view title, const char* list,
+                                         const char* before) {
+  const std::string& l = Next();
+  if (lines_->SectionEnded) return std::nullopt;
+  int32_t n = 0;
+  if (!ScanCountLine(l, title, n)) {
+    std::string what = Format("%s stands where the count line of the %s list belongs", Quoted(l),
+                              std::string(list));
+    // A list longer than its count runs on into the place of the next one's count line.
+    if (before)
+      what += Format(": the %s list before it may hold more entries than its count",
+                     std::string(before));
+    Fail(what);
+  }
+  return n;
+}
+
+void TJKLReader::CheckWorldLine(std::string_view line, const TScanWords& scan, const char* what,
+                                int index) const {
+  if (!scan.Ok())
+    Fail(Format("%s %d %s holds a value that is not a number", std::string(what), index,
+                Quoted(line)));
+  if (scan.Found() < scan.Wanted())
+    Fail(Format("%s %d %s has %d of its %d values", std::string(what), index, Quoted(line),
+                scan.Found(), scan.Wanted()));
+}
+
+void TJKLReader::WarnPastCount(const char* list, int count) const {
+  PanMessage(mkWarning, Format("Line %d: the %s list goes on past its count of %d: it is read to "
+                               "its END",
+                               lines_->LineNo, std::string(list), count));
 }
 
 void TJKLReader::Problem(const std::string& what) {
@@ -282,11 +334,8 @@ void TJKLReader::ReadHeader() {
 }
 
 void TJKLReader::ReadMaterials() {
-  const std::string& first = Next();
-  if (lines_->SectionEnded) return;
-  int32_t count = 0;
-  ValInt(GetWord(first, 3), count);
-  if (count <= 0) return;
+  const std::optional<int> count = CountLine("* *", "materials");
+  if (!count || *count <= 0) return;
   // The declared count is only room: the list runs to its "end".
   while (true) {
     const std::string& l = Next();
@@ -302,12 +351,10 @@ void TJKLReader::ReadGeoResource() {
   colormaps_.clear();
   lists_.ClearWorld();
 
-  auto countLine = [this](const char* pattern, const char* list) {
-    const std::string& l = Next();
-    if (lines_->SectionEnded) Fail(Format("the %s list is missing", list));
-    int32_t n = 0;
-    SScanF(l, pattern, n);
-    return n < 0 ? 0 : n;
+  auto countLine = [this](const char* title, const char* list, const char* before) {
+    const std::optional<int> n = CountLine(title, list, before);
+    if (!n) Fail(Format("the %s list is missing", std::string(list)));
+    return std::max(*n, 0);
   };
 
   // Room for a list of the count its line declares, but never for more entries than the file
@@ -317,7 +364,7 @@ void TJKLReader::ReadGeoResource() {
     return static_cast<size_t>(std::min<int64_t>(count, fileSize / bytes));
   };
 
-  int n = countLine("WORLD COLORMAPS %d", "colormaps");
+  int n = countLine("WORLD COLORMAPS", "colormaps", nullptr);
   for (int i = 0; i < n; ++i) {
     const std::string& l = NextEntry("colormaps", i, n);
     std::string num, cmp;
@@ -326,7 +373,7 @@ void TJKLReader::ReadGeoResource() {
   }
 
   Progress.SetMsg("Loading Vertices");
-  n = countLine("WORLD VERTICES %d", "vertices");
+  n = countLine("WORLD VERTICES", "vertices", "colormaps");
   lists_.vertices.reserve(room(n, 8));
   for (int i = 0; i < n; ++i) {
     const std::string& l = NextEntry("vertices", i, n);
@@ -334,32 +381,32 @@ void TJKLReader::ReadGeoResource() {
     if (!EntryNumber(l, num) || num != i)
       Fail(Format("world vertex %d is numbered \"%s\"", i, GetWord(l, 1)));
     TTempVertex v;
-    TScanWords(l).Skip().Double(v.x).Double(v.y).Double(v.z);
+    CheckWorldLine(l, TScanWords(l).Skip().Double(v.x).Double(v.y).Double(v.z), "world vertex", i);
     lists_.vertices.push_back(v);
   }
 
   Progress.SetMsg("Loading Texture Vertices");
-  n = countLine("WORLD TEXTURE VERTICES %d", "texture vertices");
+  n = countLine("WORLD TEXTURE VERTICES", "texture vertices", "vertices");
   lists_.txvertices.reserve(room(n, 6));
   for (int i = 0; i < n; ++i) {
     const std::string& l = NextEntry("texture vertices", i, n);
     TTempTXVertex t;
-    TScanWords(l).Skip().Single(t.u).Single(t.v);
+    CheckWorldLine(l, TScanWords(l).Skip().Single(t.u).Single(t.v), "world texture vertex", i);
     lists_.txvertices.push_back(t);
   }
 
   Progress.SetMsg("Loading Adjoins");
-  n = countLine("WORLD ADJOINS %d", "adjoins");
+  n = countLine("WORLD ADJOINS", "adjoins", "texture vertices");
   lists_.adjoins.reserve(room(n, 8));
   for (int i = 0; i < n; ++i) {
     const std::string& l = NextEntry("adjoins", i, n);
     TAdjoin a;
-    TScanWords(l).Skip().Hex(a.flags).Int(a.mirror);
+    CheckWorldLine(l, TScanWords(l).Skip().Hex(a.flags).Int(a.mirror), "world adjoin", i);
     lists_.adjoins.push_back(a);
   }
 
   Progress.SetMsg("Loading Surfaces");
-  n = countLine("WORLD SURFACES %d", "surfaces");
+  n = countLine("WORLD SURFACES", "surfaces", "adjoins");
   lists_.surfaces.reserve(room(n, 24));
   // Mostly four corners to a surface, each "v,t" and a light value.
   lists_.cornerVx.reserve(std::min(room(n, 24) * 4, room(INT32_MAX, 6)));
@@ -369,10 +416,16 @@ void TJKLReader::ReadGeoResource() {
     ReadSurfaceLine(NextEntry("surfaces", i, n), i);
 
   // The normals are recomputed after loading; their lines are passed over.
+  // A surface line there (ten words and more, where a normal has four) is one the surfaces
+  // list holds beyond its count.
   Progress.SetMsg("Loading Normals");
   for (int i = 0; i < n; ++i) {
-    Next();
+    const std::string& l = Next();
     if (lines_->SectionEnded) break;
+    if (i == 0 && (SplitWords(l, words_), words_.size() >= 10))
+      Fail(Format("%s stands where the first normal belongs: the surfaces list may hold more "
+                  "entries than its count of %d",
+                  Quoted(l), n));
   }
 
   SetMotsMode(level_.MotsFormat ? 1 : 0);
@@ -458,16 +511,21 @@ void TJKLReader::ReadSurfaceLine(const std::string& line, int index) {
 
 void TJKLReader::ReadSectors() {
   Progress.SetMsg("Loading Sectors");
-  const std::string& first = Next();
-  if (lines_->SectionEnded) return;
-  int32_t count = 0;
-  if (!ValInt(GetWord(first, 3), count))
-    Fail(Format("the sector count \"%s\" is not a number", GetWord(first, 3)));
+  const std::optional<int> counted = CountLine("* *", "sectors");
+  if (!counted) return;
+  const int count = *counted;
   lists_.vxOwner.assign(lists_.vertices.size(), -1);
   lists_.vxMap.assign(lists_.vertices.size(), nullptr);
   lists_.byNumber.assign(lists_.surfaces.size(), nullptr);
   for (int i = 0; i < count; ++i)
     ReadSector(i, count);
+  // A sector after the last one counted is reported at its line. The end of the file after the
+  // sectors is no cut: the section has no END line of its own.
+  if (lines_->Eof()) return;
+  const std::string& l = Next();
+  if (!lines_->SectionEnded && FirstWord(l) == "SECTOR")
+    Fail(Format("the sectors list holds more sectors than its count of %d", count));
+  if (l.empty()) lines_->SectionEnded = false;
 }
 
 void TJKLReader::ReadSector(int index, int count) {
@@ -505,7 +563,10 @@ void TJKLReader::ReadSector(int index, int count) {
         if (lines_->SectionEnded) Fail(Format("sector %d ends before its SURFACES line", index));
       }
     } else if (w1 == "SURFACES") {
-      SScanF(l, "SURFACES %d %d", first, n);
+      // The sector's surfaces are named by this line alone: it must give both numbers.
+      if (!ScanCountLine(l, "SURFACES", first) || !ScanCountLine(l, "SURFACES *", n))
+        Fail(Format("sector %d: %s does not give its first surface and its surface count", index,
+                    Quoted(l)));
       break;
     }
   }
@@ -585,13 +646,12 @@ void TJKLReader::ReadSector(int index, int count) {
 
 void TJKLReader::ReadThings() {
   Progress.SetMsg("Loading Things");
-  const std::string& first = Next();
-  if (lines_->SectionEnded) return;
-  int32_t count = 0;
-  SScanF(first, "WORLD THINGS %d", count);
-  for (int i = 0; i < count; ++i) {
+  const std::optional<int> count = CountLine("WORLD THINGS", "things");
+  if (!count) return;
+  for (int i = 0;; ++i) {
     const std::string& l = Next();
     if (lines_->SectionEnded) return;
+    if (i == *count) WarnPastCount("things", *count);
     std::unique_ptr<TThing> th = level_.NewThing();
     std::string num, tpl, name;
     int32_t sec = -1;
@@ -612,13 +672,12 @@ void TJKLReader::ReadThings() {
 
 void TJKLReader::ReadCogs() {
   Progress.SetMsg("Loading Cogs");
-  const std::string& first = Next();
-  if (lines_->SectionEnded) return;
-  int32_t count = 0;
-  SScanF(first, "WORLD COGS %d", count);
-  for (int i = 0; i < count; ++i) {
+  const std::optional<int> count = CountLine("WORLD COGS", "COGs");
+  if (!count) return;
+  for (int i = 0;; ++i) {
     const std::string line = Next();
     if (lines_->SectionEnded) return;
+    if (i == *count) WarnPastCount("COGs", *count);
     SplitWords(line, words_);
     auto owned = std::make_unique<TCOG>();
     owned->FileName = std::string(WordAt(words_, 1));
@@ -657,11 +716,8 @@ void TJKLReader::ReadTemplates() {
 }
 
 void TJKLReader::ReadLights() {
-  const std::string& first = Next();
-  if (lines_->SectionEnded) return;
-  int32_t count = 0;
-  ValInt(GetWord(first, 3), count);
-  if (count <= 0) return;
+  const std::optional<int> count = CountLine("* *", "lights");
+  if (!count || *count <= 0) return;
   while (true) {
     const std::string& l = Next();
     if (lines_->SectionEnded) return;

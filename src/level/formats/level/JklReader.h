@@ -8,6 +8,7 @@
 #include "level/formats/resources/GameTextReaders.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace mox {
 
 class TJKLevel;
+class TScanWords;
 class TJKLLineReader;
 class TJKSurface;
 class TJKVertex;
@@ -104,6 +106,18 @@ private:
   const std::string& NextEntry(std::string_view list, int index, int count);
   // Raises the reading error `what`, with the current line number.
   [[noreturn]] void Fail(const std::string& what) const;
+  // The count of a list from its count line, the next line: the words of `title` ("*" for any
+  // word) and a number; none when the section ends first. Raises when the line is no count line,
+  // naming the list `before` it, which may hold more entries than its count.
+  std::optional<int> CountLine(std::string_view title, const char* list,
+                               const char* before = nullptr);
+  // Raises unless every value scanned from the entry line of a world list was there and a
+  // number of its kind; `what` and `index` name the entry.
+  void CheckWorldLine(std::string_view line, const TScanWords& scan, const char* what,
+                      int index) const;
+  // A list that goes on past its count is read to its END, with a Warning at the first line past
+  // the count.
+  void WarnPastCount(const char* list, int count) const;
   // A problem that does not end the reading: warned, and the read is incomplete.
   void Problem(const std::string& what);
   // After a section's reader: a section that the end of the file closed, instead of its END line

@@ -106,12 +106,49 @@ private:
   int n_;
 };
 
+// A line as a message quotes it: at most 40 characters.
+std::string QuotedLine(std::string_view line) {
+  return "\"" + std::string(line.substr(0, 40)) + (line.size() > 40 ? "...\"" : "\"");
+}
+
 std::string DashToEmpty(std::string s) {
   if (IsMoxNoName(s)) s.clear();
   return s;
 }
 
 } // namespace
+
+namespace {
+
+// The checks of a line once its keyword is known to be there: `found` of its `values` values
+// were there, and each was a number of its kind when `scanned`.
+void CheckMoxValues(std::string_view line, bool scanned, int found, int values, bool whole,
+                    const char* what) {
+  if (!scanned)
+    throw EMoxError(std::string(what) + " " + QuotedLine(line) +
+                    " holds a value that is not a number of its kind");
+  if (whole && found < values)
+    throw EMoxError(std::string(what) + " " + QuotedLine(line) + " has " + std::to_string(found) +
+                    " of its " + std::to_string(values) + " values");
+}
+
+} // namespace
+
+void CheckMoxLine(std::string_view line, std::string_view keyword, int values, bool scanned,
+                  bool whole, const char* what) {
+  std::string_view rest = line;
+  for (std::string_view want = TakeToken(keyword); !want.empty(); want = TakeToken(keyword))
+    if (TakeToken(rest) != want)
+      throw EMoxError(QuotedLine(line) + " stands where " + what + " belongs");
+  int found = 0;
+  while (whole && found < values && !TakeToken(rest).empty())
+    ++found;
+  CheckMoxValues(line, scanned, found, values, whole, what);
+}
+
+void CheckMoxLine(std::string_view line, const TScanWords& scan, bool whole, const char* what) {
+  CheckMoxValues(line, scan.Ok(), scan.Found(), scan.Wanted(), whole, what);
+}
 
 std::string ReadMoxLine(TTextFile& f) {
   std::string spill;
@@ -142,30 +179,35 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
   std::string_view line = ReadMoxRecordView(f, spill);
   std::string cmp = sec.ColorMap;
   std::string snd = sec.Sound;
-  TScanWords(line)
-      .Str(cmp)
-      .Str(snd)
-      .Double(sec.Volume)
-      .Hex(sec.Flags)
-      .Double(sec.Ambient)
-      .Double(sec.ExtraLight)
-      .Double(sec.Tint.R)
-      .Double(sec.Tint.G)
-      .Double(sec.Tint.B)
-      .Int(sec.Layer);
+  CheckMoxLine(line,
+               TScanWords(line)
+                   .Str(cmp)
+                   .Str(snd)
+                   .Double(sec.Volume)
+                   .Hex(sec.Flags)
+                   .Double(sec.Ambient)
+                   .Double(sec.ExtraLight)
+                   .Double(sec.Tint.R)
+                   .Double(sec.Tint.G)
+                   .Double(sec.Tint.B)
+                   .Int(sec.Layer),
+               options.whole, "the sector line");
   sec.ColorMap = DashToEmpty(cmp);
   sec.Sound = DashToEmpty(snd);
 
   int32_t nvx = 0;
-  SScanF(ReadMoxLine(f), "VXS %d", nvx);
+  line = ReadMoxLineView(f, spill);
+  CheckMoxLine(line, "VXS", 1, SScanF(line, "VXS %d", nvx), true, "the vertex count line");
   for (int i = 0; i < nvx; ++i) {
     line = ReadMoxRecordView(f, spill);
     TJKVertex* v = sec.NewVertex();
-    TScanWords(line).Double(v->x).Double(v->y).Double(v->z);
+    CheckMoxLine(line, TScanWords(line).Double(v->x).Double(v->y).Double(v->z), options.whole,
+                 "the vertex line");
   }
 
   int32_t nsf = 0;
-  SScanF(ReadMoxLine(f), "SURFS %d", nsf);
+  line = ReadMoxLineView(f, spill);
+  CheckMoxLine(line, "SURFS", 1, SScanF(line, "SURFS %d", nsf), true, "the surface count line");
   // Kept from surface to surface, so that a corner line costs no new list.
   std::vector<int> corners; // each corner's index in the surface, -1 for one left out
   std::vector<TCornerIn> cornersIn;
@@ -189,6 +231,7 @@ void ReadMoxSectorBody(TTextFile& f, TJKSector& sec, const TMoxSectorOptions& op
           .Int(adjSurface)
           .Hex(sf->AdjoinFlags);
       if (options.scales) words.Single(sf->UScale).Single(sf->VScale);
+      CheckMoxLine(line, words, options.whole, "the surface line");
       // A mode the game does not draw is kept as the file holds it, and warned about.
       if (!ModesFault(sf->Geo, sf->Light, sf->Tex).empty())
         WarnOfModes(Format("Line %d: %s surface %d", f.LineNo, owner, i), sf->Geo, sf->Light,

@@ -9,6 +9,7 @@
 
 namespace mox {
 
+class TScanWords;
 class TTextFile;
 class TJKSector;
 class TJKSurface;
@@ -28,7 +29,19 @@ struct TMoxSectorOptions {
   std::vector<TMoxAdjoinRef>* adjoins = nullptr;
   // Each surface's normal is worked out as soon as its corners are read.
   bool normals = false;
+  // Every value the writer writes must be there (a file of the writer's own version); else a
+  // line may end before its last values, which keep what they hold, as older files' lines do.
+  bool whole = false;
 };
+
+// Checks a scanned line of the project or shapes file: its first words are those of `keyword`,
+// every value scanned was a number of its kind (`scanned`), and when `whole` the line holds at
+// least `values` words after the keyword. Raises an EMoxError naming the line as `what` ("the
+// vertex line") otherwise, which stops the reading at that line.
+void CheckMoxLine(std::string_view line, std::string_view keyword, int values, bool scanned,
+                  bool whole, const char* what);
+// The same for a line read by TScanWords, which has no keyword.
+void CheckMoxLine(std::string_view line, const TScanWords& scan, bool whole, const char* what);
 
 // Reads one sector's lines into `sec` (which has no vertices or surfaces yet). Pattern lines are
 // scanned as they are; corner lines lose their '#' comment. The end of the file inside the block,

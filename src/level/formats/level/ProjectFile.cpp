@@ -251,7 +251,8 @@ void TJKLevel::SaveToMox(const std::string& path, const TReplacingBackup& backup
 TReadResult TJKLevel::LoadFromMox(const std::string& name) {
   TTextFile f(OpenFileByName(name), MaxMoxLineLength);
   double version = 0.1;
-  SScanF(f.Readln(), "MOX %f", version);
+  const std::string first = f.Readln();
+  const bool versionScanned = SScanF(first, "MOX %f", version);
   std::string line, w1, w2;
   // Reads up to the next line that opens a section; false at the end of the file.
   const auto nextSection = [&] {
@@ -273,27 +274,60 @@ TReadResult TJKLevel::LoadFromMox(const std::string& name) {
 
   bool failed = false;
   std::string error;
+  int errorLine = 0; // the line of an error found after lines past it were read
+  // The editor's own version writes every value; older files' lines may lack the later ones.
+  const bool whole = version >= 0.85;
+  // A pattern line of the header or a count line, checked as it is scanned.
+  const auto check = [&](std::string_view l, std::string_view keyword, int values, bool scanned,
+                         const char* what) {
+    CheckMoxLine(l, keyword, values, scanned, whole, what);
+  };
+  const auto count = [&](const char* keyword, const char* what) {
+    line = ReadMoxLine(f);
+    int32_t n = 0;
+    CheckMoxLine(line, keyword, 1, SScanF(line, std::string(keyword) + " %d", n), true, what);
+    return n;
+  };
   try {
+    try {
+      CheckMoxLine(first, "MOX", 1, versionScanned, true, "the version line");
+    } catch (const EMoxError&) {
+      errorLine = 1;
+      throw;
+    }
     do {
       if (w2 == "MOTS") {
         MotsFormat = true;
       } else if (w2 == "HEADER") {
-        SScanF(ReadMoxLine(f), "HDR %d %f %f %f %f %s %f", Version, Gravity, CeilingSkyZ,
-               PerspectiveDistance, GouraudDistance, MasterCMP, PPU);
+        line = ReadMoxLine(f);
+        check(line, "HDR", 7,
+              SScanF(line, "HDR %d %f %f %f %f %s %f", Version, Gravity, CeilingSkyZ,
+                     PerspectiveDistance, GouraudDistance, MasterCMP, PPU),
+              "the header line");
         if (IsMoxNoName(MasterCMP)) MasterCMP.clear();
-        SScanF(ReadMoxLine(f), "HOR %f %f %f %f", HorizonDistance, HorizonPixelsPerRev,
-               HorizonSkyOffset[0], HorizonSkyOffset[1]);
-        SScanF(ReadMoxLine(f), "CEIL %f %f", CeilingSkyOffset[0], CeilingSkyOffset[1]);
-        SScanF(ReadMoxLine(f), "MIP %f %f %f %f", MipMapDistances[0], MipMapDistances[1],
-               MipMapDistances[2], MipMapDistances[3]);
-        SScanF(ReadMoxLine(f), "LOD %f %f %f %f", LODDistances[0], LODDistances[1], LODDistances[2],
-               LODDistances[3]);
+        line = ReadMoxLine(f);
+        check(line, "HOR", 4,
+              SScanF(line, "HOR %f %f %f %f", HorizonDistance, HorizonPixelsPerRev,
+                     HorizonSkyOffset[0], HorizonSkyOffset[1]),
+              "the horizon line");
+        line = ReadMoxLine(f);
+        check(line, "CEIL", 2, SScanF(line, "CEIL %f %f", CeilingSkyOffset[0], CeilingSkyOffset[1]),
+              "the ceiling line");
+        line = ReadMoxLine(f);
+        check(line, "MIP", 4,
+              SScanF(line, "MIP %f %f %f %f", MipMapDistances[0], MipMapDistances[1],
+                     MipMapDistances[2], MipMapDistances[3]),
+              "the MIP-map line");
+        line = ReadMoxLine(f);
+        check(line, "LOD", 4,
+              SScanF(line, "LOD %f %f %f %f", LODDistances[0], LODDistances[1], LODDistances[2],
+                     LODDistances[3]),
+              "the LOD line");
       } else if (w2 == "GEO") {
         Progress.SetMsg("Loading Geometry");
-        int32_t n = 0;
-        SScanF(ReadMoxLine(f), "SECS %d", n);
+        const int n = count("SECS", "the sector count line");
         std::vector<TMoxAdjoinRef> adjoins;
-        const TMoxSectorOptions options{.adjoins = &adjoins, .normals = true};
+        const TMoxSectorOptions options{.adjoins = &adjoins, .normals = true, .whole = whole};
         for (int i = 0; i < n; ++i) {
           TJKSector* s = sectors.Add(NewSector());
           ReadMoxSectorBody(f, *s, options, Format("Sector %d", sectors.Count() - 1), broken);
@@ -302,13 +336,15 @@ TReadResult TJKLevel::LoadFromMox(const std::string& name) {
         ResolveAdjoins(*this, adjoins);
       } else if (w2 == "THINGS") {
         Progress.SetMsg("Loading Things");
-        int32_t n = 0;
-        SScanF(ReadMoxLine(f), "THS %d", n);
+        const int n = count("THS", "the thing count line");
         for (int i = 0; i < n; ++i) {
           TThing* t = Things.Add(NewThing());
           int32_t sc = -1;
-          SScanF(ReadMoxRecord(f), "%s %f %f %f %f %f %f %d %d", t->Template, t->X, t->Y, t->Z,
-                 t->PCH, t->YAW, t->ROL, sc, t->layer);
+          line = ReadMoxRecord(f);
+          check(line, "", 9,
+                SScanF(line, "%s %f %f %f %f %f %f %d %d", t->Template, t->X, t->Y, t->Z, t->PCH,
+                       t->YAW, t->ROL, sc, t->layer),
+                "the thing line");
           t->Sec = sc < 0 ? nullptr : sectors.GetItem(sc);
           line = ReadMoxLine(f);
           StripComment(line);
@@ -328,13 +364,15 @@ TReadResult TJKLevel::LoadFromMox(const std::string& name) {
         }
       } else if (w2 == "LIGHTS") {
         Progress.SetMsg("Loading Lights");
-        int32_t n = 0;
-        SScanF(ReadMoxLine(f), "LTS %d", n);
+        const int n = count("LTS", "the light count line");
         for (int i = 0; i < n; ++i) {
           TMoxLight* l = Lights.Add(NewLight());
-          SScanF(ReadMoxRecord(f), "%f %f %f %d %f %f %x %f %l %l %l %l", l->X, l->Y, l->Z,
-                 l->Layer, l->Intensity, l->Range, l->Flags, l->RGBRange, l->RGBIntensity, l->R,
-                 l->G, l->B);
+          line = ReadMoxRecord(f);
+          check(line, "", 12,
+                SScanF(line, "%f %f %f %d %f %f %x %f %l %l %l %l", l->X, l->Y, l->Z, l->Layer,
+                       l->Intensity, l->Range, l->Flags, l->RGBRange, l->RGBIntensity, l->R, l->G,
+                       l->B),
+                "the light line");
           if (!MotsFormat) {
             l->RGBIntensity = static_cast<float>(l->Intensity);
             l->R = l->G = l->B = 1.0f;
@@ -342,8 +380,7 @@ TReadResult TJKLevel::LoadFromMox(const std::string& name) {
         }
       } else if (w2 == "COGS") {
         Progress.SetMsg("Loading Cogs");
-        int32_t n = 0;
-        SScanF(ReadMoxLine(f), "COGS %d", n);
+        const int n = count("COGS", "the COG count line");
         for (int i = 0; i < n; ++i) {
           line = ReadMoxLine(f);
           StripComment(line);
@@ -361,15 +398,13 @@ TReadResult TJKLevel::LoadFromMox(const std::string& name) {
         }
       } else if (w2 == "LAYERS") {
         Progress.SetMsg("Loading Layers");
-        int32_t n = 0;
-        SScanF(ReadMoxLine(f), "LAYERS %d", n);
+        const int n = count("LAYERS", "the layer count line");
         // Layer names are taken whole: the writer puts no comments there, and a name may
         // hold a '#'.
         for (int i = 0; i < n; ++i)
           Layers.Add(ReadMoxLine(f));
       } else if (w2 == "TEMPLATES") {
-        int32_t n = 0;
-        SScanF(ReadMoxLine(f), "TEMPLATES %d", n);
+        const int n = count("TEMPLATES", "the template count line");
         // Template lines are taken whole, as the JKL reader left them.
         for (int i = 0; i < n; ++i)
           LevelTemplates.push_back(ReadMoxRecord(f));
@@ -413,7 +448,7 @@ TReadResult TJKLevel::LoadFromMox(const std::string& name) {
   // The level's own templates serve its things as those of a JKL do.
   if (TemplateLib) TemplateLib->SetLevelTemplates(LevelTemplates);
   Progress.Hide();
-  const int lineNo = f.LineNo;
+  const int lineNo = errorLine ? errorLine : f.LineNo;
   try {
     f.FClose();
   } catch (const std::exception& e) {

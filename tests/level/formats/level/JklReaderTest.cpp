@@ -737,6 +737,12 @@ TEST_F(JklReaderTest, FileCutOffInsideASectorEndsTheReadingWithAnError) {
 
 // ---- Small files ----
 
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
 // A minimal JK level: one triangle sector, with the given adjoin records and surface lines.
 std::string SmallLevel(const std::string& adjoins, const std::string& surfaces, int nsurf,
                        const std::string& sectors) {
@@ -898,8 +904,97 @@ INSTANTIATE_TEST_SUITE_P(
         TBadFileCase{"SectorsEndEarly",
                      SmallLevel("World adjoins 0\n", kOkSurface, 1,
                                 "World sectors 3\nSECTOR 0\nSURFACES 0 1\n" + std::string(kThings)),
-                     "the sectors list ends after 1 of its 3 entries", 1}),
+                     "the sectors list ends after 1 of its 3 entries", 1},
+        // A list longer than its count is reported at the line past it, never at a sector.
+        TBadFileCase{"ColormapsPastTheirCount",
+                     ReplaceAll(SmallLevel("World adjoins 0\n", kOkSurface, 1,
+                                           "World sectors 1\nSECTOR 0\nSURFACES 0 1\n"),
+                                "0: dflt.cmp\n", "0: dflt.cmp\n1: more.cmp\n"),
+                     "Line 4: \"1: MORE.CMP\" stands where the count line of the vertices list "
+                     "belongs: the colormaps list before it may hold more entries than its count",
+                     0},
+        TBadFileCase{"VerticesPastTheirCount",
+                     ReplaceAll(SmallLevel("World adjoins 0\n", kOkSurface, 1,
+                                           "World sectors 1\nSECTOR 0\nSURFACES 0 1\n"),
+                                "World vertices 4", "World vertices 3"),
+                     "Line 8: \"3: 0 0 1\" stands where the count line of the texture vertices "
+                     "list belongs: the vertices list before it",
+                     0},
+        TBadFileCase{"AdjoinsPastTheirCount",
+                     SmallLevel("World adjoins 1\n0: 0x7 -1 0\n1: 0x7 -1 0\n", kOkSurface, 1,
+                                "World sectors 1\nSECTOR 0\nSURFACES 0 1\n"),
+                     "Line 13: \"1: 0X7 -1 0\" stands where the count line of the surfaces list "
+                     "belongs: the adjoins list before it",
+                     0},
+        TBadFileCase{"SurfacesPastTheirCount",
+                     SmallLevel("World adjoins 0\n", std::string(kOkSurface) + kOkSurface, 1,
+                                "World sectors 1\nSECTOR 0\nSURFACES 0 1\n"),
+                     "Line 14: \"0: 0 0X4 0X4 4 3 1 -1 0 3 0,0 1,0 2,0 1 ...\" stands where the "
+                     "first normal belongs: the surfaces list may hold more entries than its "
+                     "count of 1",
+                     0},
+        TBadFileCase{"SectorsPastTheirCount",
+                     SmallLevel("World adjoins 0\n", kOkSurface, 1,
+                                "World sectors 1\nSECTOR 0\nSURFACES 0 1\nSECTOR 1\n"
+                                "SURFACES 0 1\n" +
+                                    std::string(kThings)),
+                     "Line 18: the sectors list holds more sectors than its count of 1", 1},
+        TBadFileCase{"SurfacesLineWithoutItsCount",
+                     SmallLevel("World adjoins 0\n", kOkSurface, 1,
+                                "World sectors 1\nSECTOR 0\nSURFACES 0\n" + std::string(kThings)),
+                     "Line 17: sector 0: \"SURFACES 0\" does not give its first surface and its "
+                     "surface count",
+                     1},
+        TBadFileCase{"SectorsWithoutTheirCount",
+                     SmallLevel("World adjoins 0\n", kOkSurface, 1,
+                                "SECTOR 0\nSURFACES 0 1\n" + std::string(kThings)),
+                     "Line 15: \"SECTOR 0\" stands where the count line of the sectors list "
+                     "belongs",
+                     0},
+        // A world list's entry holds numbers, each of its kind, and all of them.
+        TBadFileCase{"VertexValueNotANumber",
+                     ReplaceAll(SmallLevel("World adjoins 0\n", kOkSurface, 1,
+                                           "World sectors 1\nSECTOR 0\nSURFACES 0 1\n"),
+                                "2: 1 1 0", "2: 1 @ 0"),
+                     "Line 7: world vertex 2 \"2: 1 @ 0\" holds a value that is not a number", 0},
+        TBadFileCase{"TextureVertexShortOfAValue",
+                     ReplaceAll(SmallLevel("World adjoins 0\n", kOkSurface, 1,
+                                           "World sectors 1\nSECTOR 0\nSURFACES 0 1\n"),
+                                "0: 0 0\nWorld adjoins", "0: 0\nWorld adjoins"),
+                     "Line 10: world texture vertex 0 \"0: 0\" has 1 of its 2 values", 0},
+        TBadFileCase{"AdjoinMirrorNotANumber",
+                     SmallLevel("World adjoins 1\n0: 0x7 none 0\n", kOkSurface, 1,
+                                "World sectors 1\nSECTOR 0\nSURFACES 0 1\n"),
+                     "Line 12: world adjoin 0 \"0: 0X7 NONE 0\" holds a value that is not a number",
+                     0},
+        TBadFileCase{"ThingsWithoutTheirCount",
+                     SmallLevel("World adjoins 0\n", kOkSurface, 1,
+                                "World sectors 1\nSECTOR 0\nSURFACES 0 1\nSection: Things\n"
+                                "World things x\n0: a a 0 0 0 0 0 0 0\nend\n"),
+                     "Line 19: \"WORLD THINGS X\" stands where the count line of the things list "
+                     "belongs",
+                     1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The things and COGs lists end with their END: entries past the count are read all the same,
+// with a Warning at the first of them.
+TEST_F(JklReaderTest, ThingsAndCogsPastTheirCountAreReadToTheirEnd) {
+  const TReadResult result =
+      Load(SmallLevel("World adjoins 0\n", kOkSurface, 1,
+                      "World sectors 1\nSECTOR 0\nSURFACES 0 1\n"
+                      "Section: Things\nWorld things 1\n0: a a 0 0 0 0 0 0 0\n"
+                      "1: b b 1 0 0 0 0 0 0\n2: c c 2 0 0 0 0 0 -1\nend\n"
+                      "Section: cogs\nWorld cogs 0\n0: door.cog 0\n1: door.cog 1\nend\n"));
+  EXPECT_TRUE(result.Complete) << result.FirstProblem;
+  EXPECT_EQ(ReaderWarnings(),
+            (std::vector<std::string>{
+                "Line 21: the things list goes on past its count of 1: it is read to its END",
+                "Line 26: the COGs list goes on past its count of 0: it is read to its END"}));
+  ASSERT_EQ(Level->Things.Count(), 3);
+  EXPECT_EQ(Level->Things.GetItem(2)->Template, "C");
+  EXPECT_EQ(Level->Things.GetItem(2)->X, 2.0);
+  EXPECT_EQ(Level->Cogs.Count(), 2);
+}
 
 TEST_F(JklReaderTest, FileThatCannotBeOpenedRaisesAndLeavesTheLevel) {
   testing::GenerateLevel(*Level);
@@ -990,6 +1085,36 @@ TEST_F(JklReaderTest, AFileCutShortAnywhereIsReadOnlyInPart) {
             std::string::npos)
       << sectors.FirstProblem;
   EXPECT_EQ(Level->sectors.Count(), 6);
+}
+
+TEST_F(JklReaderTest, WordsSeparatedByTabsAndLinesEndedByCarriageReturnsReadTheSame) {
+  testing::GenerateLevel(*Level, {3, 2, true, true, 1});
+  Level->SaveToJKL(proj.Path("whole.jkl"));
+  const std::string whole = ReadWholeFile(proj.Path("whole.jkl"));
+  ASSERT_TRUE(Load(whole).Complete);
+  std::unique_ptr<TJKLevel> expected = std::move(Level);
+  CreateLevel();
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a tab before each count",
+       ReplaceAll(ReplaceAll(whole, "vertices ", "vertices\t"), "sectors ", "sectors\t")},
+      {"tabs for blanks", ReplaceAll(whole, " ", "\t")},
+      {"blanks and tabs for blanks", ReplaceAll(whole, " ", " \t ")},
+      {"carriage returns alone", ReplaceAll(whole, "\r\n", "\r")},
+      {"line feeds alone", ReplaceAll(whole, "\r\n", "\n")},
+      {"each line end of its own", ReplaceAll(ReplaceAll(whole, "0\r\n", "0\r"), "1\r\n", "1\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.text, whole);
+    const TReadResult result = Load(c.text);
+    EXPECT_TRUE(result.Complete) << result.FirstProblem;
+    EXPECT_TRUE(ReaderWarnings().empty()) << ReaderWarnings().front();
+    ExpectSameLevel(*expected, *Level);
+  }
 }
 
 TEST_F(JklReaderTest, MaterialCountIsRoomAndZeroIgnoresTheList) {

@@ -364,6 +364,18 @@ TEST_F(ProjectFileTest, OldVersionRecomputesMirrorFlagAndScales) {
   EXPECT_EQ(n->SurfFlags, 4);
   EXPECT_FLOAT_EQ(n->UScale, 0.5f);
   EXPECT_FLOAT_EQ(n->VScale, 2.0f);
+
+  // An older file's lines may end before the values later versions added, which keep what they
+  // hold; its values must still be numbers.
+  const std::string lights = "SEC: LIGHTS\r\nLTS 1\r\n1 2 3 0 8 4\r\nEND\r\n";
+  TJKLevel older;
+  EXPECT_TRUE(older.LoadFromMox(Write("MOX 0.80\r\n" + lights, "older.mox")).Complete);
+  EXPECT_EQ(older.Lights[0]->Range, 4.0);
+  EXPECT_EQ(older.Lights[0]->Flags, 0);
+  EXPECT_FALSE(
+      older
+          .LoadFromMox(Write("MOX 0.80\r\nSEC: LIGHTS\r\nLTS 1\r\n1 2 3 0 8 x\r\nEND\r\n", "o.mox"))
+          .Complete);
 }
 
 TEST_F(ProjectFileTest, LightsAreWhiteWithoutTheMotsSection) {
@@ -426,6 +438,13 @@ TEST_F(ProjectFileTest, BadReferenceStopsReadingWithAnErrorAndKeepsWhatWasRead) 
   EXPECT_EQ(Progress.Recorded().hides, 1);
 }
 
+std::string ReplaceFirst(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
 TEST_F(ProjectFileTest, DamagedInputGivesAnErrorMessageNeverACrash) {
   struct Case {
     const char* name;
@@ -437,6 +456,7 @@ TEST_F(ProjectFileTest, DamagedInputGivesAnErrorMessageNeverACrash) {
   const std::string head = "MOX 0.85\r\nSEC: GEO\r\nSECS 1\r\n- - 0 0 5 0 0 0 0 0\r\nVXS 3\r\n0 0 0"
                            "\r\n1 0 0\r\n0 1 0\r\nSURFS 1\r\n";
   const std::string corners = " 0 0 0 0 1 0 0 0 2 0 0 0\r\nEND\r\n";
+  const std::string kSurface = "- 4 4 4 3 1 0 3 -1 -1 7 1 1\r\n";
   const Case cases[] = {
       {"adjoin to a missing sector", head + "- 4 4 4 3 1 0 3 9 0 7 1 1\r\n" + corners, 11,
        "Sector Index is out of bounds: 9"},
@@ -464,6 +484,42 @@ TEST_F(ProjectFileTest, DamagedInputGivesAnErrorMessageNeverACrash) {
       {"fewer templates than their count",
        "MOX 0.85\r\nSEC: TEMPLATES\r\nTEMPLATES 2\r\nlift none\r\nEND\r\n", 5,
        "Unexpected END: the list holds fewer entries than its count"},
+      // Every line scanned is checked: its keyword, each value a number of its kind, and every
+      // value the writer writes.
+      {"a vertex value that is no number",
+       ReplaceFirst(head, "\r\n1 0 0\r\n", "\r\n35.777283 abc 1.3\r\n") + kSurface + corners, 7,
+       "the vertex line \"35.777283 abc 1.3\" holds a value that is not a number of its kind"},
+      {"a vertex line short of a value",
+       ReplaceFirst(head, "\r\n1 0 0\r\n", "\r\n1 0\r\n") + kSurface + corners, 7,
+       "the vertex line \"1 0\" has 2 of its 3 values"},
+      {"a vertex list longer than its count",
+       ReplaceFirst(head, "VXS 3", "VXS 2") + kSurface + corners, 8,
+       "\"0 1 0\" stands where the surface count line belongs"},
+      {"a sector line short of its layer",
+       ReplaceFirst(head, "- - 0 0 5 0 0 0 0 0", "- - 0 0 5 0 0 0 0") + kSurface + corners, 4,
+       "the sector line \"- - 0 0 5 0 0 0 0\" has 9 of its 10 values"},
+      {"a surface flag that is no number",
+       head + ReplaceFirst(kSurface, "- 4 4", "- 4 g") + corners, 10,
+       "the surface line \"- 4 g 4 3 1 0 3 -1 -1 7 1 1\" holds a value that is not a number of "
+       "its kind"},
+      {"a count that is no number", ReplaceFirst(head, "SECS 1", "SECS one") + kSurface + corners,
+       3, "the sector count line \"SECS one\" holds a value that is not a number of its kind"},
+      {"the version line", "MOX eighty\r\nSEC: LAYERS\r\nLAYERS 0\r\nEND\r\n", 1,
+       "the version line \"MOX eighty\" holds a value that is not a number of its kind"},
+      {"a header line short of a value",
+       "MOX 0.85\r\nSEC: HEADER\r\nHDR 1 4 15 2 2 - 320\r\nHOR 100 768 0\r\nCEIL 0 0\r\n"
+       "MIP 1 2 3 4\r\nLOD 1 2 3 4\r\nEND\r\n",
+       4, "the horizon line \"HOR 100 768 0\" has 3 of its 4 values"},
+      {"a header line without its keyword",
+       "MOX 0.85\r\nSEC: HEADER\r\nHDR 1 4 15 2 2 - 320\r\nHOR 100 768 0 0\r\n0 0\r\n", 5,
+       "\"0 0\" stands where the ceiling line belongs"},
+      {"a thing value that is no number",
+       "MOX 0.85\r\nSEC: THINGS\r\nTHS 1\r\nwalkplayer 0 0 zero 0 0 0 -1 0\r\n\r\nEND\r\n", 4,
+       "the thing line \"walkplayer 0 0 zero 0 0 0 -1 0\" holds a value that is not a number of "
+       "its kind"},
+      {"a light line short of its colours",
+       "MOX 0.85\r\nSEC: LIGHTS\r\nLTS 1\r\n1 2 3 0 10 2\r\nEND\r\n", 4,
+       "the light line \"1 2 3 0 10 2\" has 6 of its 12 values"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
