@@ -68,10 +68,13 @@ TGeoSnapshot DecodeGeometry(const std::vector<uint8_t>& data, int nvxs, int nsur
   return g;
 }
 
-// Gives the sector the recorded vertices, surfaces and corners. The whole block is decoded and
-// checked first, so a damaged block changes nothing. Between trimming the vertices and
-// resetting the corners no corner is dereferenced, since it may name a freed vertex.
-void RebuildGeometry(TJKLevel& level, TJKSector& sector, const TGeoSnapshot& g) {
+// Gives the sector the recorded vertices, surfaces and corners, and each surface the recorded
+// serial (when one was recorded per surface), so the surface at each position is again the one
+// that was there. The whole block is decoded and checked first, so a damaged block changes
+// nothing. Between trimming the vertices and resetting the corners no corner is dereferenced,
+// since it may name a freed vertex.
+void RebuildGeometry(TJKLevel& level, TJKSector& sector, const TGeoSnapshot& g,
+                     const std::vector<TItemSerial>& serials) {
   TUndoSuspend suspend;
   const int nvxs = static_cast<int>(g.vertices.size());
   const int nsurfs = static_cast<int>(g.corners.size());
@@ -96,6 +99,7 @@ void RebuildGeometry(TJKLevel& level, TJKSector& sector, const TGeoSnapshot& g) 
     ss.Add(sector.NewSurface());
   for (int i = 0; i < nsurfs; ++i) {
     TJKSurface* sf = ss.GetItem(i);
+    if (serials.size() == g.corners.size()) sf->Serial = serials[static_cast<std::size_t>(i)];
     const auto& cs = g.corners[static_cast<std::size_t>(i)];
     const int n = static_cast<int>(cs.size());
     while (sf->VertexCount() > n)
@@ -257,10 +261,12 @@ void TSecGeoUndo::SaveUndo(const TJKSector& sector, int akind) {
 
 // ---- Restores ----
 
+  serials.clear();
 void TLightUndo::Undo(int id) {
   TJKLevel* level = Level.get();
   if (!level) return;
   const int i = level->GetLightByID(id);
+    serials.push_back(sf->Serial);
   if (kind == ucCreated) {
     if (i < 0) return;
     level->Lights.Delete(i);
@@ -372,13 +378,13 @@ void TSecGeoUndo::Undo(int id) {
   if (kind == ucDeleted) {
     std::unique_ptr<TJKSector> s = level->NewSector();
     s->ID = id;
-    RebuildGeometry(*level, *s, g);
+    RebuildGeometry(*level, *s, g, serials);
     TJKSector* p = PutBack(level->sectors, std::move(s), index);
     level->RenumSecs();
     hooks::SectorAdded(p);
   } else {
     TJKSector* s = level->sectors.GetItem(i);
-    RebuildGeometry(*level, *s, g);
+    RebuildGeometry(*level, *s, g, serials);
     hooks::SectorChanged(s);
   }
 }

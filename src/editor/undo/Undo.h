@@ -6,6 +6,7 @@
 
 #include "level/base/ObjList.h"
 #include "level/geometry/Geometry.h"
+#include "level/model/ItemSerial.h"
 
 #include <cstdint>
 #include <functional>
@@ -107,12 +108,14 @@ public:
 };
 
 // One vertex record per vertex, then per surface a u16 corner count and its corner records.
+// Beside the block, the surfaces' serials, which undo gives back to the surfaces it rebuilds.
 class TSecGeoUndo : public TUndoChange {
 public:
   void SaveUndo(const TJKSector& sector, int kind);
   void Undo(int id) override;
   int nvxs = 0;
   int nsurfs = 0;
+  std::vector<TItemSerial> serials; // one per surface, in order
 };
 
 // One command's record.
