@@ -1,8 +1,8 @@
 #pragma once
 // The automation level object: hands out one cached wrapper per sector, surface, thing, light
-// and COG of the global level (addressed by position), deletes and adds items, and gives the
-// layers, the counts and the master colormap. Each application object has its own level object
-// and caches.
+// and COG of the global level (addressed by position, cached by the item's identity), deletes and
+// adds items, and gives the layers, the counts and the master colormap. Each application object has
+// its own level object and caches.
 
 #include "automation/core/AutoObject.h"
 #include "automation/core/OleObjList.h"
@@ -63,18 +63,20 @@ public:
   // Drops every cached wrapper.
   void ClearOLEObjs();
 
+
   // The caches of sectors, surfaces, things, lights and COGs.
   TOleObjList scs, surfs, ths, lts, cogs;
 
   // The cache of a wrapper kind.
   TOleObjList& Cache(TAutoKind kind);
   // Drops the wrappers of a deleted item from the caches of every level object.
-  static void ItemDeleted(TAutoKind kind, const void* item);
+  static void ItemDeleted(TAutoKind kind, TItemKey item);
   // Drops the wrappers of every level object; the global level is about to be emptied.
   static void ClearAllLevelObjects();
 
 private:
   TJKLevel& Lev();
+
 };
 
 // Installs (and removes) the level clear watch through which every level object drops its

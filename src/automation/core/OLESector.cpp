@@ -48,8 +48,7 @@ int TOLESector::InsertSurface(int i) {
 }
 
 void TOLESector::DeleteSurface(int i) {
-  TJKSurface* surface = Sector().surfaces[i];
-  TOLELevel::ItemDeleted(TAutoKind::Surface, surface);
+  TOLELevel::ItemDeleted(TAutoKind::Surface, TOLESurface::KeyOf(*Sector().surfaces[i]));
   mox::DeleteSurface(*Level, Position(), i);
 }
 
