@@ -8,6 +8,7 @@
 #include "automation/core/OLEThing.h"
 #include "editor/main/MoxMain.h"
 #include "editor/ops/Delete.h"
+#include "editor/undo/Undo.h"
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
 #include "level/formats/resources/GameTextReaders.h"
@@ -153,6 +154,7 @@ void TOLELevel::DeleteSector(int i) {
   for (const TJKSurface* surface : sector->surfaces)
     ItemDeleted(TAutoKind::Surface, TOLESurface::KeyOf(*surface));
   ItemDeleted(TAutoKind::Sector, TOLESector::KeyOf(*sector));
+  TUndoInto into(undo_);
   mox::DeleteSector(lev, i);
 }
 
@@ -162,6 +164,7 @@ void TOLELevel::DeleteThing(int i) {
   ItemDeleted(TAutoKind::Thing, TOLEThing::KeyOf(*thing));
   // The thing's share of its model goes first, as the editor's own delete does it.
   hooks::Free3DO(thing->a3DO);
+  TUndoInto into(undo_);
   mox::DeleteThing(lev, i);
 }
 
@@ -169,6 +172,7 @@ void TOLELevel::DeleteLight(int i) {
   TJKLevel& lev = Lev();
   TMoxLight* light = lev.Lights[i];
   ItemDeleted(TAutoKind::Light, TOLELight::KeyOf(*light));
+  TUndoInto into(undo_);
   mox::DeleteLight(lev, i);
 }
 

@@ -17,6 +17,7 @@ class TOLESurface;
 class TOLEThing;
 class TOLELight;
 class TOLECOG;
+class TUndoHandle;
 
 class TOLELevel : public TAutoObject {
 public:
@@ -63,6 +64,10 @@ public:
   // Drops every cached wrapper.
   void ClearOLEObjs();
 
+  // The undo record of the application object that made this level object, which the deletes
+  // record into (none: the current record).
+  void SetUndo(const TUndoHandle* undo) { undo_ = undo; }
+  const TUndoHandle* Undo() const { return undo_; }
 
   // The caches of sectors, surfaces, things, lights and COGs.
   TOleObjList scs, surfs, ths, lts, cogs;
@@ -77,6 +82,7 @@ public:
 private:
   TJKLevel& Lev();
 
+  const TUndoHandle* undo_ = nullptr;
 };
 
 // Installs (and removes) the level clear watch through which every level object drops its

@@ -172,18 +172,30 @@ void KeepWithinLimit(int limit) {
 }
 
 // A record that ends holding nothing (its command was refused or changed nothing) is not kept:
-// the newest record goes when it is rec (none: whichever it is) and empty, and its predecessor
-// becomes current in its place.
+// the newest record goes when it is rec (none: whichever it is), empty and not held, and its
+// predecessor becomes current in its place.
 void DropWhenEmpty(const TUndoRec* rec) {
   if (UndoStack.empty()) return;
   TUndoRec* newest = UndoStack.back().get();
-  if ((rec && newest != rec) || !HoldsNothing(*newest)) return;
+  if ((rec && newest != rec) || !HoldsNothing(*newest) || newest->holds > 0) return;
   const bool current = CurUndoRec == newest;
   UndoStack.pop_back();
   if (current) CurUndoRec = UndoStack.empty() ? nullptr : UndoStack.back().get();
 }
 
+TUndoRec* RecordOfSerial(std::uint64_t serial) {
+  for (const auto& rec : UndoStack)
+    if (rec->serial == serial) return rec.get();
+  return nullptr;
+}
+
 } // namespace
+
+TUndoRec::TUndoRec(std::string aname)
+    : name(std::move(aname)), serial([] {
+        static std::uint64_t next = 0;
+        return ++next;
+      }()) {}
 
 // ---- TUndoObjList ----
 
@@ -249,10 +261,12 @@ void TSecGeoUndo::SaveUndo(const TJKSector& sector, int akind) {
   TByteWriter w;
   for (const TJKVertex* v : sector.vertices)
     WriteVertexRec(w, VertexRecOf(*v));
+  serials.clear();
   for (const TJKSurface* sf : sector.surfaces) {
     w.WriteU16(sf->VertexCount());
     for (int j = 0; j < sf->VertexCount(); ++j)
       WriteSurfVertexRec(w, SurfVertexRecOf(*sf, j));
+    serials.push_back(sf->Serial);
   }
   nvxs = sector.vertices.Count();
   nsurfs = sector.surfaces.Count();
@@ -261,12 +275,10 @@ void TSecGeoUndo::SaveUndo(const TJKSector& sector, int akind) {
 
 // ---- Restores ----
 
-  serials.clear();
 void TLightUndo::Undo(int id) {
   TJKLevel* level = Level.get();
   if (!level) return;
   const int i = level->GetLightByID(id);
-    serials.push_back(sf->Serial);
   if (kind == ucCreated) {
     if (i < 0) return;
     level->Lights.Delete(i);
@@ -530,6 +542,45 @@ TUndoScope::~TUndoScope() {
 
 bool UndoScopeOpen() {
   return g_scopeDepth > 0;
+}
+
+void TUndoHandle::Start(const std::string& name) {
+  Release();
+  StartUndo(name);
+  if (!CurUndoRec) return;
+  ++CurUndoRec->holds;
+  serial_ = CurUndoRec->serial;
+}
+
+void TUndoHandle::Release() {
+  TUndoRec* rec = Record();
+  serial_ = 0;
+  if (!rec || --rec->holds > 0 || !HoldsNothing(*rec)) return;
+  const auto it = std::find_if(UndoStack.begin(), UndoStack.end(),
+                               [rec](const auto& p) { return p.get() == rec; });
+  const bool current = CurUndoRec == rec;
+  UndoStack.erase(it);
+  if (current) CurUndoRec = UndoStack.empty() ? nullptr : UndoStack.back().get();
+}
+
+TUndoRec* TUndoHandle::Record() const {
+  return serial_ ? RecordOfSerial(serial_) : nullptr;
+}
+
+TUndoInto::TUndoInto(const TUndoHandle* handle) : saved_(CurUndoRec) {
+  if (TUndoRec* rec = handle ? handle->Record() : nullptr) {
+    CurUndoRec = rec;
+    switched_ = true;
+  }
+}
+
+TUndoInto::~TUndoInto() {
+  if (!switched_) return;
+  // The buffer may have changed meanwhile; a record no longer in it never becomes current.
+  if (!saved_ || InStack(saved_))
+    CurUndoRec = saved_;
+  else
+    CurUndoRec = UndoStack.empty() ? nullptr : UndoStack.back().get();
 }
 
 TUndoSuspend::TUndoSuspend() : saved_(CurUndoRec) {
