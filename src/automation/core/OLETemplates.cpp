@@ -160,6 +160,8 @@ void TOLETemplates::LoadTemplates(const std::string& file) {
   TErrorsToClient errors;
   if (!lib.LoadFromFile(file))
     throw EMoxError(errors.Empty() ? "Cannot open master template - " + file : errors.Text());
+  // The open level's own templates serve its things in place of the file's, as after an open.
+  if (Level) lib.SetLevelTemplates(Level->LevelTemplates);
 }
 
 void TOLETemplates::SaveTemplates(const std::string& file) {

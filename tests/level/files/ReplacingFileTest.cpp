@@ -4,6 +4,7 @@
 
 #include "level/files/ReplacingFile.h"
 
+#include "DiskFull.h"
 #include "FileFixtures.h"
 #include "KilledSave.h"
 #include "level/base/Exceptions.h"
@@ -249,17 +250,7 @@ struct TRefusal {
   int err;
 };
 
-// Installs a step hook for the life of the object.
-class TStepHook {
-public:
-  explicit TStepHook(TReplacingStepHook hook) : old_(SetReplacingStepHook(std::move(hook))) {}
-  ~TStepHook() { SetReplacingStepHook(std::move(old_)); }
-  TStepHook(const TStepHook&) = delete;
-  TStepHook& operator=(const TStepHook&) = delete;
-
-private:
-  TReplacingStepHook old_;
-};
+using moxtest::TStepHook;
 
 TReplacingStepHook Refusing(std::vector<TRefusal> refusals, std::vector<TReplacingStep>* seen) {
   return [refusals, seen](TReplacingStep step, const std::string&, const std::string&) {

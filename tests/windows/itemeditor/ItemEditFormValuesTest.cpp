@@ -308,6 +308,43 @@ INSTANTIATE_TEST_SUITE_P(Values, ItemEditFormValuesTest, ::testing::ValuesIn(kCa
                            return std::string(info.param.name);
                          });
 
+// A comma typed into a decimal row is its point ("1,5" is 1.5 in the level and in both files),
+// as a decimal-comma keyboard types it; a row of another kind gets it as typed.
+class ItemEditFormDecimalsTest : public ItemEditFormValuesTest {};
+
+TEST_F(ItemEditFormDecimalsTest, ACommaTypedIntoADecimalRowIsItsPoint) {
+  const struct {
+    P page;
+    const char* label;
+    TRead read;
+  } rows[] = {
+      {P::Sector, "EXTRA LIGHT", SectorNumber(&TJKSector::ExtraLight)},
+      {P::Surface, "U scale", kUScale},
+      {P::Thing, "X", kThingX},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.label);
+    Load(r.page);
+    const int row = Row(r.label);
+    ASSERT_GE(row, 0);
+    TypeIntoGrid(*form->SGFields, row, "1,5");
+    EXPECT_EQ(form->SGFields->Cell(1, row), "1.5");
+    EXPECT_EQ(r.read(*Level), "1.5");
+  }
+  SaveAndReopenBoth(dir, [&](bool fromJkl) {
+    EXPECT_EQ(SectorNumber(&TJKSector::ExtraLight)(*Level), "1.5");
+    EXPECT_EQ(kThingX(*Level), "1.5");
+    // The JKL holds no texture scales.
+    if (!fromJkl) {
+      EXPECT_EQ(kUScale(*Level), "1.5");
+    }
+  });
+  // A colormap is a name: its comma stays.
+  Load(P::Sector);
+  TypeIntoGrid(*form->SGFields, Row("+COLORMAP"), "a,b.cmp");
+  EXPECT_EQ(Level->sectors.GetItem(0)->ColorMap, "a,b.cmp");
+}
+
 // ---- The value buttons and Paste ----
 
 class ItemEditFormButtonsTest : public ItemEditFormValuesTest {

@@ -615,24 +615,19 @@ private:
   // The templates to write, parent first: a template is ready once its parent and every
   // template its template-valued parameters name have been written (or are "none"). Each pass
   // walks the pending templates from last to first; passes repeat while one writes something.
-  // The compiled templates that the library knows are written, and every template the level
-  // defines: from the library, or from the level's own line when the library lacks it, and
-  // after the passes also when its parent or a template it names is nowhere to be found.
+  // A template the level defines is written as the level defines it, the library serving the
+  // compiled templates the level does not define; every template the level defines is written,
+  // after the passes also when its parent or a template it names is nowhere to be found. The
+  // level's templates are pending last, in the reverse of the level's order, so that a level
+  // whose templates come parent first gets them back in its order.
   std::vector<const TTemplate*> OrderTemplates() {
-    TStringList names(true);
-    for (const auto& e : lists_.templates)
-      names.Add(e.str);
-    for (const std::string& line : lev_.LevelTemplates)
-      if (own_.AddFromString(line) >= 0) names.Add(own_.GetItem(own_.Count() - 1)->Name);
+    own_.SetLevelTemplates(lev_.LevelTemplates);
     std::vector<const TTemplate*> pending;
-    std::vector<bool> fromLevel;
-    for (const auto& e : names) {
-      const int i = TemplateLib ? TemplateLib->IndexOfName(e.str) : -1;
-      const int k = own_.IndexOfName(e.str);
-      if (i < 0 && k < 0) continue;
-      pending.push_back(i >= 0 ? TemplateLib->GetItem(i) : own_.GetItem(k));
-      fromLevel.push_back(k >= 0);
-    }
+    for (const auto& e : lists_.templates)
+      if (own_.IndexOfName(e.str) < 0)
+        if (const TTemplate* t = LevelTemplate(own_, e.str)) pending.push_back(t);
+    for (int k = own_.Count(); k-- > 0;)
+      pending.push_back(own_.GetItem(k));
     std::vector<const TTemplate*> emitted;
     TStringList done(true);
     auto known = [&done](const std::string& name) {
@@ -651,12 +646,11 @@ private:
         emitted.push_back(t);
         done.Add(t->Name);
         pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(k));
-        fromLevel.erase(fromLevel.begin() + static_cast<std::ptrdiff_t>(k));
         any = true;
       }
     }
     for (size_t k = pending.size(); k-- > 0;)
-      if (fromLevel[k]) emitted.push_back(pending[k]);
+      if (own_.IndexOfName(pending[k]->Name) >= 0) emitted.push_back(pending[k]);
     return emitted;
   }
 
@@ -667,7 +661,8 @@ private:
     Fmt("World templates %d", static_cast<int>(order.size()));
     Line("#Name:           Based On:        Params:");
     for (const TTemplate* t : order) {
-      const std::string line = t->GetAsString();
+      // A template the level defines is written as the level's file held it.
+      const std::string line = t->LevelLine.empty() ? t->GetAsString() : t->LevelLine;
       const auto item = [t] { return "Template " + QuotedText(t->Name); };
       if (const int fields = CountFields(line); fields > MaxJklLineFields(lev_.MotsFormat))
         CheckLineFields(item(), fields, lev_.MotsFormat);

@@ -410,7 +410,7 @@ TReadResult TJKLevel::LoadFromMox(const std::string& name) {
   }
   AddMissingLayers();
   // The level's own templates serve its things as those of a JKL do.
-  if (TemplateLib) TemplateLib->AddLevelTemplates(LevelTemplates);
+  if (TemplateLib) TemplateLib->SetLevelTemplates(LevelTemplates);
   Progress.Hide();
   const int lineNo = f.LineNo;
   try {

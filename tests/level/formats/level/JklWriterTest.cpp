@@ -5,6 +5,7 @@
 #include "FuzzSeeds.h"
 #include "JklLevelFixture.h"
 #include "JklTestFiles.h"
+#include "RetailTemplates.h"
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
 #include "level/base/Progress.h"
@@ -951,7 +952,8 @@ TEST_F(JklWriterTest, EveryTemplateTheLevelDefinesIsWritten) {
     }
     return names;
   };
-  const std::vector<std::string> expected = {"_weapon",     "walkplayer", "flyingcrow",
+  // Parent first, else in the level's order.
+  const std::vector<std::string> expected = {"_weapon",     "flyingcrow", "walkplayer",
                                              "08tiebomber", "zz_child",   "orphan"};
   std::string text = Save();
   EXPECT_EQ(templates(text), expected);
@@ -961,8 +963,49 @@ TEST_F(JklWriterTest, EveryTemplateTheLevelDefinesIsWritten) {
   TemplateLib->Clear();
   text = Save();
   EXPECT_EQ(templates(text), expected);
-  EXPECT_NE(text.find("\r\n08tiebomber       _weapon            model3d=tie.3do\r\n"),
-            std::string::npos);
+  EXPECT_NE(text.find("\r\n08tiebomber _weapon model3d=tie.3do\r\n"), std::string::npos);
+}
+
+// A level of the game's shape opened and saved with the shipped library loaded, as the editor
+// runs: directly, and through its project file, its templates come back as the level defines
+// them, in its order, with the resources its own definitions name.
+TEST_F(JklWriterTest, ALevelOpenedAndSavedGivesBackEveryTemplateDefinition) {
+  const auto loadShipped = [] {
+    ResetTemplateLib();
+    ASSERT_TRUE(TemplateLib->LoadFromFile(testing::ShippedData("master.tpl").string()));
+  };
+  BuildSmallLevel();
+  lev->Things.Add(lev->NewThing())->Template = "ghost";
+  lev->Things.Add(lev->NewThing())->Template = "crate";
+  const std::string jkl = testing::WithRetailTemplates(Save());
+  moxtest::KeepFuzzSeed("jkl_retailtemplates.jkl", jkl);
+  proj.Add("level.jkl", jkl);
+  const std::vector<std::string>& retail = testing::RetailTemplateLines();
+  ASSERT_EQ(testing::JklTemplateLines(jkl), retail);
+
+  loadShipped();
+  ResetLevel();
+  lev = Level.get();
+  lev->LoadFromJKL(proj.Path("level.jkl"));
+  std::string text = Save();
+  EXPECT_EQ(testing::JklTemplateLines(text), retail);
+  // The resources the level's own player names are listed (the library's names none of them).
+  for (const char* entry : {"World models 4\r\n0: bry0.3do\r\n1: crate.3do\r\n2: ky.3do\r\n",
+                            "World puppets 1\r\n0: ky.pup\r\n",
+                            "World soundclasses 2\r\n0: exp_bryar.snd\r\n1: ky.snd\r\n",
+                            "0: DOOR.COG\r\n1: kyle.cog\r\n"})
+    EXPECT_NE(text.find(entry), std::string::npos) << entry << text;
+  // The shipped library's own templates, which the level does not use, stay out.
+  EXPECT_EQ(text.find("\r\n_base "), std::string::npos);
+
+  lev->SaveToMox(proj.Path("level.mox"));
+  loadShipped();
+  ResetLevel();
+  lev = Level.get();
+  EXPECT_TRUE(lev->LoadFromMox(proj.Path("level.mox")).Complete);
+  text = Save();
+  EXPECT_EQ(testing::JklTemplateLines(text), retail);
+  EXPECT_NE(text.find("\r\n0: walkplayer walkplayer 1.5 .5 .25 0 90 0 1 "), std::string::npos);
 }
 
 TEST_F(JklWriterTest, ProgressRunsItsStagesAndIsHidden) {
