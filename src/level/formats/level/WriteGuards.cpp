@@ -1,12 +1,14 @@
 #include "level/formats/level/WriteGuards.h"
 
 #include "level/base/Exceptions.h"
+#include "level/base/Messages.h"
 #include "level/base/TextUtils.h"
 #include "level/files/TextFile.h"
 #include "level/formats/level/BrokenSurfaces.h"
 #include "level/geometry/SectorQueries.h"
 #include "level/model/Level.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -99,13 +101,30 @@ const char* FileNotWritten(TLevelFileKind file) {
                                      : ": the project file was not written";
 }
 
+// The rules a check applies: those of the JKL, of the project file or of both, and what ends
+// its message (that the file was not written; nothing for the result of an operation, which the
+// operation's refusal names).
+struct TCheckRules {
+  bool jkl;
+  bool mox;
+  const char* suffix;
+};
+
+TCheckRules RulesOf(TLevelFileKind file) {
+  return {file == TLevelFileKind::Jkl, file == TLevelFileKind::Mox, FileNotWritten(file)};
+}
+constexpr TCheckRules kBothFiles{true, true, ""};
+
 // The checks of one item, named by a kind and its number (none when negative) and, for a part of it
 // (a sector's vertex or surface), the part's kind and number: the first field that the file cannot
 // hold raises. The name is made only then, since the checks run over every item of a level.
 class TItemCheck {
 public:
   TItemCheck(const char* kind, int n, TLevelFileKind file, const char* part = nullptr, int k = 0)
-      : kind_(kind), part_(part), n_(n), k_(k), file_(file) {}
+      : TItemCheck(kind, n, RulesOf(file), part, k) {}
+  TItemCheck(const char* kind, int n, const TCheckRules& rules, const char* part = nullptr,
+             int k = 0)
+      : kind_(kind), part_(part), n_(n), k_(k), rules_(rules) {}
 
   void Number(std::string_view field, double value) const {
     if (!IsWritableNumber(value)) Refuse(std::string(field) + " " + NumberFault(value));
@@ -116,8 +135,8 @@ public:
   }
   // A text field as its file needs it.
   void Text(TTextField field, std::string_view text) const {
-    const bool jkl = file_ == TLevelFileKind::Jkl;
-    if (const std::string fault = FieldFault(field, text, jkl, !jkl); !fault.empty())
+    if (const std::string fault = FieldFault(field, text, Only(rules_.jkl), Only(rules_.mox));
+        !fault.empty())
       Refuse(std::string(TextFieldName(field)) + " " + QuotedText(text) + " " + fault);
   }
   void Line(std::string_view field, std::string_view text) const {
@@ -129,9 +148,9 @@ public:
   void Value(int i, const TValue& v, bool withName, bool cog) const {
     const auto field = [&] { return Format("value %d (%s)", i, v.Name); };
     if (withName) {
-      const bool jkl = file_ == TLevelFileKind::Jkl;
       const TTextField kind = cog ? TTextField::CogValueName : TTextField::ThingValueName;
-      if (const std::string fault = FieldFault(kind, v.Name, jkl, !jkl); !fault.empty())
+      if (const std::string fault = FieldFault(kind, v.Name, Only(rules_.jkl), Only(rules_.mox));
+          !fault.empty())
         Refuse(field() + " name " + QuotedText(v.Name) + " " + fault);
     }
     if (v.vtype == vtFloat && !IsWritableNumber(v.Double)) Number(field(), v.Double);
@@ -141,14 +160,18 @@ public:
   }
 
   [[noreturn]] void Refuse(const std::string& what) const {
-    throw EMoxError(Item() + ": " + what + FileNotWritten(file_));
+    throw EMoxError(Item() + ": " + what + rules_.suffix);
   }
   // A fault of the item as a whole: "Sector 3 surface 2 has only 2 corners: ...".
   [[noreturn]] void RefuseItem(const std::string& what) const {
-    throw EMoxError(Item() + " " + what + FileNotWritten(file_));
+    throw EMoxError(Item() + " " + what + rules_.suffix);
   }
 
 private:
+  // Whether the rules are those of this file alone (FieldFault's jkl and mox: both false for
+  // both files).
+  bool Only(bool file) const { return file && !(rules_.jkl && rules_.mox); }
+
   std::string Item() const {
     std::string item = n_ < 0 ? std::string(kind_) : std::string(kind_) + " " + std::to_string(n_);
     if (part_) item += std::string(" ") + part_ + " " + std::to_string(k_);
@@ -158,7 +181,7 @@ private:
   const char* kind_;
   const char* part_;
   int n_, k_;
-  TLevelFileKind file_;
+  TCheckRules rules_;
 };
 
 } // namespace
@@ -340,11 +363,17 @@ std::string QuotedFault(std::string_view text) {
   return {};
 }
 
-void CheckSectorWritable(const TJKSector& sector, int index, TLevelFileKind kind) {
-  const bool mox = kind == TLevelFileKind::Mox;
-  const TItemCheck s("Sector", index, kind);
-  s.Text(TTextField::ColorMap, sector.ColorMap);
-  s.Text(TTextField::Sound, sector.Sound);
+namespace {
+
+// The first value of the sector that the rules refuse raises (CheckSectorWritable); with `names`
+// its colormap, sound and materials are checked too.
+void CheckSector(const TJKSector& sector, int index, const TCheckRules& rules, bool names) {
+  const bool mox = rules.mox;
+  const TItemCheck s("Sector", index, rules);
+  if (names) {
+    s.Text(TTextField::ColorMap, sector.ColorMap);
+    s.Text(TTextField::Sound, sector.Sound);
+  }
   s.Number("Ambient", sector.Ambient);
   s.Number("ExtraLight", sector.ExtraLight);
   s.Numbers("Tint", {sector.Tint.R, sector.Tint.G, sector.Tint.B});
@@ -357,17 +386,17 @@ void CheckSectorWritable(const TJKSector& sector, int index, TLevelFileKind kind
   if (bad) {
     for (int i = 0; i < sector.vertices.Count(); ++i) {
       const TJKVertex* v = sector.vertices.GetItem(i);
-      TItemCheck("Sector", index, kind, "vertex", i).Numbers("X, Y, Z", {v->x, v->y, v->z});
+      TItemCheck("Sector", index, rules, "vertex", i).Numbers("X, Y, Z", {v->x, v->y, v->z});
     }
   }
   const bool colours = mox || !sector.level || sector.level->MotsFormat;
   for (int i = 0; i < sector.surfaces.Count(); ++i) {
     const TJKSurface* f = sector.surfaces.GetItem(i);
-    const TItemCheck c("Sector", index, kind, "surface", i);
-    c.Text(TTextField::Material, f->Material);
+    const TItemCheck c("Sector", index, rules, "surface", i);
+    if (names) c.Text(TTextField::Material, f->Material);
     // The readers drop a surface they cannot keep, and the game refuses the level.
     if (std::string fault = SurfaceFault(sector, *f); !fault.empty()) c.RefuseItem(fault);
-    if (!mox && f->VertexCount() > kMaxSurfaceVertices)
+    if (rules.jkl && f->VertexCount() > kMaxSurfaceVertices)
       c.RefuseItem(Format("has %d corners, more than the %d the game takes", f->VertexCount(),
                           kMaxSurfaceVertices));
     bad = !IsWritableNumber(f->ExtraLight);
@@ -386,6 +415,79 @@ void CheckSectorWritable(const TJKSector& sector, int index, TLevelFileKind kind
       if (colours) c.Numbers("corner colour", {t->R, t->G, t->B});
     }
   }
+}
+
+// What the JKL writer works out of the sector, which the file must hold too: each surface's
+// normal, the sector's box, centre and radius and each adjoin's distance from the centre; and
+// its vertices that lie apart, which the file must keep apart.
+void CheckSectorDerived(const TJKSector& sector, int index) {
+  const TItemCheck s("Sector", index, kBothFiles);
+  for (int i = 0; i < sector.surfaces.Count(); ++i) {
+    const TJKSurface* f = sector.surfaces.GetItem(i);
+    const TVector& n = f->normal;
+    TItemCheck("Sector", index, kBothFiles, "surface", i).Numbers("normal", {n.x, n.y, n.z});
+  }
+  if (sector.vertices.Count() > 0) {
+    const TSectorBox b = CalcSectorBox(&sector);
+    s.Numbers("bounding box", {b.x1, b.y1, b.z1, b.x2, b.y2, b.z2});
+    TVector c;
+    double r = 0.0;
+    CalcSectorCenterRadius(&sector, c.x, c.y, c.z, r);
+    s.Numbers("centre and radius", {c.x, c.y, c.z, r});
+    for (int i = 0; i < sector.surfaces.Count(); ++i) {
+      const TJKSurface* f = sector.surfaces.GetItem(i);
+      if (!f->Adjoin || f->VertexCount() == 0) continue;
+      const TVector p = f->Vertices->GetItem(0)->AsVector();
+      const double d = DotProduct(f->normal, TVector{c.x - p.x, c.y - p.y, c.z - p.z});
+      TItemCheck("Sector", index, kBothFiles, "surface", i).Number("adjoin distance", d);
+    }
+  }
+  if (int a = 0, b = 0; FindJoinedVertices(&sector, a, b))
+    s.RefuseItem(Format("vertices %d and %d lie within %s of each other: the JKL would write "
+                        "them as one vertex",
+                        a, b, kJklJoinDistanceText));
+}
+
+// The message of the first fault that the check raises, or empty.
+template <class Check> std::string FaultOf(const Check& check) {
+  try {
+    check();
+  } catch (const EMoxError& e) {
+    return e.what();
+  }
+  return {};
+}
+
+} // namespace
+
+void CheckSectorWritable(const TJKSector& sector, int index, TLevelFileKind kind) {
+  CheckSector(sector, index, RulesOf(kind), true);
+}
+
+std::string SectorGeometryFault(const TJKSector& sector, int index) {
+  return FaultOf([&] {
+    CheckSector(sector, index, kBothFiles, false);
+    CheckSectorDerived(sector, index);
+  });
+}
+
+std::string SectorFault(const TJKSector& sector, int index) {
+  return FaultOf([&] {
+    CheckSector(sector, index, kBothFiles, true);
+    CheckSectorDerived(sector, index);
+  });
+}
+
+std::string SectorsFault(const TJKLevel& level, int first) {
+  for (int i = std::max(first, 0); i < level.sectors.Count(); ++i)
+    if (std::string fault = SectorFault(*level.sectors.GetItem(i), i); !fault.empty()) return fault;
+  return {};
+}
+
+void ReportUnwritableSectors(const TJKLevel& level, const std::string& path) {
+  if (const std::string fault = SectorsFault(level, 0); !fault.empty())
+    PanMessage(mkWarning,
+               path + ": " + fault + " - the level cannot be saved until that is mended");
 }
 
 void CheckLevelValuesWritable(const TJKLevel& l, TLevelFileKind kind) {

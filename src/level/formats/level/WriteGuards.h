@@ -156,6 +156,21 @@ std::string QuotedText(std::string_view text);
 // reader would drop (fewer than 3 corners, a corner on another sector's vertex) or, in the JKL,
 // one of more corners than the game takes.
 void CheckSectorWritable(const TJKSector& sector, int index, TLevelFileKind kind);
+// Why the level's files cannot hold the geometry of the sector at position `index`, as an
+// operation made it, or empty when they can: what CheckSectorWritable refuses of either file but
+// the names, and what the JKL writer works out of it (a surface's normal, the sector's box,
+// centre and radius, an adjoin's distance) and two of its vertices, apart, that the JKL would
+// write as one (FindJoinedVertices). Named as the writers name it, without what they add:
+// "Sector 5 surface 2: U, V is not a finite number".
+std::string SectorGeometryFault(const TJKSector& sector, int index);
+// The same with the sector's colormap, sound and materials: what a sector that comes from
+// outside (the clipboard, an import) is checked for.
+std::string SectorFault(const TJKSector& sector, int index);
+// The first SectorFault of the level's sectors from position `first` on, or empty.
+std::string SectorsFault(const TJKLevel& level, int first);
+// After an import of the file at path: the Warning "<path>: <fault> - the level cannot be saved
+// until that is mended" for the first SectorFault of its sectors, when there is one.
+void ReportUnwritableSectors(const TJKLevel& level, const std::string& path);
 // The same for the header, the things and their values, the COGs and their values and the
 // lights, and for the project file also the layer names and the layer-visibility line.
 void CheckLevelValuesWritable(const TJKLevel& level, TLevelFileKind kind);

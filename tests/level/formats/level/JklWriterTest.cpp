@@ -3,6 +3,7 @@
 
 #include "FileFixtures.h"
 #include "FuzzSeeds.h"
+#include "GameShapedLevel.h"
 #include "JklLevelFixture.h"
 #include "JklTestFiles.h"
 #include "RetailTemplates.h"
@@ -11,6 +12,7 @@
 #include "level/base/Progress.h"
 #include "level/formats/level/JklNoticeBlock.h"
 #include "level/formats/level/WriteGuards.h"
+#include "level/geometry/SectorQueries.h"
 #include "level/model/Level.h"
 #include "level/model/Templates.h"
 
@@ -1078,6 +1080,85 @@ TEST_F(JklWriterTest, ASurfaceTheGameCannotReadIsRefusedAndNothingIsWritten) {
   for (const auto& e : std::filesystem::directory_iterator(proj.Dir()))
     files += e.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 1);
+}
+
+// The JKL writes vertices within 1e-4 of each other on every axis as one world vertex. Where
+// that would move two vertices of a sector onto one place, the level would not come back as it
+// is (the game and the editor read a sector of fewer vertices, its surfaces of fewer corners):
+// the save is refused, naming the sector, and the old file stays. Vertices are compared as the
+// writer pools them, so two vertices 1.5e-4 apart that both join a vertex of an earlier sector
+// between them count too; two at one place are written as the one they are.
+TEST_F(JklWriterTest, VerticesTheJklWouldWriteAsOneAreRefused) {
+  const std::string path = proj.Path("out.jkl");
+  const auto moxData = std::filesystem::path(MOX_TEST_DATA).parent_path().parent_path() / "MoxData";
+  struct Case {
+    const char* what;
+    std::function<void(TJKLevel&)> damage;
+    const char* message;
+  };
+  const auto move = [](TJKVertex* v, const TVector& to) {
+    v->x = to.x;
+    v->y = to.y;
+    v->z = to.z;
+  };
+  const Case cases[] = {
+      {"a vertex 1e-5 from another",
+       [&](TJKLevel& l) {
+         const TJKSector* s = l.sectors.GetItem(1);
+         TVector p = s->vertices.GetItem(1)->AsVector();
+         p.x += 1e-5;
+         move(s->vertices.GetItem(0), p);
+       },
+       "Sector 1 vertices 0 and 1 would be written as one vertex, as the JKL joins vertices "
+       "within 0.0001 of each other: the JKL was not written"},
+      {"a room shrunk to a point",
+       [&](TJKLevel& l) {
+         TJKSector* s = l.sectors.GetItem(2);
+         TVector c;
+         CalcSectorCenter(s, c.x, c.y, c.z);
+         for (TJKVertex* v : s->vertices)
+           move(v,
+                {c.x + (v->x - c.x) * 1e-7, c.y + (v->y - c.y) * 1e-7, c.z + (v->z - c.z) * 1e-7});
+       },
+       "Sector 2 vertices 0 and 1 would be written as one vertex"},
+      {"two vertices joined through one of the hall's",
+       [&](TJKLevel& l) {
+         const TVector p = l.sectors.GetItem(0)->vertices.GetItem(0)->AsVector();
+         TJKSector* round = l.sectors.GetItem(4);
+         move(round->vertices.GetItem(0), {p.x - 0.75e-4, p.y, p.z});
+         move(round->vertices.GetItem(1), {p.x + 0.75e-4, p.y, p.z});
+       },
+       "Sector 4 vertices 0 and 1 would be written as one vertex"},
+      // A door closed to its floor, as the Dark Forces import keeps one: its ceiling's corners
+      // are its floor's, which the file holds as they are.
+      {"a room closed to its floor",
+       [&](TJKLevel& l) {
+         TJKSector* s = l.sectors.GetItem(3);
+         for (TJKVertex* v : s->vertices)
+           v->z = 0;
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetLevel();
+    lev = Level.get();
+    ResetTemplateLib();
+    ASSERT_TRUE(TemplateLib->LoadFromFile((moxData / "master.tpl").string()));
+    testing::GenerateGameShapedLevel(*lev);
+    lev->SaveToJKL(path);
+    const std::string before = ReadWholeFile(path);
+    c.damage(*lev);
+    const std::string error = moxtest::ErrorOf([&] { lev->SaveToJKL(path); });
+    if (!c.message) {
+      EXPECT_EQ(error, "(no error)");
+      continue;
+    }
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+    EXPECT_EQ(ReadWholeFile(path), before);
+    // The project file keeps the vertices apart.
+    EXPECT_NO_THROW(lev->SaveToMox(proj.Path("out.mox")));
+  }
 }
 
 TEST_F(JklWriterTest, AFileThatCannotBeCreatedChangesNothing) {
