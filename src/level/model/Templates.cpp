@@ -6,6 +6,7 @@
 #include "level/files/ContainerCache.h"
 #include "level/files/TextFile.h"
 #include "level/files/TextWriter.h"
+#include "level/formats/level/FormatWords.h"
 #include "level/formats/level/WriteGuards.h"
 
 #include <cstdint>
@@ -358,7 +359,7 @@ TTplValue* TTemplates::GetTPLField(std::string_view tplName, std::string_view fi
     const TTemplate* t = items_[static_cast<size_t>(i)].get();
     const int v = t->vals.IndexOfName(fieldName);
     if (v >= 0) return t->vals.GetItem(v);
-    if (SameText(t->Parent, "none")) return nullptr;
+    if (IsNoName(t->Parent)) return nullptr;
     name = t->Parent;
   }
   return nullptr;

@@ -95,6 +95,10 @@ const THeaderCase kCases[] = {
      "level's files cannot hold",
      kCmp, false},
     {"CmpLongest", "EBCMP", QString(98, 'c'), QString(98, 'c'), "", kCmp, false},
+    // The words the JKL's lists give a meaning stand nowhere a colormap does: they are kept.
+    {"CmpEnd", "EBCMP", "end", "end", "", kCmp, false},
+    {"CmpSection", "EBCMP", "SECTION:x", "SECTION:x", "", kCmp, false},
+    {"CmpNone", "EBCMP", "None", "None", "", kCmp, false},
     {"CmpTooLong", "EBCMP", QString(99, 'c'), QString(99, 'c'),
      "Not a valid master colormap: \"" + std::string(40, 'c') +
          "...\" is longer than 98 characters",

@@ -4,6 +4,7 @@
 
 #include "level/base/Progress.h"
 #include "level/base/TextUtils.h"
+#include "level/formats/level/FormatWords.h"
 #include "level/formats/resources/GameTextReaders.h"
 #include "level/model/Level.h"
 #include "level/model/Templates.h"
@@ -136,7 +137,7 @@ TJKLResourceCompiler::TJKLResourceCompiler(const TJKLevel& level, TJKLResourceLi
 }
 
 void TJKLResourceCompiler::AddName(TStringList& list, const std::string& name) {
-  if (name.empty() || SameText(name, "none")) return;
+  if (name.empty() || IsNoName(name)) return;
   list.Add(name);
 }
 

@@ -9,6 +9,7 @@
 #include "level/files/TextWriter.h"
 #include "level/formats/level/Adjoin.h"
 #include "level/formats/level/BrokenSurfaces.h"
+#include "level/formats/level/FormatWords.h"
 #include "level/formats/level/JklNoticeBlock.h"
 #include "level/formats/level/JklPooling.h"
 #include "level/formats/level/JklResources.h"
@@ -351,8 +352,10 @@ private:
   void WriteSounds() {
     Line("SECTION: SOUNDS");
     Fmt("World sounds %d", lists_.sounds.Count());
-    for (const auto& e : lists_.sounds)
+    for (const auto& e : lists_.sounds) {
+      CheckJklListEntry("Sound", e.str, false);
       LineChecked(e.str, [&] { return "Sound " + QuotedText(e.str); });
+    }
     Line("end");
     Line("");
   }
@@ -659,7 +662,7 @@ private:
     TStringList done(true);
     auto known = [&done](const std::string& name) {
       int pos = 0;
-      return SameText(name, "none") || done.Find(name, pos);
+      return IsNoName(name) || done.Find(name, pos);
     };
     bool any = true;
     while (!pending.empty() && any) {
@@ -688,6 +691,7 @@ private:
     Fmt("World templates %d", static_cast<int>(order.size()));
     Line("#Name:           Based On:        Params:");
     for (const TTemplate* t : order) {
+      CheckJklListEntry("Template", t->Name, true);
       // A template the level defines is written as the level's file held it.
       const std::string line = t->LevelLine.empty() ? t->GetAsString() : t->LevelLine;
       const auto item = [t] { return "Template " + QuotedText(t->Name); };

@@ -5,8 +5,10 @@
 #include "level/base/TextUtils.h"
 #include "level/files/TextFile.h"
 #include "level/formats/level/BrokenSurfaces.h"
+#include "level/formats/level/FormatWords.h"
 #include "level/geometry/SectorQueries.h"
 #include "level/model/Level.h"
+#include "level/model/ValueRanges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,19 +56,22 @@ struct TFieldRule {
   bool noDash;     // the project file writes an empty text as "-"
   const char* cut; // characters that end the field in the files
   int jklLength;   // the longest text the game takes, when shorter than MaxNameLength
+  bool lineStart;  // the JKL writes it first on a line of a list (FormatWords.h)
+  bool noName;     // the JKL's lists take "none" for no such name
 };
 
 const TFieldRule& Rule(TTextField field) {
   static const TFieldRule rules[] = {
-      {"Material", false, false, false, true, "", MaxNameLength},
-      {"ColorMap", false, false, true, true, "", MaxNameLength},
-      {"Sound", false, false, false, true, "", MaxSectorSoundLength},
-      {"MasterCMP", false, false, false, true, "", MaxNameLength},
-      {"Template", false, true, true, false, "", MaxNameLength},
-      {"FileName", false, true, true, false, "", MaxNameLength},
-      {"value name", false, false, false, false, "=", MaxNameLength},
-      {"value name", false, false, false, false, ":=", MaxNameLength},
-      {"name", true, false, false, false, "", MaxNameLength},
+      {"Material", false, false, false, true, "", MaxNameLength, false, true},
+      {"ColorMap", false, false, true, true, "", MaxNameLength, false, false},
+      {"Sound", false, false, false, true, "", MaxSectorSoundLength, true, false},
+      {"MasterCMP", false, false, false, true, "", MaxNameLength, false, false},
+      {"Template", false, true, true, false, "", MaxNameLength, true, true},
+      {"FileName", false, true, true, false, "", MaxNameLength, false, false},
+      {"value name", false, false, false, false, "=", MaxNameLength, false, false},
+      {"value name", false, false, false, false, ":=", MaxNameLength, false, false},
+      {"name", true, false, false, false, "", MaxNameLength, false, false},
+      {"Parent", false, true, true, false, "", MaxNameLength, false, false},
   };
   return rules[static_cast<int>(field)];
 }
@@ -83,9 +88,15 @@ std::string FieldFault(TTextField field, std::string_view text, bool jkl, bool m
   for (const char* c = r.cut; *c; ++c)
     if (text.find(*c) != std::string_view::npos)
       return std::string("holds a '") + *c + "', which ends the name in the level's files";
-  if (r.noDash && !jkl && text == "-") return "is \"-\", which the project file reads as no name";
+  if (r.noDash && !jkl)
+    if (std::string dash = MoxWordFault(text); !dash.empty()) return dash;
   if (!mox && r.jklLength < MaxNameLength && text.size() > static_cast<size_t>(r.jklLength))
     return "is longer than " + std::to_string(r.jklLength) + " characters, the most the game reads";
+  // The words the JKL's readers give a meaning.
+  if (!mox && r.lineStart)
+    if (std::string word = JklLineStartFault(text); !word.empty()) return word;
+  if (!mox && r.noName)
+    if (std::string word = NoNameFault(text); !word.empty()) return word;
   return {};
 }
 
@@ -211,6 +222,11 @@ std::string ValueTextFault(uint8_t vtype, std::string_view text) {
   if (vtype == vtFloat) {
     double d = 0.0;
     if (ValDouble(text, d)) return NumberFault(d);
+  } else if (vtype == vtVector) {
+    double n[3];
+    if (ScanVectorText(text, n))
+      for (double d : n)
+        if (std::string fault = NumberFault(d); !fault.empty()) return fault;
   } else if (vtype == vtFrame) {
     TTplValue frame;
     frame.Name = "frame";
@@ -259,7 +275,9 @@ std::string SetValueFault(uint8_t vtype, std::string_view text) {
   // A value not given is the script's or template's default; an empty one in a COG's line would
   // take the next value's place.
   if (text.empty()) return "is empty";
-  return ValueTextFault(vtype, text);
+  if (std::string fault = ValueTextFault(vtype, text); !fault.empty()) return fault;
+  // A typed value is kept only as its type's reader gives it back.
+  return TypedValueFault(vtype, text);
 }
 
 std::string LengthFault(std::string_view text, int max) {
@@ -337,6 +355,14 @@ std::string JklLineFault(std::string_view line, bool mots) {
     return Format("holds %d fields, more than the %d the game reads", fields,
                   MaxJklLineFields(mots));
   return {};
+}
+
+void CheckJklListEntry(std::string_view kind, std::string_view name, bool isTemplate) {
+  std::string fault = JklLineStartFault(name);
+  if (fault.empty() && isTemplate) fault = NoNameFault(name);
+  if (!fault.empty())
+    throw EMoxError(std::string(kind) + " " + QuotedText(name) + " " + fault +
+                    FileNotWritten(TLevelFileKind::Jkl));
 }
 
 void CheckLineFields(std::string_view item, int fields, bool mots) {
