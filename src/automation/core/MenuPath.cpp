@@ -13,11 +13,9 @@ namespace {
 // How many items of the menu bar a path's first part is compared with.
 constexpr int kMenuBarItems = 7;
 
-// The caption as a path part names it: up to the first TAB, without '&'.
+// The caption as a path part names it: up to the first TAB, as the menu shows it.
 std::string PathCaption(const std::string& caption) {
-  std::string text = caption.substr(0, caption.find('\t'));
-  text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
-  return text;
+  return ShownText(caption.substr(0, caption.find('\t')));
 }
 
 TMenuItem* FindChild(TMenuItem& parent, std::string_view part, int limit) {

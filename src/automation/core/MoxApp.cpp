@@ -10,6 +10,7 @@ TMOXApp::TMOXApp() = default;
 
 TMOXApp::~TMOXApp() {
   if (level_) {
+    level_->SetUndo(nullptr);
     level_->MarkDead();
     level_->DropRef();
   }
@@ -28,6 +29,7 @@ TOLELevel* TMOXApp::Get_Level() {
   if (!level_) {
     level_ = new TOLELevel();
     level_->SetOwner(Owner());
+    level_->SetUndo(&undo_);
   }
   return level_;
 }

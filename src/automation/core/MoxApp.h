@@ -5,6 +5,7 @@
 // own.
 
 #include "automation/core/AutoObject.h"
+#include "editor/undo/Undo.h"
 #include "level/geometry/VectorMath.h"
 #include "level/resources/Settings.h"
 
@@ -135,7 +136,10 @@ public:
 
   // Undo. Change 0 and 2 record the item as changed, 1 as created, any other code nothing; a
   // sector's part is 1 its values, 2 its geometry, 3 both, any other nothing. A record's name
-  // longer than MaxClientTextLength is refused.
+  // longer than MaxClientTextLength is refused. The record StartUndo opens stays the one this
+  // client's recording calls and the level object's deletes go into, whatever records the
+  // editor opens meanwhile (a drag the user makes), until the next StartUndo; while there is
+  // none (undone, the buffer emptied) they go into the current record.
   void StartUndo(const std::string& name);
   void SaveUndoForThing(int th, int change);
   void SaveUndoForLight(int lt, int change);
@@ -185,6 +189,8 @@ private:
   TOLETemplates* templates_ = nullptr; // one reference held
   // The foreground window while a picker or editor runs.
   std::unique_ptr<IForegroundWindow> foreground_;
+  // The record of the last StartUndo.
+  TUndoHandle undo_;
 };
 
 } // namespace mox

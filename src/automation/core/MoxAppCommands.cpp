@@ -215,18 +215,20 @@ bool TMOXApp::ExecuteMenu(const std::string& path) {
 void TMOXApp::StartUndo(const std::string& name) {
   CheckAlive();
   CheckClientText(name);
-  mox::StartUndo(name);
+  undo_.Start(name);
 }
 
 void TMOXApp::SaveUndoForThing(int th, int change) {
   CheckAlive();
   TThing* thing = EditorLevel().Things[th];
+  TUndoInto into(&undo_);
   if (const auto kind = UndoKind(change)) mox::SaveUndoForThing(thing, *kind);
 }
 
 void TMOXApp::SaveUndoForLight(int lt, int change) {
   CheckAlive();
   TMoxLight* light = EditorLevel().Lights[lt];
+  TUndoInto into(&undo_);
   if (const auto kind = UndoKind(change)) mox::SaveUndoForLight(light, *kind);
 }
 
@@ -235,6 +237,7 @@ void TMOXApp::SaveUndoForSector(int sc, int change, int part) {
   TJKSector* sector = EditorLevel().sectors[sc];
   const auto kind = UndoKind(change);
   const int what = UndoPart(part);
+  TUndoInto into(&undo_);
   if (kind && what) mox::SaveUndoForSector(sector, *kind, what);
 }
 

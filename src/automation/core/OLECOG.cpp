@@ -76,11 +76,18 @@ bool ResolveNumber(TCOGValue& v, const TJKLevel& level) {
 
 } // namespace
 
-TOLECOG::TOLECOG(TOLELevel& level, TCOG* cog) : TOLEItem(level, cog), cog_(cog), hint_(-1) {}
+TOLECOG::TOLECOG(TOLELevel& level, TCOG* cog)
+    : TOLEItem(level, KeyOf(*cog)), serial_(cog->Serial), cog_(cog), hint_(-1) {}
 
 TCOG& TOLECOG::Cog() {
   CheckAlive();
-  if (!Level || FindItem(Level->Cogs.Items(), cog_, hint_) < 0) Gone();
+  cog_ = nullptr;
+  if (!Level) Gone();
+  const auto& cogs = Level->Cogs.Items();
+  if (FindByKey(
+          cogs, [](const TCOG* c) { return c->Serial; }, serial_, hint_) < 0)
+    Gone();
+  cog_ = cogs[static_cast<std::size_t>(hint_)];
   return *cog_;
 }
 

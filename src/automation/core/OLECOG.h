@@ -2,12 +2,12 @@
 // The automation wrapper of a placed COG script: its file name and its symbol values.
 
 #include "automation/core/OLEItem.h"
+#include "level/model/Cog.h"
 
 #include <string>
 
 namespace mox {
 
-class TCOG;
 class TCOGValue;
 
 class TOLECOG : public TOLEItem {
@@ -39,14 +39,15 @@ public:
   std::string Get_FileName();
   void Set_FileName(const std::string& value);
 
-  // The COG, checked: still in the level; else EObjectGone.
+  // The COG of the wrapper's serial in the level; else EObjectGone.
   TCOG& Cog();
-  bool Matches(const TCOG*) const { return true; }
+  static TItemKey KeyOf(const TCOG& cog) { return cog.Serial; }
 
 private:
   TCOGValue& Value(int i);
 
-  TCOG* cog_;
+  TItemSerial serial_;
+  TCOG* cog_; // the COG and its position as Cog() last found them
   int hint_;
 };
 

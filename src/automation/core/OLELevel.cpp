@@ -8,6 +8,7 @@
 #include "automation/core/OLEThing.h"
 #include "editor/main/MoxMain.h"
 #include "editor/ops/Delete.h"
+#include "editor/undo/Undo.h"
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
 #include "level/formats/resources/GameTextReaders.h"
@@ -26,18 +27,16 @@ std::vector<TOLELevel*>& LevelObjects() {
   return objects;
 }
 
-// The cached wrapper of a live item, or a new one taken into the cache; one reference added.
+// The cached wrapper of a live item, found by the item's identity, or a new one taken into the
+// cache; one reference added.
 template <class W, class Item> W* GetWrapper(TOLELevel& level, TOleObjList& cache, Item* item) {
-  if (auto* cached = static_cast<W*>(cache.Find(item))) {
-    if (cached->Matches(item)) {
-      cached->AddRef();
-      return cached;
-    }
-    // The wrapper of an item that the editor freed, whose address the new item took.
-    cache.DeleteObj(item);
+  const TItemKey key = W::KeyOf(*item);
+  if (auto* cached = static_cast<W*>(cache.Find(key))) {
+    cached->AddRef();
+    return cached;
   }
   auto* wrapper = new W(level, item);
-  cache.AddObj(item, wrapper);
+  cache.AddObj(key, wrapper);
   wrapper->AddRef();
   return wrapper;
 }
@@ -112,7 +111,7 @@ void TOLELevel::ClearOLEObjs() {
   cogs.DeleteAll();
 }
 
-void TOLELevel::ItemDeleted(TAutoKind kind, const void* item) {
+void TOLELevel::ItemDeleted(TAutoKind kind, TItemKey item) {
   ForEachLevelObject([&](TOLELevel& level) { level.Cache(kind).DeleteObj(item); });
 }
 
@@ -152,31 +151,34 @@ TOLECOG* TOLELevel::GetCOG(int i) {
 void TOLELevel::DeleteSector(int i) {
   TJKLevel& lev = Lev();
   TJKSector* sector = lev.sectors[i];
-  for (TJKSurface* surface : sector->surfaces)
-    ItemDeleted(TAutoKind::Surface, surface);
-  ItemDeleted(TAutoKind::Sector, sector);
+  for (const TJKSurface* surface : sector->surfaces)
+    ItemDeleted(TAutoKind::Surface, TOLESurface::KeyOf(*surface));
+  ItemDeleted(TAutoKind::Sector, TOLESector::KeyOf(*sector));
+  TUndoInto into(undo_);
   mox::DeleteSector(lev, i);
 }
 
 void TOLELevel::DeleteThing(int i) {
   TJKLevel& lev = Lev();
   TThing* thing = lev.Things[i];
-  ItemDeleted(TAutoKind::Thing, thing);
+  ItemDeleted(TAutoKind::Thing, TOLEThing::KeyOf(*thing));
   // The thing's share of its model goes first, as the editor's own delete does it.
   hooks::Free3DO(thing->a3DO);
+  TUndoInto into(undo_);
   mox::DeleteThing(lev, i);
 }
 
 void TOLELevel::DeleteLight(int i) {
   TJKLevel& lev = Lev();
   TMoxLight* light = lev.Lights[i];
-  ItemDeleted(TAutoKind::Light, light);
+  ItemDeleted(TAutoKind::Light, TOLELight::KeyOf(*light));
+  TUndoInto into(undo_);
   mox::DeleteLight(lev, i);
 }
 
 void TOLELevel::DeleteCOG(int i) {
   TJKLevel& lev = Lev();
-  ItemDeleted(TAutoKind::COG, lev.Cogs[i]);
+  ItemDeleted(TAutoKind::COG, TOLECOG::KeyOf(*lev.Cogs[i]));
   lev.Cogs.Delete(i);
   RefreshCogList();
   hooks::LevelChanged();

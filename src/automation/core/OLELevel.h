@@ -1,8 +1,8 @@
 #pragma once
 // The automation level object: hands out one cached wrapper per sector, surface, thing, light
-// and COG of the global level (addressed by position), deletes and adds items, and gives the
-// layers, the counts and the master colormap. Each application object has its own level object
-// and caches.
+// and COG of the global level (addressed by position, cached by the item's identity), deletes and
+// adds items, and gives the layers, the counts and the master colormap. Each application object has
+// its own level object and caches.
 
 #include "automation/core/AutoObject.h"
 #include "automation/core/OleObjList.h"
@@ -17,6 +17,7 @@ class TOLESurface;
 class TOLEThing;
 class TOLELight;
 class TOLECOG;
+class TUndoHandle;
 
 class TOLELevel : public TAutoObject {
 public:
@@ -63,18 +64,25 @@ public:
   // Drops every cached wrapper.
   void ClearOLEObjs();
 
+  // The undo record of the application object that made this level object, which the deletes
+  // record into (none: the current record).
+  void SetUndo(const TUndoHandle* undo) { undo_ = undo; }
+  const TUndoHandle* Undo() const { return undo_; }
+
   // The caches of sectors, surfaces, things, lights and COGs.
   TOleObjList scs, surfs, ths, lts, cogs;
 
   // The cache of a wrapper kind.
   TOleObjList& Cache(TAutoKind kind);
   // Drops the wrappers of a deleted item from the caches of every level object.
-  static void ItemDeleted(TAutoKind kind, const void* item);
+  static void ItemDeleted(TAutoKind kind, TItemKey item);
   // Drops the wrappers of every level object; the global level is about to be emptied.
   static void ClearAllLevelObjects();
 
 private:
   TJKLevel& Lev();
+
+  const TUndoHandle* undo_ = nullptr;
 };
 
 // Installs (and removes) the level clear watch through which every level object drops its

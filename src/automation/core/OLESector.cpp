@@ -6,6 +6,7 @@
 #include "automation/core/OLESurface.h"
 #include "editor/ops/Delete.h"
 #include "editor/ops/TransformTrial.h"
+#include "editor/undo/Undo.h"
 #include "level/base/Exceptions.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
@@ -49,8 +50,8 @@ int TOLESector::InsertSurface(int i) {
 }
 
 void TOLESector::DeleteSurface(int i) {
-  TJKSurface* surface = Sector().surfaces[i];
-  TOLELevel::ItemDeleted(TAutoKind::Surface, surface);
+  TOLELevel::ItemDeleted(TAutoKind::Surface, TOLESurface::KeyOf(*Sector().surfaces[i]));
+  TUndoInto into(LevelObject().Undo());
   mox::DeleteSurface(*Level, Position(), i);
 }
 

@@ -28,20 +28,29 @@ template <class Undo> void CheckNormals(TJKSector& sector, Undo undo) {
 } // namespace
 
 TOLESurface::TOLESurface(TOLELevel& level, TJKSurface* surface)
-    : TOLEItem(level, surface), sector_(surface->sector), sectorId_(surface->sector->ID),
-      sectorHint_(surface->sector->num), surface_(surface), hint_(surface->num) {}
-
-bool TOLESurface::Matches(const TJKSurface* surface) const {
-  return surface == surface_ && surface->sector == sector_ && sector_->ID == sectorId_;
-}
+    : TOLEItem(level, KeyOf(*surface)), serial_(surface->Serial), sectorHint_(surface->sector->num),
+      hint_(surface->num) {}
 
 TJKSurface& TOLESurface::Surface() {
   CheckAlive();
-  // Addresses are compared before anything is looked at: the sector or surface may be freed.
-  if (!Level || FindItem(Level->sectors.Items(), sector_, sectorHint_) < 0 ||
-      sector_->ID != sectorId_ || FindItem(sector_->surfaces.Items(), surface_, hint_) < 0)
-    Gone();
-  return *surface_;
+  if (!Level) Gone();
+  const auto& sectors = Level->sectors.Items();
+  const int n = static_cast<int>(sectors.size());
+  const auto serialOf = [](const TPolygon* f) { return static_cast<const TJKSurface*>(f)->Serial; };
+  // Whether sector sc holds the surface (tried at sf first); the hints then name where.
+  const auto holds = [&](int sc, int sf) {
+    const TSurfaces& surfaces = sectors[static_cast<std::size_t>(sc)]->surfaces;
+    if (FindByKey(surfaces.Items(), serialOf, serial_, sf) < 0) return false;
+    sectorHint_ = sc;
+    hint_ = sf;
+    return true;
+  };
+  // Where it was found last, then in every sector: a merge or a cleave may have moved it.
+  bool found = sectorHint_ >= 0 && sectorHint_ < n && holds(sectorHint_, hint_);
+  for (int sc = 0; sc < n && !found; ++sc)
+    found = sc != sectorHint_ && holds(sc, -1);
+  if (!found) Gone();
+  return *sectors[static_cast<std::size_t>(sectorHint_)]->surfaces.GetItem(hint_);
 }
 
 TTXVertex& TOLESurface::Corner(int i) {

@@ -4,13 +4,13 @@
 // UpdateSector. Values and corners the level's files cannot hold are refused (ClientValues.h).
 
 #include "automation/core/OLEItem.h"
+#include "level/model/Surface.h"
 
 #include <string>
 
 namespace mox {
 
 class TJKSector;
-class TJKSurface;
 class TTXVertex;
 
 class TOLESurface : public TOLEItem {
@@ -79,19 +79,17 @@ public:
   double Get_NormalZ();
   int Get_Nvertices();
 
-  // The surface, checked: its sector still in the level with the same ID and the surface still
-  // in that sector; else EObjectGone.
+  // The surface of the wrapper's serial, in whichever sector of the level holds it now; else
+  // EObjectGone.
   TJKSurface& Surface();
-  // Whether this wrapper was made for that (live) surface in its present sector.
-  bool Matches(const TJKSurface* surface) const;
+  static TItemKey KeyOf(const TJKSurface& surface) { return surface.Serial; }
 
 private:
   TTXVertex& Corner(int i);
 
-  TJKSector* sector_;
-  int sectorId_;
+  TItemSerial serial_;
+  // Where the surface was last found: its sector's position and its own.
   int sectorHint_;
-  TJKSurface* surface_;
   int hint_;
 };
 

@@ -4,7 +4,7 @@
 
 namespace mox {
 
-void TOleObjList::AddObj(const void* item, TAutoObject* wrapper) {
+void TOleObjList::AddObj(TItemKey item, TAutoObject* wrapper) {
   // A second wrapper for the same item replaces the first, which goes as DeleteObj makes it go.
   DeleteObj(item);
   index_[item] = Objs.size();
@@ -12,18 +12,18 @@ void TOleObjList::AddObj(const void* item, TAutoObject* wrapper) {
   Objs.push_back(wrapper);
 }
 
-TAutoObject* TOleObjList::GetObj(const void* item) {
+TAutoObject* TOleObjList::GetObj(TItemKey item) {
   TAutoObject* wrapper = Find(item);
   if (wrapper) wrapper->AddRef();
   return wrapper;
 }
 
-TAutoObject* TOleObjList::Find(const void* item) const {
+TAutoObject* TOleObjList::Find(TItemKey item) const {
   const auto it = index_.find(item);
   return it == index_.end() ? nullptr : Objs[it->second];
 }
 
-void TOleObjList::ReleaseObj(const void* item) {
+void TOleObjList::ReleaseObj(TItemKey item) {
   const auto it = index_.find(item);
   if (it == index_.end()) return;
   TAutoObject* wrapper = Objs[it->second];
@@ -34,7 +34,7 @@ void TOleObjList::ReleaseObj(const void* item) {
   wrapper->DropRef();
 }
 
-void TOleObjList::DeleteObj(const void* item) {
+void TOleObjList::DeleteObj(TItemKey item) {
   const auto it = index_.find(item);
   if (it == index_.end()) return;
   TAutoObject* wrapper = RemoveAt(it->second);

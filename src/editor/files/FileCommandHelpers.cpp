@@ -2,6 +2,7 @@
 
 #include "editor/files/FileCommandHelpers.h"
 
+#include "editor/main/MenuTree.h"
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
 #include "level/base/StringList.h"
@@ -69,12 +70,7 @@ std::string RecentCaption(const std::string& path) {
     caption += sep == '\\' || sep == '>' ? '\\' : '/';
     caption += name;
   }
-  std::string escaped;
-  for (char c : caption) {
-    if (c == '&') escaped += '&';
-    escaped += c;
-  }
-  return escaped;
+  return LiteralCaption(caption);
 }
 
 std::string FreeBackupName(const std::string& levelFile) {

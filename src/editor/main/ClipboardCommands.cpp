@@ -66,7 +66,7 @@ void TMoxMain::Edit1Click() {
     View().MenuChanged(*item);
   };
   const std::string undoName = GetUndoName();
-  const std::string undoCaption = "&Undo " + undoName;
+  const std::string undoCaption = "&Undo " + LiteralCaption(undoName);
   set("miUndo", !undoName.empty(), &undoCaption);
   bool copy = true, paste = false;
   switch (MapMode) {

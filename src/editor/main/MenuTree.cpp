@@ -2,6 +2,30 @@
 
 namespace mox {
 
+std::string LiteralCaption(const std::string& text) {
+  std::string caption;
+  caption.reserve(text.size());
+  for (char c : text) {
+    if (c == '&') caption += '&';
+    caption += c;
+  }
+  return caption;
+}
+
+std::string ShownText(const std::string& caption) {
+  std::string text;
+  text.reserve(caption.size());
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] != '&') {
+      text += caption[i];
+    } else if (i + 1 < caption.size() && caption[i + 1] == '&') {
+      text += '&';
+      ++i;
+    }
+  }
+  return text;
+}
+
 std::string TMenuItem::ShownCaption() const {
   if (ShortCut == scNone || Caption.find('\t') != std::string::npos) return Caption;
   const std::string text = ShortCutToText(ShortCut);

@@ -12,6 +12,12 @@
 
 namespace mox {
 
+// The caption that shows text as written: each '&' doubled, so that none marks a mnemonic.
+std::string LiteralCaption(const std::string& text);
+// The text a caption shows: "&&" as one '&', a lone '&' (the mark of the mnemonic that follows)
+// left out.
+std::string ShownText(const std::string& caption);
+
 class TMenuItem {
 public:
   TMenuItem() = default;

@@ -29,6 +29,7 @@ void TMoxMain::SetMouseMode(int mode) {
   else if (mode == moDrag)
     cursor = crMapDrag;
   view_.SetMapCursor(cursor);
+  if (MouseMode == moDrag && mode != moDrag) EndDrag();
   const bool markers = MouseMode != mode;
   MouseMode = mode;
   // The markers of the mode left (or entered) change with it.

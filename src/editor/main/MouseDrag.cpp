@@ -1,6 +1,7 @@
 // Dragging the current and selected items of the edit mode with the mouse: one undo record for
-// the whole drag, and the offset snapped so that the current item's reference point lands on a
-// level vertex (Shift) or on a grid point seen along the grid normal.
+// the whole drag, its own whatever records open while it lasts, and the offset snapped so that the
+// current item's reference point lands on a level vertex (Shift) or on a grid point seen along the
+// grid normal.
 
 #include "editor/main/MoxMain.h"
 #include "editor/render/Renderer.h"
@@ -9,6 +10,7 @@
 #include "editor/undo/Undo.h"
 #include "level/geometry/SectorQueries.h"
 #include "level/model/Values.h"
+#include "level/resources/Settings.h"
 
 namespace mox {
 
@@ -75,7 +77,13 @@ void TMoxMain::StartDrag(int X, int Y) {
   static const char* const kNames[] = {"Drag sector(s)", "Drag surface(s)", "Drag vertices",
                                        "Drag thing(s)",  "Drag edge(s)",    "Drag light(s)",
                                        "Drag frame(s)"};
-  if (MapMode >= mmSector && MapMode <= mmFrame) StartUndo(kNames[MapMode]);
+  DragUndoName = MapMode >= mmSector && MapMode <= mmFrame ? kNames[MapMode] : "";
+  if (!DragUndoName.empty()) DragUndo.Start(DragUndoName);
+}
+
+void TMoxMain::EndDrag() {
+  DragUndo.Release();
+  DragUndoName.clear();
 }
 
 void TMoxMain::DragMove(int X, int Y, bool shift) {
@@ -110,7 +118,13 @@ void TMoxMain::DragMove(int X, int Y, bool shift) {
     DragRefused = true;
     return;
   }
-  MoveSelectionBy(d);
+  // The drag's changes go into its own record, whichever record a plug-in opened meanwhile. A
+  // record lost meanwhile (undone, or the buffer emptied) is opened anew for the rest of the drag.
+  if (!DragUndoName.empty() && !DragUndo.Record() && UndoEnabled) DragUndo.Start(DragUndoName);
+  {
+    TUndoInto into(&DragUndo);
+    MoveSelectionBy(d);
+  }
   DragStart = VectorAdd(DragStart, d);
   view_.Invalidate();
 }

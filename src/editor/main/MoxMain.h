@@ -12,6 +12,7 @@
 #include "editor/main/Slots.h"
 #include "editor/main/VirtualKeys.h"
 #include "editor/selection/Multisel.h"
+#include "editor/undo/Undo.h"
 #include "level/geometry/Geometry.h"
 #include "level/model/LevelHooks.h"
 
@@ -510,6 +511,9 @@ public:
   // the grid when GridSnap is on).
   void StartDrag(int X, int Y);
   void DragMove(int X, int Y, bool shift);
+  // The drag's end (the mouse mode leaves moDrag): its record is given up, and goes when it
+  // holds nothing.
+  void EndDrag();
   // The selection rectangle: at the end every item on a visible layer lying inside it goes
   // through the multiselection mode (ToggleSC ... ToggleFR).
   void StartRect(int X, int Y);
@@ -542,6 +546,10 @@ public:
   TPickState LastPick;
   TVector DragStart;
   bool DragRefused = false; // a move of this drag was refused: the rest of it moves nothing
+  // The drag's undo record, held while the drag lasts, and its name (empty: the drag records
+  // nothing).
+  TUndoHandle DragUndo;
+  std::string DragUndoName;
   int LineStartX = 0, LineStartY = 0, LineEndX = 0, LineEndY = 0;
   TVector LineStart, LineEnd;
   bool LineShown = false; // the line's end was found; a move off the grid plane hides it

@@ -45,7 +45,7 @@ void ReadPluginDescription(const std::string& dscPath, TMenuItem& item) {
     const std::string key = LowerCase(line.substr(0, eq));
     const std::string value = line.substr(eq + 1);
     if (key == "name")
-      item.Caption = value;
+      item.Caption = LiteralCaption(value);
     else if (key == "key")
       item.ShortCut = TextToShortCut(value);
   }
@@ -69,7 +69,7 @@ void ScanPluginFolder(const std::string& folder, TMenuItem& menu,
     const std::string path = entry.path().string();
     const std::string name = entry.path().filename().string();
     if (entry.is_directory(ec)) {
-      TMenuItem* sub = menu.Add("", name);
+      TMenuItem* sub = menu.Add("", LiteralCaption(name));
       ScanPluginFolder(path, *sub, start);
       continue;
     }
@@ -78,7 +78,7 @@ void ScanPluginFolder(const std::string& folder, TMenuItem& menu,
     const bool executable = !ec && (perms & fs::perms::owner_exec) != fs::perms::none;
     const TPluginFile file = ClassifyPluginFile(path, executable);
     if (!file.IsPlugin) continue;
-    TMenuItem* item = menu.Add("", file.Caption);
+    TMenuItem* item = menu.Add("", LiteralCaption(file.Caption));
     item->Hint = path;
     item->OnClick = [start, path] { start(path); };
     ReadPluginDescription(file.DscPath, *item);

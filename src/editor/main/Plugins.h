@@ -22,13 +22,14 @@ struct TPluginFile {
 TPluginFile ClassifyPluginFile(const std::string& path, bool executable);
 
 // Reads a description file into the item: a line without '=' is skipped; the text before the
-// first '=' in lower case is the key: "name" sets the caption, "key" the shortcut. A missing or
-// unreadable file changes nothing.
+// first '=' in lower case is the key: "name" sets the caption (shown as written, a '&' marking no
+// mnemonic), "key" the shortcut. A missing or unreadable file changes nothing.
 void ReadPluginDescription(const std::string& dscPath, TMenuItem& item);
 
 // Fills menu from the folder: each sub-folder (sorted by name) becomes a submenu filled the same
 // way, each plug-in file (sorted by name) an item with its caption, its full path as hint and a
-// command that calls start with that path. A missing folder adds nothing.
+// command that calls start with that path; names are shown as written. A missing folder adds
+// nothing.
 void ScanPluginFolder(const std::string& folder, TMenuItem& menu,
                       const std::function<void(const std::string& path)>& start);
 

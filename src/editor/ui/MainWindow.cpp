@@ -8,6 +8,7 @@
 #include "editor/ui/MapCursor.h"
 #include "editor/ui/MapWidget.h"
 #include "editor/ui/ModeButtons.h"
+#include "editor/ui/MoxApplication.h"
 #include "editor/ui/PanelLabel.h"
 #include "editor/ui/QtClipboard.h"
 #include "editor/ui/SelectionViewUI.h"
@@ -15,13 +16,13 @@
 #include "platform/QtText.h"
 #include "platform/ShellOpen.h"
 #include "windows/FormPos.h"
-#include "editor/ui/MoxApplication.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -45,6 +46,24 @@ bool TreeHolds(const TMenuItem& root, const TMenuItem* item) {
 bool IsSubmenu(const TMenuItem& item) {
   return item.Count() > 0 || item.Name == "miPlugins" || item.Name == "miKeyboard" ||
          !item.Parent() || !item.Parent()->Parent();
+}
+
+// The widest a menu caption is shown, in average characters: a longer one (a plug-in's name)
+// is cut short with an ellipsis, so that its menu keeps a width the screen holds.
+constexpr int kMenuCaptionChars = 60;
+
+// What a menu entry shows of a caption: the caption itself, or, when its text before the tab
+// (the shortcut's text after it stays) is wider than kMenuCaptionChars, that text cut short,
+// without a mnemonic. The menu tree keeps the whole caption, by which commands find the item.
+QString MenuText(const std::string& caption) {
+  const size_t tab = caption.find('\t');
+  const QString shown = ToQString(ShownText(caption.substr(0, tab)));
+  const QFontMetrics metrics(QApplication::font("QMenu"));
+  const int limit = metrics.averageCharWidth() * kMenuCaptionChars;
+  if (metrics.horizontalAdvance(shown) <= limit) return ToQString(caption);
+  QString text = metrics.elidedText(shown, Qt::ElideRight, limit);
+  text.replace('&', "&&");
+  return tab == std::string::npos ? text : text + ToQString(caption.substr(tab));
 }
 
 } // namespace
@@ -183,7 +202,7 @@ void TMoxMainWindow::ShowStatus(const std::string& text, bool warning) {
 }
 
 void TMoxMainWindow::UpdateAction(QAction* action, TMenuItem& item) {
-  action->setText(ToQString(item.ShownCaption()));
+  action->setText(MenuText(item.ShownCaption()));
   action->setEnabled(item.Enabled);
   action->setCheckable(item.Checked);
   action->setChecked(item.Checked);
@@ -207,7 +226,7 @@ void TMoxMainWindow::FillMenu(QMenu* menu, TMenuItem& item) {
     if (child->IsSeparator()) {
       menu->addSeparator();
     } else if (IsSubmenu(*child)) {
-      QMenu* sub = menu->addMenu(ToQString(child->Caption));
+      QMenu* sub = menu->addMenu(MenuText(child->Caption));
       sub->setEnabled(child->Enabled);
       FillMenu(sub, *child);
     } else {
@@ -248,7 +267,7 @@ void TMoxMainWindow::MenuChanged(TMenuItem& item) {
     if (action->menu()) action->menu()->deleteLater();
     if (action->parent() == menu) action->deleteLater();
   }
-  menu->setTitle(ToQString(item.Caption));
+  menu->setTitle(MenuText(item.Caption));
   menu->setEnabled(item.Enabled);
   FillMenu(menu, item);
 }
@@ -356,8 +375,7 @@ bool TMoxMainWindow::eventFilter(QObject* watched, QEvent* event) {
   TShiftState shift = 0;
   // The mouse buttons held are part of the shift state: a key pressed while one is held acts as
   // the plain key.
-  if (!TranslateKeyEvent(*static_cast<QKeyEvent*>(event), key, shift,
-                         QApplication::mouseButtons()))
+  if (!TranslateKeyEvent(*static_cast<QKeyEvent*>(event), key, shift, QApplication::mouseButtons()))
     return false;
   // ---- mouse modes: key releases ----
   // A held key repeats as pairs of release and press; only its real release ends a mouse mode.

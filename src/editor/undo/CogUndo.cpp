@@ -1,11 +1,10 @@
 #include "editor/undo/CogUndo.h"
 
 #include "editor/undo/Undo.h"
-#include "level/base/StringList.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 
-#include <string>
+#include <algorithm>
 #include <vector>
 
 namespace mox {
@@ -25,7 +24,7 @@ struct TCogRef {
 // again.
 class TCogUndo : public TUndoChange {
 public:
-  TCogUndo(TCOG* acog, int akind) : cog_(acog), fileName_(acog->FileName) { kind = akind; }
+  TCogUndo(const TCOG* acog, int akind) : serial_(acog->Serial) { kind = akind; }
 
   void Record(const TCOG& cog) {
     for (int i = 0; i < cog.vals.Count(); ++i) {
@@ -47,14 +46,17 @@ public:
   void Undo(int) override {
     TJKLevel* level = Level.get();
     if (!level) return;
-    const int i = level->Cogs.IndexOf(cog_);
-    if (i < 0 || !SameText(cog_->FileName, fileName_)) return;
+    const auto& cogs = level->Cogs.Items();
+    const auto it = std::find_if(cogs.begin(), cogs.end(),
+                                 [this](const TCOG* c) { return c->Serial == serial_; });
+    if (it == cogs.end()) return;
+    TCOG* cog = *it;
     if (kind == ucCreated) {
-      level->Cogs.Delete(i);
+      level->Cogs.Delete(static_cast<int>(it - cogs.begin()));
     } else {
       for (const TCogRef& r : refs_)
-        if (r.value < cog_->vals.Count() && cog_->vals.GetItem(r.value)->cogtype == r.cogtype)
-          cog_->vals.GetItem(r.value)->obj = ObjectOf(*level, r);
+        if (r.value < cog->vals.Count() && cog->vals.GetItem(r.value)->cogtype == r.cogtype)
+          cog->vals.GetItem(r.value)->obj = ObjectOf(*level, r);
     }
     hooks::LevelChanged();
   }
@@ -80,8 +82,7 @@ private:
     }
   }
 
-  TCOG* cog_;
-  std::string fileName_;
+  TItemSerial serial_;
   std::vector<TCogRef> refs_;
 };
 

@@ -3,8 +3,7 @@
 // objects that a COG's values name come back: deleting an object clears the values that name
 // it, and undo rebuilds a sector's surfaces by position, so each COG that may be touched is
 // recorded with its values' objects by ID (a surface by its sector's ID and its position).
-// The COG itself is found by its place in memory, checked against the level's list and its
-// file name, since COGs carry no ID.
+// The COG itself is found by its serial, since COGs carry no ID.
 
 namespace mox {
 

@@ -68,10 +68,13 @@ TGeoSnapshot DecodeGeometry(const std::vector<uint8_t>& data, int nvxs, int nsur
   return g;
 }
 
-// Gives the sector the recorded vertices, surfaces and corners. The whole block is decoded and
-// checked first, so a damaged block changes nothing. Between trimming the vertices and
-// resetting the corners no corner is dereferenced, since it may name a freed vertex.
-void RebuildGeometry(TJKLevel& level, TJKSector& sector, const TGeoSnapshot& g) {
+// Gives the sector the recorded vertices, surfaces and corners, and each surface the recorded
+// serial (when one was recorded per surface), so the surface at each position is again the one
+// that was there. The whole block is decoded and checked first, so a damaged block changes
+// nothing. Between trimming the vertices and resetting the corners no corner is dereferenced,
+// since it may name a freed vertex.
+void RebuildGeometry(TJKLevel& level, TJKSector& sector, const TGeoSnapshot& g,
+                     const std::vector<TItemSerial>& serials) {
   TUndoSuspend suspend;
   const int nvxs = static_cast<int>(g.vertices.size());
   const int nsurfs = static_cast<int>(g.corners.size());
@@ -96,6 +99,7 @@ void RebuildGeometry(TJKLevel& level, TJKSector& sector, const TGeoSnapshot& g) 
     ss.Add(sector.NewSurface());
   for (int i = 0; i < nsurfs; ++i) {
     TJKSurface* sf = ss.GetItem(i);
+    if (serials.size() == g.corners.size()) sf->Serial = serials[static_cast<std::size_t>(i)];
     const auto& cs = g.corners[static_cast<std::size_t>(i)];
     const int n = static_cast<int>(cs.size());
     while (sf->VertexCount() > n)
@@ -168,18 +172,30 @@ void KeepWithinLimit(int limit) {
 }
 
 // A record that ends holding nothing (its command was refused or changed nothing) is not kept:
-// the newest record goes when it is rec (none: whichever it is) and empty, and its predecessor
-// becomes current in its place.
+// the newest record goes when it is rec (none: whichever it is), empty and not held, and its
+// predecessor becomes current in its place.
 void DropWhenEmpty(const TUndoRec* rec) {
   if (UndoStack.empty()) return;
   TUndoRec* newest = UndoStack.back().get();
-  if ((rec && newest != rec) || !HoldsNothing(*newest)) return;
+  if ((rec && newest != rec) || !HoldsNothing(*newest) || newest->holds > 0) return;
   const bool current = CurUndoRec == newest;
   UndoStack.pop_back();
   if (current) CurUndoRec = UndoStack.empty() ? nullptr : UndoStack.back().get();
 }
 
+TUndoRec* RecordOfSerial(std::uint64_t serial) {
+  for (const auto& rec : UndoStack)
+    if (rec->serial == serial) return rec.get();
+  return nullptr;
+}
+
 } // namespace
+
+TUndoRec::TUndoRec(std::string aname)
+    : name(std::move(aname)), serial([] {
+        static std::uint64_t next = 0;
+        return ++next;
+      }()) {}
 
 // ---- TUndoObjList ----
 
@@ -245,10 +261,12 @@ void TSecGeoUndo::SaveUndo(const TJKSector& sector, int akind) {
   TByteWriter w;
   for (const TJKVertex* v : sector.vertices)
     WriteVertexRec(w, VertexRecOf(*v));
+  serials.clear();
   for (const TJKSurface* sf : sector.surfaces) {
     w.WriteU16(sf->VertexCount());
     for (int j = 0; j < sf->VertexCount(); ++j)
       WriteSurfVertexRec(w, SurfVertexRecOf(*sf, j));
+    serials.push_back(sf->Serial);
   }
   nvxs = sector.vertices.Count();
   nsurfs = sector.surfaces.Count();
@@ -372,13 +390,13 @@ void TSecGeoUndo::Undo(int id) {
   if (kind == ucDeleted) {
     std::unique_ptr<TJKSector> s = level->NewSector();
     s->ID = id;
-    RebuildGeometry(*level, *s, g);
+    RebuildGeometry(*level, *s, g, serials);
     TJKSector* p = PutBack(level->sectors, std::move(s), index);
     level->RenumSecs();
     hooks::SectorAdded(p);
   } else {
     TJKSector* s = level->sectors.GetItem(i);
-    RebuildGeometry(*level, *s, g);
+    RebuildGeometry(*level, *s, g, serials);
     hooks::SectorChanged(s);
   }
 }
@@ -524,6 +542,45 @@ TUndoScope::~TUndoScope() {
 
 bool UndoScopeOpen() {
   return g_scopeDepth > 0;
+}
+
+void TUndoHandle::Start(const std::string& name) {
+  Release();
+  StartUndo(name);
+  if (!CurUndoRec) return;
+  ++CurUndoRec->holds;
+  serial_ = CurUndoRec->serial;
+}
+
+void TUndoHandle::Release() {
+  TUndoRec* rec = Record();
+  serial_ = 0;
+  if (!rec || --rec->holds > 0 || !HoldsNothing(*rec)) return;
+  const auto it = std::find_if(UndoStack.begin(), UndoStack.end(),
+                               [rec](const auto& p) { return p.get() == rec; });
+  const bool current = CurUndoRec == rec;
+  UndoStack.erase(it);
+  if (current) CurUndoRec = UndoStack.empty() ? nullptr : UndoStack.back().get();
+}
+
+TUndoRec* TUndoHandle::Record() const {
+  return serial_ ? RecordOfSerial(serial_) : nullptr;
+}
+
+TUndoInto::TUndoInto(const TUndoHandle* handle) : saved_(CurUndoRec) {
+  if (TUndoRec* rec = handle ? handle->Record() : nullptr) {
+    CurUndoRec = rec;
+    switched_ = true;
+  }
+}
+
+TUndoInto::~TUndoInto() {
+  if (!switched_) return;
+  // The buffer may have changed meanwhile; a record no longer in it never becomes current.
+  if (!saved_ || InStack(saved_))
+    CurUndoRec = saved_;
+  else
+    CurUndoRec = UndoStack.empty() ? nullptr : UndoStack.back().get();
 }
 
 TUndoSuspend::TUndoSuspend() : saved_(CurUndoRec) {

@@ -6,6 +6,7 @@
 
 #include "level/base/ObjList.h"
 #include "level/geometry/Geometry.h"
+#include "level/model/ItemSerial.h"
 
 #include <cstdint>
 #include <functional>
@@ -107,18 +108,20 @@ public:
 };
 
 // One vertex record per vertex, then per surface a u16 corner count and its corner records.
+// Beside the block, the surfaces' serials, which undo gives back to the surfaces it rebuilds.
 class TSecGeoUndo : public TUndoChange {
 public:
   void SaveUndo(const TJKSector& sector, int kind);
   void Undo(int id) override;
   int nvxs = 0;
   int nsurfs = 0;
+  std::vector<TItemSerial> serials; // one per surface, in order
 };
 
 // One command's record.
 class TUndoRec {
 public:
-  explicit TUndoRec(std::string aname) : name(std::move(aname)) {}
+  explicit TUndoRec(std::string aname);
 
   std::string name;
   TUndoObjList thchanges;
@@ -127,6 +130,9 @@ public:
   TUndoObjList scvchanges;
   TUndoObjList scgchanges;
   int deletions = 0; // the deletions recorded so far
+  // The record's identity: no two records of the run share one.
+  const std::uint64_t serial;
+  int holds = 0; // the TUndoHandles that hold it
 };
 
 // The records, oldest first, and the one snapshots go into (the newest, or none).
@@ -175,6 +181,44 @@ private:
 };
 // Whether a TUndoScope is open.
 bool UndoScopeOpen();
+
+// A record that its opener goes on filling while other records open after it: a mouse drag's,
+// which lasts until the mouse is let go, and a plug-in's, which lasts until its next StartUndo.
+// While held, the record is not dropped for holding nothing, and TUndoInto makes it the one its
+// opener's changes go into, whichever record is current then; released holding nothing, it goes.
+class TUndoHandle {
+public:
+  TUndoHandle() = default;
+  ~TUndoHandle() { Release(); }
+  TUndoHandle(const TUndoHandle&) = delete;
+  TUndoHandle& operator=(const TUndoHandle&) = delete;
+
+  // Releases the record held so far, then opens one as StartUndo does and holds it (none with
+  // undo off).
+  void Start(const std::string& name);
+  // Gives the record up.
+  void Release();
+  // The record held, while it is in the buffer (undone, emptied or pushed out: none).
+  TUndoRec* Record() const;
+
+private:
+  std::uint64_t serial_ = 0; // the record held, 0: none
+};
+
+// Makes the record a handle holds current for its lifetime, so that the changes recorded
+// meanwhile go into it; without a handle, or with one holding no record in the buffer, the
+// current record stays. The current record of before comes back at the end.
+class TUndoInto {
+public:
+  explicit TUndoInto(const TUndoHandle* handle);
+  ~TUndoInto();
+  TUndoInto(const TUndoInto&) = delete;
+  TUndoInto& operator=(const TUndoInto&) = delete;
+
+private:
+  TUndoRec* saved_;
+  bool switched_ = false;
+};
 
 // Sets CurUndoRec aside for its lifetime, so that nothing records while undo rebuilds.
 class TUndoSuspend {

@@ -2,6 +2,7 @@
 // A COG script placed in the level, with the values of its symbols.
 
 #include "level/base/OwnedList.h"
+#include "level/model/ItemSerial.h"
 #include "level/model/Values.h"
 
 #include <string>
@@ -16,6 +17,8 @@ public:
 
   std::string FileName; // the script's file name
   TCOGValues vals;      // its symbol values; owned
+  // The COG's identity: every COG takes a serial of its own.
+  const TItemSerial Serial = NewItemSerial();
 };
 
 inline constexpr const char* kCOGIndexError = "COG Index is out of bounds: %d";

@@ -3,6 +3,7 @@
 
 #include "level/base/CastIterator.h"
 #include "level/geometry/Geometry.h"
+#include "level/model/ItemSerial.h"
 
 #include <memory>
 #include <string>
@@ -58,6 +59,9 @@ public:
   int nadj = 0;     // scratch: the adjoin's index while a JKL is read or written
   float UScale = 1.0f;
   float VScale = 1.0f;
+  // The surface's identity: a new surface takes a new serial; undo gives a surface it re-creates
+  // or rebuilds the serial of the surface it puts back. Not copied by Assign.
+  TItemSerial Serial = NewItemSerial();
 };
 
 inline constexpr const char* kSurfaceIndexError = "Surface Index is out of bounds: %d";

@@ -80,33 +80,34 @@ TEST(AutoObjectTest, ClientLedger) {
 
 TEST(AutoObjectTest, CacheReferences) {
   int freed = 0;
-  int items[3] = {};
+  // Items by their identities.
+  const TItemKey items[3] = {7, 3, 12};
   TOleObjList cache;
   auto* w = new TProbe(&freed);
-  cache.AddObj(&items[0], w);
-  EXPECT_EQ(cache.GetObj(&items[1]), nullptr);
-  ASSERT_EQ(cache.GetObj(&items[0]), w);
+  cache.AddObj(items[0], w);
+  EXPECT_EQ(cache.GetObj(items[1]), nullptr);
+  ASSERT_EQ(cache.GetObj(items[0]), w);
   EXPECT_EQ(w->RefCount(), 2);
-  cache.ReleaseObj(&items[0]);
-  cache.ReleaseObj(&items[1]); // not cached: nothing
+  cache.ReleaseObj(items[0]);
+  cache.ReleaseObj(items[1]); // not cached: nothing
   EXPECT_EQ(w->RefCount(), 1);
   // The last reference given back frees the wrapper and removes the pair.
-  cache.ReleaseObj(&items[0]);
+  cache.ReleaseObj(items[0]);
   EXPECT_EQ(freed, 1);
   EXPECT_EQ(cache.Count(), 0);
 
   // A wrapper a client still holds survives its deletion from the cache, marked dead.
   auto* held = new TProbe(&freed);
-  cache.AddObj(&items[1], held);
+  cache.AddObj(items[1], held);
   auto* other = new TProbe(&freed);
-  cache.AddObj(&items[2], other);
+  cache.AddObj(items[2], other);
   TAutoVar<TProbe> client(held);
-  cache.DeleteObj(&items[1]);
+  cache.DeleteObj(items[1]);
   EXPECT_EQ(freed, 1);
   EXPECT_TRUE(held->Dead());
   EXPECT_THROW(held->CheckAlive(), EObjectGone);
   ASSERT_EQ(cache.Count(), 1);
-  EXPECT_EQ(cache.idxObjs[0], &items[2]);
+  EXPECT_EQ(cache.idxObjs[0], items[2]);
   EXPECT_EQ(cache.Objs[0], other);
   cache.DeleteAll();
   EXPECT_EQ(freed, 2);

@@ -80,8 +80,10 @@ TEST(MenuPathTest, MatchesCaptionsAsAPluginNamesThem) {
       {"Tools\\Options", options},
       {"Edit\\Copy", copy},
       {"Edit\\Copy\tCtrl+C", nullptr},
-      {"Edit\\Fish  Chips", fish},
-      {"Edit\\Fish & Chips", nullptr},
+      // As the menu shows it: "&&" shows one '&'.
+      {"Edit\\Fish & Chips", fish},
+      {"Edit\\Fish  Chips", nullptr},
+      {"Edit\\Fish && Chips", nullptr},
       {"View\\View Things As\\Boxes", boxes},
       {"File", root.Items(0)},
       {"Help", root.Items(6)},

@@ -185,8 +185,8 @@ TEST_F(OLELevelTest, LevelReplacementEmptiesEveryCache) {
   other->Release();
 }
 
-// An item the editor itself deletes is noticed at the wrapper's next call; a new item at the
-// freed item's address gets a wrapper of its own.
+// An item the editor itself deletes is noticed at the wrapper's next call; a new item, wherever
+// it lies, gets a wrapper of its own.
 TEST_F(OLELevelTest, ItemsDeletedByTheEditorAreNoticed) {
   TOLELevel& lvl = Lvl();
   auto thing = Held(lvl.GetThing(1));
@@ -200,11 +200,15 @@ TEST_F(OLELevelTest, ItemsDeletedByTheEditorAreNoticed) {
   EXPECT_THROW(light->Update(), EObjectGone);
   EXPECT_THROW(surface->Get_Nvertices(), EObjectGone);
   EXPECT_EQ(sector->Get_NSurfaces(), 5);
-  // Noticing drops the wrapper from the cache; the client's references keep it.
-  EXPECT_EQ(lvl.ths.Count(), 0);
-  EXPECT_EQ(lvl.lts.Count(), 0);
-  EXPECT_EQ(thing->RefCount(), 1);
-  // A sector replaced at the same address with a new ID is another sector.
+  // The wrapper stays cached, for its item may come back (by undo, with its identity).
+  EXPECT_EQ(lvl.ths.Count(), 1);
+  EXPECT_EQ(lvl.lts.Count(), 1);
+  EXPECT_EQ(thing->RefCount(), 2);
+  // A new thing is another thing, whatever its address and position.
+  Level->Things.Add(Level->NewThing());
+  EXPECT_THROW(thing->Get_NValues(), EObjectGone);
+  EXPECT_NE(Held(lvl.GetThing(1)).get(), thing.get());
+  // A sector of the same address that takes a new ID is another sector.
   Level->sectors[1]->ID = Level->getNewID();
   EXPECT_THROW(sector->Get_Layer(), EObjectGone);
   auto fresh = Held(lvl.GetSector(1));

@@ -310,6 +310,21 @@ TEST_F(MakeDoorTest, GivesTheThingTwoFramesAndADoorCog) {
   EXPECT_EQ(refreshes, 2);
 }
 
+// Undo of the door takes away the door's own COG only: one placed later in its stead, of the same
+// script (as the Placed Cogs window deletes and places COGs, without undo), stays.
+TEST_F(MakeDoorTest, UndoTakesAwayOnlyTheDoorsOwnCog) {
+  moxtest::WriteBytes(project / "cog/00_door.cog", "symbols\r\nthing door0\r\nend\r\n");
+  main->MakeDoor();
+  ASSERT_EQ(L().Cogs.Count(), 2);
+  L().Cogs.Delete(1);
+  TCOG* placed = L().Cogs.Add(std::make_unique<TCOG>());
+  placed->FileName = "00_door.cog";
+  main->miUndoClick();
+  EXPECT_EQ(Thing(0)->vals.Count(), 0);
+  ASSERT_EQ(L().Cogs.Count(), 2);
+  EXPECT_EQ(L().Cogs[1], placed);
+}
+
 // A thing whose template gives no box (as the game's own templates give none) rises by its
 // model's height, in whichever view the things are shown.
 TEST_F(MakeDoorTest, ATemplateWithoutABoxRisesByItsModelsHeightInEveryView) {
