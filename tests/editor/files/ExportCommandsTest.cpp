@@ -459,8 +459,15 @@ TEST_F(ExportCommandsTest, ASaveJklKilledAtAnyStepLeavesTheJklOldOrNew) {
     if (fs::exists(backup)) {
       EXPECT_EQ(ReadBytes(backup), original);
     }
+    // Killed between its two renames, the save leaves the new file, and the old one under the
+    // backup's temporary name.
+    bool oldInALeftover = false;
+    if (fs::exists(dir / "proj/jkl/backup"))
+      for (const auto& e : fs::directory_iterator(dir / "proj/jkl/backup"))
+        oldInALeftover = oldInALeftover || (IsReplacingTempName(e.path().string()) &&
+                                            ReadBytes(e.path().string()) == original);
     if (now == fresh) {
-      EXPECT_TRUE(fs::exists(backup));
+      EXPECT_TRUE(fs::exists(backup) || oldInALeftover);
     }
   }
   EXPECT_TRUE(finished);

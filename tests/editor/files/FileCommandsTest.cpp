@@ -715,10 +715,15 @@ TEST_F(FileCommandsTest, ASaveKilledAtAnyStepLeavesTheProjectFileOldOrNew) {
     EXPECT_TRUE(now == old || now == fresh) << now;
     const std::string kept = ReadBytes(backup);
     EXPECT_TRUE(kept == "the older backup\r\n" || kept == old) << kept;
+    // Killed between its two renames, the save leaves the new file beside the older backup, and
+    // the old file under the backup's temporary name.
+    bool oldInALeftover = false;
+    for (const auto& e : fs::directory_iterator(dir / "k"))
+      oldInALeftover =
+          oldInALeftover || (IsReplacingTempName(e.path().string()) && ReadBytes(e.path()) == old);
     if (now == fresh) {
-      EXPECT_EQ(kept, old);
+      EXPECT_TRUE(kept == old || oldInALeftover);
     }
-  }
   EXPECT_TRUE(finished);
   EXPECT_GE(killed, 2);
   // The files a killed save leaves beside the project file are the writer's own.
