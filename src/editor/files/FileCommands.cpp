@@ -279,8 +279,9 @@ bool TMoxMain::SaveLevel() {
 
 bool TMoxMain::MayReplaceChanged(const std::string& path, TChangedFile changed) {
   if (!FileStamps.ChangedSince(path)) return true;
-  const std::string what = path + " was changed by another program since this editor opened or "
-                                  "last saved it";
+  const std::string what = ResolveDiskPath(path) +
+                           " was changed by another program since this editor opened or last "
+                           "saved it";
   if (changed == TChangedFile::Refuse) throw EInOutError(what + ", so it is not replaced");
   return MsgBox(what + ". Replace it with the level as it is here? Its changes are then lost.",
                 kBoxCaption, MB_YESNO | MB_ICONWARNING) == IDYES;

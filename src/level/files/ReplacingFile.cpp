@@ -32,11 +32,10 @@ int Step(TReplacingStep step, const std::string& from, const std::string& to) {
 }
 
 // What a temporary file's name holds after the name of the file it stands in for: the mark that
-// no other file has, then the random part that mkstemp fills with letters and digits.
+// no other file has, then a random part of six letters or digits.
 constexpr char kTempMark[] = ".~mox-";
 constexpr size_t kTempMarkLength = sizeof(kTempMark) - 1;
-constexpr char kTempRandom[] = "XXXXXX";
-constexpr size_t kTempRandomLength = sizeof(kTempRandom) - 1;
+constexpr size_t kTempRandomLength = 6;
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -148,8 +147,8 @@ void SyncFolder(const std::string& folder) {
 // A hard link to the file at path under a new temporary name beside backup (in name); 0, or the
 // errno value of the failure.
 int LinkBeside(const std::string& path, const std::string& backup, std::string& name) {
-  // mkstemp finds a free name; the link takes it once the placeholder is gone. Another file
-  // taking the name in between only costs a retry.
+  // A new temporary file finds a free name; the link takes it once the placeholder is gone.
+  // Another file taking the name in between only costs a retry.
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string free;
     const int fd = CreateTempBeside(backup, free, 0600);

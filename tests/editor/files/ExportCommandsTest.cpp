@@ -394,6 +394,27 @@ TEST_F(ExportCommandsTest, ARefusedSaveJklSaysWhyAndMakesNothing) {
   EXPECT_TRUE(fs::is_regular_file(dir / "o/backup/lev00.jkl"));
 }
 
+// Save JKL over the JKL the level was opened from, which another program changed since: asked
+// first; No keeps that program's file and makes no backup folder, Yes keeps it as the backup.
+TEST_F(ExportCommandsTest, SaveJklOverAJklChangedOnDiskAsksFirst) {
+  const std::string jkl = dir / "c/lev.jkl";
+  OpenUsersJkl(jkl);
+  WriteBytes(jkl, "another program's level\r\n");
+  ResetMessages();
+  RecordedMessages().boxAnswer = IDNO;
+  EXPECT_FALSE(main->SaveJKL());
+  EXPECT_EQ(RecordedMessages().boxes,
+            std::vector<std::string>{jkl + " was changed by another program since this editor "
+                                           "opened or last saved it. Replace it with the level "
+                                           "as it is here? Its changes are then lost."});
+  EXPECT_EQ(ReadBytes(jkl), "another program's level\r\n");
+  EXPECT_FALSE(fs::exists(dir / "c/backup"));
+  RecordedMessages().boxAnswer = IDYES;
+  EXPECT_TRUE(main->SaveJKL());
+  EXPECT_TRUE(IsJkl(jkl));
+  EXPECT_EQ(ReadBytes(dir / "c/backup/lev00.jkl"), "another program's level\r\n");
+}
+
 TEST_F(ExportCommandsTest, AFailedJklWriteIsNoSuccessAndKeepsTheOldFile) {
   SaveProject(dir / "proj/lev.mox");
   WriteBytes(dir / "proj/jkl/lev.jkl", "old");
