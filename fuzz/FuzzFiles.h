@@ -1,15 +1,16 @@
 #pragma once
-// Helpers of the fuzz targets: a temporary folder of this process and whole-file writes.
+// Helpers of the fuzz targets: a temporary folder of this process, whole-file writes and the end
+// of a target that found a fault.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <stdlib.h>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <stdlib.h>
 
 namespace moxfuzz {
 
@@ -47,6 +48,13 @@ inline void WriteFile(const std::string& path, std::string_view bytes) {
 
 inline std::string_view Bytes(const uint8_t* data, size_t size) {
   return std::string_view(reinterpret_cast<const char*>(data), size);
+}
+
+// Ends the target with the fault it found, named on stderr ("<target>: <why>"), as the fuzzer
+// and the replay take an abort.
+[[noreturn]] inline void Fail(const char* target, const char* why) {
+  std::fprintf(stderr, "%s: %s\n", target, why);
+  std::abort();
 }
 
 // The input cut at its first line break: the first line and the rest.

@@ -1,16 +1,24 @@
 // Every setter of the automation, over the bus, with values a plug-in may send by mistake: each
 // value is either refused with a MOX.Error (and changes nothing) or kept, right after it is set
 // and after the level is saved as a JKL and as a project file (and the templates as a template
-// file) and each file is opened again; numbers within the decimals the file keeps.
+// file) and each file is opened again; numbers within the decimals the file keeps, a typed value
+// as the value its text gives. The values include every word the files give a meaning, in each
+// case, and a few random names; the game reads every section and list of each JKL written as
+// the writer wrote them, and the templates its things name that the library holds defined. The
+// shipped templates are loaded, as the editor runs.
 
 #include "../level/FileFixtures.h"
+#include "../level/FormatWordTexts.h"
+#include "../level/GameJklView.h"
 #include "AutomationBusFixture.h"
 
 #include "level/formats/level/WriteGuards.h"
 #include "level/model/Templates.h"
 
 #include <QDBusVariant>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -94,7 +102,41 @@ struct TRow {
   TGet state;                                      // what a refusal leaves as it was; none: get
   int32_t mask = -1;                               // the bits of an integer that the files keep
   std::function<QVariant(const QVariant&)> expect; // read back at once; none: the value given
+  // Whether a typed value read back at once is the value its text gives; none: not typed.
+  std::function<bool(const QVariant& given, const QVariant& got)> typed;
 };
+
+// An integer of the files, of 32 bits: the value read back is the number the text gives.
+bool SameInteger(const QVariant& given, const QVariant& got) {
+  bool a = false, b = false;
+  const qlonglong g = given.toString().toLongLong(&a), r = got.toString().toLongLong(&b);
+  return a && b && g == r && g >= INT_MIN && g <= INT_MAX;
+}
+
+// A sector, surface or thing given by its number: any negative number is none, read back -1.
+bool SameReference(const QVariant& given, const QVariant& got) {
+  bool ok = false;
+  const qlonglong g = given.toString().toLongLong(&ok);
+  return ok && g < 0 && g >= INT_MIN ? got.toString() == "-1" : SameInteger(given, got);
+}
+
+// A vector or frame of the game's numbers: "(" the numbers, separated as given, ")", each within
+// the largest single; read back as it was given.
+std::function<bool(const QVariant&, const QVariant&)> NumbersIn(const char* pattern) {
+  return [pattern](const QVariant& given, const QVariant& got) {
+    const QRegularExpression form(QString("^\\(") + pattern + "\\)$");
+    const QRegularExpressionMatch m = form.match(given.toString());
+    if (!m.hasMatch() || got.toString() != given.toString()) return false;
+    for (int i = 1; i <= m.lastCapturedIndex(); ++i) {
+      bool ok = false;
+      const double d = m.captured(i).toDouble(&ok);
+      if (!ok || !std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
+    }
+    return true;
+  };
+}
+const char kThree[] = "([^/:()]+)/([^/:()]+)/([^/:()]+)";
+const char kSix[] = "([^/:()]+)/([^/:()]+)/([^/:()]+):([^/:()]+)/([^/:()]+)/([^/:()]+)";
 
 // Rows that read and write a property of an object.
 TRow PropertyRow(std::string name, TKind kind, unsigned keep, std::function<QString(TRound&)> at,
@@ -147,6 +189,10 @@ TRow CogValueRow(const char* type, const char* start, unsigned keep) {
     return k.c.Call(k.Cog(cog), "SetValue", {0, v});
   };
   r.get = [](TRound& k, int cog, int) { return k.First(k.Cog(cog), "GetValue", {0}); };
+  const std::string t = type;
+  if (t == "int") r.typed = SameInteger;
+  if (t == "sector" || t == "thing") r.typed = SameReference;
+  if (t == "vector") r.typed = NumbersIn(kThree);
   return r;
 }
 
@@ -336,6 +382,11 @@ std::vector<TRow> Rows() {
            return QVariantList{0, "note", v};
          },
          "InsertValue", "GetValueData"},
+        {"Thing.AddValue of a frame",
+         [](const QVariant& v) {
+           return QVariantList{"frame", v};
+         },
+         "AddValue", "GetValueData"},
     };
     for (const TValueRow& t : valueRows) {
       TRow r;
@@ -350,6 +401,7 @@ std::vector<TRow> Rows() {
       r.get = [t, add](TRound& k, int th, int i) {
         return k.First(k.Thing(th), t.getter, {add ? i : 0});
       };
+      if (r.name == "Thing.AddValue of a frame") r.typed = NumbersIn(kSix);
       // A refused add leaves the count, a refused change the value.
       if (std::string(t.member) == "SetValue")
         r.state = [](TRound& k, int th, int) { return k.c.Ok(k.Thing(th), "GetValue", {0}); };
@@ -464,6 +516,16 @@ std::vector<TRow> Rows() {
            return QVariantList{"w", v, "surface"};
          },
          "AddValue", "GetValue", kJkl | kMox, false},
+        {"COG.AddValue of a vector",
+         [](const QVariant& v) {
+           return QVariantList{"d", v, "vector"};
+         },
+         "AddValue", "GetValue", kJkl | kMox, false},
+        {"COG.InsertValue of an int",
+         [](const QVariant& v) {
+           return QVariantList{0, "i", v, "int"};
+         },
+         "InsertValue", "GetValue", kJkl | kMox, false},
         {"COG.AddValue name",
          [](const QVariant& v) {
            return QVariantList{v, "1", "int"};
@@ -495,6 +557,10 @@ std::vector<TRow> Rows() {
         return k.First(k.Cog(g), a.getter, {insert ? 0 : i});
       };
       r.state = [](TRound& k, int g, int) { return k.Get(k.Cog(g), "NValues"); };
+      const std::string name = a.name;
+      if (name.ends_with(" int")) r.typed = SameInteger;
+      if (name.ends_with(" surface")) r.typed = SameReference;
+      if (name.ends_with(" vector")) r.typed = NumbersIn(kThree);
       rows.push_back(r);
     }
   }
@@ -653,6 +719,16 @@ QVariantList Texts() {
   for (int n : {MaxSectorSoundLength, MaxNameLength, MaxValueLength})
     for (int k : {n, n + 1})
       t.append(QString(k, 'a'));
+  // Typed values at their types' edges: the integers of 32 bits, vectors and frames.
+  for (const char* typed : {"2147483647", "2147483648", "4294967295", "-2147483648", "-2147483649",
+                            "(1/2/3)", "(-1.5/0/2e3)", "(a/b/c)", "(1,2,3)", "1/2/3", "(1/2/1e39)",
+                            "0x100000000", "(1/2/3:0/90/0)", "(1/2/3:0/90)"})
+    t.append(typed);
+  // Every word the files give a meaning, in each case, and names at random.
+  for (const std::string& w : moxtest::FormatWordTexts())
+    t.append(QString::fromStdString(w));
+  for (const std::string& w : moxtest::RandomNames(4, 68))
+    t.append(QString::fromStdString(w));
   return t;
 }
 
@@ -750,6 +826,8 @@ TEST_F(AutomationValuesTest, EverySetterRefusesOrKeepsEveryValue) {
   RunClient([&](TBusClient& c) {
     TRound k(c);
     const bool preview = c.Get(k.app, "IsPreviewActive").toBool();
+    const QString shipped = QString::fromStdString(
+        (fs::path(MOX_TEST_DATA).parent_path().parent_path() / "MoxData" / "master.tpl").string());
     // The level every round starts from, in JK and in MOTS.
     const QString jkBase = dir + "/base.mox";
     c.Ok(k.app, "SaveMOX", {jkBase});
@@ -770,7 +848,7 @@ TEST_F(AutomationValuesTest, EverySetterRefusesOrKeepsEveryValue) {
           const std::string round = (mots ? "MOTS " : "JK ") + Show(v);
           c.Ok(k.app, "OpenLevel", {base});
           k.Reset();
-          c.Ok(k.templates, "ClearTemplates");
+          c.Ok(k.templates, "LoadTemplates", {shipped});
           std::vector<TTaken> kept;
           for (const TRow& r : rows) {
             if (r.kind != kind) continue;
@@ -795,6 +873,10 @@ TEST_F(AutomationValuesTest, EverySetterRefusesOrKeepsEveryValue) {
             ++taken;
             const int index = answer.metaType().id() == QMetaType::Int ? answer.toInt() : -1;
             const QVariant now = r.get(k, item, index);
+            if (r.typed) {
+              EXPECT_TRUE(r.typed(v, now))
+                  << round << " " << r.name << ": reads " << Show(now) << " at once";
+            }
             if (r.exact || r.expect) {
               QVariant want = Expected(r, v);
               // Without a live preview its camera reads 0.
@@ -816,6 +898,17 @@ TEST_F(AutomationValuesTest, EverySetterRefusesOrKeepsEveryValue) {
           const bool savedAll = saved("SaveJKL", k.app, jkl) && saved("SaveMOX", k.app, mox) &&
                                 saved("SaveTemplates", k.templates, tpl);
           if (!savedAll) continue;
+          const std::string written = moxtest::ReadBytes(jkl.toStdString());
+          EXPECT_EQ(moxtest::GameJklFault(written, mots), "") << round;
+          // The template a thing names, which the library holds, is defined in the JKL.
+          const QString named = k.Get(k.Thing(0), "Template").toString();
+          if (k.First(k.templates, "FindTemplate", {named}).toInt() >= 0) {
+            const std::vector<std::string> defined = moxtest::GameJklTemplates(written);
+            EXPECT_NE(std::find(defined.begin(), defined.end(),
+                                moxtest::GameUpper(named.toLatin1().toStdString())),
+                      defined.end())
+                << round << ": the JKL does not define the template " << Show(named);
+          }
           for (const auto& [file, path] :
                {std::pair{kMox, mox}, std::pair{kJkl, jkl}, std::pair{kTpl, tpl}}) {
             if (file == kTpl)

@@ -1,11 +1,13 @@
 #pragma once
-// A full disk for tests of failed writes: while a TDiskFull lives, every file the program writes
-// through the file layer fails once it would grow beyond a few bytes, as on a full disk. The
-// failure comes from the file layer itself, so it holds for every user, root included.
+// Failed writes for tests, made by the file layer itself, so that they hold for every user, root
+// included: a full disk (while a TDiskFull lives, every file the program writes through the file
+// layer fails once it would grow beyond a few bytes), and a step of the replacing writer refused
+// as the system would refuse it (TStepHook).
 
 #include "level/files/ReplacingFile.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace moxtest {
 
@@ -18,6 +20,19 @@ public:
 
 private:
   int64_t old_;
+};
+
+// Installs a step hook of the replacing writer for the life of the object.
+class TStepHook {
+public:
+  explicit TStepHook(mox::TReplacingStepHook hook)
+      : old_(mox::SetReplacingStepHook(std::move(hook))) {}
+  ~TStepHook() { mox::SetReplacingStepHook(std::move(old_)); }
+  TStepHook(const TStepHook&) = delete;
+  TStepHook& operator=(const TStepHook&) = delete;
+
+private:
+  mox::TReplacingStepHook old_;
 };
 
 } // namespace moxtest

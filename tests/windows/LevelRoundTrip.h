@@ -4,8 +4,11 @@
 // into a real property grid as a user types it.
 
 #include "../level/FileFixtures.h"
+#include "../level/GameJklView.h"
+#include "level/formats/level/FormatWords.h"
 #include "level/formats/level/ReadResult.h"
 #include "level/model/Level.h"
+#include "level/model/Templates.h"
 #include "level/resources/GameMode.h"
 #include "windows/common/FieldGrid.h"
 
@@ -15,8 +18,10 @@
 #include <QString>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace mox::test {
 
@@ -25,14 +30,39 @@ namespace mox::test {
 inline const QString kE = QString::fromUtf8("\xC3\xA9");
 inline const QString kEuro = QString::fromUtf8("\xE2\x82\xAC");
 
+// Whether every template a thing names that the library holds, with its parents, is defined in
+// the written JKL's list of templates, as the game reads it.
+inline void ExpectThingTemplatesDefined(const std::string& written) {
+  if (!TemplateLib) return;
+  const std::vector<std::string> defined = moxtest::GameJklTemplates(written);
+  for (const TThing* t : Level->Things) {
+    bool known = true;
+    std::string name = t->Template;
+    for (int hop = 0; known && hop < 99 && !IsNoName(name); ++hop) {
+      const int i = TemplateLib->IndexOfName(name);
+      known = i >= 0;
+      if (known) name = TemplateLib->GetItem(i)->Parent;
+    }
+    if (!known) continue;
+    EXPECT_NE(std::find(defined.begin(), defined.end(), moxtest::GameUpper(t->Template)),
+              defined.end())
+        << "the JKL does not define the template " << t->Template;
+  }
+}
+
 // Writes Level as "lev.jkl" and as "lev.mox" in the folder (a writer that refuses the level
-// raises), then reads each file back into Level and calls check with whether it came from the
-// JKL. The game mode that reading the JKL sets is put back afterwards.
+// raises), checks that the game reads every section and list of the JKL as the writer wrote them
+// and the templates of its things defined, then reads each file back into Level and calls check
+// with whether it came from the JKL. The game mode that reading the JKL sets is put back
+// afterwards.
 inline void SaveAndReopenBoth(const moxtest::TempDir& dir,
                               const std::function<void(bool fromJkl)>& check) {
   const std::string jkl = dir / "lev.jkl", mox = dir / "lev.mox";
   Level->SaveToJKL(jkl);
   Level->SaveToMox(mox);
+  const std::string written = moxtest::ReadBytes(jkl);
+  EXPECT_EQ(moxtest::GameJklFault(written, Level->MotsFormat), "");
+  ExpectThingTemplatesDefined(written);
   const int mode = IsMOTS;
   for (const bool fromJkl : {true, false}) {
     SCOPED_TRACE(fromJkl ? "reopened from the JKL" : "reopened from the project file");

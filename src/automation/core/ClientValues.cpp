@@ -1,6 +1,7 @@
 #include "automation/core/ClientValues.h"
 
 #include "level/base/Exceptions.h"
+#include "level/model/ValueRanges.h"
 
 #include <cmath>
 #include <cstdio>
@@ -34,7 +35,10 @@ void CheckValueText(uint8_t vtype, const std::string& text) {
   const std::string fault = SetValueFault(vtype, text);
   if (fault.empty()) return;
   if (fault == NumberFault(NAN)) throw EMoxError("Not a finite number");
-  throw EMoxError("Not a valid name: " + QuotedText(text) + " " + fault);
+  // A text its type's reader would give back otherwise is a wrong value, not a wrong word.
+  const bool typed = fault == TypedValueFault(vtype, text);
+  throw EMoxError((typed ? "Not a valid value: " : "Not a valid name: ") + QuotedText(text) + " " +
+                  fault);
 }
 
 void CheckClientText(const std::string& text) {

@@ -31,8 +31,10 @@ void CheckNumbers(std::initializer_list<double> values);
 // where the project file writes none, a '=' or ':' in a value's name, a length).
 void CheckText(TTextField field, const std::string& text);
 // The text of a value of that value type: EMoxError "Not a finite number" for a number that is
-// not finite, else "Not a valid name: " + the quoted text + why (empty, a blank, a '#', a control
-// character, longer than MaxValueLength, a number too large), as for a name.
+// not finite, "Not a valid value: " + the quoted text + why for one its type's reader would not
+// give back (TypedValueFault: an integer beyond 32 bits, a vector that is not "(x/y/z)"), else
+// "Not a valid name: " + the quoted text + why (empty, a blank, a '#', a control character,
+// longer than MaxValueLength, a number too large), as for a name.
 void CheckValueText(uint8_t vtype, const std::string& text);
 // EMoxError "Not a valid text: ..." for a text longer than MaxClientTextLength.
 void CheckClientText(const std::string& text);

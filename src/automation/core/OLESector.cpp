@@ -15,10 +15,11 @@ namespace mox {
 namespace {
 
 // Refuses a change of the sector's vertices that the trial finds would leave a surface normal,
-// the sector's centre or its radius (which the JKL gives each sector) not finite.
+// the sector's centre or its radius (which the JKL gives each sector) not finite, or a vertex
+// where the JKL writes it as one with another.
 void CheckTrial(TTransformTrial& trial) {
   if (const std::string fault = trial.Fault(); !fault.empty())
-    throw EMoxError("Not a valid vertex: the " + fault + " would not be finite");
+    throw EMoxError("Not a valid vertex: " + fault);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ template <class Undo> void CheckNormals(TJKSector& sector, Undo undo) {
   trial.Recalc(&sector, true);
   if (const std::string fault = trial.Fault(); !fault.empty()) {
     undo();
-    throw EMoxError("Not a valid corner: the " + fault + " would not be finite");
+    throw EMoxError("Not a valid corner: " + fault);
   }
 }
 

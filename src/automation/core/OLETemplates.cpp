@@ -122,7 +122,7 @@ int TOLETemplates::AddTemplate(const std::string& name, const std::string& paren
   // Every part of the template line as the template file and the JKL's templates hold it: the
   // name, the parent ("none" for none) and each name=value word, on one line that the game reads.
   CheckText(TTextField::Template, name);
-  CheckText(TTextField::Template, parent);
+  CheckText(TTextField::Parent, parent);
   if (const std::string fault = LineFault(values); !fault.empty())
     throw EMoxError("Not a valid value: " + QuotedText(values) + " " + fault);
   std::vector<std::string_view> words;
@@ -160,6 +160,8 @@ void TOLETemplates::LoadTemplates(const std::string& file) {
   TErrorsToClient errors;
   if (!lib.LoadFromFile(file))
     throw EMoxError(errors.Empty() ? "Cannot open master template - " + file : errors.Text());
+  // The open level's own templates serve its things in place of the file's, as after an open.
+  if (Level) lib.SetLevelTemplates(Level->LevelTemplates);
 }
 
 void TOLETemplates::SaveTemplates(const std::string& file) {

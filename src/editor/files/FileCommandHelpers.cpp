@@ -3,7 +3,9 @@
 #include "editor/files/FileCommandHelpers.h"
 
 #include "level/base/Exceptions.h"
+#include "level/base/Messages.h"
 #include "level/base/StringList.h"
+#include "level/base/TextUtils.h"
 #include "level/files/ContainerCache.h"
 #include "level/files/Files.h"
 #include "level/files/ReplacingFile.h"
@@ -177,11 +179,25 @@ std::string DialogFilter(const std::string& filter) {
 
 void LoadTemplates() {
   InitTemplateLib();
-  const std::string name = TemplateFileName(IsMOTS != 0);
   // A file that cannot be opened is reported by the library, which keeps its templates.
-  TemplateLib->LoadFromFile(GetDataFile(name));
-  // The open level's own templates stay available beside the file's.
-  if (Level) TemplateLib->AddLevelTemplates(Level->LevelTemplates);
+  TemplateLib->LoadFromFile(GetDataFile(TemplateFileName(IsMOTS != 0)));
+  // The open level's own templates serve its things in place of the file's of the same names.
+  if (Level) TemplateLib->SetLevelTemplates(Level->LevelTemplates);
+}
+
+void TellDifferingTemplates() {
+  if (!TemplateLib) return;
+  const std::vector<std::string> differing = TemplateLib->DifferingLevelTemplates();
+  if (differing.empty()) return;
+  std::string names;
+  for (const std::string& n : differing)
+    names += (names.empty() ? "" : ", ") + n;
+  const bool one = differing.size() == 1;
+  PanMessage(mkInfo, Format("%d template%s of the level differ%s from %s of the same name%s in %s; "
+                            "the level's own %s used and saved: %s",
+                            static_cast<int>(differing.size()), one ? "" : "s", one ? "s" : "",
+                            one ? "the one" : "those", one ? "" : "s",
+                            TemplateFileName(IsMOTS != 0), one ? "is" : "are", names));
 }
 
 int SaveTimerInterval(bool autoSave, int32_t minutes) {

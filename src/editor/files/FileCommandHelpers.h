@@ -86,7 +86,11 @@ std::string ProjectDirOf(const std::string& levelFile, bool needSaveAs);
 int SaveTimerInterval(bool autoSave, int32_t minutes);
 
 // Loads "mots.tpl" (MOTS) or "master.tpl" (JK) into TemplateLib: from the project folder when
-// it has one, else from the program's data folder.
+// it has one, else from the program's data folder; then the open level's own templates take the
+// place of the file's of their names.
 void LoadTemplates();
+// An Info line naming the open level's templates that the loaded template file defines
+// otherwise; nothing when there are none. Told once when a level is opened.
+void TellDifferingTemplates();
 
 } // namespace mox

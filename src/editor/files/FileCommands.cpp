@@ -234,6 +234,7 @@ bool TMoxMain::OpenLevel(const std::string& given, int mode) {
   Level->JKLPostLoad();
   AddRecent(path);
   ResetEditor(mode != 1);
+  TellDifferingTemplates();
   if (!read.Complete)
     PanMessage(mkWarning, path + " was read only in part (" + read.FirstProblem +
                               "). Save asks for a new name, so that the file and its backup stay "

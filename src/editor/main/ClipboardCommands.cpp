@@ -151,7 +151,17 @@ void TMoxMain::miCopyClick() {
 int TMoxMain::PasteSectors(double X, double Y, double Z) {
   if (!Level) return -1;
   const auto entries = ClipboardItems(Clipboard, kClipSectors, DecodeSectors);
-  return entries.empty() ? -1 : BuildPastedSectors(*Level, entries, {X, Y, Z});
+  if (entries.empty()) return -1;
+  // The sectors are built as the paste will leave them, with the current sector's colormap, and
+  // refused before the level changes when its files could not hold them.
+  const TJKSector* current = SectorAt(CurSC);
+  if (const std::string fault = PastedSectorsFault(entries, {X, Y, Z}, Level->sectors.Count(),
+                                                   current ? &current->ColorMap : nullptr);
+      !fault.empty()) {
+    PanMessage(mkError, "Can't paste - " + fault);
+    return -1;
+  }
+  return BuildPastedSectors(*Level, entries, {X, Y, Z});
 }
 
 int TMoxMain::PasteThings(double X, double Y, double Z) {

@@ -7,6 +7,8 @@
 #include "editor/render/Renderer.h"
 #include "editor/selection/LevelLookup.h"
 #include "editor/undo/Undo.h"
+#include "level/base/Messages.h"
+#include "level/formats/level/WriteGuards.h"
 #include "level/geometry/SectorBuild.h"
 #include "level/geometry/SectorQueries.h"
 #include "level/model/Level.h"
@@ -141,6 +143,11 @@ void TMoxMain::EndCreateSector(int X, int Y, bool shift) {
   std::unique_ptr<TJKSector> made = Level->NewSector();
   CopySectorTransformed(shape, made.get(), TVector{}, Xa, Ya, Za, LineStart);
   if (const TJKSector* current = SectorAt(CurSC)) made->Assign(*current);
+  if (const std::string fault = SectorGeometryFault(*made, Level->sectors.Count());
+      !fault.empty()) {
+    PanMessage(mkError, "Can't create a sector - " + fault);
+    return;
+  }
   TJKSector* sector = Level->sectors.Add(std::move(made));
   Level->RenumSecs();
   SaveUndoForSector(sector, ucCreated, uwAll);

@@ -1,6 +1,7 @@
 #include "editor/ops/BuildExtrude.h"
 
 #include "editor/ops/Delete.h"
+#include "editor/ops/GeometryTrial.h"
 #include "editor/ops/ThingSectors.h"
 #include "editor/undo/Undo.h"
 #include "level/base/Messages.h"
@@ -39,6 +40,12 @@ bool ExtrudeSurface(TJKSurface* s, double d) {
   if (!CanExtrude(s) || !(d > 0) || !std::isfinite(d)) return false;
   TJKSector* S = s->sector;
   TJKLevel& level = *S->level;
+  if (!TGeometryTrial::Running()) {
+    TGeometryTrial trial(level, {S}, 0);
+    if (!TrialKeepsWritable(
+            trial, [&] { ExtrudeSurface(trial.Copy(s), d); }, "extrude"))
+      return false;
+  }
   const int n = s->VertexCount();
   const TVector N = s->normal;
 
@@ -172,6 +179,19 @@ TJKSurface* VerticesToSurface(TJKLevel& level, const TVXMultiSel& sel) {
   if (sel.Count() > kMaxSurfaceVertices) {
     PanMessage(mkError, "Can't build a surface - it would have >24 vertices");
     return nullptr;
+  }
+  if (!TGeometryTrial::Running()) {
+    // The copy of the sector is the trial's first: its vertices keep their positions.
+    TGeometryTrial trial(level, {S}, 0);
+    TVXMultiSel copied;
+    for (int i = 0; i < sel.Count(); ++i) {
+      int sc, vx;
+      sel.GetSCVX(i, sc, vx);
+      copied.AddVX(0, vx);
+    }
+    if (!TrialKeepsWritable(
+            trial, [&] { VerticesToSurface(trial.Scratch(), copied); }, "build a surface"))
+      return nullptr;
   }
   hooks::SaveUndoForSector(S, ucChanged, uwAll);
   TJKSurface* F = S->surfaces.Add(S->NewSurface());

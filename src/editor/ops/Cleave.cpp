@@ -1,6 +1,7 @@
 #include "editor/ops/Cleave.h"
 
 #include "editor/ops/AdjoinMerge.h"
+#include "editor/ops/GeometryTrial.h"
 #include "editor/ops/ThingSectors.h"
 #include "editor/undo/Undo.h"
 #include "level/base/Messages.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace mox {
@@ -244,6 +246,20 @@ bool SectorCutFits(const TJKSector* S, const TVector& N, const TVector& P) {
   return CutFits(cut, N, P) && Fits(CapCorners(S, N, P));
 }
 
+// ---- the result ----
+// A cut reaches the sectors adjoined to the cut one (its partners are split, its cut edges'
+// partners take the cut points) and those adjoined to them (the partners' cut edges).
+constexpr int kCutReach = 2;
+
+// Whether the files can hold what the cut leaves: tried on a copy of the sectors within `reach`
+// adjoins of S (cut(trial) runs it there), refused with an Error otherwise.
+bool CutKeepsWritable(TJKSector* S, int reach, const std::function<void(TGeometryTrial&)>& cut) {
+  if (TGeometryTrial::Running()) return true;
+  TGeometryTrial trial(*S->level, {S}, reach);
+  return TrialKeepsWritable(
+      trial, [&] { cut(trial); }, "cleave");
+}
+
 void InsertEdgePointImpl(TJKSurface* s, const TVector& a, const TVector& b, const TVector& X);
 TJKSurface* SplitSurfaceImpl(TJKSurface* s, const TVector& N, const TVector& P);
 void SplitAdjoinedPartnerImpl(TJKSurface* s, const TVector& N, TJKSurface* t, const TVector& P);
@@ -396,6 +412,8 @@ void SplitAdjoinedPartner(TJKSurface* s, const TVector& N, TJKSurface* t, const 
 bool CleaveSurface(TJKSurface* s, const TVector& N, const TVector& P) {
   if (!ReportIfTooMany(CutFits(SurfaceCut(s, N, P), N, P))) return false;
   TJKSector* S = s->sector;
+  if (!CutKeepsWritable(S, kCutReach, [&](TGeometryTrial& t) { CleaveSurface(t.Copy(s), N, P); }))
+    return false;
   ClassifyVertices(S->vertices, N, P);
   hooks::SaveUndoForSector(S, ucChanged, uwAll);
   TJKSurface* t = SplitSurfaceImpl(s, N, P);
@@ -420,7 +438,9 @@ void CleaveEdge(TJKSurface* s, int e, const TVector& N, const TVector& P) {
       uses += HasEdge(u, j, a, b);
     most = std::max(most, u->VertexCount() + uses);
   }
-  if (!ReportIfTooMany(Fits(most))) return;
+  if (!ReportIfTooMany(Fits(most)) ||
+      !CutKeepsWritable(S, 0, [&](TGeometryTrial& t) { CleaveEdge(t.Copy(s), e, N, P); }))
+    return;
   hooks::SaveUndoForSector(S, ucChanged, uwAll);
   TJKVertex* v = S->AddVertex(X.x, X.y, X.z);
   s->InsertVertex(e + 1, v);
@@ -445,7 +465,9 @@ void CleaveSector(TJKSector* S, const TVector& N, const TVector& P) {
     return std::any_of(S->vertices.begin(), S->vertices.end(),
                        [mark](const TJKVertex* v) { return v->mark == mark; });
   };
-  if (!has(-1) || !has(1) || !ReportIfTooMany(SectorCutFits(S, N, P))) return;
+  if (!has(-1) || !has(1) || !ReportIfTooMany(SectorCutFits(S, N, P)) ||
+      !CutKeepsWritable(S, kCutReach, [&](TGeometryTrial& t) { CleaveSector(t.Copy(S), N, P); }))
+    return;
   TJKLevel& level = *S->level;
   hooks::SaveUndoForSector(S, ucChanged, uwAll);
   // The neighbours get their flags back when undo deletes the new sector.

@@ -3,6 +3,7 @@
 #include "editor/selection/Multisel.h"
 #include "level/base/Messages.h"
 #include "level/base/TextUtils.h"
+#include "level/formats/level/WriteGuards.h"
 #include "level/geometry/SectorBuild.h"
 #include "level/model/Level.h"
 
@@ -52,6 +53,15 @@ template <class F> auto Decode(const uint8_t* data, std::size_t size, F&& f) {
   }
 }
 
+// The Warning that a name is longer than its record's field, which another editor (or a paste)
+// gets cut: "The Material of sector 3 surface 2 is cut to 48 characters on the clipboard".
+template <class Item>
+void WarnIfCut(const std::string& name, int field, const char* what, const Item& item) {
+  if (static_cast<int>(name.size()) > field)
+    PanMessageFmt(mkWarning, "The %s of %s is cut to %d characters on the clipboard", what, item(),
+                  field);
+}
+
 } // namespace
 
 // ---- encoders ----
@@ -61,11 +71,18 @@ std::vector<uint8_t> EncodeSectors(const TJKLevel& level, const TSCMultiSel& sel
   TByteWriter w;
   w.WriteI32(sel.Count());
   for (int i = 0; i < sel.Count(); ++i) {
-    const TJKSector* s = level.sectors.GetItem(sel.GetSC(i));
+    const int sc = sel.GetSC(i);
+    const TJKSector* s = level.sectors.GetItem(sc);
+    const auto sector = [sc] { return Format("sector %d", sc); };
+    WarnIfCut(s->ColorMap, kColorMapField, "ColorMap", sector);
+    WarnIfCut(s->Sound, kNameField, "Sound", sector);
     WriteSectorRec(w, SectorRecOf(*s));
     for (const TJKVertex* v : s->vertices)
       WriteVertexRec(w, TVertexRec{v->x - ref.x, v->y - ref.y, v->z - ref.z});
-    for (const TJKSurface* sf : s->surfaces) {
+    for (int k = 0; k < s->surfaces.Count(); ++k) {
+      const TJKSurface* sf = s->surfaces.GetItem(k);
+      WarnIfCut(sf->Material, kNameField, "Material",
+                [sc, k] { return Format("sector %d surface %d", sc, k); });
       WriteSurfaceRec(w, SurfaceRecOf(*sf));
       for (int j = 0; j < sf->VertexCount(); ++j)
         WriteSurfVertexRec(w, SurfVertexRecOf(*sf, j));
@@ -80,6 +97,7 @@ std::vector<uint8_t> EncodeThings(const TJKLevel& level, const TTHMultiSel& sel,
   w.WriteI32(sel.Count());
   for (int i = 0; i < sel.Count(); ++i) {
     const TThing* t = level.Things.GetItem(sel.GetTH(i));
+    WarnIfCut(t->Template, kNameField, "Template", [t] { return Format("thing %d", t->num); });
     TThingRec rec = ThingRecOf(*t);
     rec.X -= ref.x;
     rec.Y -= ref.y;
@@ -198,6 +216,18 @@ int BuildPastedSectors(TJKLevel& level, const std::vector<TSectorEntry>& entries
   }
   level.RenumSecs();
   return first;
+}
+
+std::string PastedSectorsFault(const std::vector<TSectorEntry>& entries, const TVector& at,
+                               int first, const std::string* colorMap) {
+  TJKLevel scratch;
+  BuildPastedSectors(scratch, entries, at);
+  for (int k = 0; k < scratch.sectors.Count(); ++k) {
+    TJKSector* s = scratch.sectors.GetItem(k);
+    if (colorMap) s->ColorMap = *colorMap;
+    if (std::string fault = SectorFault(*s, first + k); !fault.empty()) return fault;
+  }
+  return {};
 }
 
 int BuildPastedThings(TJKLevel& level, const std::vector<TThingRec>& things, const TVector& at) {

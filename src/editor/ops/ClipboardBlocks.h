@@ -6,14 +6,16 @@
 //
 // Sectors: count N; per sector its sector record (vertex count V, surface count S), V vertex
 // records, then per surface its surface record (corner count C) and C corner records.
-// Things: count N, then N thing records, frame values relative too; a values text longer than
-// the record's field is cut (a Warning says so). Lights: count N, then N light records.
-// IDs, adjoin links, a thing's sector and a light's colour range do not travel.
+// Things: count N, then N thing records, frame values relative too. Lights: count N, then N light
+// records. A name or a values text longer than its record's field is cut, and a Warning at the
+// copy names the item and the field. IDs, adjoin links, a thing's sector and a light's colour
+// range do not travel.
 
 #include "editor/undo/SnapshotRecords.h"
 #include "level/geometry/VectorMath.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace mox {
@@ -56,6 +58,12 @@ std::vector<TLightRec> DecodeLights(const uint8_t* data, std::size_t size);
 // is the list position of the first new item.
 int BuildPastedSectors(TJKLevel& level, const std::vector<TSectorEntry>& entries,
                        const TVector& at);
+// Why the level's files could not hold the sectors that BuildPastedSectors would build of the
+// entries at `at`, at the positions from `first` on and with the colormap `colorMap` when one is
+// given (a paste gives them that of the sector current before), or empty when they could: the
+// first SectorFault of them.
+std::string PastedSectorsFault(const std::vector<TSectorEntry>& entries, const TVector& at,
+                               int first, const std::string* colorMap);
 int BuildPastedThings(TJKLevel& level, const std::vector<TThingRec>& things, const TVector& at);
 int BuildPastedLights(TJKLevel& level, const std::vector<TLightRec>& lights, const TVector& at);
 

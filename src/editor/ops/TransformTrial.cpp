@@ -5,6 +5,7 @@
 #include "level/geometry/SectorQueries.h"
 #include "level/model/Level.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mox {
@@ -162,13 +163,24 @@ void TTransformTrial::Point(const TVector& p) {
 }
 
 std::string TTransformTrial::Fault() {
+  const auto notFinite = [](const char* what) {
+    return std::string("the ") + what + " would not be finite";
+  };
   for (const TVector& p : points_)
-    if (!Finite(map_(p))) return "positions";
+    if (!Finite(map_(p))) return notFinite("positions");
+  // Vertices of a sector that the JKL writes as one already (a door closed to its floor) stay
+  // so; only a pair that the change brings that near, at one place or not, is its fault: the
+  // level would come back from the JKL with a vertex less.
+  std::vector<std::pair<TJKSector*, std::vector<std::pair<int, int>>>> joined;
+  std::unordered_set<const TJKSector*> moved;
+  for (TJKVertex* v : vertices_)
+    if (v->Sector && moved.insert(v->Sector).second)
+      joined.emplace_back(v->Sector, JoinedVertexPairs(v->Sector, true));
   TTrialRestore restore;
   for (TJKVertex* v : vertices_) {
     restore.Vertex(v);
     const TVector p = map_(v->AsVector());
-    if (!Finite(p)) return "vertex coordinates";
+    if (!Finite(p)) return notFinite("vertex coordinates");
     v->x = p.x;
     v->y = p.y;
     v->z = p.z;
@@ -178,7 +190,8 @@ std::string TTransformTrial::Fault() {
     // As the scaling stores them: singles.
     f->UScale = static_cast<float>(f->UScale / factor);
     f->VScale = static_cast<float>(f->VScale / factor);
-    if (!IsWritableNumber(f->UScale) || !IsWritableNumber(f->VScale)) return "texture scales";
+    if (!IsWritableNumber(f->UScale) || !IsWritableNumber(f->VScale))
+      return notFinite("texture scales");
   }
   for (TJKSector* s : recalc_) {
     const bool normalsOnly = normalsOnly_.count(s) != 0;
@@ -188,16 +201,25 @@ std::string TTransformTrial::Fault() {
         f->ReCalc();
       else
         f->RecalcAll();
-      if (!Finite(f->normal)) return "surface normals";
+      if (!Finite(f->normal)) return notFinite("surface normals");
       for (const TTXVertex* t : *f->TXVertices)
-        if (!IsWritableNumber(t->u) || !IsWritableNumber(t->v)) return "texture coordinates";
+        if (!IsWritableNumber(t->u) || !IsWritableNumber(t->v))
+          return notFinite("texture coordinates");
     }
     // The JKL gives each sector its centre and radius.
     TVector c;
     double r = 0;
     CalcSectorCenterRadius(s, c.x, c.y, c.z, r);
-    if (!Finite(c) || !IsWritableNumber(r)) return "sector centres or radii";
+    if (!Finite(c) || !IsWritableNumber(r)) return notFinite("sector centres or radii");
   }
+  for (const auto& [s, before] : joined)
+    for (const auto& pair : JoinedVertexPairs(s, true))
+      if (!std::binary_search(before.begin(), before.end(), pair)) {
+        const int n = s->level ? s->level->sectors.IndexOf(s) : s->num;
+        return Format("sector %d vertices %d and %d would lie within %s of each other: the JKL "
+                      "would write them as one vertex",
+                      n, pair.first, pair.second, kJklJoinDistanceText);
+      }
   return {};
 }
 
@@ -334,7 +356,7 @@ bool ScaleKeepsFinite(const TJKLevel& level, const TSCMultiSel& sel, int cursc, 
 bool TrialKeepsFinite(TTransformTrial& trial, const char* verb) {
   const std::string fault = trial.Fault();
   if (fault.empty()) return true;
-  PanMessage(mkError, std::string("Can't ") + verb + " - the " + fault + " would not be finite");
+  PanMessage(mkError, std::string("Can't ") + verb + " - " + fault);
   return false;
 }
 

@@ -2,10 +2,12 @@
 // Whether a transform keeps the level writable: every vertex coordinate it moves, every normal and
 // texture coordinate it recalculates, every texture scale it divides, the centre and radius of
 // every sector it changes and every position of a thing, frame or light it moves must come out
-// finite, or the level could no longer be saved. A trial is planned by naming the items as the
-// operation takes them; Fault then makes the change on the level, recalculates as the operation
-// would, looks at every number it produced, and puts back each value it touched. The level is
-// left as it was: nothing is recorded for undo and no view is told.
+// finite, and no vertex it moves may come to lie where the JKL writes it as one with another
+// vertex of its sector (JklJoins), or the level could no longer be saved as it is. A trial is
+// planned by naming the items as the operation takes them; Fault then makes the change on the
+// level, recalculates as the operation would, looks at every number it produced, and puts back
+// each value it touched. The level is left as it was: nothing is recorded for undo and no view
+// is told.
 
 #include "editor/selection/Multisel.h"
 #include "level/geometry/VectorMath.h"
@@ -51,9 +53,12 @@ public:
   // A thing's, frame's or light's position moves.
   void Point(const TVector& p);
 
-  // What would not be finite ("positions", "vertex coordinates", "texture scales", "surface
-  // normals", "texture coordinates" or "sector centres or radii", which the JKL gives each sector),
-  // or empty when every number would be.
+  // Why the files could not hold the result, or empty when they could: what would not be finite,
+  // as "the <what> would not be finite" with "positions", "vertex coordinates", "texture scales",
+  // "surface normals", "texture coordinates" or "sector centres or radii" (which the JKL gives
+  // each sector); or two vertices of a sector that the JKL would write as one, which were not so
+  // near before: "sector 3 vertices 0 and 1 would lie within 0.0001 of each other: the JKL would
+  // write them as one vertex".
   std::string Fault();
 
 private:
@@ -98,8 +103,8 @@ bool RotateKeepsFinite(const TJKLevel& level, const TSCMultiSel& sel, int cursc,
 bool ScaleKeepsFinite(const TJKLevel& level, const TSCMultiSel& sel, int cursc, bool scaleTextures,
                       double factor);
 
-// Fault of the trial, reported: false after the Error "Can't <verb> - the <fault> would not be
-// finite"; true when every number would be finite.
+// Fault of the trial, reported: false after the Error "Can't <verb> - <fault>"; true when the
+// files could hold the result.
 bool TrialKeepsFinite(TTransformTrial& trial, const char* verb);
 
 } // namespace mox

@@ -114,11 +114,11 @@ void WriteSectorRec(TByteWriter& w, const TSectorRec& r) {
   w.WriteI32(r.Flags);
   w.WriteF32(r.Ambient);
   w.WriteF32(r.ExtraLight);
-  w.WriteText(r.ColorMap, 32);
+  w.WriteText(r.ColorMap, kColorMapField);
   w.WriteF32(r.TintR);
   w.WriteF32(r.TintG);
   w.WriteF32(r.TintB);
-  w.WriteText(r.Sound, 48);
+  w.WriteText(r.Sound, kNameField);
   w.WriteF32(r.Volume);
   w.WriteI16(r.Layer);
   w.WriteI32(r.VertexCount);
@@ -130,7 +130,7 @@ void WriteSurfaceRec(TByteWriter& w, const TSurfaceRec& r) {
   w.WriteI16(r.AdjoinSector);
   w.WriteI16(adjoined ? r.AdjoinSurface : 0);
   w.WriteI32(r.AdjoinFlags);
-  w.WriteText(r.Material, 48);
+  w.WriteText(r.Material, kNameField);
   w.WriteI32(r.SurfFlags);
   w.WriteI32(r.FaceFlags);
   w.WriteU8(r.Geo);
@@ -175,7 +175,7 @@ void WriteLightRec(TByteWriter& w, const TLightRec& r) {
 
 void WriteThingRec(TByteWriter& w, const TThingRec& r) {
   w.WriteI16(r.Sector);
-  w.WriteText(r.Template, 48);
+  w.WriteText(r.Template, kNameField);
   w.WriteF64(r.X);
   w.WriteF64(r.Y);
   w.WriteF64(r.Z);
@@ -264,11 +264,11 @@ TSectorRec ReadSectorRec(TByteReader& rd) {
   r.Flags = rd.ReadI32();
   r.Ambient = rd.ReadF32();
   r.ExtraLight = rd.ReadF32();
-  r.ColorMap = rd.ReadText(32);
+  r.ColorMap = rd.ReadText(kColorMapField);
   r.TintR = rd.ReadF32();
   r.TintG = rd.ReadF32();
   r.TintB = rd.ReadF32();
-  r.Sound = rd.ReadText(48);
+  r.Sound = rd.ReadText(kNameField);
   r.Volume = rd.ReadF32();
   r.Layer = rd.ReadI16();
   r.VertexCount = rd.ReadI32();
@@ -281,7 +281,7 @@ TSurfaceRec ReadSurfaceRec(TByteReader& rd) {
   r.AdjoinSector = rd.ReadI16();
   r.AdjoinSurface = rd.ReadI16();
   r.AdjoinFlags = rd.ReadI32();
-  r.Material = rd.ReadText(48);
+  r.Material = rd.ReadText(kNameField);
   r.SurfFlags = rd.ReadI32();
   r.FaceFlags = rd.ReadI32();
   r.Geo = rd.ReadU8();
@@ -334,7 +334,7 @@ TLightRec ReadLightRec(TByteReader& rd) {
 TThingRec ReadThingRec(TByteReader& rd) {
   TThingRec r;
   r.Sector = rd.ReadI16();
-  r.Template = rd.ReadText(48);
+  r.Template = rd.ReadText(kNameField);
   r.X = rd.ReadF64();
   r.Y = rd.ReadF64();
   r.Z = rd.ReadF64();

@@ -25,17 +25,21 @@ inline constexpr int kLightRecSize = 62;
 inline constexpr int kThingRecSize = 356;
 // The width of the thing record's values text field.
 inline constexpr int kThingValuesField = 256;
+// The widths of the name fields: a sector's colormap, and a sector's sound, a surface's material
+// and a thing's template.
+inline constexpr int kColorMapField = 32;
+inline constexpr int kNameField = 48;
 
 // Light, tint and volume pass through single precision when written.
 struct TSectorRec {
   int32_t Flags = 0;
   double Ambient = 0.0;
   double ExtraLight = 0.0;
-  std::string ColorMap; // 32 bytes
+  std::string ColorMap; // kColorMapField bytes
   double TintR = 0.0;
   double TintG = 0.0;
   double TintB = 0.0;
-  std::string Sound; // 48 bytes
+  std::string Sound; // kNameField bytes
   double Volume = 0.0;
   int Layer = 0; // i16
   int32_t VertexCount = 0;
@@ -46,7 +50,7 @@ struct TSurfaceRec {
   int AdjoinSector = -1; // i16: position of the adjoined sector, −1 without an adjoin
   int AdjoinSurface = 0; // i16: position of the adjoined surface in it, 0 without an adjoin
   int32_t AdjoinFlags = 0;
-  std::string Material; // 48 bytes
+  std::string Material; // kNameField bytes
   int32_t SurfFlags = 0;
   int32_t FaceFlags = 0;
   int Geo = 0;   // byte
@@ -92,7 +96,7 @@ struct TLightRec {
 
 struct TThingRec {
   int Sector = -1;      // i16: position of the thing's sector, −1 without one
-  std::string Template; // 48 bytes
+  std::string Template; // kNameField bytes
   double X = 0.0;
   double Y = 0.0;
   double Z = 0.0;

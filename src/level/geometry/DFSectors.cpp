@@ -4,6 +4,7 @@
 #include "level/base/Messages.h"
 #include "level/files/Files.h"
 #include "level/formats/imports/ImportFiles.h"
+#include "level/geometry/SectorQueries.h"
 #include "level/geometry/TextureMapping.h"
 #include "level/model/Level.h"
 
@@ -460,7 +461,16 @@ void TConversion::Run(std::vector<TDFWall>& walls) {
   }
   const int first = context_.Level.sectors.Count();
   Decompose(std::move(table.front()));
-  if (header_.Thin == TDFThin::None && HasThinFloor(first)) header_.Thin = TDFThin::Width;
+  if (header_.Thin == TDFThin::None && HasThinFloor(first)) {
+    header_.Thin = TDFThin::Width;
+    // The width is taken as none: corners the level file cannot tell apart are put at one place,
+    // where the JKL holds them as they are.
+    for (int k = first; k < context_.Level.sectors.Count(); ++k) {
+      TJKSector* s = context_.Level.sectors[k];
+      for (const auto& [a, b] : JoinedVertexPairs(s))
+        s->vertices[b]->Assign(*s->vertices[a]);
+    }
+  }
 }
 
 // A sector of the level for Dark Forces sector d, appended to the level.

@@ -365,6 +365,52 @@ bool IsSectorConvex(const TJKSector* sector) {
   return true;
 }
 
+namespace {
+
+bool IsSamePlace(const TVector& a, const TVector& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+} // namespace
+
+bool JklJoins(const TVector& a, const TVector& b) {
+  return std::fabs(a.x - b.x) <= kJklJoinDistance && std::fabs(a.y - b.y) <= kJklJoinDistance &&
+         std::fabs(a.z - b.z) <= kJklJoinDistance;
+}
+
+std::vector<std::pair<int, int>> JoinedVertexPairs(const TJKSector* sector, bool atOnePlace) {
+  // The vertices by x: a vertex can only join those that follow it within the distance on x.
+  struct TEntry {
+    TVector p;
+    int index;
+  };
+  std::vector<TEntry> byX;
+  byX.reserve(static_cast<size_t>(sector->vertices.Count()));
+  for (int i = 0; i < sector->vertices.Count(); ++i) {
+    const TVector p = sector->vertices.GetItem(i)->AsVector();
+    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) byX.push_back({p, i});
+  }
+  std::sort(byX.begin(), byX.end(), [](const TEntry& a, const TEntry& b) {
+    return a.p.x < b.p.x || (a.p.x == b.p.x && a.index < b.index);
+  });
+  std::vector<std::pair<int, int>> pairs;
+  for (size_t i = 0; i < byX.size(); ++i)
+    for (size_t j = i + 1; j < byX.size() && byX[j].p.x - byX[i].p.x <= kJklJoinDistance; ++j)
+      if (JklJoins(byX[i].p, byX[j].p) && (atOnePlace || !IsSamePlace(byX[i].p, byX[j].p)))
+        pairs.emplace_back(std::min(byX[i].index, byX[j].index),
+                           std::max(byX[i].index, byX[j].index));
+  std::sort(pairs.begin(), pairs.end());
+  return pairs;
+}
+
+bool FindJoinedVertices(const TJKSector* sector, int& a, int& b) {
+  const std::vector<std::pair<int, int>> pairs = JoinedVertexPairs(sector);
+  if (pairs.empty()) return false;
+  a = pairs.front().first;
+  b = pairs.front().second;
+  return true;
+}
+
 bool SnapToVertex(const TJKLevel* level, double radius, double px, double py, double pz, double& x,
                   double& y, double& z) {
   x = px;

@@ -8,6 +8,8 @@
 #include "level/geometry/VectorMath.h"
 
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace mox {
 
@@ -89,6 +91,22 @@ bool IsPolygonConvex(std::span<const TVector> corners, const TVector& normal);
 bool IsSurfaceConvex(const TJKSurface* surface);
 // False as soon as a vertex of the sector lies more than 0.001 behind a surface's plane.
 bool IsSectorConvex(const TJKSector* sector);
+
+// The JKL writer writes two vertices as one world vertex when no axis of theirs differs by more
+// than this. Two vertices of one sector at one place come back from the JKL as one vertex where
+// they were, but two that lie apart within it would be moved onto one place.
+inline constexpr double kJklJoinDistance = 1e-4;
+inline constexpr const char* kJklJoinDistanceText = "0.0001"; // in messages
+// Whether the JKL writer would take the two positions for one vertex.
+bool JklJoins(const TVector& a, const TVector& b);
+// Every pair of the sector's vertices (by index, the lower first, pairs in order) that lie apart
+// but that the JKL writer would take for one vertex, and with atOnePlace also those at one place;
+// vertices of coordinates that are not finite join none.
+std::vector<std::pair<int, int>> JoinedVertexPairs(const TJKSector* sector,
+                                                   bool atOnePlace = false);
+// The first pair of vertices that lie apart but join; false when the sector has none. The JKL
+// would move them onto one place.
+bool FindJoinedVertices(const TJKSector* sector, int& a, int& b);
 
 // The level vertex nearest to P within radius (squared distance not more than the best so far, so
 // among equally near vertices the last one met wins). X starts as P; true when a vertex was

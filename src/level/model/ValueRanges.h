@@ -1,10 +1,13 @@
 #pragma once
 // The ranges of the level's numbered values that the editor lets be set: the surface geometry,
-// lighting and texturing modes the game draws (the values the mode picker offers), and the layer
-// numbers of the level's layer list. The automation and the item editor refuse a value outside
-// them; a file being read keeps such a value and is warned about.
+// lighting and texturing modes the game draws (the values the mode picker offers), the layer
+// numbers of the level's layer list, and the typed values that their type's reader gives back. The
+// automation and the item editor refuse a value outside them; a file being read keeps such a value
+// and is warned about.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace mox {
 
@@ -30,5 +33,14 @@ void WarnOfModes(const std::string& where, int geo, int light, int tex);
 // Why the layer number names no layer of the level, or empty when it does: "layer 9999 does not
 // exist: the layers are 0 to 1".
 std::string LayerFault(const TJKLevel& level, int layer);
+
+// Why a text is not a value of the value type (Values.h) that the type's reader gives back, or
+// empty when it is; the value is read, printed back and compared. An integer, a reference and
+// flags are 32-bit numbers: "2147483648" reads back as -2147483648, so it "is beyond the whole
+// numbers of 32 bits the level's files hold: it would read back as -2147483648". A vector is
+// three numbers "(x/y/z)" and a frame six "(x/y/z:pitch/yaw/roll)" ("is not a vector of three
+// numbers, (x/y/z)"). A text that is no number of the type at all is left to the type's own
+// conversion, which refuses it; the numbers' bound is the write rule's (ValueTextFault).
+std::string TypedValueFault(uint8_t vtype, std::string_view text);
 
 } // namespace mox

@@ -273,4 +273,34 @@ std::unique_ptr<TTplValue> ParseTplValue(std::string_view text) {
   return v;
 }
 
+// ---- Vector and frame texts
+
+namespace {
+
+// The numbers of "(" n sep n sep ... n ")", one separator between each two.
+bool ScanNumberText(std::string_view text, std::string_view separators, double* n) {
+  if (text.size() < 2 || text.front() != '(' || text.back() != ')') return false;
+  std::string_view rest = text.substr(1, text.size() - 2);
+  for (size_t k = 0; k <= separators.size(); ++k) {
+    const bool last = k == separators.size();
+    const size_t end = last ? rest.size() : rest.find(separators[k]);
+    if (end == std::string_view::npos) return false;
+    const std::string_view number = rest.substr(0, end);
+    // An empty text converts to 0, which no number is written as.
+    if (number.empty() || !ValDouble(number, n[k])) return false;
+    rest.remove_prefix(last ? end : end + 1);
+  }
+  return rest.empty();
+}
+
+} // namespace
+
+bool ScanVectorText(std::string_view text, double (&n)[3]) {
+  return ScanNumberText(text, "//", n);
+}
+
+bool ScanFrameText(std::string_view text, double (&n)[6]) {
+  return ScanNumberText(text, "//://", n);
+}
+
 } // namespace mox

@@ -178,4 +178,10 @@ bool ParseCOGNameTypeValue(std::string_view text, TCOGValue& v);
 // is kept as it is.
 std::unique_ptr<TTplValue> ParseTplValue(std::string_view text);
 
+// The numbers of a vector's text "(x/y/z)", as the game reads a COG's vector: false for any other
+// text (a number missing, empty or more, another separator, a word that is no number).
+bool ScanVectorText(std::string_view text, double (&n)[3]);
+// The same for a frame's text "(x/y/z:pitch/yaw/roll)", the form SetFrame writes.
+bool ScanFrameText(std::string_view text, double (&n)[6]);
+
 } // namespace mox

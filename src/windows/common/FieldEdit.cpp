@@ -2,6 +2,7 @@
 
 #include "level/base/Exceptions.h"
 #include "level/base/TextUtils.h"
+#include "windows/common/ValInput.h"
 
 namespace mox {
 
@@ -49,7 +50,9 @@ TFieldInfo& TFieldEdit::AddFieldInt(const std::string& name, int32_t id, int32_t
 }
 
 TFieldInfo& TFieldEdit::AddFieldFloat(const std::string& name, int32_t id, double value) {
-  return WithValue(AddField(name, id), FloatToStr6(value));
+  TFieldInfo& f = WithValue(AddField(name, id), FloatToStr6(value));
+  f.decimal = true;
+  return f;
 }
 
 TFieldInfo& TFieldEdit::AddFieldStr(const std::string& name, int32_t id, const std::string& text) {
@@ -75,6 +78,10 @@ void TFieldEdit::DoneEdit() {
 void TFieldEdit::ApplyField(int i) {
   if (!OnDoneEdit || i < 0 || i >= Count()) return;
   TFieldInfo& f = *rows_[static_cast<size_t>(i)];
+  if (f.decimal) {
+    const std::string text = f.GetS();
+    if (const std::string point = CommaAsPoint(text); point != text) f.SetS(point);
+  }
   const unsigned generation = generation_;
   const bool accepted = OnDoneEdit(f);
   // An owner that refilled the grid while applying has dropped the row.

@@ -76,6 +76,9 @@ public:
   int row;          // fixed when the row is added
   std::string s;    // the last value text the owner accepted
   int32_t id;       // the owner's id of the row; -1: never entered (a heading, a read-only line)
+  // A decimal number: a comma typed in its value is taken as the decimal point (CommaAsPoint)
+  // before the owner gets it. AddFieldFloat sets it.
+  bool decimal = false;
 };
 
 class TFieldEdit : public IFieldGridEvents {
@@ -95,7 +98,7 @@ public:
   // Upper-case hexadecimal without a prefix.
   TFieldInfo& AddFieldHex(const std::string& name, int32_t id, int32_t value);
   TFieldInfo& AddFieldInt(const std::string& name, int32_t id, int32_t value);
-  // Up to six decimals, no trailing zeros.
+  // Up to six decimals, no trailing zeros; a decimal row.
   TFieldInfo& AddFieldFloat(const std::string& name, int32_t id, double value);
   TFieldInfo& AddFieldStr(const std::string& name, int32_t id, const std::string& text);
   // The grid shows the new rows.
@@ -109,8 +112,9 @@ public:
 
   // Applies the grid's current row when its value cell differs from the accepted text.
   void DoneEdit();
-  // Hands row i to OnDoneEdit: accepted, s takes the cell (as the owner may have rewritten it);
-  // refused, the cell goes back to s. Nothing without OnDoneEdit or for a row that is not there.
+  // Hands row i to OnDoneEdit (a decimal row's commas made points first): accepted, s takes the
+  // cell (as the owner may have rewritten it); refused, the cell goes back to s. Nothing without
+  // OnDoneEdit or for a row that is not there.
   void ApplyField(int i);
 
   // IFieldGridEvents

@@ -22,6 +22,12 @@ bool IsFloatText(const std::string& text) {
   return StrToDoubleLax(text, v);
 }
 
+std::string CommaAsPoint(std::string text) {
+  for (char& c : text)
+    if (c == ',') c = '.';
+  return text;
+}
+
 TValInput::TValInput(std::unique_ptr<ITextControl> control) : control_(std::move(control)) {
   s = control_->GetText();
   control_->Hook([this] { ChangeHandler(); });
@@ -39,16 +45,19 @@ void TValInput::Show(const std::string& text) {
 void TValInput::SetAsInt(int32_t n) {
   Show(SPrintF("%d", n));
   validator = IsIntText;
+  decimal_ = false;
 }
 
 void TValInput::SetAsFloat(double x) {
   Show(FloatToStr6(x));
   validator = IsFloatText;
+  decimal_ = true;
 }
 
 void TValInput::SetAsString(const std::string& text) {
   Show(text);
   validator = nullptr;
+  decimal_ = false;
 }
 
 std::string TValInput::GetS() const {
@@ -67,7 +76,11 @@ double TValInput::AsFloat() const {
 
 void TValInput::ChangeHandler() {
   if (!validator) return;
-  const std::string text = control_->GetText();
+  std::string text = control_->GetText();
+  if (decimal_ && text.find(',') != std::string::npos) {
+    text = CommaAsPoint(std::move(text));
+    control_->SetText(text);
+  }
   if (validator(text))
     s = text;
   else

@@ -33,6 +33,10 @@ public:
 bool IsIntText(const std::string& text);
 // Whether the whole text is a float through StrToDoubleLax ("3.", "-", "." and "" are).
 bool IsFloatText(const std::string& text);
+// The text of a decimal field with each comma taken as the decimal point, as a keyboard or a
+// habit of a decimal-comma locale types it ("1,5" gives "1.5"). The files and the readers keep
+// '.'.
+std::string CommaAsPoint(std::string text);
 
 class TValInput {
 public:
@@ -42,7 +46,8 @@ public:
   TValInput(const TValInput&) = delete;
   TValInput& operator=(const TValInput&) = delete;
 
-  // Shows the value and keeps the text an integer (a float) from now on.
+  // Shows the value and keeps the text an integer (a float) from now on. A float input takes a
+  // typed comma as its decimal point (CommaAsPoint), whatever validator it gets later.
   void SetAsInt(int32_t n);
   void SetAsFloat(double x);
   // Shows the text; every text is kept from now on.
@@ -55,7 +60,8 @@ public:
   // The whole text as a float, 0.0 when it is none.
   double AsFloat() const;
 
-  // The control's change event: a valid text becomes s, an invalid one is replaced by s.
+  // The control's change event: a valid text becomes s, an invalid one is replaced by s; in a
+  // float input a comma becomes the point first, in the control too.
   void ChangeHandler();
 
   std::string s;                                     // the last valid text
@@ -65,6 +71,7 @@ private:
   void Show(const std::string& text);
 
   std::unique_ptr<ITextControl> control_;
+  bool decimal_ = false; // a float input
 };
 
 } // namespace mox

@@ -73,6 +73,12 @@ void CheckSector(const TJKSector& sector, IConsistencySink& sink) {
     return;
   }
   if (!IsSectorConvex(&sector)) sink.AddError("Sector is not convex", item);
+  // The JKL would move the two onto one place.
+  if (int a = 0, b = 0; FindJoinedVertices(&sector, a, b))
+    sink.AddError(Format("Vertices %d and %d lie within %s of each other: the JKL would write "
+                         "them as one vertex",
+                         a, b, kJklJoinDistanceText),
+                  item);
   for (const TJKSurface* surface : sector.surfaces)
     CheckSurface(*surface, sink);
 }

@@ -2,9 +2,11 @@
 
 #include "level/base/Messages.h"
 #include "level/formats/episode/CogStrings.h"
+#include "level/formats/episode/EpisodeTexts.h"
 #include "platform/QtText.h"
 #include "windows/common/NamedControls.h"
 #include "windows/episode/EpisodeEditor.h"
+#include "windows/episode/TypedText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -157,12 +159,15 @@ int TCogGen::SelectedGoal() const {
 }
 
 bool TCogGen::GoalRefused() const {
-  // The goals go into the string table, which keeps its texts between double quotes.
-  const std::string refusal =
-      QuotedTextRefusal("The goal", FromQString(EBGoal->text()), "cogstrings.uni");
-  if (refusal.empty()) return false;
-  MsgBox(refusal, FromQString(windowTitle()), MB_OK | MB_ICONERROR);
-  return true;
+  // The goals go into the string table, which keeps its texts between double quotes, under
+  // keys of the goal base and up.
+  const QString goal = EBGoal->text();
+  return RefusedTyped(
+      {Latin1Refusal("The goal", goal),
+       TextRefusal("The goal",
+                   CogStringFault(FromQString(goal), GoalKey(GoalBase + LBGoals->count())),
+                   "cogstrings.uni")},
+      FromQString(windowTitle()));
 }
 
 void TCogGen::BNAddClick() {

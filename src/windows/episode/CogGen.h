@@ -61,7 +61,8 @@ public slots:
 private:
   // The selected goal, or -1.
   int SelectedGoal() const;
-  // A goal with a double quote is refused with a message box; true then.
+  // A goal the string table cannot hold (a character outside Latin-1, CogStringFault) is refused
+  // with a message box; true then.
   bool GoalRefused() const;
   void BNAddClick();
   void BNDeleteClick();

@@ -8,6 +8,7 @@
 #include "windows/common/ValInputControls.h"
 #include "windows/episode/CogGen.h"
 #include "windows/episode/StrEdit.h"
+#include "windows/episode/TypedText.h"
 #include "windows/pickers/Pickers.h"
 
 #include <QComboBox>
@@ -224,6 +225,7 @@ int TEpisodeEdit::exec() {
 }
 
 void TEpisodeEdit::accept() {
+  if (RefusedTyped({Latin1Refusal("The episode name", EBEpName->text())}, "Episode Editor")) return;
   logic_.Name = FromQString(EBEpName->text());
   logic_.Type = vGameType->AsInt();
   if (logic_.Save()) QDialog::accept();
@@ -310,6 +312,12 @@ void TEpisodeEdit::LVSeqsChange() {
 void TEpisodeEdit::StoreSeq() {
   const int i = SelectedRow();
   if (i < 0) return;
+  if (RefusedTyped({Latin1Refusal("The type", CBType->currentText()),
+                    Latin1Refusal("The file name", EBFname->text()),
+                    Latin1Refusal("The level name", EBLevName->text()),
+                    Latin1Refusal("The load text", MMLevText->toPlainText())},
+                   "Episode Editor"))
+    return;
   if (!logic_.StoreSeq(i, ReadFields())) return;
   if (QTreeWidgetItem* item = LVSeqs->topLevelItem(i)) {
     const std::array<std::string, 5> texts = SequenceRow(logic_.Seqs[static_cast<size_t>(i)]);

@@ -6,7 +6,8 @@
 #include "level/base/StringList.h"
 #include "level/base/TextUtils.h"
 #include "level/files/Files.h"
-#include "level/formats/level/WriteGuards.h"
+#include "level/files/ReplacingGroup.h"
+#include "level/formats/episode/EpisodeTexts.h"
 #include "level/model/Cog.h"
 #include "level/model/Level.h"
 #include "level/resources/ResourceSearch.h"
@@ -35,10 +36,14 @@ bool Refused(const std::string& message) {
 
 } // namespace
 
-std::string QuotedTextRefusal(std::string_view what, std::string_view text, std::string_view file) {
-  const std::string fault = QuotedFault(text);
-  if (fault.empty()) return {};
-  return std::string(what) + " " + fault + ", which " + std::string(file) + " cannot store";
+std::string EpisodeNameFault(std::string_view name) {
+  std::string fault = QuotedTextFault(name);
+  return fault.empty() ? QuotedLengthFault(name, 2) : fault;
+}
+
+std::string CogStringFault(std::string_view text, std::string_view other) {
+  std::string fault = QuotedTextFault(text);
+  return fault.empty() ? QuotedLengthFault(text, kCogStringLineRest + other.size()) : fault;
 }
 
 std::array<std::string, 5> SequenceRow(const TJKRec& rec) {
@@ -111,17 +116,44 @@ bool TEpisodeEditor::Changed(const std::string& name, int type) const {
 }
 
 bool TEpisodeEditor::Save() {
-  if (Refused(QuotedTextRefusal("The episode name", Name, "episode.jk"))) return false;
-  try {
-    SaveEpisode(ProjectDir + "episode.jk", TEpisode{Name, Type, Seqs});
-  } catch (const std::exception& e) {
-    PanMessage(mkError, e.what());
+  const TEpisode episode{Name, Type, Seqs};
+  // The name is typed in the window; the rest reaches the writers as the Update stored it or as
+  // a hand-edited file gave it.
+  if (Refused(TextRefusal("The episode name", EpisodeNameFault(Name), "episode.jk"))) return false;
+  const std::string episodePath = ProjectDir + "episode.jk";
+  const std::string stringsPath = ProjectDir + "misc\\cogstrings.uni";
+  if (const std::string fault = EpisodeFault(episode); !fault.empty()) {
+    PanMessage(mkError, fault + ": " + episodePath + " was not written");
     return false;
   }
-  if (!Strings.SaveToFile(ProjectDir + "misc\\cogstrings.uni")) return false;
-  // The table now lives in "misc" alone; a copy in the project folder would be found first.
-  std::error_code ec;
-  std::filesystem::remove(ResolveDiskPath(ProjectDir + "cogstrings.uni"), ec);
+  if (const std::string fault = Strings.WriteFault(); !fault.empty()) {
+    PanMessage(mkError, "Couln't create " + stringsPath + ": " + fault);
+    return false;
+  }
+  // The episode and its strings are replaced together or not at all; the table then lives in
+  // "misc" alone, as a copy in the project folder would be found first.
+  TReplacingGroup group;
+  std::string preparing = episodePath; // the file being prepared, until the group tells
+  const std::string rootStrings = ProjectDir + "cogstrings.uni";
+  try {
+    AddEpisodeToGroup(group, episodePath, episode);
+    preparing = stringsPath;
+    Strings.AddToGroup(group, stringsPath);
+    group.AddRemoval(rootStrings);
+    group.Commit();
+  } catch (const std::exception& e) {
+    const bool told = !group.Failed().empty();
+    const std::string failed = told ? group.Failed() : preparing;
+    std::string message = e.what();
+    if (failed == stringsPath) {
+      message = "Couln't create " + stringsPath + ": " + (told ? group.Reason() : message);
+      if (group.Restored()) message += "; " + episodePath + " was left as it was";
+    } else if (failed == rootStrings && group.Restored()) {
+      message += "; " + episodePath + " and " + stringsPath + " were left as they were";
+    }
+    PanMessage(mkError, message);
+    return false;
+  }
   return true;
 }
 
@@ -145,12 +177,21 @@ TSeqFields TEpisodeEditor::SeqFields(int i) const {
 
 bool TEpisodeEditor::StoreSeq(int i, const TSeqFields& fields) {
   if (i < 0 || i >= static_cast<int>(Seqs.size())) return false;
-  // The string table keeps its texts between double quotes; the memo's line breaks become
-  // blanks, so only its quotes are refused.
+  // The type and the file are words of the sequence's line; the string table keeps its texts
+  // between double quotes, and the memo's line breaks become blanks.
+  const TJKRec& typed = fields.Rec;
   const std::string first = FirstLine(fields.LoadText);
   const std::string rest = LoadTextRest(fields.LoadText);
-  if (Refused(QuotedTextRefusal("The level name", fields.LevelName, "cogstrings.uni")) ||
-      Refused(QuotedTextRefusal("The load text", first + rest, "cogstrings.uni")))
+  const std::string loadFault = CogStringFault(first, LoadTextKey(typed.file, 0));
+  if (Refused(TextRefusal("The type", SequenceWordFault(typed.type), "episode.jk")) ||
+      Refused(TextRefusal("The file name", SequenceWordFault(typed.file), "episode.jk")) ||
+      Refused(TextRefusal("The level name",
+                          CogStringFault(fields.LevelName, LevelNameKey(typed.file)),
+                          "cogstrings.uni")) ||
+      Refused(TextRefusal("The load text",
+                          loadFault.empty() ? CogStringFault(rest, LoadTextKey(typed.file, 1))
+                                            : loadFault,
+                          "cogstrings.uni")))
     return false;
   TJKRec& rec = Seqs[static_cast<size_t>(i)];
   rec = fields.Rec;

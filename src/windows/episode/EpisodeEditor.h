@@ -34,10 +34,12 @@ std::string TypeOfFile(const std::string& file, const std::string& type);
 // The load text's second part as the string table stores it: every line after the first, each
 // following a blank where its line break was, and one more blank at the end.
 std::string LoadTextRest(const std::string& memo);
-// The message that refuses a text typed for a file which keeps it between double quotes ("The
-// level name holds a double quote, which cogstrings.uni cannot store"), or empty when the file
-// can hold it; `what` names the field, `file` the file.
-std::string QuotedTextRefusal(std::string_view what, std::string_view text, std::string_view file);
+// Why the episode's name cannot stand between the quotes of the first line of "episode.jk", or
+// empty when it can (QuotedTextFault, or too long for the line).
+std::string EpisodeNameFault(std::string_view name);
+// Why a key or a text of the string table cannot stand between the quotes of its line of
+// "cogstrings.uni" beside `other` (its text, or its key), or empty when it can.
+std::string CogStringFault(std::string_view text, std::string_view other);
 
 class TEpisodeEditor {
 public:
@@ -50,10 +52,12 @@ public:
   // has the one default sequence and keeps its name and type. False, with an Error, when the
   // string table or the episode is there but cannot be read, so that OK never replaces it.
   bool Open();
-  // OK: writes "episode.jk" and then "misc\cogstrings.uni" into the project folder, and only
-  // when both were written deletes the project folder's own "cogstrings.uni". False, with an
-  // Error, when a file could not be written (the editor stays open), and with a message box
-  // captioned "Episode Editor", writing nothing, when the name holds a double quote.
+  // OK: writes "episode.jk" and "misc\cogstrings.uni" into the project folder and deletes the
+  // project folder's own "cogstrings.uni", all together or none (TReplacingGroup). False, with
+  // an Error naming the file and the reason, when a file could not be written or put in place
+  // (every file is then as it was, and the editor stays open), or when a sequence or the table
+  // holds what its file cannot (from a hand-edited file); with a message box captioned "Episode
+  // Editor", writing nothing, when the name cannot be written (EpisodeNameFault).
   bool Save();
   // The editor's end: the sequences and the string table are dropped.
   void Close();
@@ -64,8 +68,9 @@ public:
   // The fields of sequence i.
   TSeqFields SeqFields(int i) const;
   // "Update": the fields go into sequence i, the level name and the load text into the table.
-  // A level name or load text with a double quote is refused with a message box captioned
-  // "Episode Editor", and nothing changes; false then.
+  // A type or file name that cannot be one word of its line (SequenceWordFault), and a level
+  // name or load text that cannot be a text of the table (CogStringFault), is refused with a
+  // message box captioned "Episode Editor", and nothing changes; false then.
   bool StoreSeq(int i, const TSeqFields& fields);
   // "Add" after sequence `selected`: line and level one more, the open level's JKL file, type
   // "LEVEL", no powers, no gotos. The new sequence's index, or -1 with none selected.

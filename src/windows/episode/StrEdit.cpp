@@ -1,10 +1,13 @@
 #include "windows/episode/StrEdit.h"
 
 #include "level/base/Messages.h"
+#include "level/base/TextUtils.h"
 #include "level/formats/episode/CogStrings.h"
+#include "level/formats/episode/EpisodeTexts.h"
 #include "platform/QtText.h"
 #include "windows/common/NamedControls.h"
 #include "windows/episode/EpisodeEditor.h"
+#include "windows/episode/TypedText.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -89,16 +92,17 @@ void TStrEdit::BNDeleteClick() {
 }
 
 void TStrEdit::BNAddUpdateClick() {
-  const std::string key = FromQString(EBKey->text());
+  // The file's reader trims a key, so it is kept without blanks at its ends.
+  const std::string key(TrimBlanks(FromQString(EBKey->text())));
   if (!strings_ || key.empty()) return;
   const std::string text = FromQString(EBStr->text());
   // The file keeps keys and strings between double quotes; a refused one stays in its edit.
-  for (const std::string& refusal : {QuotedTextRefusal("The key", key, "cogstrings.uni"),
-                                     QuotedTextRefusal("The string", text, "cogstrings.uni")})
-    if (!refusal.empty()) {
-      MsgBox(refusal, "Strings", MB_OK | MB_ICONERROR);
-      return;
-    }
+  if (RefusedTyped({Latin1Refusal("The key", EBKey->text()),
+                    Latin1Refusal("The string", EBStr->text()),
+                    TextRefusal("The key", CogStringFault(key, ""), "cogstrings.uni"),
+                    TextRefusal("The string", CogStringFault(text, key), "cogstrings.uni")},
+                   "Strings"))
+    return;
   const int before = strings_->Count();
   const int row = strings_->AddString(key, text);
   if (strings_->Count() > before)

@@ -34,9 +34,10 @@ private:
   void LBStrsClick();
   // Removes every selected line with its entry, from the last up.
   void BNDeleteClick();
-  // With a key typed: a new key is added at its place in key order, an existing one gets the
-  // text; its line is then selected. A key or string with a double quote is refused with a
-  // message box and stays in its edit.
+  // With a key typed (without the blanks at its ends): a new key is added at its place in key
+  // order, an existing one gets the text; its line is then selected. A key or string the file
+  // cannot hold (a character outside Latin-1, CogStringFault) is refused with a message box and
+  // stays in its edit.
   void BNAddUpdateClick();
 
   TCOGStrings* strings_ = nullptr;

@@ -140,7 +140,7 @@ void TItemEdit::RowInt(const std::string& label, int id, int32_t value) {
 }
 
 void TItemEdit::RowFloat(const std::string& label, int id, double value) {
-  Row(label, id, FloatToStr6(value));
+  newRows_.push_back({label, id, FloatToStr6(value), true});
 }
 
 void TItemEdit::Show(TItemPage page, const void* item) {
@@ -165,7 +165,7 @@ void TItemEdit::Show(TItemPage page, const void* item) {
   fields.OnDoneEdit = nullptr;
   fields.OnDblClick = nullptr;
   for (const TRowText& r : newRows_)
-    fields.AddFieldStr(r.label, r.id, r.text);
+    fields.AddFieldStr(r.label, r.id, r.text).decimal = r.decimal;
   shown_ = item;
   Finish(page);
 }

@@ -203,6 +203,7 @@ private:
     std::string label;
     int id;
     std::string text;
+    bool decimal = false; // a number with decimals (TFieldInfo::decimal)
   };
   std::vector<TRowText> newRows_;
   // The items last loaded, with what identifies them in the level.

@@ -354,7 +354,8 @@ bool TItemEdit::VertexDoneEdit(TFieldInfo& row) {
   };
   // A coordinate moves every vertex it is set on, and their sectors get new normals, centres and
   // radii: the change is tried first, as the transforms try theirs, and one whose numbers the
-  // files could not hold is refused as a whole.
+  // files could not hold, or which brings a vertex where the JKL writes it as one with another,
+  // is refused as a whole.
   double d = 0;
   if (shown && row.id >= 2 && row.id <= 4 && SetVertex(shown, row.id, text, false) &&
       ValDouble(text, d)) {
@@ -371,7 +372,7 @@ bool TItemEdit::VertexDoneEdit(TFieldInfo& row) {
     plan(shown);
     forSelected(plan);
     if (const std::string fault = trial.Fault(); !fault.empty()) {
-      Tell("number", text, "would leave the " + fault + " not finite");
+      Tell("number", text, "- " + fault);
       return false;
     }
   }

@@ -73,16 +73,26 @@ private:
   QListWidget& l_;
 };
 
-// A text control through its widget's getter and setter.
+// A path control through its widget's getter and setter. A path left as it was shown gives back
+// the bytes it was set from, also those that are no text of the file system's encoding.
 template <class W, QString (W::*Get)() const, void (W::*Set)(const QString&)>
-class TTextControl : public IOptControl {
+class TPathControl : public IOptControl {
 public:
-  explicit TTextControl(W& w) : w_(w) {}
-  std::string Text() const override { return FromQString((w_.*Get)()); }
-  void SetText(const std::string& text) override { (w_.*Set)(ToQString(text)); }
+  explicit TPathControl(W& w) : w_(w) {}
+  std::string Text() const override {
+    const QString text = (w_.*Get)();
+    return text == shown_ ? loaded_ : FromQPath(text);
+  }
+  void SetText(const std::string& text) override {
+    loaded_ = text;
+    shown_ = ToQPath(text);
+    (w_.*Set)(shown_);
+  }
 
 private:
   W& w_;
+  std::string loaded_;
+  QString shown_;
 };
 
 class TSpinText : public IOptControl {
@@ -126,12 +136,12 @@ std::unique_ptr<IOptControl> CheckBoxControl(QCheckBox& box) {
 std::unique_ptr<IOptControl> ListBoxControl(QListWidget& list) {
   return std::make_unique<TListBox>(list);
 }
-std::unique_ptr<IOptControl> ComboTextControl(QComboBox& combo) {
+std::unique_ptr<IOptControl> ComboPathControl(QComboBox& combo) {
   return std::make_unique<
-      TTextControl<QComboBox, &QComboBox::currentText, &QComboBox::setEditText>>(combo);
+      TPathControl<QComboBox, &QComboBox::currentText, &QComboBox::setEditText>>(combo);
 }
-std::unique_ptr<IOptControl> LineEditControl(QLineEdit& edit) {
-  return std::make_unique<TTextControl<QLineEdit, &QLineEdit::text, &QLineEdit::setText>>(edit);
+std::unique_ptr<IOptControl> LinePathControl(QLineEdit& edit) {
+  return std::make_unique<TPathControl<QLineEdit, &QLineEdit::text, &QLineEdit::setText>>(edit);
 }
 std::unique_ptr<IOptControl> SpinTextControl(QSpinBox& spin) {
   return std::make_unique<TSpinText>(spin);

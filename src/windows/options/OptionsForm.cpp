@@ -254,11 +254,11 @@ void TOptions::Bind() {
     byName[name] = c.get();
     controls_.push_back(std::move(c));
   };
-  add("DirList", ComboTextControl(*DirList));
-  add("Motsdirs", ComboTextControl(*Motsdirs));
-  add("CBCD", LineEditControl(*CBCD));
-  add("CBMOTSCD", LineEditControl(*CBMOTSCD));
-  add("EBLauncher", LineEditControl(*EBLauncher));
+  add("DirList", ComboPathControl(*DirList));
+  add("Motsdirs", ComboPathControl(*Motsdirs));
+  add("CBCD", LinePathControl(*CBCD));
+  add("CBMOTSCD", LinePathControl(*CBMOTSCD));
+  add("EBLauncher", LinePathControl(*EBLauncher));
   add("LBDevices", ListBoxControl(*LBDevices));
   for (QButtonGroup* g : groups_)
     add(g->parent()->objectName().toLatin1().constData(), RadioGroupControl(*g));
@@ -292,9 +292,9 @@ void TOptions::FillOnce() {
   for (const TPreviewDevice& d : devices_)
     LBDevices->addItem(ToQString(d.Name));
   for (const std::string& dir : Found().JK)
-    DirList->addItem(ToQString(dir));
+    DirList->addItem(ToQPath(dir));
   for (const std::string& dir : Found().MOTS)
-    Motsdirs->addItem(ToQString(dir));
+    Motsdirs->addItem(ToQPath(dir));
 }
 
 bool TOptions::FormCreate() {

@@ -189,6 +189,8 @@ TEST_F(OLEWriteRuleTest, NumbersTheFilesCannotHoldAreRefused) {
       "Not a valid number: 1.79769313486232e+308 is too large for the level's files";
   const std::string single = "Not a valid number: 1e+300 is too large for the level's files";
   const std::string radius = "Not a valid vertex: the sector centres or radii would not be finite";
+  double x1 = 0, y1 = 0, z1 = 0;
+  sector->GetVertex(1, x1, y1, z1);
   ExpectRefused({
       {"thing position", [&] { thing->SetXYZ(0, 0, DBL_MAX); }, large},
       {"thing orientation", [&] { thing->SetOrient(-DBL_MAX, 0, 0); },
@@ -206,6 +208,10 @@ TEST_F(OLEWriteRuleTest, NumbersTheFilesCannotHoldAreRefused) {
       {"vertex beyond the singles", [&] { sector->SetVertex(0, 1e300, 0, 0); }, single},
       {"vertex far out", [&] { sector->SetVertex(0, 3e38, 3e38, 0); }, radius},
       {"new vertex far out", [&] { sector->AddVertex(3e38, 3e38, 0); }, radius},
+      // The JKL writes vertices within 1e-4 of each other on every axis as one.
+      {"vertex onto another", [&] { sector->SetVertex(0, x1 + 1e-5, y1, z1 - 5e-5); },
+       "Not a valid vertex: sector 0 vertices 0 and 1 would lie within 0.0001 of each other: "
+       "the JKL would write them as one vertex"},
   });
   EXPECT_EQ(DumpLevel(*Level), before);
   // Two vertices of an empty sector at (3e38, 3e38) and (-3e38, -3e38), each a number the game

@@ -7,6 +7,7 @@
 #include "../../level/KilledSave.h"
 #include "../../level/MessageFixtures.h"
 #include "../../level/ReplacingSteps.h"
+#include "../../level/RetailTemplates.h"
 #include "../EditorFixtures.h"
 #include "DialogAnswers.h"
 #include "FakeMainView.h"
@@ -199,6 +200,52 @@ TEST_F(ExportCommandsTest, TheJklTheUserOpenedIsNeverDeleted) {
   EXPECT_EQ(moxtest::RecordedLines("Info: ").back(), "Renamed " + opened + " to " + opened +
                                                          ".~1, so that the game reads " +
                                                          dir / "proj/jkl/level.jkl");
+}
+
+// A level of the game's shape in a project folder without a template file of its own, opened
+// with the shipped library as the editor runs: Save JKL, and Save, a reopen of the project file
+// and Save JKL, write its templates as the level defines them. Each open says once which of them
+// the library defines otherwise.
+TEST_F(ExportCommandsTest, OpenAndSaveGiveBackTheLevelsTemplates) {
+  fs::copy_file(mox::testing::ShippedData("master.tpl"), dir / "prog/MoxData/master.tpl",
+                fs::copy_options::overwrite_existing);
+  const std::string opened = dir / "proj/level.jkl";
+  fs::create_directories(dir / "proj");
+  Level->Things.Add(Level->NewThing())->Template = "ghost";
+  Level->SaveToJKL(opened);
+  WriteBytes(opened, mox::testing::WithRetailTemplates(ReadBytes(opened)));
+  const std::vector<std::string>& retail = mox::testing::RetailTemplateLines();
+  const std::string differing = "2 templates of the level differ from those of the same names in "
+                                "master.tpl; the level's own are used and saved: ghost, walkplayer";
+  const auto toldOnce = [&] {
+    const std::vector<std::string> info = moxtest::RecordedLines("Info: ");
+    return std::count(info.begin(), info.end(), differing) == 1;
+  };
+
+  // Started on the file, as from the command line, and opened again from the File menu.
+  ResetMessages();
+  main->FormShow({"mox", opened});
+  EXPECT_TRUE(toldOnce());
+  ResetMessages();
+  ASSERT_TRUE(main->OpenLevel(opened));
+  EXPECT_TRUE(toldOnce());
+  EXPECT_TRUE(main->SaveJKL());
+  EXPECT_EQ(mox::testing::JklTemplateLines(ReadBytes(opened)), retail);
+  // The things take the level's templates: the player its model.
+  EXPECT_EQ(TemplateLib->GetTPLField("walkplayer", "model3d")->AsString(), "ky.3do");
+
+  main->MenuItem("miSave")->Click();
+  ASSERT_EQ(main->LevelFile, dir / "proj/level.mox");
+  ResetMessages();
+  ASSERT_TRUE(main->OpenLevel(dir / "proj/level.mox"));
+  EXPECT_TRUE(toldOnce());
+  EXPECT_TRUE(main->SaveJKL());
+  EXPECT_EQ(mox::testing::JklTemplateLines(ReadBytes(dir / "proj/jkl/level.jkl")), retail);
+  // Reloading the templates keeps the level's and says nothing again.
+  ResetMessages();
+  main->MenuItem("miReloadTemplates")->Click();
+  EXPECT_TRUE(moxtest::RecordedLines("Info: ").empty());
+  EXPECT_EQ(TemplateLib->GetTPLField("ghost", "move")->AsString(), "path");
 }
 
 TEST_F(ExportCommandsTest, SaveJklRewritesAJklLevelFileInPlaceAndNeverDeletesIt) {

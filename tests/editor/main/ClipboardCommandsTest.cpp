@@ -12,6 +12,7 @@
 #include "editor/undo/Undo.h"
 #include "level/base/Messages.h"
 
+#include <functional>
 #include <map>
 
 namespace mox {
@@ -180,6 +181,95 @@ TEST_F(ClipboardCommandsTest, DamagedDataPastesNothingWithAWarning) {
   main->miPasteClick();
   EXPECT_EQ(L().sectors.Count(), 2);
   EXPECT_EQ(UndoStack.size(), 0u);
+}
+
+// The clipboard's records hold 32 characters of a colormap and 48 of a sound, a material or a
+// template, which two running editors share: a longer name is cut, and Copy warns of it, naming
+// the item and the field.
+TEST_F(ClipboardCommandsTest, CopyWarnsOfANameTheClipboardCuts) {
+  const std::string material(60, 'm'), colormap(40, 'c'), exact(48, 'e');
+  L().sectors[0]->ColorMap = colormap;
+  L().sectors[0]->surfaces[2]->Material = material;
+  L().sectors[0]->surfaces[3]->Material = exact;
+  L().sectors[1]->Sound = std::string(49, 's');
+  L().Things[0]->Template = std::string(50, 't');
+  const auto copied = [&](int mode, int current, bool withSelection) {
+    ResetMessages();
+    main->SetMapMode(mode);
+    main->CurSC = main->CurTH = current;
+    main->SCSel.Clear();
+    if (withSelection) main->SCSel.AddSC(1);
+    main->miCopyClick();
+    return RecordedMessages().lines;
+  };
+  EXPECT_EQ(copied(mmSector, 0, false),
+            (std::vector<std::string>{
+                "Warning: The ColorMap of sector 0 is cut to 32 characters on the clipboard",
+                "Warning: The Material of sector 0 surface 2 is cut to 48 characters on the "
+                "clipboard"}));
+  EXPECT_EQ(copied(mmSector, 0, true).size(), 3u);
+  EXPECT_EQ(copied(mmSector, 0, true)[0],
+            "Warning: The Sound of sector 1 is cut to 48 characters on the clipboard");
+  EXPECT_EQ(copied(mmThing, 0, false),
+            (std::vector<std::string>{
+                "Warning: The Template of thing 0 is cut to 48 characters on the clipboard"}));
+  // What the paste gets is what the records hold.
+  copied(mmSector, 0, false);
+  main->CurSC = 1;
+  CursorAt(10.5, 0.5);
+  main->miPasteClick();
+  ASSERT_EQ(L().sectors.Count(), 3);
+  EXPECT_EQ(L().sectors[2]->surfaces[2]->Material, material.substr(0, 48));
+  EXPECT_EQ(L().sectors[2]->surfaces[3]->Material, exact);
+}
+
+// Sectors whose values or geometry no file could hold (from the clipboard of another editor,
+// or far out) are refused before the level changes, with the Error that names the fault.
+TEST_F(ClipboardCommandsTest, APasteTheFilesCouldNotHoldIsRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(TJKSector*)> damage;
+    TVector at;
+    const char* message;
+  } cases[] = {
+      {"a material with a blank",
+       [](TJKSector* s) { s->surfaces[0]->Material = "a b"; },
+       {10, 0, 0},
+       "Can't paste - Sector 2 surface 0: Material \"a b\" holds a blank"},
+      {"vertices the JKL writes as one",
+       [](TJKSector* s) {
+         s->vertices[0]->x = s->vertices[1]->x - 1e-5;
+         s->vertices[0]->y = s->vertices[1]->y;
+       },
+       {10, 0, 0},
+       "Can't paste - Sector 2 vertices 0 and 1 lie within 0.0001 of each other: the JKL would "
+       "write them as one vertex"},
+      {"far out",
+       [](TJKSector* s) {
+         for (TJKVertex* v : s->vertices)
+           v->x *= 3e38;
+       },
+       {3e38, 0, 0},
+       "Can't paste - Sector 2 vertex 1: X, Y, Z is too large for the level's files"},
+  };
+  main->SetMapMode(mmSector);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    L().Clear();
+    test::BuildTwoRoomsWithItems(L());
+    ClearUndoBuffer();
+    c.damage(L().sectors[0]);
+    main->CurSC = 0;
+    main->miCopyClick();
+    ResetMessages();
+    const std::string before = test::DumpLevel(L());
+    EXPECT_EQ(main->PasteSectors(c.at.x, c.at.y, c.at.z), -1);
+    EXPECT_EQ(test::DumpLevel(L()), before);
+    EXPECT_TRUE(UndoStack.empty());
+    ASSERT_EQ(RecordedMessages().boxes.size(), 1u);
+    EXPECT_EQ(RecordedMessages().boxes[0], c.message);
+    EXPECT_EQ(RecordedMessages().boxCaptions[0], "Error");
+  }
 }
 
 TEST_F(ClipboardCommandsTest, AFailedCopyLeavesTheSelectionAsItWas) {

@@ -114,7 +114,8 @@ TEST_F(MoxMainTransformsTest, ToolCommandsActOnlyInTheirModes) {
   main->MapMode = mmSurface;
   main->CurSC = 0;
   main->CurSF = 0;
-  main->TranslateSelection(0, 0, 1);
+  // Down: the floor taken up onto the ceiling would lie where the JKL writes it as the ceiling.
+  main->TranslateSelection(0, 0, -1);
   EXPECT_EQ(GetUndoName(), "Translate surfaces");
   main->MapMode = mmSector;
   main->TranslateSelection(0, 0, 1);
@@ -210,6 +211,51 @@ TEST_F(MoxMainTransformsTest, TransformsWhoseResultWouldNotBeFiniteAreRefused) {
   PerpStep = 1;
   main->RaiseLowerSelection(1);
   EXPECT_EQ(GetUndoName(), "Translate light(s)");
+}
+
+// The JKL writes vertices within 1e-4 of each other on every axis as one: a transform that
+// would bring two vertices of a sector so near is refused before anything changes, with the
+// Error that names them. Vertices that were so near already may move together.
+TEST_F(MoxMainTransformsTest, TransformsThatWouldJoinVerticesAreRefused) {
+  struct Case {
+    const char* what;
+    int mode;
+    std::function<void()> edit;
+    const char* message;
+  } cases[] = {
+      {"a room scaled to a point", mmSector, [&] { main->ScaleSelection(true, 0.00001); },
+       "Can't scale - sector 0 vertices 0 and 1 would lie within 0.0001 of each other: the "
+       "JKL would write them as one vertex"},
+      // Vertex 0 of room 0 at (0, 0, 0) goes up the grid normal (0, 1, 0) to within 1e-5 of
+      // vertex 3 at (0, 1, 0).
+      {"a vertex raised onto another", mmVertex,
+       [&] {
+         PerpStep = 0.99999;
+         main->RaiseLowerSelection(0);
+       },
+       "Can't move - sector 0 vertices 0 and 3 would lie within 0.0001 of each other: the JKL "
+       "would write them as one vertex"},
+  };
+  main->CurSC = 0;
+  main->CurVX = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    main->MapMode = c.mode;
+    ResetMessages();
+    const std::string before = test::DumpLevel(L());
+    c.edit();
+    EXPECT_EQ(test::DumpLevel(L()), before);
+    EXPECT_EQ(GetUndoName(), "");
+    ASSERT_EQ(RecordedMessages().boxes.size(), 1u);
+    EXPECT_EQ(RecordedMessages().boxes[0], c.message);
+  }
+  // Room 0 with two vertices that near already moves on as a whole.
+  TJKVertex* v = L().sectors.GetItem(0)->vertices.GetItem(0);
+  v->x = 1 - 1e-5;
+  main->MapMode = mmSector;
+  main->TranslateSelection(0, 0, 1);
+  EXPECT_EQ(GetUndoName(), "Translate sectors");
+  EXPECT_EQ(v->z, 1.0);
 }
 
 TEST_F(MoxMainTransformsTest, FlipsTakeTheCurrentItemForTheCallOnly) {

@@ -108,6 +108,15 @@ void BuildRoundRoom24(TJKLevel& lev) {
   mox::testing::AddRoundRoom(lev, kMaxSurfaceVertices);
 }
 
+// A cube of edge 1e37, which the files hold, whose texture coordinates are all 0: a texture
+// worked out anew from its corners lies beyond what a single holds.
+void BuildHugeCube(TJKLevel& lev) {
+  TJKSector* s = AddCubeSector(lev, 0, 0, 0, 1e37);
+  for (TJKSurface* f : s->surfaces)
+    for (TTXVertex* t : *f->TXVertices)
+      t->u = t->v = 0.0f;
+}
+
 // The block of the first sector of a scratch level built by `build` and then changed by
 // `damage`, as copied to the clipboard.
 std::vector<uint8_t> ScratchBlock(const std::function<void(TJKLevel&)>& build,
@@ -780,6 +789,54 @@ const std::vector<TLevelCommand>& GameShapedCommands() {
        }},
       {"Extrude the hall's floor by a negative depth is refused", BuildGameShaped,
        [](TJKLevel& l) { EXPECT_FALSE(ExtrudeSurface(Sf(l, kHall, 0), -4)); }, false},
+      // What no file could hold is refused before anything changes, with an Error naming it.
+      {"Extrude a wall of the hall by 1e35 is refused", BuildGameShaped,
+       [](TJKLevel& l) { EXPECT_FALSE(ExtrudeSurface(Sf(l, kHall, kHallPlainSegment), 1e35)); },
+       false,
+       [](TJKLevel&) {
+         ExpectError("Can't extrude - Sector 5 surface 2: U, V is not a finite number");
+       }},
+      {"Extrude the hall's floor by a hundred-thousandth is refused", BuildGameShaped,
+       [](TJKLevel& l) { EXPECT_FALSE(ExtrudeSurface(Sf(l, kHall, 0), 1e-5)); }, false,
+       [](TJKLevel&) {
+         ExpectError("Can't extrude - Sector 5 vertices 0 and 33 lie within 0.0001 of each other: "
+                     "the JKL would write them as one vertex");
+       }},
+      {"Build a surface whose texture no single holds is refused", BuildHugeCube,
+       [](TJKLevel& l) {
+         TVXMultiSel sel;
+         for (int vx : {0, 1, 2})
+           sel.AddVX(0, vx);
+         EXPECT_EQ(VerticesToSurface(l, sel), nullptr);
+       },
+       false,
+       [](TJKLevel&) {
+         ExpectError("Can't build a surface - Sector 0 surface 6: U, V is not a finite number");
+       }},
+      {"Cleave a sector whose texture no single holds is refused", BuildHugeCube,
+       [](TJKLevel& l) {
+         CleaveSector(Sc(l, 0), {0, 0, 1}, {0, 0, 5e36});
+       },
+       false,
+       [](TJKLevel&) {
+         ExpectError("Can't cleave - Sector 0 surface 1: U, V is not a finite number");
+       }},
+      {"Cleave a surface whose texture no single holds is refused", BuildHugeCube,
+       [](TJKLevel& l) {
+         EXPECT_FALSE(CleaveSurface(Sf(l, 0, 2), {0, 0, 1}, {0, 0, 5e36}));
+       },
+       false,
+       [](TJKLevel&) {
+         ExpectError("Can't cleave - Sector 0 surface 2: U, V is not a finite number");
+       }},
+      {"Cleave an edge whose texture no single holds is refused", BuildHugeCube,
+       [](TJKLevel& l) {
+         CleaveEdge(Sf(l, 0, 2), 0, {0, 0, 1}, {0, 0, 5e36});
+       },
+       false,
+       [](TJKLevel&) {
+         ExpectError("Can't cleave - Sector 0 surface 0: U, V is not a finite number");
+       }},
       // ---- cleave ----
       {"Cleave the round room of 50 vertices across its height is refused", BuildGameShaped,
        [](TJKLevel& l) {

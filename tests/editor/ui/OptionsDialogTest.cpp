@@ -361,5 +361,56 @@ TEST_F(OptionsDialogTest, BrowsingToAGameFolder) {
   EXPECT_EQ(GameDir, folder + "/");
 }
 
+// The folders and the launcher keep the file system's names: a game folder named with characters
+// beyond ASCII (and beyond Latin-1) is stored by its real bytes, so the game's containers are
+// found in it, through the settings file and back; a stored path whose bytes are no text of the
+// file system's encoding comes back from a dialog that did not touch it as it was.
+TEST_F(OptionsDialogTest, FoldersAndTheLauncherKeepTheFileSystemsNames) {
+  const std::string folder = home.Path() + "/Spiele \xC3\xBC/JK \xE2\x82\xAC";
+  test::TouchFile(folder + "/Resource/Res2.gob");
+  const std::string launcher = "/opt/w\xC3\xAFne/bin/wine";
+  const std::string cd = home.Path() + "/cd \xC3\xBC";
+  RunOptions([&](TOptions* d) {
+    WhenModalIs<QFileDialog>([&](QFileDialog* f) {
+      f->setDirectory(QString::fromUtf8(folder));
+      f->selectFile(QString::fromUtf8(folder));
+      QMetaObject::invokeMethod(f, "accept");
+    });
+    QTest::mouseClick(d->BNBrowseJK, Qt::LeftButton);
+    // Entered as typed text is (QTest cannot type a key beyond ASCII).
+    for (QLineEdit* edit : {d->EBLauncher, d->CBMOTSCD}) {
+      edit->clear();
+      edit->insert(QString::fromUtf8(edit == d->EBLauncher ? launcher : cd));
+    }
+    QTest::mouseClick(d->BNOK, Qt::LeftButton);
+  });
+  EXPECT_EQ(JKDir, folder + "/");
+  EXPECT_EQ(Launcher, launcher);
+  EXPECT_EQ(MOTSCDDir, cd + "/GAMEDATA/");
+  EXPECT_EQ(ResContainers[rcMain], folder + "/Resource/Res2.gob");
+  const std::string conf = moxtest::ReadBytes(ConfigFile());
+  for (const std::string& path : {folder, launcher, cd})
+    EXPECT_NE(conf.find(path), std::string::npos) << path;
+
+  // Read back from the settings file, the dialog shows them as named and keeps them.
+  JKDir.clear();
+  Launcher.clear();
+  LoadRegSettings();
+  EXPECT_EQ(JKDir, folder + "/");
+  EXPECT_EQ(Launcher, launcher);
+  const std::string legacy = home.Path() + "/\xFC/";
+  MOTSDir = legacy;
+  RunOptions([&](TOptions* d) {
+    EXPECT_EQ(d->DirList->currentText(), QString::fromUtf8(folder + "/"));
+    EXPECT_EQ(d->EBLauncher->text(), QString::fromUtf8(launcher));
+    QTest::mouseClick(d->BNOK, Qt::LeftButton);
+  });
+  EXPECT_EQ(JKDir, folder + "/");
+  EXPECT_EQ(Launcher, launcher);
+  EXPECT_EQ(MOTSDir, legacy);
+  EXPECT_FALSE(options->IsChanged(&JKDir));
+  EXPECT_FALSE(options->IsChanged(&MOTSDir));
+}
+
 } // namespace
 } // namespace mox

@@ -4,6 +4,7 @@
 
 #include "level/files/ReplacingFile.h"
 
+#include "DiskFull.h"
 #include "FileFixtures.h"
 #include "KilledSave.h"
 #include "ReplacingSteps.h"

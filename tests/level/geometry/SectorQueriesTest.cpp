@@ -371,4 +371,41 @@ TEST_F(SectorQueries, FindSectorWithoutLevelOrSectorsFindsNone) {
   EXPECT_EQ(FindSectorForThing(&orphan), -1);
 }
 
+// Vertices of one sector that lie apart within 1e-4 of each other on every axis are one vertex in
+// the JKL; a pair farther apart on any axis, two at one place (which stay where they are), or a
+// coordinate that is not a number, joins none.
+TEST_F(SectorQueries, VerticesTheJklWouldJoinArePaired) {
+  struct Case {
+    const char* what;
+    TVector moved; // where vertex 1 of the unit box goes (vertex 0 is at the origin)
+    std::vector<std::pair<int, int>> pairs;
+  } cases[] = {
+      {"apart", {1, 0, 0}, {}},
+      {"a hundred-thousandth off", {1e-5, 0, -1e-5}, {{0, 1}}},
+      {"at the tolerance", {1e-4, 1e-4, 0}, {{0, 1}}},
+      {"just past it on one axis", {1e-5, 1.1e-4, 0}, {}},
+      {"on vertex 4, above the origin", {0, 0, 1}, {}},
+      {"next to vertex 4", {0, 1e-5, 1}, {{1, 4}}},
+      {"not a number", {std::nan(""), 0, 0}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TJKLevel l;
+    TJKSector* s = AddBox(l, 0, 0, 0, 1, 1, 1);
+    TJKVertex* v = s->vertices.GetItem(1);
+    v->x = c.moved.x;
+    v->y = c.moved.y;
+    v->z = c.moved.z;
+    EXPECT_EQ(JoinedVertexPairs(s), c.pairs);
+    int a = -1, b = -1;
+    EXPECT_EQ(FindJoinedVertices(s, a, b), !c.pairs.empty());
+    if (!c.pairs.empty()) {
+      EXPECT_EQ(std::make_pair(a, b), c.pairs.front());
+    }
+  }
+  // A box shrunk to a point: every pair of its eight vertices.
+  TJKSector* s = AddBox(lev, 0, 0, 0, 1e-5, 1e-5, 1e-5);
+  EXPECT_EQ(JoinedVertexPairs(s).size(), 28u);
+}
+
 } // namespace

@@ -1,8 +1,11 @@
 #include "level/model/Templates.h"
 #include "FileFixtures.h"
 #include "FuzzSeeds.h"
+#include "MessageFixtures.h"
+#include "RetailTemplates.h"
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
+#include "level/files/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
+#include <vector>
 
 using namespace mox;
 namespace fs = std::filesystem;
@@ -76,11 +81,12 @@ TEST_F(TemplatesTest, LoadsLinesCommentsDescriptionsAndBoxes) {
   EXPECT_EQ(base->vals.GetItem(1)->String, "base.3do");
   EXPECT_EQ(base->vals.GetItem(1)->tpltype, ptModel3D);
 
-  // The duplicate "_WALK" is ignored and its description and box pass to the next template.
+  // The duplicate "_WALK" is ignored with its description and box: the next template takes
+  // neither.
   const TTemplate* player = lib.GetItem(2);
   EXPECT_EQ(player->Name, "walkplayer");
-  EXPECT_EQ(player->Desc, "Duplicate, ignored");
-  EXPECT_EQ(player->BBox, (TTplBox{1, 4, 2, 5, 3, 6}));
+  EXPECT_EQ(player->Desc, "");
+  EXPECT_EQ(player->BBox, TTplBox{});
   ASSERT_EQ(player->vals.Count(), 2); // "junk" has no '='
   EXPECT_EQ(player->vals.GetItem(1)->String, "ky.snd");
 
@@ -270,4 +276,185 @@ TEST_F(TemplatesTest, GlobalLibraryStartsEmptyAndResets) {
   EXPECT_EQ(TemplateLib, nullptr);
   InitTemplateLib();
   EXPECT_NE(TemplateLib, nullptr);
+}
+
+// A line of up to the 4,096 characters the reader reads is read whole and written back so that
+// it reads back whole; a longer one is left out with a warning, never read cut.
+TEST_F(TemplatesTest, LinesBeyondTheReadersLengthAreNeitherReadCutNorWritten) {
+  const int kMax = TTextFile::MaxLineLength;
+  // A parent of 4,094 characters fills a line of 4,096: padded as the file's lines are, it
+  // would take 4,113.
+  const std::string parent(kMax - 2, 'p');
+  const std::string file = "# DESC: long parent\n"
+                           "a " +
+                           parent + "\n";
+  moxtest::KeepFuzzSeed("tpl_longparent.tpl", file);
+  TTemplates lib;
+  ASSERT_TRUE(lib.LoadFromFile(dir.Write("long.tpl", file)));
+  ASSERT_EQ(lib.Count(), 1);
+  EXPECT_EQ(lib.GetItem(0)->Parent, parent);
+  EXPECT_EQ(lib.LinesLeftOut, 0);
+  lib.SaveToFile(dir.File("out.tpl"));
+  const std::string written = ReadBytes(dir.File("out.tpl"));
+  for (size_t at = 0, eol; (eol = written.find("\r\n", at)) != std::string::npos; at = eol + 2)
+    EXPECT_LE(eol - at, static_cast<size_t>(kMax));
+  TTemplates back;
+  ASSERT_TRUE(back.LoadFromFile(dir.File("out.tpl")));
+  ASSERT_EQ(back.Count(), 1);
+  EXPECT_EQ(back.GetItem(0)->Parent, parent);
+  EXPECT_EQ(back.GetItem(0)->Desc, "long parent");
+
+  // Lines of 4,097 characters: a description, and a template with the box before it. Neither
+  // is read; the templates around them keep to their own lines.
+  const std::string tooLong = "# DESC: " + std::string(kMax - 7, 'd') + "\n" +
+                              "b none\n"
+                              "# BBOX: 1 2 3 4 5 6\n"
+                              "c none x=" +
+                              std::string(kMax - 8, 'x') + "\n" + "d none\n";
+  moxtest::KeepFuzzSeed("tpl_toolong.tpl", tooLong);
+  ASSERT_TRUE(lib.LoadFromFile(dir.Write("toolong.tpl", tooLong)));
+  EXPECT_EQ(lib.LinesLeftOut, 2);
+  ASSERT_EQ(lib.Count(), 2);
+  EXPECT_EQ(lib.GetItem(0)->Name, "b");
+  EXPECT_EQ(lib.GetItem(0)->Desc, "");
+  EXPECT_EQ(lib.GetItem(1)->Name, "d");
+  EXPECT_EQ(lib.GetItem(1)->BBox, TTplBox{});
+  const std::string path = dir.File("toolong.tpl");
+  EXPECT_EQ(moxtest::RecordedLines("Warning: "),
+            (std::vector<std::string>{
+                "Template file " + path +
+                    ", line 1: the line is longer than the 4096 characters the template file's "
+                    "reader reads and is left out",
+                "Template file " + path +
+                    ", line 4: the line is longer than the 4096 characters the template file's "
+                    "reader reads and is left out"}));
+}
+
+// What the reader would not give back is refused by the writer, naming the template, and the
+// file is left as it was.
+TEST_F(TemplatesTest, TheWriterRefusesWhatItsReaderWouldNotGiveBack) {
+  struct Case {
+    const char* name;
+    const char* parent;
+    const char* value; // a parameter "name=value", or nullptr
+    std::string desc;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"two words", "none", nullptr, "", "would not read back"},
+      {"#", "none", nullptr, "", "would not read back"},
+      {"p", "", "size=1", "", "would not read back"}, // the value would become the parent
+      {"p", "two words", nullptr, "", "would not read back"},
+      {"p", "none", "model3d=a b.3do", "", "would not read back"},
+      {"p", "none", "a=b=c", "", "would not read back"}, // the name holds the '='
+      {"p", "none", nullptr, "two\nlines", "holds a line break"},
+      {"p", "none", nullptr, std::string(TTextFile::MaxLineLength - 7, 'd'), "description is"},
+      {"p", "none", nullptr, "", "4097 characters"}, // a parameter fills the line
+  };
+  const std::string path = dir.Write("out.tpl", "the old file\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    TTemplates lib;
+    lib.AddFromString("kept none");
+    auto t = std::make_unique<TTemplate>();
+    t->Name = c.name;
+    t->Parent = c.parent;
+    t->Desc = c.desc;
+    if (c.value) {
+      // Made as a setter would make it, name and value apart.
+      const std::string v = c.value;
+      const size_t eq = v.rfind('=');
+      auto p = ParseTplValue(v.substr(eq + 1));
+      p->Name = v.substr(0, eq);
+      p->String = v.substr(eq + 1);
+      t->vals.Add(std::move(p));
+    } else if (std::string(c.fault) == "4097 characters") {
+      // "p none x=..." of 4,097 characters even with single blanks.
+      t->vals.Add(ParseTplValue("x=" + std::string(TTextFile::MaxLineLength - 8, 'x')));
+    }
+    lib.AddFromString("placeholder none");
+    lib.SetItem(1, std::move(t));
+    try {
+      lib.SaveToFile(path);
+      ADD_FAILURE() << "written";
+    } catch (const EMoxError& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.rfind("Template \"", 0), 0u) << what;
+      EXPECT_NE(what.find(c.fault), std::string::npos) << what;
+      EXPECT_NE(what.find("the template file was not written"), std::string::npos) << what;
+    }
+    EXPECT_EQ(ReadBytes(path), "the old file\r\n");
+  }
+}
+
+// A level's own templates stand in the library in place of the library's of the same names, as
+// long as the level is open; the template file keeps the library's and takes of the level's only
+// what a template of its own needs.
+TEST_F(TemplatesTest, TheLevelsTemplatesStandInTheLibraryAndTheFileKeepsTheLibrarys) {
+  TTemplates lib;
+  ASSERT_TRUE(lib.LoadFromFile(mox::testing::ShippedData("master.tpl").string()));
+  ASSERT_EQ(lib.Count(), 3);
+  const std::vector<std::string>& level = mox::testing::RetailTemplateLines();
+  const std::vector<std::string> differing = {"walkplayer", "ghost"};
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(lib.SetLevelTemplates(level), differing);
+    EXPECT_EQ(lib.Count(), 3 + static_cast<int>(level.size()) - 2);
+  }
+  EXPECT_EQ(lib.DifferingLevelTemplates(), (std::vector<std::string>{"ghost", "walkplayer"}));
+  const TTemplate& player = *lib.GetItem(lib.IndexOfName("walkplayer"));
+  EXPECT_TRUE(player.FromLevel);
+  EXPECT_EQ(player.Parent, "_actor");
+  EXPECT_EQ(player.LevelLine, level[8]);
+  // The description and box are the library's.
+  EXPECT_EQ(player.Desc, "Where the player starts");
+  EXPECT_EQ(player.BBox.z2, 0.12f);
+  for (const auto& [tpl, field, value] :
+       std::vector<std::tuple<const char*, const char*, const char*>>{
+           {"walkplayer", "puppet", "ky.pup"},
+           {"walkplayer", "cog", "kyle.cog"},
+           {"walkplayer", "mass", "150.0"}, // from the level's _actor
+           {"ghost", "move", "path"},
+           {"ghostcam", "orient", "(0/0/0)"}}) {
+    const TTplValue* v = lib.GetTPLField(tpl, field);
+    ASSERT_NE(v, nullptr) << tpl << " " << field;
+    EXPECT_EQ(v->AsString(), value);
+  }
+  EXPECT_EQ(lib.GetTPLField("walkplayer", "collide")->AsString(), "1");
+
+  // The file holds the library's three as the library defines them, and none of the level's.
+  lib.SaveToFile(dir.File("master.tpl"));
+  TTemplates file;
+  ASSERT_TRUE(file.LoadFromFile(dir.File("master.tpl")));
+  TTemplates shipped;
+  ASSERT_TRUE(shipped.LoadFromFile(mox::testing::ShippedData("master.tpl").string()));
+  ASSERT_EQ(file.Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(SameDefinition(*file.GetItem(i), *shipped.GetItem(i)));
+    EXPECT_EQ(file.GetItem(i)->Desc, shipped.GetItem(i)->Desc);
+  }
+
+  // A template of the library's own whose parent and whose made thing are the level's takes
+  // them into the file, with what they need in turn; nothing else of the level goes.
+  ASSERT_GE(lib.AddFromString("mycrate crate creatething=+bryarexp"), 0);
+  lib.SaveToFile(dir.File("master.tpl"));
+  ASSERT_TRUE(file.LoadFromFile(dir.File("master.tpl")));
+  std::vector<std::string> names;
+  for (int i = 0; i < file.Count(); ++i)
+    names.push_back(file.GetItem(i)->Name);
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"_base", "ghost", "walkplayer", "_structure", "_explosion",
+                                      "+smoke", "+bryarexp", "crate", "mycrate"}));
+  EXPECT_EQ(file.GetItem(file.IndexOfName("crate"))->ValsAsString(),
+            " model3d=crate.3do size=0.2 movesize=0.2");
+  // Read as the project's library of the same level, it differs from the level where the
+  // shipped one does.
+  EXPECT_EQ(file.SetLevelTemplates(level), differing);
+
+  // The level's templates go: the library's own definitions are back.
+  lib.ClearLevelTemplates();
+  EXPECT_EQ(lib.Count(), 4);
+  EXPECT_EQ(lib.IndexOfName("_actor"), -1);
+  EXPECT_EQ(lib.GetTPLField("walkplayer", "puppet"), nullptr);
+  EXPECT_EQ(lib.GetItem(lib.IndexOfName("walkplayer"))->Desc, "Where the player starts");
+  EXPECT_EQ(lib.GetItem(lib.IndexOfName("ghost"))->Parent, "_base");
 }

@@ -3,7 +3,9 @@
 
 #include "level/model/ValueRanges.h"
 
+#include "level/formats/level/WriteGuards.h"
 #include "level/model/Level.h"
+#include "level/model/Values.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,68 @@ TEST(ValueRanges, ALayerMustBeOneOfTheLevelsList) {
   EXPECT_EQ(LayerFault(level, 2), "layer 2 does not exist: the layers are 0 to 1");
   EXPECT_EQ(LayerFault(level, -5), "layer -5 does not exist: the layers are 0 to 1");
   EXPECT_EQ(LayerFault(level, 9999), "layer 9999 does not exist: the layers are 0 to 1");
+}
+
+// A typed value is one its type's reader gives back: the text is read, printed back and compared.
+// The integers of the files are of 32 bits, a vector is three numbers in "(x/y/z)", a frame six
+// in "(x/y/z:pitch/yaw/roll)"; the numbers within the game's bound. A text that is no number of
+// the type at all is left to the type's own conversion.
+TEST(ValueRanges, ATypedValueIsOneItsReaderGivesBack) {
+  const std::string beyond =
+      "is beyond the whole numbers of 32 bits the level's files hold: it would read back as ";
+  const std::string vector = "is not a vector of three numbers, (x/y/z)";
+  const std::string frame = "is not a frame of six numbers, (x/y/z:pitch/yaw/roll)";
+  const struct {
+    uint8_t vtype;
+    const char* text;
+    std::string fault;         // TypedValueFault's
+    std::string setFault = ""; // SetValueFault's, where it differs
+  } cases[] = {
+      {vtInteger, "2147483647", ""},
+      {vtInteger, "-2147483648", ""},
+      {vtInteger, "007", ""},
+      {vtInteger, "+5", ""},
+      {vtInteger, "-0", ""},
+      {vtInteger, "2147483648", beyond + "-2147483648"},
+      {vtInteger, "4294967295", beyond + "-1"},
+      {vtInteger, "3000000000", beyond + "-1294967296"},
+      // No value of the type: the conversion refuses it where the value is set.
+      {vtInteger, "-2147483649", ""},
+      {vtInteger, "4294967296", ""},
+      {vtInteger, "abc", ""},
+      {vtReference, "2147483648", beyond + "-2147483648"},
+      {vtReference, "-1", ""},
+      {vtFlags, "0xFFFFFFFF", ""},
+      {vtFlags, "ffffffff", ""},
+      {vtFlags, "0x0", ""},
+      {vtFlags, "0x100000000", ""},
+      {vtVector, "(1/2/3)", ""},
+      {vtVector, "(-1.5/0.25/1e3)", ""},
+      {vtVector, "(a/b/c)", vector},
+      {vtVector, "(1,2,3)", vector},
+      {vtVector, "1/2/3", vector},
+      {vtVector, "(1/2)", vector},
+      {vtVector, "(1/2/3/4)", vector},
+      {vtVector, "(1//3)", vector},
+      {vtVector, "(1/2/3", vector},
+      {vtVector, "()", vector},
+      {vtVector, "(1/2/1e39)", "", "is too large for the level's files"},
+      {vtVector, "(1/nan/3)", "", "is not a finite number"},
+      {vtFrame, "(1/2/3:0/90/0)", ""},
+      {vtFrame, "(1/2/3:0/90)", frame},
+      {vtFrame, "(1/2/3/0/90/0)", frame},
+      {vtFrame, "junk", frame},
+      {vtFrame, "(1e39/2/3:0/90/0)", "", "is too large for the level's files"},
+      // Texts and floats have no such reader.
+      {vtString, "(a/b/c)", ""},
+      {vtOther, "0x100000000", ""},
+      {vtFloat, "1e38", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.vtype) + " " + c.text);
+    EXPECT_EQ(TypedValueFault(c.vtype, c.text), c.fault);
+    EXPECT_EQ(SetValueFault(c.vtype, c.text), c.setFault.empty() ? c.fault : c.setFault);
+  }
 }
 
 } // namespace

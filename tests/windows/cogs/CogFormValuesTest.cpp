@@ -40,6 +40,7 @@ constexpr char kScript[] = "symbols\n"
                            "template tpl=crate\n"
                            "flex speed=1.5\n"
                            "int count=3\n"
+                           "vector dir=(0/0/1)\n"
                            "end\n";
 
 struct TCogCase {
@@ -48,6 +49,9 @@ struct TCogCase {
   QString text;
   // The Error of a refusal; none: the value is kept.
   std::string error;
+  // What a kept value reads at once, when it is checked: a typed value the text its type's
+  // reader gives back.
+  std::string reads = "";
 };
 
 std::ostream& operator<<(std::ostream& os, const TCogCase& c) {
@@ -58,6 +62,9 @@ const std::string kLatin1 =
     "holds a character outside Latin-1, which the level's files cannot hold";
 const std::string kHash = "holds a '#', which starts a comment in the level's files";
 const std::string kNotFinite = "is not a finite number";
+const std::string kBeyond32 =
+    "is beyond the whole numbers of 32 bits the level's files hold: it would read back as ";
+const std::string kNoVector = "is not a vector of three numbers, (x/y/z)";
 
 const TCogCase kCases[] = {
     {"MaterialEmpty", "mat", "", "Invalid value for material: \"\" is empty"},
@@ -86,6 +93,26 @@ const TCogCase kCases[] = {
     {"FlexTiny", "speed", "1e-300", ""},
     {"IntHuge", "count", "1e300", "Invalid value for int: 1e300"},
     {"IntOutsideLatin1", "count", "1" + kEuro, "Invalid value for int: \"1?\" " + kLatin1},
+    // An int is a whole number of 32 bits, which its reader gives back.
+    {"IntLargest", "count", "2147483647", "", "2147483647"},
+    {"IntSmallest", "count", "-2147483648", "", "-2147483648"},
+    {"IntBeyondTheLargest", "count", "2147483648",
+     "Invalid value for int: \"2147483648\" " + kBeyond32 + "-2147483648"},
+    {"IntAllBits", "count", "4294967295",
+     "Invalid value for int: \"4294967295\" " + kBeyond32 + "-1"},
+    {"IntBeyondTheSmallest", "count", "-2147483649", "Invalid value for int: -2147483649"},
+    // A vector is three numbers in (x/y/z).
+    {"Vector", "dir", "(1.5/-2/3e2)", "", "(1.5/-2/3e2)"},
+    {"VectorWords", "dir", "(a/b/c)", "Invalid value for vector: \"(a/b/c)\" " + kNoVector},
+    {"VectorCommas", "dir", "(1,2,3)", "Invalid value for vector: \"(1,2,3)\" " + kNoVector},
+    {"VectorBare", "dir", "1/2/3", "Invalid value for vector: \"1/2/3\" " + kNoVector},
+    {"VectorTwo", "dir", "(1/2)", "Invalid value for vector: \"(1/2)\" " + kNoVector},
+    {"VectorHuge", "dir", "(1/2/1e39)",
+     "Invalid value for vector: \"(1/2/1e39)\" is too large for the level's files"},
+    // Values are no names: the words the files give a meaning are values like any other.
+    {"TemplateEnd", "tpl", "end", "", "end"},
+    {"TemplateNone", "tpl", "none", "", "none"},
+    {"MaterialSection", "mat", "SECTION:x", "", "SECTION:x"},
 };
 
 class CogFormValuesTest : public ::testing::TestWithParam<TCogCase> {
@@ -160,6 +187,9 @@ TEST_P(CogFormValuesTest, IsRefusedWithItsFaultOrKeptThroughBothFiles) {
   EXPECT_TRUE(RecordedMessages().boxes.empty()) << RecordedMessages().boxes.front();
   const std::string kept = Text(c.value);
   EXPECT_NE(kept, oldText);
+  if (!c.reads.empty()) {
+    EXPECT_EQ(kept, c.reads);
+  }
   test::SaveAndReopenBoth(dir, [&](bool) {
     ASSERT_EQ(Level->Cogs.Count(), 1);
     EXPECT_TRUE(SameText(Text(c.value), kept)) << Text(c.value) << " is not " << kept;

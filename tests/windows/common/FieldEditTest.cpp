@@ -143,6 +143,26 @@ TEST_F(FieldEditTest, Keys) {
   EXPECT_EQ(picked.size(), 2u);
 }
 
+// A comma typed in a decimal row reaches the owner as the decimal point, never dropped; the other
+// rows get their text as typed.
+TEST_F(FieldEditTest, ADecimalRowTakesACommaAsItsPoint) {
+  std::vector<std::string> given;
+  fields.OnDoneEdit = [&](TFieldInfo& f) {
+    given.push_back(f.GetS());
+    return true;
+  };
+  const std::pair<int, const char*> typed[] = {{3, "1,5"}, {3, "-,25"}, {0, "a,b"}, {2, "1,5"}};
+  for (const auto& [row, text] : typed) {
+    grid.Move(1, row);
+    grid.Type(text);
+    EXPECT_TRUE(fields.GridKeyDown(VK_RETURN, 0));
+  }
+  EXPECT_EQ(given, (std::vector<std::string>{"1.5", "-.25", "a,b", "1,5"}));
+  EXPECT_EQ(fields.GetField(3).s, "-.25");
+  EXPECT_TRUE(fields.GetField(3).decimal);
+  EXPECT_FALSE(fields.GetField(2).decimal);
+}
+
 TEST_F(FieldEditTest, OwnerMayRefillTheGridWhileApplying) {
   fields.OnDoneEdit = [this](TFieldInfo&) {
     fields.Reset();

@@ -2,6 +2,7 @@
 // the Qt line edit and combo box under real keystrokes.
 
 #include "windows/common/ValInput.h"
+#include "windows/common/FiniteFloat.h"
 #include "windows/common/ValInputControls.h"
 
 #include "QtApp.h"
@@ -11,7 +12,10 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTest>
+
+#include <functional>
 
 namespace mox {
 namespace {
@@ -151,6 +155,39 @@ TEST(ValInputControls, LineEditAndComboBoxUnderKeystrokes) {
   edit.end(false);
   QTest::keyClicks(&edit, "q");
   EXPECT_EQ(edit.text(), "1q");
+}
+
+// Under a locale whose decimal separator is a comma, a comma typed into a decimal input is its
+// point, never dropped ("1,5" is 1.5, not 15), whatever validator the input has; an integer input
+// refuses it as it refuses a letter.
+TEST(ValInputControls, ADecimalInputTakesATypedCommaAsItsPoint) {
+  TestApp();
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  QLineEdit edit;
+  std::unique_ptr<TValInput> in = CreateForEdit(edit);
+  const std::function<void()> kinds[] = {[&] { in->SetAsFloat(4); },
+                                         [&] { SetAsFiniteFloat(*in, 4); }};
+  for (const auto& kind : kinds) {
+    kind();
+    edit.clear();
+    QTest::keyClicks(&edit, "1,5");
+    EXPECT_EQ(edit.text(), "1.5");
+    EXPECT_EQ(edit.cursorPosition(), 3);
+    EXPECT_DOUBLE_EQ(in->AsFloat(), 1.5);
+    edit.clear();
+    QTest::keyClicks(&edit, "-,25");
+    EXPECT_DOUBLE_EQ(in->AsFloat(), -0.25);
+    // A comma after the point is a second point, as one typed as a point is: kept at the end
+    // while typed, and the digit after it refused.
+    QTest::keyClicks(&edit, ",5");
+    EXPECT_EQ(edit.text(), "-.25.");
+  }
+  in->SetAsInt(0);
+  edit.clear();
+  QTest::keyClicks(&edit, "1,5");
+  EXPECT_EQ(edit.text(), "15");
+  QLocale::setDefault(before);
 }
 
 } // namespace

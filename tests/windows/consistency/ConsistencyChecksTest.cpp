@@ -182,6 +182,35 @@ TEST(ConsistencyChecksTest, EachRuleBrokenAloneGivesItsMessage) {
          floor->Vertices->SetItem(2, v);
        },
        {"The face is not convex; surface 0,0"}},
+      // The JKL writes vertices within 1e-4 of each other on every axis as one vertex, which
+      // moves two that lie apart onto one place.
+      {"vertices the JKL writes as one",
+       [](TJKLevel& l) {
+         TJKSector* s = l.sectors[1];
+         const TJKVertex* six = s->vertices[6];
+         TJKVertex* v = s->NewVertex();
+         v->x = six->x - 1e-5;
+         v->y = six->y;
+         v->z = six->z + 5e-5;
+       },
+       {"Vertices 6 and 8 lie within 0.0001 of each other: the JKL would write them as one "
+        "vertex; sector 1"}},
+      {"vertices 1.1e-4 apart pass",
+       [](TJKLevel& l) {
+         TJKSector* s = l.sectors[1];
+         TJKVertex* v = s->NewVertex();
+         v->x = s->vertices[6]->x - 1.1e-4;
+         v->y = s->vertices[6]->y;
+         v->z = s->vertices[6]->z;
+       },
+       {}},
+      {"two vertices at one place pass",
+       [](TJKLevel& l) {
+         TJKSector* s = l.sectors[1];
+         TJKVertex* v = s->NewVertex();
+         v->Assign(*s->vertices[6]);
+       },
+       {}},
       {"thing without sector",
        [](TJKLevel& l) { l.Things[0]->Sec = nullptr; },
        {"Thing not in sector; thing 0"}},

@@ -106,7 +106,7 @@ TEST(ImportedLevelChecks, DarkForcesLevelsWrittenAsJklHaveNoGeometryError) {
 // A door whose height, or a room whose width, the level file cannot hold is a closed door: the
 // JKL holds no opening of no size in its neighbours, and only the surfaces of no area that the
 // import names are listed, in the sector it names. At scale 200, 0.01 of the file is 0.00005 of
-// the level, which the JKL writer takes for none.
+// the level, which the JKL writer takes for none, and so does the import.
 TEST(ImportedLevelChecks, FeaturesThinnerThanTheJklHoldsAreListedOnlyWhereTheImportSays) {
   struct TThinCase {
     TLevelCase level;
@@ -125,8 +125,9 @@ TEST(ImportedLevelChecks, FeaturesThinnerThanTheJklHoldsAreListedOnlyWhereTheImp
   const std::vector<TThinCase> cases = {
       // The door's four walls.
       {{"thin_door", [](TDFLevText& l) { moxtest::ThreeRooms(l, -4, -4.01); }, 200.0}, 4, 4},
-      // The sliver's floor, ceiling and short walls, once the JKL merges their corners.
-      {{"sliver", sliver, 200.0}, 0, 4},
+      // The sliver's floor, ceiling and short walls, whose corners the import put at one place
+      // (the JKL would write them as one).
+      {{"sliver", sliver, 200.0}, 4, 4},
       // No step.
       {{"thin_step", [](TDFLevText& l) { moxtest::TwoRooms(l, -0.01, -8); }, 200.0}, 0, 0},
   };

@@ -9,6 +9,7 @@
 #include "../../level/FileFixtures.h"
 #include "../pickers/PickerFixtures.h"
 #include "../pickers/ScriptedPickers.h"
+#include "LevelRoundTrip.h"
 #include "QtApp.h"
 #include "editor/main/MoxMain.h"
 #include "level/base/Messages.h"
@@ -29,7 +30,10 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace mox {
 namespace {
@@ -56,7 +60,7 @@ protected:
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
     if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->clear();
     w->setFocus();
-    QTest::keyClicks(w, text);
+    test::TypeText(w, text);
   }
 
   moxtest::TempDir dir;
@@ -297,6 +301,125 @@ TEST_F(EpisodeEditTest, ADoubleQuoteIsRefusedWhereItIsTypedAndStaysInItsField) {
       RecordedMessages().boxes,
       std::vector<std::string>{"The goal holds a double quote, which cogstrings.uni cannot store"});
   EXPECT_EQ(RecordedMessages().boxCaptions, std::vector<std::string>{"COG generator"});
+}
+
+// Typed as the user types them: a character outside Latin-1 (which the files' bytes would turn
+// into '?'), a '#' (where the readers cut a line) and a blank in a type or file name (which
+// shifts the sequence's line) are refused where they are typed, naming the field and the file,
+// and stay in their fields; a Latin-1 letter is kept through both files.
+TEST_F(EpisodeEditTest, WhatTheFilesCannotGiveBackIsRefusedWhereItIsTyped) {
+  const QString euro = test::kEuro;
+  const QString e = test::kE;
+  const std::string latin1 =
+      "holds a character outside Latin-1, which the level's files cannot hold";
+  ResetMessages();
+  struct TField {
+    QWidget* (*widget)(TEpisodeEdit&);
+    QString typed;
+    std::string refusal;
+  };
+  const TField fields[] = {
+      {[](TEpisodeEdit& f) -> QWidget* { return f.CBType->lineEdit(); }, "LE VEL",
+       "The type holds a blank, which episode.jk cannot store"},
+      {[](TEpisodeEdit& f) -> QWidget* { return f.EBFname; }, "my level.jkl",
+       "The file name holds a blank, which episode.jk cannot store"},
+      {[](TEpisodeEdit& f) -> QWidget* { return f.EBFname; }, "lev" + euro + ".jkl",
+       "The file name " + latin1},
+      {[](TEpisodeEdit& f) -> QWidget* { return f.EBLevName; }, "Rebel Base #2",
+       "The level name holds a '#', which cogstrings.uni cannot store"},
+      {[](TEpisodeEdit& f) -> QWidget* { return f.EBLevName; }, "Base " + euro,
+       "The level name " + latin1},
+      {[](TEpisodeEdit& f) -> QWidget* { return f.MMLevText; }, "Go " + euro,
+       "The load text " + latin1},
+  };
+  std::vector<QString> kept;
+  std::vector<std::string> refusals;
+  bool stayedOpen = false;
+  moxtest::WhenShown(*form, [&] {
+    for (const TField& f : fields) {
+      QWidget* w = f.widget(*form);
+      const QString before = qobject_cast<QLineEdit*>(w) ? qobject_cast<QLineEdit*>(w)->text()
+                             : qobject_cast<QPlainTextEdit*>(w)
+                                 ? qobject_cast<QPlainTextEdit*>(w)->toPlainText()
+                                 : QString();
+      Type(w, f.typed);
+      Click(form->BNUpdate);
+      kept.push_back(qobject_cast<QLineEdit*>(w) ? qobject_cast<QLineEdit*>(w)->text()
+                                                 : qobject_cast<QPlainTextEdit*>(w)->toPlainText());
+      refusals.push_back(f.refusal);
+      Type(w, before);
+    }
+    // The episode's name is refused at Save, and the editor stays open.
+    Type(form->EBEpName, "Rebel Base #2");
+    Click(form->BNSave);
+    refusals.push_back("The episode name holds a '#', which episode.jk cannot store");
+    Type(form->EBEpName, "Rebel Base " + euro);
+    Click(form->BNSave);
+    refusals.push_back("The episode name " + latin1);
+    stayedOpen = form->isVisible();
+    Type(form->EBEpName, "Rebel Base 2 " + e);
+    Type(form->EBLevName, "Caf" + e);
+    Click(form->BNUpdate);
+    Click(form->BNSave);
+  });
+  EXPECT_EQ(form->exec(), QDialog::Accepted);
+  for (size_t i = 0; i < std::size(fields); ++i)
+    EXPECT_EQ(kept[i], fields[i].typed) << fields[i].refusal;
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(RecordedMessages().boxes, refusals);
+  EXPECT_EQ(RecordedMessages().boxCaptions,
+            std::vector<std::string>(refusals.size(), "Episode Editor"));
+  TEpisode episode;
+  ASSERT_TRUE(LoadEpisode(dir / "episode.jk", episode));
+  EXPECT_EQ(episode.Name, "Rebel Base 2 \xE9");
+  EXPECT_EQ(episode.Seqs, std::vector<TJKRec>{DefaultSequence("lev.jkl")});
+  TCOGStrings strings;
+  strings.LoadFromFile(dir / "misc/cogstrings.uni");
+  EXPECT_EQ(strings.GetString("LEV"), "Caf\xE9");
+
+  // The string editor: a key or a string with a '#' or outside Latin-1; a key's outer blanks
+  // are dropped, as the file's reader drops them.
+  ResetMessages();
+  TStrEdit& edit = form->StrEdit();
+  TCOGStrings table;
+  moxtest::WhenShown(edit, [&] {
+    for (const auto& [key, text] : {std::pair<QString, QString>{"A#B", "x"},
+                                    {"A", "No #1"},
+                                    {"K" + euro, "x"},
+                                    {"A", "x" + euro},
+                                    {" A ", "x"}}) {
+      Type(edit.EBKey, key);
+      Type(edit.EBStr, text);
+      Click(edit.BNAddUpdate);
+    }
+    edit.reject();
+  });
+  edit.EditStrings(table);
+  EXPECT_EQ(RecordedMessages().boxes,
+            (std::vector<std::string>{"The key holds a '#', which cogstrings.uni cannot store",
+                                      "The string holds a '#', which cogstrings.uni cannot store",
+                                      "The key " + latin1, "The string " + latin1}));
+  ASSERT_EQ(table.Count(), 1);
+  EXPECT_EQ(table.Key(0), "A");
+
+  // The COG generator's goals.
+  ResetMessages();
+  TCogGen& gen = form->CogGen();
+  gen.Strings = &table;
+  gen.GoalBase = 1000;
+  moxtest::WhenShown(gen, [&] {
+    for (const QString& goal : {QString("Find #2"), "Find " + euro}) {
+      Type(gen.EBGoal, goal);
+      Click(gen.BNAdd);
+    }
+    EXPECT_EQ(gen.LBGoals->count(), 0);
+    gen.reject();
+  });
+  EXPECT_FALSE(gen.MakeMasterCOG(dir / "x_start.cog"));
+  EXPECT_EQ(RecordedMessages().boxes,
+            (std::vector<std::string>{"The goal holds a '#', which cogstrings.uni cannot store",
+                                      "The goal " + latin1}));
+  gen.Strings = nullptr;
 }
 
 TEST_F(EpisodeEditTest, TheStringEditorChangesTheTableAtOnce) {

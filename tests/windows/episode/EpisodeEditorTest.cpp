@@ -7,16 +7,21 @@
 
 #include "../../LevelGlobals.h"
 #include "../../editor/FakeMainView.h"
+#include "../../level/DiskFull.h"
 #include "../../level/FileFixtures.h"
 #include "editor/main/MoxMain.h"
 #include "level/base/Messages.h"
+#include "level/files/ReplacingFile.h"
 #include "level/model/Cog.h"
 #include "level/model/Level.h"
 #include "level/resources/ResourceSearch.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,14 +124,138 @@ TEST_F(EpisodeEditorTest, TheProjectFoldersStringTableMovesToMiscOnlyOnceWritten
   EXPECT_EQ(editor->SeqFields(0).LevelName, "The Valley");
   EXPECT_FALSE(editor->Save());
   EXPECT_TRUE(Exists("cogstrings.uni"));
+  // Nothing is written when the strings cannot be, and the message names the reason.
+  EXPECT_FALSE(Exists("episode.jk"));
   ASSERT_FALSE(RecordedMessages().boxes.empty());
-  EXPECT_EQ(RecordedMessages().boxes.back(),
-            "Couln't create " + dir.Path() + "/misc\\cogstrings.uni");
+  EXPECT_EQ(RecordedMessages().boxes.back().rfind(
+                "Couln't create " + dir.Path() + "/misc\\cogstrings.uni: Cannot create folder", 0),
+            0u)
+      << RecordedMessages().boxes.back();
 
   std::filesystem::remove(dir / "misc");
   ASSERT_TRUE(editor->Save());
   EXPECT_FALSE(Exists("cogstrings.uni"));
   EXPECT_TRUE(Exists("misc/cogstrings.uni"));
+}
+
+// The episode and its strings must agree: when one of them cannot be put in place, the other
+// stays as it was too, and the message names the file and the reason.
+TEST_F(EpisodeEditorTest, TheEpisodeAndItsStringsAreWrittenTogetherOrNotAtAll) {
+  struct TCase {
+    const char* failing; // the file whose rename fails
+    bool stringsBefore;  // misc/cogstrings.uni is there before
+  };
+  for (const TCase c : {TCase{"misc/cogstrings.uni", true}, TCase{"misc/cogstrings.uni", false},
+                        TCase{"episode.jk", true}}) {
+    SCOPED_TRACE(std::string(c.failing) + (c.stringsBefore ? ", strings there" : ""));
+    std::filesystem::remove_all(dir / "misc");
+    const std::string oldEpisode = "\"Old\"\nTYPE 1\nSEQ 1\n10: 0 1 LEVEL lev.jkl 0 0 -1 -1\nend\n";
+    const std::string oldStrings = "MSGS 1\n\"LEV\" 0 \"Old name\"\nEND\n";
+    moxtest::WriteBytes(dir / "episode.jk", oldEpisode);
+    if (c.stringsBefore) moxtest::WriteBytes(dir / "misc/cogstrings.uni", oldStrings);
+    moxtest::WriteBytes(dir / "cogstrings.uni", "MSGS 1\n\"LEV\" 0 \"Root name\"\nEND\n");
+    ASSERT_TRUE(editor->Open());
+    TSeqFields f = editor->SeqFields(0);
+    f.LevelName = "New name";
+    ASSERT_TRUE(editor->StoreSeq(0, f));
+    editor->Name = "New";
+
+    const std::string failing = dir / c.failing;
+    ResetMessages();
+    {
+      const moxtest::TStepHook hook(
+          [&](TReplacingStep step, const std::string&, const std::string& to) {
+            return step == TReplacingStep::Rename && to == failing ? EXDEV : 0;
+          });
+      EXPECT_FALSE(editor->Save());
+    }
+    EXPECT_EQ(moxtest::ReadBytes(dir / "episode.jk"), oldEpisode);
+    EXPECT_EQ(Exists("misc/cogstrings.uni"), c.stringsBefore);
+    if (c.stringsBefore) {
+      EXPECT_EQ(moxtest::ReadBytes(dir / "misc/cogstrings.uni"), oldStrings);
+    }
+    EXPECT_TRUE(Exists("cogstrings.uni"));
+    ASSERT_EQ(RecordedMessages().boxes.size(), 1u);
+    const std::string reason = std::strerror(EXDEV);
+    if (std::string(c.failing) == "episode.jk")
+      EXPECT_EQ(RecordedMessages().boxes[0],
+                "Cannot replace file " + dir / "episode.jk" + ": " + reason);
+    else
+      EXPECT_EQ(RecordedMessages().boxes[0], "Couln't create " + dir.Path() +
+                                                 "/misc\\cogstrings.uni: " + reason + "; " +
+                                                 dir.Path() + "/episode.jk was left as it was");
+    // Nothing is left beside them.
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path()))
+      EXPECT_FALSE(IsReplacingTempName(e.path().string())) << e.path();
+
+    // Saved again without a fault, both are written and the copy in the project folder goes.
+    ASSERT_TRUE(editor->Save());
+    TEpisode back;
+    ASSERT_TRUE(LoadEpisode(dir / "episode.jk", back));
+    EXPECT_EQ(back.Name, "New");
+    TCOGStrings strings;
+    strings.LoadFromFile(dir / "misc/cogstrings.uni");
+    EXPECT_EQ(strings.GetString("LEV"), "New name");
+    EXPECT_FALSE(Exists("cogstrings.uni"));
+    editor->Close();
+  }
+}
+
+// What the files cannot give back is refused where it is typed (Update, Save), naming the field
+// and the file, and nothing changes; a hand-edited file's sequence that the file cannot hold
+// stops Save with an Error, writing nothing.
+TEST_F(EpisodeEditorTest, WhatTheFilesCannotHoldIsRefusedAndNothingIsWritten) {
+  ASSERT_TRUE(editor->Open());
+  struct TCase {
+    std::function<void(TSeqFields&)> change;
+    const char* refusal;
+  };
+  const TCase cases[] = {
+      {[](TSeqFields& f) { f.Rec.type = "LE VEL"; },
+       "The type holds a blank, which episode.jk cannot store"},
+      {[](TSeqFields& f) { f.Rec.type = ""; }, "The type is empty, which episode.jk cannot store"},
+      {[](TSeqFields& f) { f.Rec.file = "my level.jkl"; },
+       "The file name holds a blank, which episode.jk cannot store"},
+      {[](TSeqFields& f) { f.Rec.file = "a#b.jkl"; },
+       "The file name holds a '#', which episode.jk cannot store"},
+      {[](TSeqFields& f) { f.LevelName = "Rebel Base #2"; },
+       "The level name holds a '#', which cogstrings.uni cannot store"},
+      {[](TSeqFields& f) { f.LoadText = "Find it\nat #2"; },
+       "The load text holds a '#', which cogstrings.uni cannot store"},
+      {[](TSeqFields& f) { f.LevelName = std::string(5000, 'n'); },
+       "The level name is longer than 4086 characters, which cogstrings.uni cannot store"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    ResetMessages();
+    TSeqFields f = editor->SeqFields(0);
+    c.change(f);
+    EXPECT_FALSE(editor->StoreSeq(0, f));
+    EXPECT_EQ(RecordedMessages().boxes, std::vector<std::string>{c.refusal});
+    EXPECT_EQ(RecordedMessages().boxCaptions, std::vector<std::string>{"Episode Editor"});
+    EXPECT_EQ(editor->Seqs, std::vector<TJKRec>{DefaultSequence("lev.jkl")});
+    EXPECT_EQ(editor->Strings.Count(), 0);
+  }
+  ResetMessages();
+  editor->Name = "Rebel Base #2";
+  EXPECT_FALSE(editor->Save());
+  EXPECT_EQ(
+      RecordedMessages().boxes,
+      std::vector<std::string>{"The episode name holds a '#', which episode.jk cannot store"});
+  EXPECT_FALSE(Exists("episode.jk"));
+  editor->Close();
+
+  // A sequence line without its file, from a file written by hand.
+  moxtest::WriteBytes(dir / "episode.jk", "\"E\"\nTYPE 1\nSEQ 1\n10: 0 1 LEVEL\nend\n");
+  const std::string before = moxtest::ReadBytes(dir / "episode.jk");
+  ASSERT_TRUE(editor->Open());
+  ResetMessages();
+  EXPECT_FALSE(editor->Save());
+  EXPECT_EQ(RecordedMessages().boxes,
+            std::vector<std::string>{"Sequence 1 (line 10): the file name is empty: " + dir.Path() +
+                                     "/episode.jk was not written"});
+  EXPECT_EQ(moxtest::ReadBytes(dir / "episode.jk"), before);
+  EXPECT_FALSE(Exists("misc"));
 }
 
 TEST_F(EpisodeEditorTest, AnEmptyTableDeletesBothStringFiles) {

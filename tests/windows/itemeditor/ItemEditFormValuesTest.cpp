@@ -1,8 +1,11 @@
 // Hostile values typed into the real item editor window (offscreen), row by row: each is either
 // refused, its cell put back, the level untouched and the fault named once in a Warning, or kept
-// in the level through the JKL and the project file and a reopen of each. And the value buttons
-// and Paste, which refuse what a thing's line in the JKL cannot hold.
+// in the level through the JKL and the project file and a reopen of each. Every name row takes
+// every word the files give a meaning, in each case, and a few random names, with the shipped
+// templates (and one of each name) in the library. And the value buttons and Paste, which refuse
+// what a thing's line in the JKL cannot hold.
 
+#include "../../level/FormatWordTexts.h"
 #include "ItemEditFixture.h"
 #include "LevelRoundTrip.h"
 #include "QtApp.h"
@@ -19,9 +22,13 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <deque>
+#include <filesystem>
 #include <functional>
 #include <limits>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace mox::test {
 namespace {
@@ -203,7 +210,71 @@ const TTypedCase kCases[] = {
     {"LightColourIntensityHuge", P::Light, "RGBIntensity", "-1e300", kTooLarge, kLightColour, false,
      true},
     {"LightColour", P::Light, "+RGB", "1 .5 0", nullptr, kLightColour, false, true},
+    // A frame is six numbers in (x/y/z:pitch/yaw/roll), as its reader reads it.
+    {"FrameValueWord", P::Thing, "frame", "(a/b/c:0/0/0)",
+     "is not a frame of six numbers, (x/y/z:pitch/yaw/roll)", kFrames},
+    {"FrameValueFiveNumbers", P::Thing, "frame", "(1/2/3:0/90)",
+     "is not a frame of six numbers, (x/y/z:pitch/yaw/roll)", kFrames},
+    {"FrameValueCommas", P::Thing, "frame", "(1,2,3:0,0,0)",
+     "is not a frame of six numbers, (x/y/z:pitch/yaw/roll)", kFrames},
+    {"FrameValue", P::Thing, "frame", "(1.5/-2/3e2:0/90/0)", nullptr, kFrames},
 };
+
+// The words the files give a meaning, refused in the rows where a reader would take them so: a
+// template or a sound stands first on a line of a JKL list, where "end" ends it and a word
+// beginning "SECTION:" starts a section; the JKL's lists take a template or material "none" for
+// no name; the project file reads a "-" as no name.
+const char* WordFault(const std::string& label, const std::string& text) {
+  const std::string up = [&] {
+    std::string u = text;
+    for (char& c : u)
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+  }();
+  const bool listed = label == "+NAME" || label == "+SOUND";
+  if (listed && up == "END") return "is the word \"end\", which ends a list in the JKL";
+  if (listed && up.starts_with("SECTION:"))
+    return "begins with \"SECTION:\", which starts a section of the JKL";
+  if ((label == "+NAME" || label == "+MATERIAL") && up == "NONE")
+    return "is the word \"none\", which the JKL's lists take as no name";
+  if ((label == "+SOUND" || label == "+MATERIAL" || label == "+COLORMAP") && text == "-")
+    return kDash;
+  return nullptr;
+}
+
+std::vector<TTypedCase> WordCases() {
+  static std::deque<std::string> names;
+  const struct {
+    const char* id;
+    P page;
+    const char* label;
+    TRead read;
+    bool jkl;
+  } rows[] = {
+      {"Template", P::Thing, "+NAME", kTemplate, true},
+      {"Sound", P::Sector, "+SOUND", SectorText(&TJKSector::Sound), true},
+      {"Material", P::Surface, "+MATERIAL", kMaterial, true},
+      {"Colormap", P::Sector, "+COLORMAP", SectorText(&TJKSector::ColorMap), true},
+      {"SectorLayer", P::Sector, "+LAYER", kSectorLayer, false},
+      {"Value", P::Thing, "thingflags", kThingFlags, true},
+  };
+  std::vector<std::string> texts = moxtest::FormatWordTexts();
+  const std::set<std::string> words(texts.begin(), texts.end());
+  for (const std::string& t : moxtest::RandomNames(4, 69))
+    if (!words.count(t)) texts.push_back(t);
+  std::vector<TTypedCase> cases;
+  for (const auto& r : rows) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+      std::string id = std::string(r.id) + "_";
+      for (const char c : texts[i])
+        id += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      names.push_back(id + "_" + std::to_string(i));
+      cases.push_back({names.back().c_str(), r.page, r.label, QString::fromStdString(texts[i]),
+                       WordFault(r.label, texts[i]), r.read, r.jkl});
+    }
+  }
+  return cases;
+}
 
 class ItemEditFormValuesTest : public ::testing::TestWithParam<TTypedCase> {
 protected:
@@ -211,6 +282,14 @@ protected:
     TestApp();
     test::ResetLevelGlobals();
     ResetTemplateLib();
+    // The shipped templates, and one of each name the word cases type, as a project's template
+    // file may hold them.
+    ASSERT_TRUE(TemplateLib->LoadFromFile(
+        (std::filesystem::path(MOX_TEST_DATA).parent_path().parent_path() / "MoxData" /
+         "master.tpl")
+            .string()));
+    for (const std::string& t : moxtest::FormatWordTexts())
+      TemplateLib->AddFromString(t + " none type=cog");
     ClearUndoBuffer();
     savedUndo_ = UndoEnabled;
     UndoEnabled = true;
@@ -307,6 +386,47 @@ INSTANTIATE_TEST_SUITE_P(Values, ItemEditFormValuesTest, ::testing::ValuesIn(kCa
                          [](const ::testing::TestParamInfo<TTypedCase>& info) {
                            return std::string(info.param.name);
                          });
+INSTANTIATE_TEST_SUITE_P(Words, ItemEditFormValuesTest, ::testing::ValuesIn(WordCases()),
+                         [](const ::testing::TestParamInfo<TTypedCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A comma typed into a decimal row is its point ("1,5" is 1.5 in the level and in both files),
+// as a decimal-comma keyboard types it; a row of another kind gets it as typed.
+class ItemEditFormDecimalsTest : public ItemEditFormValuesTest {};
+
+TEST_F(ItemEditFormDecimalsTest, ACommaTypedIntoADecimalRowIsItsPoint) {
+  const struct {
+    P page;
+    const char* label;
+    TRead read;
+  } rows[] = {
+      {P::Sector, "EXTRA LIGHT", SectorNumber(&TJKSector::ExtraLight)},
+      {P::Surface, "U scale", kUScale},
+      {P::Thing, "X", kThingX},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.label);
+    Load(r.page);
+    const int row = Row(r.label);
+    ASSERT_GE(row, 0);
+    TypeIntoGrid(*form->SGFields, row, "1,5");
+    EXPECT_EQ(form->SGFields->Cell(1, row), "1.5");
+    EXPECT_EQ(r.read(*Level), "1.5");
+  }
+  SaveAndReopenBoth(dir, [&](bool fromJkl) {
+    EXPECT_EQ(SectorNumber(&TJKSector::ExtraLight)(*Level), "1.5");
+    EXPECT_EQ(kThingX(*Level), "1.5");
+    // The JKL holds no texture scales.
+    if (!fromJkl) {
+      EXPECT_EQ(kUScale(*Level), "1.5");
+    }
+  });
+  // A colormap is a name: its comma stays.
+  Load(P::Sector);
+  TypeIntoGrid(*form->SGFields, Row("+COLORMAP"), "a,b.cmp");
+  EXPECT_EQ(Level->sectors.GetItem(0)->ColorMap, "a,b.cmp");
+}
 
 // ---- The value buttons and Paste ----
 

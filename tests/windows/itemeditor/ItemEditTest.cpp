@@ -240,6 +240,31 @@ TEST_F(ItemEditTest, AnEditChangesEverySelectedItemUnderOneRecord) {
   }
 }
 
+// The JKL writes two vertices within 1e-4 of each other on every axis as one: a coordinate that
+// would bring the vertex shown, or a selected one, so near another vertex of its sector is
+// refused as a whole, with a Warning, and the level stays as it was.
+TEST_F(ItemEditTest, AVertexSetWhereTheJklWritesItAsOneWithAnotherIsRefused) {
+  edit->LoadVertex(VertexAt(0, 0)); // (0, 0, 0); vertex 1 of room 0 is at (1, 0, 0)
+  main->VXSel.AddVX(2, 0);          // (0, 1, 0); vertex 1 of room 2 is at (1, 1, 0)
+  const std::string before = DumpLevel(L());
+  for (const char* text : {"0.99999", "1.0001"}) {
+    SCOPED_TRACE(text);
+    ResetMessages();
+    EXPECT_FALSE(Type("X", text));
+    EXPECT_EQ(DumpLevel(L()), before);
+    EXPECT_TRUE(UndoStack.empty());
+    ASSERT_FALSE(RecordedMessages().lines.empty());
+    EXPECT_EQ(RecordedMessages().lines.back(),
+              std::string("Warning: Not a valid number: \"") + text +
+                  "\" - sector 0 vertices 0 and 1 would lie within 0.0001 of each other: the JKL "
+                  "would write them as one vertex");
+  }
+  // A little farther it is taken, on both vertices.
+  EXPECT_TRUE(Type("X", "0.9998"));
+  EXPECT_EQ(VertexAt(0, 0)->x, 0.9998);
+  EXPECT_EQ(VertexAt(2, 0)->x, 0.9998);
+}
+
 TEST_F(ItemEditTest, ThreeSelectedSectorsAndTheShownOneTakeAColormapUnderOneRecord) {
   edit->LoadSector(L().sectors.GetItem(3));
   for (int sc : {0, 1, 2})

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -70,6 +71,8 @@ const THeaderCase kCases[] = {
     {"GravityHuge", "EBGravity", "1300<<<e", "1e300", "Not a valid Gravity: \"1e300\" " + kTooLarge,
      kGravity},
     {"GravityLarge", "EBGravity", "138<<e", "1e38", "", kGravity},
+    // A comma is the decimal point, as a decimal-comma keyboard types it.
+    {"GravityComma", "EBGravity", "1,5", "1.5", "", kGravity},
     {"LodLargest", "EBLOD4", "1.7976931348623157308<<<e", "1.7976931348623157e308",
      "Not a valid 4th LOD distance: \"1.7976931348623157e308\" " + kTooLarge, kLod},
     {"LodHuge", "EBLOD4", "-1300<<<e", "-1e300",
@@ -92,6 +95,10 @@ const THeaderCase kCases[] = {
      "level's files cannot hold",
      kCmp, false},
     {"CmpLongest", "EBCMP", QString(98, 'c'), QString(98, 'c'), "", kCmp, false},
+    // The words the JKL's lists give a meaning stand nowhere a colormap does: they are kept.
+    {"CmpEnd", "EBCMP", "end", "end", "", kCmp, false},
+    {"CmpSection", "EBCMP", "SECTION:x", "SECTION:x", "", kCmp, false},
+    {"CmpNone", "EBCMP", "None", "None", "", kCmp, false},
     {"CmpTooLong", "EBCMP", QString(99, 'c'), QString(99, 'c'),
      "Not a valid master colormap: \"" + std::string(40, 'c') +
          "...\" is longer than 98 characters",
@@ -182,6 +189,32 @@ TEST_F(LHEditValuesTest, NaNPastedIntoANumberIsRefused) {
   EXPECT_EQ(shown, "4");
   EXPECT_EQ(Level->Gravity, 4.0);
   EXPECT_TRUE(RecordedMessages().boxes.empty());
+}
+
+// Under a locale with a decimal comma (set here for Qt, so that no installed locale is needed), the
+// Gravity typed "1,5" is 1.5, and both files keep it with '.'.
+TEST_F(LHEditValuesTest, ACommaTypedUnderADecimalCommaLocaleIsThePoint) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  QString shown;
+  Run([&] {
+    QLineEdit* edit = Field("EBGravity");
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "1,5");
+    shown = edit->text();
+  });
+  QLocale::setDefault(before);
+  EXPECT_EQ(shown, "1.5");
+  EXPECT_EQ(Level->Gravity, 1.5);
+  EXPECT_TRUE(RecordedMessages().boxes.empty());
+  Level->SaveToJKL(dir / "lev.jkl");
+  Level->SaveToMox(dir / "lev.mox");
+  EXPECT_NE(moxtest::ReadBytes(dir / "lev.jkl").find("World Gravity 1.5\r\n"), std::string::npos);
+  const std::string mox = moxtest::ReadBytes(dir / "lev.mox");
+  const size_t hdr = mox.find("HDR ");
+  ASSERT_NE(hdr, std::string::npos);
+  EXPECT_EQ(GetWord(mox.substr(hdr, mox.find('\r', hdr) - hdr), 3), "1.5");
 }
 
 } // namespace

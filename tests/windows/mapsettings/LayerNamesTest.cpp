@@ -49,6 +49,12 @@ const TLayerCase kCases[] = {
      "holds a character outside Latin-1, which the level's files cannot hold"},
     {"Longest", QString(98, 'L'), nullptr},
     {"TooLong", QString(99, 'L'), "is longer than 98 characters"},
+    // A layer's name is read by its list's count, so no word of the files is taken as its own.
+    {"End", "end", nullptr},
+    {"EndUpper", "END", nullptr},
+    {"Section", "SECTION:x", nullptr},
+    {"None", "None", nullptr},
+    {"Sec", "SEC:", nullptr},
 };
 
 class LayerNamesTest : public ::testing::TestWithParam<TLayerCase> {

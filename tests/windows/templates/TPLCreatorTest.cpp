@@ -7,6 +7,7 @@
 
 #include "../../LevelGlobals.h"
 #include "../../level/FileFixtures.h"
+#include "../../level/RetailTemplates.h"
 #include "../pickers/PickerFixtures.h"
 #include "../pickers/ScriptedPickers.h"
 #include "QtApp.h"
@@ -191,6 +192,28 @@ TEST_F(TPLCreatorTest, SaveAddsATemplateFoundThroughItsParentAndWritesTheLibrary
   EXPECT_TRUE(std::filesystem::exists(dir / "mots.tpl"));
   EXPECT_EQ(TemplateLib->GetItem(TemplateLib->IndexOfName("motsthing"))->BBox,
             (TTplBox{-1, 1, -1, 1, 0, 2}));
+}
+
+// On an open level of the game's shape, a new template whose parent is one of the level's is
+// written with that parent and what it needs in turn, as the level defines them; the level's
+// other templates stay out of the library's file.
+TEST_F(TPLCreatorTest, ANewTemplateIsWrittenWithTheParentsItNeeds) {
+  TemplateLib->SetLevelTemplates(testing::RetailTemplateLines());
+  TTemplateCreator c;
+  ASSERT_TRUE(c.Start());
+  c.Name = "bigcrate";
+  c.Parent = "crate";
+  c.Lines = {"size=0.4"};
+  ASSERT_TRUE(c.Save());
+  TTemplates back;
+  ASSERT_TRUE(back.LoadFromFile(dir / "master.tpl"));
+  std::vector<std::string> names;
+  for (int i = 0; i < back.Count(); ++i)
+    names.push_back(back.GetItem(i)->Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"_base", "_structure", "crate", "bigcrate"}));
+  EXPECT_EQ(back.GetTPLField("bigcrate", "model3d")->AsString(), "crate.3do");
+  EXPECT_EQ(back.GetTPLField("bigcrate", "move")->AsString(), "path");
+  EXPECT_EQ(back.GetTPLField("bigcrate", "size")->AsString(), "0.4");
 }
 
 TEST_F(TPLCreatorTest, AFailedWriteKeepsTheWindowAndTheLibraryAsTheyWere) {

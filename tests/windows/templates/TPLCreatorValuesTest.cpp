@@ -53,6 +53,9 @@ std::ostream& operator<<(std::ostream& os, const TTplCase& c) {
 const std::string kLatin1 =
     "holds a character outside Latin-1, which the level's files cannot hold";
 const std::string kHash = "holds a '#', which starts a comment in the level's files";
+const std::string kEnd = "is the word \"end\", which ends a list in the JKL";
+const std::string kSection = "begins with \"SECTION:\", which starts a section of the JKL";
+const std::string kNone = "is the word \"none\", which the JKL's lists take as no name";
 
 // Eight parameters of 120 characters each: a line longer than the JKL's.
 QString LongParameters() {
@@ -72,6 +75,23 @@ const TTplCase kCases[] = {
     {"NameLongest", QString(98, 't'), "", "", "", ""},
     {"NameTooLong", QString(99, 't'), "", "", "",
      "The template name \"" + std::string(40, 't') + "...\" is longer than 98 characters"},
+    // The words the JKL's readers give a meaning where a template's name stands: its list ends
+    // at "end", a section starts at "SECTION:", and "none" is no template.
+    {"NameEnd", "end", "", "", "", "The template name \"end\" " + kEnd},
+    {"NameEndUpper", "END", "", "", "", "The template name \"END\" " + kEnd},
+    {"NameEndCapital", "End", "", "", "", "The template name \"End\" " + kEnd},
+    {"NameSection", "SECTION:x", "", "", "", "The template name \"SECTION:x\" " + kSection},
+    {"NameSectionLower", "section:X", "", "", "", "The template name \"section:X\" " + kSection},
+    {"NameSectionAlone", "Section:", "", "", "", "The template name \"Section:\" " + kSection},
+    {"NameNone", "none", "", "", "", "The template name \"none\" " + kNone},
+    {"NameNoneUpper", "NONE", "", "", "", "The template name \"NONE\" " + kNone},
+    {"NameSec", "SEC:", "", "", "", ""},
+    {"NameEnding", "endx", "", "", "", ""},
+    // Values are no names: a word of the files is a value like any other; a frame is six numbers.
+    {"ParameterEnd", "crate2", "puppet=end", "", "", ""},
+    {"FrameWords", "crate2", "frame=(a/b/c:0/0/0)", "", "",
+     "The parameter \"frame=(a/b/c:0/0/0)\" has a value that is not a frame of six numbers, "
+     "(x/y/z:pitch/yaw/roll)"},
     {"ParameterHash", "crate2", "size=#1", "", "",
      "The parameter \"size=#1\" has a value that " + kHash},
     {"ParameterNameHash", "crate2", "si#ze=1", "", "",

@@ -66,7 +66,10 @@ const TToolCase kCases[] = {
     {"FactorLargest", C::Scale, "1.7976931348623157308<<<e", "1.7976931348623157e308",
      "Can't scale - the factor is too large for the level's files"},
     {"FactorHuge", C::Scale, "1300<<<e", "1e300", "Can't scale - the ..."},
-    {"FactorTiny", C::Scale, "1300<<<e-", "1e-300", "", nullptr},
+    // The cube would be a point, whose eight vertices the JKL writes as one.
+    {"FactorTiny", C::Scale, "1300<<<e-", "1e-300",
+     "Can't scale - sector 0 vertices 0 and 1 would lie within 0.0001 of each other: the JKL "
+     "would write them as one vertex"},
     {"FactorMinus", C::Scale, "-", "-", "Can't scale - the factor must be a number greater than 0"},
     {"Factor", C::Scale, "3", "3", "", "2"},
 };

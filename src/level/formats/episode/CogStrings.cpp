@@ -6,9 +6,10 @@
 #include "level/base/TextUtils.h"
 #include "level/files/ContainerCache.h"
 #include "level/files/Files.h"
+#include "level/files/ReplacingGroup.h"
 #include "level/files/TextFile.h"
 #include "level/files/TextWriter.h"
-#include "level/formats/level/WriteGuards.h"
+#include "level/formats/episode/EpisodeTexts.h"
 
 #include <algorithm>
 #include <exception>
@@ -123,35 +124,45 @@ std::string TCOGStrings::FileText() const {
   return text;
 }
 
-bool TCOGStrings::SaveToFile(const std::string& path) const {
-  std::error_code ec;
-  if (entries_.empty()) {
-    std::filesystem::remove(ResolveDiskPath(path), ec);
-    return true;
-  }
-  // Keys and texts stand between double quotes, which no escape can hold: the file would read
-  // back otherwise.
+std::string TCOGStrings::WriteFault() const {
+  // Keys and texts stand between double quotes, which no escape can hold, on lines the reader
+  // cuts at "#" and at its longest line; it trims the key.
   for (const auto& [key, text] : entries_) {
-    std::string fault = QuotedFault(key);
-    std::string what = "the key " + key;
-    if (fault.empty()) {
-      fault = QuotedFault(text);
-      what = "the text of " + key;
-    }
-    if (!fault.empty()) {
-      PanMessage(mkError, "Couln't create " + path + ": " + what + " " + fault);
-      return false;
-    }
+    // A line too long is the text's fault, unless the key alone fills it.
+    std::string fault = QuotedTextFault(key);
+    if (fault.empty() && TrimBlanks(key) != key) fault = "has a blank at its start or end";
+    if (fault.empty()) fault = QuotedLengthFault(key, kCogStringLineRest);
+    if (!fault.empty()) return "the key " + key + " " + fault;
+    fault = QuotedTextFault(text);
+    if (fault.empty()) fault = QuotedLengthFault(text, kCogStringLineRest + key.size());
+    if (!fault.empty()) return "the text of " + key + " " + fault;
   }
+  return {};
+}
+
+void TCOGStrings::AddToGroup(TReplacingGroup& group, const std::string& path) const {
+  if (entries_.empty()) {
+    group.AddRemoval(path);
+    return;
+  }
+  if (const std::string fault = WriteFault(); !fault.empty()) throw EMoxError(fault);
+  if (const std::string folder = ExtractFilePath(path); !folder.empty()) {
+    const std::string disk = ResolveDiskPath(folder);
+    std::error_code ec;
+    std::filesystem::create_directories(disk, ec);
+    if (ec) throw EInOutError("Cannot create folder " + disk + ": " + ec.message());
+  }
+  group.AddText(path, FileText());
+}
+
+bool TCOGStrings::SaveToFile(const std::string& path) const {
+  TReplacingGroup group;
   try {
-    const std::string folder = ExtractFilePath(path);
-    if (!folder.empty()) {
-      std::filesystem::create_directories(ResolveDiskPath(folder), ec);
-      if (ec) throw EInOutError(ec.message());
-    }
-    WriteTextFile(path, FileText());
-  } catch (const std::exception&) {
-    PanMessage(mkError, "Couln't create " + path);
+    AddToGroup(group, path);
+    group.Commit();
+  } catch (const std::exception& e) {
+    PanMessage(mkError, "Couln't create " + path + ": " +
+                            (group.Failed().empty() ? e.what() : group.Reason()));
     return false;
   }
   return true;

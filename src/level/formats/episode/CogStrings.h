@@ -10,6 +10,8 @@
 
 namespace mox {
 
+class TReplacingGroup;
+
 class TCOGStrings {
 public:
   int Count() const { return static_cast<int>(entries_.size()); }
@@ -41,11 +43,19 @@ public:
   void LoadFromFile(const std::string& path);
   // The text of the string file, every line ended by CR LF.
   std::string FileText() const;
-  // Writes the string file (its folders created as needed) through a temporary file renamed
-  // over path; an empty table deletes the file instead. A failure logs the Error
-  // "Couln't create " + path, leaves the old file as it was and returns false; so does a key
-  // or text with a double quote or a line break (QuotedFault), which the file cannot hold, the
-  // Error then naming it.
+  // Why LoadFromFile would not give the table back from its text, or empty when it would: "the
+  // key <key> <fault>" or "the text of <key> <fault>" for a key or a text that cannot stand
+  // between the quotes of its line (QuotedTextFault, or a line too long for the reader), and for
+  // a key with a blank at its start or end, which the reader trims.
+  std::string WriteFault() const;
+  // Adds the string file at path to a group of files replaced together: its text (its folders
+  // created as needed), or for an empty table its removal. Raises EMoxError "<WriteFault>" for a
+  // table the file cannot hold, and EInOutError when the folders or the temporary file cannot
+  // be made (the group's Failed and Reason then tell it).
+  void AddToGroup(TReplacingGroup& group, const std::string& path) const;
+  // Writes the string file (AddToGroup) in place of the one at path, or deletes it for an empty
+  // table. A failure logs the Error "Couln't create " + path + ": " + the reason, leaves the old
+  // file as it was and returns false; so does a table the file cannot hold (WriteFault).
   bool SaveToFile(const std::string& path) const;
 
 private:
@@ -59,5 +69,9 @@ private:
 // name; K + "_TEXT_00" and K + "_TEXT_01" the two parts of the text shown while it loads.
 std::string LevelNameKey(const std::string& file);
 std::string LoadTextKey(const std::string& file, int part);
+
+// The characters of an entry's line beside its key and its text: the quotes around both, the
+// blanks and the unused number.
+inline constexpr size_t kCogStringLineRest = 7;
 
 } // namespace mox

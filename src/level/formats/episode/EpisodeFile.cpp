@@ -1,13 +1,15 @@
 #include "level/formats/episode/EpisodeFile.h"
 
 #include "level/base/Exceptions.h"
+#include "level/base/Messages.h"
 #include "level/base/StringList.h"
 #include "level/base/TextUtils.h"
 #include "level/files/ContainerCache.h"
 #include "level/files/Files.h"
+#include "level/files/ReplacingGroup.h"
 #include "level/files/TextFile.h"
 #include "level/files/TextWriter.h"
-#include "level/formats/level/WriteGuards.h"
+#include "level/formats/episode/EpisodeTexts.h"
 #include "level/resources/ResourceSearch.h"
 
 #include <array>
@@ -133,11 +135,37 @@ std::string EpisodeText(const TEpisode& episode) {
   return text;
 }
 
+std::string EpisodeFault(const TEpisode& episode) {
+  // The name stands between the double quotes of the first line.
+  std::string fault = QuotedTextFault(episode.Name);
+  if (fault.empty()) fault = QuotedLengthFault(episode.Name, 2);
+  if (!fault.empty()) return "The episode name " + fault;
+  // The type and the file are read as the fourth and fifth words of their line.
+  for (size_t i = 0; i < episode.Seqs.size(); ++i) {
+    const TJKRec& r = episode.Seqs[i];
+    const char* what = "type";
+    fault = SequenceWordFault(r.type);
+    if (fault.empty()) {
+      what = "file name";
+      fault = SequenceWordFault(r.file);
+    }
+    if (!fault.empty())
+      return SPrintF("Sequence %d (line %d): the %s %s", static_cast<int>(i + 1), r.line, what,
+                     fault);
+  }
+  return {};
+}
+
+void AddEpisodeToGroup(TReplacingGroup& group, const std::string& path, const TEpisode& episode) {
+  if (const std::string fault = EpisodeFault(episode); !fault.empty())
+    throw EMoxError(fault + ": " + path + " was not written");
+  group.AddText(path, EpisodeText(episode));
+}
+
 void SaveEpisode(const std::string& path, const TEpisode& episode) {
-  // The name stands between double quotes, which no escape can hold.
-  if (const std::string fault = QuotedFault(episode.Name); !fault.empty())
-    throw EMoxError("The episode name " + fault + ": " + path + " was not written");
-  WriteTextFile(path, EpisodeText(episode));
+  TReplacingGroup group;
+  AddEpisodeToGroup(group, path, episode);
+  group.Commit();
 }
 
 std::string DefaultEpisodeText(const std::string& jklName) {
@@ -161,6 +189,11 @@ bool WriteDefaultEpisode(const std::string& folder, const std::string& jklName) 
   const std::string path = folder + "episode.jk";
   std::error_code ec;
   if (std::filesystem::exists(ResolveDiskPath(path), ec)) return false;
+  if (const std::string fault = SequenceWordFault(jklName); !fault.empty()) {
+    PanMessage(mkWarning, "The default " + path + " was not written: the level's JKL name " +
+                              jklName + " " + fault + ", which episode.jk cannot store");
+    return false;
+  }
   WriteTextFile(path, DefaultEpisodeText(jklName));
   return true;
 }

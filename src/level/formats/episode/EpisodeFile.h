@@ -8,6 +8,8 @@
 
 namespace mox {
 
+class TReplacingGroup;
+
 // One sequence line of the episode, fields in file order.
 struct TJKRec {
   int line = 0;     // the line number other lines jump to
@@ -47,16 +49,27 @@ bool LoadEpisode(const std::string& path, TEpisode& episode);
 
 // The text of an episode file, every line ended by CR LF.
 std::string EpisodeText(const TEpisode& episode);
-// Writes the episode file through a temporary file renamed over path; raises EInOutError when
-// it cannot be written (the old file is then left as it was), and EMoxError, writing nothing,
-// when the name holds a double quote or a line break (QuotedFault).
+// Why LoadEpisode would not give the episode back from its text, or empty when it would: "The
+// episode name <fault>" for a name that cannot stand between the quotes of its line
+// (QuotedTextFault, or too long for the line), "Sequence <n> (line <line>): the type <fault>"
+// or "...: the file name <fault>" for a word that cannot be one word of its sequence line
+// (SequenceWordFault).
+std::string EpisodeFault(const TEpisode& episode);
+// Adds the episode file at path to a group of files replaced together (TReplacingGroup); raises
+// EMoxError "<EpisodeFault>: " + path + " was not written", adding nothing, when the file cannot
+// hold the episode, and EInOutError when its temporary file cannot be written.
+void AddEpisodeToGroup(TReplacingGroup& group, const std::string& path, const TEpisode& episode);
+// Writes the episode file (AddEpisodeToGroup) in place of the one at path; raises as that, and
+// EInOutError when it cannot be put in place (the old file is then left as it was).
 void SaveEpisode(const std::string& path, const TEpisode& episode);
 
 // The text of the default "episode.jk" with jklName on its level line, every line ended by
 // CR LF.
 std::string DefaultEpisodeText(const std::string& jklName);
 // Writes the default "episode.jk" into folder when none is there (names matched without regard
-// to case); raises EInOutError when it cannot be written. True when it was written.
+// to case); raises EInOutError when it cannot be written. True when it was written. A JKL name
+// that cannot be a word of its sequence line (a blank in it) writes nothing, with a Warning
+// naming why: the file would read back with another file name.
 bool WriteDefaultEpisode(const std::string& folder, const std::string& jklName);
 
 } // namespace mox

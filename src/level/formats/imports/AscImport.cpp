@@ -8,6 +8,7 @@
 #include "level/base/TextUtils.h"
 #include "level/files/TextFile.h"
 #include "level/formats/imports/ImportFiles.h"
+#include "level/formats/level/WriteGuards.h"
 #include "level/model/Level.h"
 
 #include <algorithm>
@@ -182,6 +183,7 @@ bool TJKLevel::ImportAsc(const std::string& path) {
   RenumSecs();
   Things.Add(NewThing());
   MasterCMP.clear();
+  ReportUnwritableSectors(*this, path);
   return true;
 }
 

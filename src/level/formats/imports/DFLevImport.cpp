@@ -4,6 +4,7 @@
 
 #include "level/formats/imports/DFImport.h"
 #include "level/formats/imports/ImportFiles.h"
+#include "level/formats/level/WriteGuards.h"
 
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
@@ -366,10 +367,10 @@ void LinkDFAdjoins(TJKLevel& level) {
     }
 }
 
-// A closed sector is kept, but its walls (or, for one narrower than the level file holds, some
-// of its surfaces once saved as JKL) have no area: the designer is told once per Dark Forces
-// sector, with the sectors of the level that the consistency check will list. So is a second
-// altitude dropped as lower than the file holds.
+// A closed sector is kept, but its walls (or, for one narrower than the level file holds, the
+// surfaces where its corners were put at one place) have no area: the designer is told once per
+// Dark Forces sector, with the sectors of the level that the consistency check will list. So is a
+// second altitude dropped as lower than the file holds.
 void WarnThinSectors(const TJKLevel& level, const TDFSectors& dfSectors, double scale) {
   std::vector<std::string> built(dfSectors.size());
   for (const TJKSector* s : level.sectors) {
@@ -391,9 +392,9 @@ void WarnThinSectors(const TJKLevel& level, const TDFSectors& dfSectors, double 
     if (h.Thin == TDFThin::Width)
       PanMessage(mkWarning,
                  SPrintF("Sector %d%s is narrower than the level file holds (0.0001), so it is "
-                         "taken as a closed door: no opening leads into it. Once the level is "
-                         "saved as JKL, the consistency check lists its surfaces of no area as "
-                         "%s in %s",
+                         "taken as a closed door: no opening leads into it, and its corners "
+                         "there are put at one place. The consistency check lists its surfaces "
+                         "of no area as %s in %s",
                          static_cast<int>(d), name, kListed, where));
     else
       PanMessage(mkWarning,
@@ -457,6 +458,7 @@ bool TJKLevel::ImportLEV(const std::string& path, int textureMode, double scale)
   WarnThinSectors(*this, dfSectors, scale);
 
   ImportDFObjects(*this, ChangeFileExtEx(path, ".O"), context);
+  ReportUnwritableSectors(*this, path);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "level/base/Messages.h"
 #include "level/base/TextUtils.h"
 #include "level/formats/imports/ImportFiles.h"
+#include "level/formats/level/WriteGuards.h"
 #include "level/formats/resources/Model3DO.h"
 #include "level/model/Level.h"
 
@@ -138,6 +139,7 @@ bool TJKLevel::Import3DO(const std::string& path) {
   RenumThings();
   for (TJKSector* s : sectors)
     s->Renumber();
+  ReportUnwritableSectors(*this, path);
   return true;
 }
 

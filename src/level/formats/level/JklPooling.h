@@ -17,6 +17,7 @@
 // the level once.
 
 #include "level/geometry/Geometry.h"
+#include "level/geometry/SectorQueries.h"
 
 #include <algorithm>
 #include <array>
@@ -39,7 +40,8 @@ struct TPoolVertexKey {
 struct TPoolTXKey {
   float u, v;
 };
-inline constexpr std::array<double, 3> kPoolVertexTolerance = {1e-4, 1e-4, 1e-4};
+inline constexpr std::array<double, 3> kPoolVertexTolerance = {kJklJoinDistance, kJklJoinDistance,
+                                                               kJklJoinDistance};
 inline constexpr std::array<double, 2> kPoolTXTolerance = {0.01, 0.01};
 inline const std::array<double, 3>& PoolTolerance(const TPoolVertexKey&) {
   return kPoolVertexTolerance;
@@ -499,6 +501,27 @@ void PoolKeys(const std::vector<K>& keys, const std::array<double, N>& tolerance
     first.push_back(static_cast<uint32_t>(i));
     order.Insert(pos, keys[i], static_cast<uint32_t>(i));
   }
+}
+
+// The first two places of a set of items (k from 0 to count − 1, item k pooled as entry(k)) that
+// the pooling gave one entry while apart(j, k) says they differ, or false when there are none;
+// each is compared with the first item of its entry. `seen` is kept across the sets of one
+// pooling: as many pairs as the pool has entries, zero at the start, and `set` counts from 1,
+// one number per set.
+template <class Entry, class Apart>
+bool FindSharedEntry(int count, const Entry& entry, const Apart& apart,
+                     std::vector<std::pair<uint32_t, int>>& seen, uint32_t set, int& a, int& b) {
+  for (int k = 0; k < count; ++k) {
+    std::pair<uint32_t, int>& s = seen[static_cast<std::size_t>(entry(k))];
+    if (s.first != set) {
+      s = {set, k};
+    } else if (apart(s.second, k)) {
+      a = s.second;
+      b = k;
+      return true;
+    }
+  }
+  return false;
 }
 
 // Pools every item of items in turn, as PoolItem does one after the other: each item's num is

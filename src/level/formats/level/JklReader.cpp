@@ -644,12 +644,15 @@ void TJKLReader::ReadCogs() {
 
 void TJKLReader::ReadTemplates() {
   // "World templates %d", then one template line each until the section ends; the count is
-  // only room, as in the other resource lists.
-  Next();
+  // only room, as in the other resource lists. A section without its count line (a file written
+  // by hand) starts with a template.
+  bool first = true;
   while (!lines_->SectionEnded) {
     const std::string& l = Next();
     if (lines_->SectionEnded) break;
-    level_.LevelTemplates.push_back(LowerCase(l));
+    const bool count = first && GetWord(l, 1) == "WORLD" && GetWord(l, 2) == "TEMPLATES";
+    first = false;
+    if (!count) level_.LevelTemplates.push_back(LowerCase(l));
   }
 }
 
@@ -723,7 +726,7 @@ void TJKLReader::PostProcess() {
   level_.AddMissingLayers();
   // The level's own templates serve its things until the library is loaded again, which then
   // takes them once more (see LoadTemplates).
-  if (TemplateLib) TemplateLib->AddLevelTemplates(level_.LevelTemplates);
+  if (TemplateLib) TemplateLib->SetLevelTemplates(level_.LevelTemplates);
 }
 
 // ---- The level's file operations ----

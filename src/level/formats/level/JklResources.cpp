@@ -4,6 +4,7 @@
 
 #include "level/base/Progress.h"
 #include "level/base/TextUtils.h"
+#include "level/formats/level/FormatWords.h"
 #include "level/formats/resources/GameTextReaders.h"
 #include "level/model/Level.h"
 #include "level/model/Templates.h"
@@ -131,10 +132,12 @@ TLevelNames LevelNames(const TJKLevel& level) {
 
 TJKLResourceCompiler::TJKLResourceCompiler(const TJKLevel& level, TJKLResourceLists& lists,
                                            const TLevelNames* names)
-    : level_(level), l_(lists), names_(names) {}
+    : level_(level), l_(lists), names_(names) {
+  own_.SetLevelTemplates(level_.LevelTemplates);
+}
 
 void TJKLResourceCompiler::AddName(TStringList& list, const std::string& name) {
-  if (name.empty() || SameText(name, "none")) return;
+  if (name.empty() || IsNoName(name)) return;
   list.Add(name);
 }
 
@@ -160,10 +163,8 @@ void TJKLResourceCompiler::ScanCOG(const std::string& name) {
 void TJKLResourceCompiler::ScanTemplate(const std::string& name) {
   int pos = 0;
   if (l_.templates.Find(name, pos)) return;
-  if (!TemplateLib) return;
-  const int i = TemplateLib->IndexOfName(name);
-  if (i < 0) return;
-  const TTemplate* t = TemplateLib->GetItem(i);
+  const TTemplate* t = LevelTemplate(own_, name);
+  if (!t) return;
   AddName(tplsFound_, t->Parent);
   for (const TTplValue* v : t->vals)
     if (TStringList* list = TemplateValueList(v->tpltype, l_, cogsFound_, tplsFound_))
@@ -193,11 +194,8 @@ void TJKLResourceCompiler::Seed() {
     AddName(tplsToScan_, th->Template);
   // The templates the level defines are the game's to create (its scripts' and its weapons'),
   // named or not by a script the editor can read.
-  std::string name;
-  for (const std::string& line : level_.LevelTemplates) {
-    GetWordFrom(line, 1, name);
-    AddName(tplsToScan_, name);
-  }
+  for (int i = 0; i < own_.Count(); ++i)
+    AddName(tplsToScan_, own_.GetItem(i)->Name);
   for (const TCOG* cog : level_.Cogs)
     for (const TCOGValue* v : cog->vals)
       if (TStringList* list = CogValueList(v->cogtype, l_, tplsFound_))

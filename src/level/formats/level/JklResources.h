@@ -6,6 +6,7 @@
 
 #include "level/base/StringList.h"
 #include "level/formats/resources/GameTextReaders.h"
+#include "level/model/Templates.h"
 
 #include <string>
 #include <unordered_map>
@@ -71,8 +72,8 @@ struct TLevelNames {
 TLevelNames LevelNames(const TJKLevel& level);
 
 // Fills the lists from one compilation: seeds from the level, the closure over COG scripts and
-// templates (the global TemplateLib), then the files the lists name. Game files are read through
-// the game-resource readers; a resource that cannot be found adds nothing.
+// templates (the level's own, else the global TemplateLib's), then the files the lists name. Game
+// files are read through the game-resource readers; a resource that cannot be found adds nothing.
 class TJKLResourceCompiler {
 public:
   // names, when given, are the level's LevelNames, which the caller has gathered already.
@@ -85,8 +86,8 @@ public:
   // Lists what the COG script names, unless it is listed already; the script itself is not
   // listed. A script that cannot be read ends its scan quietly.
   void ScanCOG(const std::string& name);
-  // Lists what the template names (its parent and its own parameters as the library defines
-  // them), unless it is listed already or unknown to the library.
+  // Lists what the template names (its parent and its own parameters as the level defines them,
+  // else as the library does), unless it is listed already or unknown to both.
   void ScanTemplate(const std::string& name);
 
 private:
@@ -104,6 +105,7 @@ private:
   TStringList tplsFound_{true};
   TStringList cogsFound_{true};
   TCOGScripts scripts_; // every script scanned, read once
+  TTemplates own_;      // the level's own templates
 };
 
 // Compiles the resource lists of `level` into `lists` (emptied first), looking each resource up

@@ -9,6 +9,7 @@
 #include "level/files/TextWriter.h"
 #include "level/formats/level/Adjoin.h"
 #include "level/formats/level/BrokenSurfaces.h"
+#include "level/formats/level/FormatWords.h"
 #include "level/formats/level/JklNoticeBlock.h"
 #include "level/formats/level/JklPooling.h"
 #include "level/formats/level/JklResources.h"
@@ -351,8 +352,10 @@ private:
   void WriteSounds() {
     Line("SECTION: SOUNDS");
     Fmt("World sounds %d", lists_.sounds.Count());
-    for (const auto& e : lists_.sounds)
+    for (const auto& e : lists_.sounds) {
+      CheckJklListEntry("Sound", e.str, false);
       LineChecked(e.str, [&] { return "Sound " + QuotedText(e.str); });
+    }
     Line("end");
     Line("");
   }
@@ -381,6 +384,7 @@ private:
 
     Stage("Pooling vertices");
     PoolKeys(g.positions, kPoolVertexTolerance, vertexNum_, pooled_, scratch_);
+    CheckPooledVertices();
     Stage("Writing vertices");
     Fmt("World vertices %d", static_cast<int>(pooled_.size()));
     Line("#num:\tvertex:");
@@ -481,6 +485,32 @@ private:
       out.Decimals(n.z, 6).EndLine();
     }
     Line("");
+  }
+
+  // The pooling takes vertices within its tolerance for one, also two of one sector: where they
+  // lie apart, the file would move them onto one place and give the sector one vertex where the
+  // level has two. Such a level is refused, naming the sector (two at one place are written as
+  // the one they are).
+  void CheckPooledVertices() {
+    const TJKLGeometry& g = geo_;
+    std::vector<std::pair<uint32_t, int>> seen(pooled_.size());
+    uint32_t set = 0;
+    int a = 0, b = 0;
+    for (int i = 0; i < lev_.sectors.Count(); ++i) {
+      const auto first = static_cast<size_t>(g.firstVertex[static_cast<size_t>(i)]);
+      const int count = g.firstVertex[static_cast<size_t>(i) + 1] - static_cast<int>(first);
+      const auto entry = [&](int k) { return vertexNum_[first + static_cast<size_t>(k)]; };
+      const auto apart = [&](int j, int k) {
+        const TVector& p = g.positions[first + static_cast<size_t>(j)];
+        const TVector& q = g.positions[first + static_cast<size_t>(k)];
+        return p.x != q.x || p.y != q.y || p.z != q.z;
+      };
+      if (FindSharedEntry(count, entry, apart, seen, ++set, a, b))
+        throw EMoxError(Format("Sector %d vertices %d and %d would be written as one vertex, as "
+                               "the JKL joins vertices within %s of each other: the JKL was not "
+                               "written",
+                               i, a, b, kJklJoinDistanceText));
+    }
   }
 
   // The sector and the surface of the level-wide surface number i.
@@ -615,29 +645,24 @@ private:
   // The templates to write, parent first: a template is ready once its parent and every
   // template its template-valued parameters name have been written (or are "none"). Each pass
   // walks the pending templates from last to first; passes repeat while one writes something.
-  // The compiled templates that the library knows are written, and every template the level
-  // defines: from the library, or from the level's own line when the library lacks it, and
-  // after the passes also when its parent or a template it names is nowhere to be found.
+  // A template the level defines is written as the level defines it, the library serving the
+  // compiled templates the level does not define; every template the level defines is written,
+  // after the passes also when its parent or a template it names is nowhere to be found. The
+  // level's templates are pending last, in the reverse of the level's order, so that a level
+  // whose templates come parent first gets them back in its order.
   std::vector<const TTemplate*> OrderTemplates() {
-    TStringList names(true);
-    for (const auto& e : lists_.templates)
-      names.Add(e.str);
-    for (const std::string& line : lev_.LevelTemplates)
-      if (own_.AddFromString(line) >= 0) names.Add(own_.GetItem(own_.Count() - 1)->Name);
+    own_.SetLevelTemplates(lev_.LevelTemplates);
     std::vector<const TTemplate*> pending;
-    std::vector<bool> fromLevel;
-    for (const auto& e : names) {
-      const int i = TemplateLib ? TemplateLib->IndexOfName(e.str) : -1;
-      const int k = own_.IndexOfName(e.str);
-      if (i < 0 && k < 0) continue;
-      pending.push_back(i >= 0 ? TemplateLib->GetItem(i) : own_.GetItem(k));
-      fromLevel.push_back(k >= 0);
-    }
+    for (const auto& e : lists_.templates)
+      if (own_.IndexOfName(e.str) < 0)
+        if (const TTemplate* t = LevelTemplate(own_, e.str)) pending.push_back(t);
+    for (int k = own_.Count(); k-- > 0;)
+      pending.push_back(own_.GetItem(k));
     std::vector<const TTemplate*> emitted;
     TStringList done(true);
     auto known = [&done](const std::string& name) {
       int pos = 0;
-      return SameText(name, "none") || done.Find(name, pos);
+      return IsNoName(name) || done.Find(name, pos);
     };
     bool any = true;
     while (!pending.empty() && any) {
@@ -651,12 +676,11 @@ private:
         emitted.push_back(t);
         done.Add(t->Name);
         pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(k));
-        fromLevel.erase(fromLevel.begin() + static_cast<std::ptrdiff_t>(k));
         any = true;
       }
     }
     for (size_t k = pending.size(); k-- > 0;)
-      if (fromLevel[k]) emitted.push_back(pending[k]);
+      if (own_.IndexOfName(pending[k]->Name) >= 0) emitted.push_back(pending[k]);
     return emitted;
   }
 
@@ -667,7 +691,9 @@ private:
     Fmt("World templates %d", static_cast<int>(order.size()));
     Line("#Name:           Based On:        Params:");
     for (const TTemplate* t : order) {
-      const std::string line = t->GetAsString();
+      CheckJklListEntry("Template", t->Name, true);
+      // A template the level defines is written as the level's file held it.
+      const std::string line = t->LevelLine.empty() ? t->GetAsString() : t->LevelLine;
       const auto item = [t] { return "Template " + QuotedText(t->Name); };
       if (const int fields = CountFields(line); fields > MaxJklLineFields(lev_.MotsFormat))
         CheckLineFields(item(), fields, lev_.MotsFormat);

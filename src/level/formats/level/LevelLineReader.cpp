@@ -3,6 +3,7 @@
 #include "level/base/StringList.h"
 #include "level/base/TextUtils.h"
 #include "level/files/TextFile.h"
+#include "level/formats/level/FormatWords.h"
 
 #include <cstdint>
 #include <cstring>
@@ -68,12 +69,11 @@ const std::string& TJKLLineReader::ReadLine() {
     CopyUpCaseAscii(Line.data(), raw.data() + start, end - start);
     break;
   }
-  if (Line == "END") {
+  if (IsJklEndLine(Line)) {
     SectionEnded = true;
     Section.clear();
-  } else if (Line.starts_with("SECTION:") && GetWord(Line, 1) == "SECTION:") {
+  } else if (IsJklSectionLine(Line, Section)) {
     SectionEnded = true;
-    Section = GetWord(Line, 2);
   }
   return Line;
 }

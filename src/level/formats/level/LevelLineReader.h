@@ -1,7 +1,8 @@
 #pragma once
 // The line rules of the game's level file (JKL): every line is cut at its first '#', trimmed of
 // blanks and control characters, upper-cased, and skipped when empty; "END" ends a section and
-// "SECTION:" ends one and names the next. Shared by every reader of level files.
+// "SECTION:" ends one and names the next (the words of FormatWords.h). Shared by every reader of
+// level files.
 
 #include <string>
 

@@ -4,6 +4,7 @@
 #include "level/base/StringList.h"
 #include "level/base/TextUtils.h"
 #include "level/files/TextFile.h"
+#include "level/formats/level/FormatWords.h"
 #include "level/model/Sector.h"
 #include "level/model/ValueRanges.h"
 
@@ -106,7 +107,7 @@ private:
 };
 
 std::string DashToEmpty(std::string s) {
-  if (s == "-") s.clear();
+  if (IsMoxNoName(s)) s.clear();
   return s;
 }
 
@@ -129,7 +130,7 @@ std::string ReadMoxRecord(TTextFile& f) {
 
 std::string_view ReadMoxRecordView(TTextFile& f, std::string& spill) {
   const std::string_view line = ReadMoxLineView(f, spill);
-  if (SameText(TrimBlanks(line), "END"))
+  if (IsMoxEndLine(TrimBlanks(line)))
     throw EMoxError("Unexpected END: the list holds fewer entries than its count");
   return line;
 }

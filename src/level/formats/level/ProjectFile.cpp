@@ -8,6 +8,7 @@
 #include "level/files/TextFile.h"
 #include "level/files/TextWriter.h"
 #include "level/formats/level/Adjoin.h"
+#include "level/formats/level/FormatWords.h"
 #include "level/formats/level/LevelPrefetch.h"
 #include "level/formats/level/MoxSectorReader.h"
 #include "level/formats/level/WriteGuards.h"
@@ -24,7 +25,7 @@ namespace mox {
 namespace {
 
 const std::string& Dash(const std::string& s) {
-  static const std::string dash = "-";
+  static const std::string dash(kMoxNoName);
   return s.empty() ? dash : s;
 }
 
@@ -62,7 +63,7 @@ void SkipToEnd(TTextFile& f, const std::string& section) {
   while (!f.Eof()) {
     std::string line = f.Readln();
     StripComment(line);
-    if (SameText(line, "end")) return;
+    if (IsMoxEndLine(line)) return;
   }
   throw EMoxError("the file ends inside the " + section + " section, before its END line");
 }
@@ -258,7 +259,7 @@ TReadResult TJKLevel::LoadFromMox(const std::string& name) {
       line = f.Readln();
       StripComment(line);
       FirstTwoWords(line, w1, w2);
-      if (w1 == "SEC:") return true;
+      if (IsMoxSectionWord(w1)) return true;
     }
     return false;
   };
@@ -279,7 +280,7 @@ TReadResult TJKLevel::LoadFromMox(const std::string& name) {
       } else if (w2 == "HEADER") {
         SScanF(ReadMoxLine(f), "HDR %d %f %f %f %f %s %f", Version, Gravity, CeilingSkyZ,
                PerspectiveDistance, GouraudDistance, MasterCMP, PPU);
-        if (MasterCMP == "-") MasterCMP.clear();
+        if (IsMoxNoName(MasterCMP)) MasterCMP.clear();
         SScanF(ReadMoxLine(f), "HOR %f %f %f %f", HorizonDistance, HorizonPixelsPerRev,
                HorizonSkyOffset[0], HorizonSkyOffset[1]);
         SScanF(ReadMoxLine(f), "CEIL %f %f", CeilingSkyOffset[0], CeilingSkyOffset[1]);
@@ -410,7 +411,7 @@ TReadResult TJKLevel::LoadFromMox(const std::string& name) {
   }
   AddMissingLayers();
   // The level's own templates serve its things as those of a JKL do.
-  if (TemplateLib) TemplateLib->AddLevelTemplates(LevelTemplates);
+  if (TemplateLib) TemplateLib->SetLevelTemplates(LevelTemplates);
   Progress.Hide();
   const int lineNo = f.LineNo;
   try {

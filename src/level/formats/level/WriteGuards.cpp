@@ -1,12 +1,16 @@
 #include "level/formats/level/WriteGuards.h"
 
 #include "level/base/Exceptions.h"
+#include "level/base/Messages.h"
 #include "level/base/TextUtils.h"
 #include "level/files/TextFile.h"
 #include "level/formats/level/BrokenSurfaces.h"
+#include "level/formats/level/FormatWords.h"
 #include "level/geometry/SectorQueries.h"
 #include "level/model/Level.h"
+#include "level/model/ValueRanges.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -52,19 +56,22 @@ struct TFieldRule {
   bool noDash;     // the project file writes an empty text as "-"
   const char* cut; // characters that end the field in the files
   int jklLength;   // the longest text the game takes, when shorter than MaxNameLength
+  bool lineStart;  // the JKL writes it first on a line of a list (FormatWords.h)
+  bool noName;     // the JKL's lists take "none" for no such name
 };
 
 const TFieldRule& Rule(TTextField field) {
   static const TFieldRule rules[] = {
-      {"Material", false, false, false, true, "", MaxNameLength},
-      {"ColorMap", false, false, true, true, "", MaxNameLength},
-      {"Sound", false, false, false, true, "", MaxSectorSoundLength},
-      {"MasterCMP", false, false, false, true, "", MaxNameLength},
-      {"Template", false, true, true, false, "", MaxNameLength},
-      {"FileName", false, true, true, false, "", MaxNameLength},
-      {"value name", false, false, false, false, "=", MaxNameLength},
-      {"value name", false, false, false, false, ":=", MaxNameLength},
-      {"name", true, false, false, false, "", MaxNameLength},
+      {"Material", false, false, false, true, "", MaxNameLength, false, true},
+      {"ColorMap", false, false, true, true, "", MaxNameLength, false, false},
+      {"Sound", false, false, false, true, "", MaxSectorSoundLength, true, false},
+      {"MasterCMP", false, false, false, true, "", MaxNameLength, false, false},
+      {"Template", false, true, true, false, "", MaxNameLength, true, true},
+      {"FileName", false, true, true, false, "", MaxNameLength, false, false},
+      {"value name", false, false, false, false, "=", MaxNameLength, false, false},
+      {"value name", false, false, false, false, ":=", MaxNameLength, false, false},
+      {"name", true, false, false, false, "", MaxNameLength, false, false},
+      {"Parent", false, true, true, false, "", MaxNameLength, false, false},
   };
   return rules[static_cast<int>(field)];
 }
@@ -81,9 +88,15 @@ std::string FieldFault(TTextField field, std::string_view text, bool jkl, bool m
   for (const char* c = r.cut; *c; ++c)
     if (text.find(*c) != std::string_view::npos)
       return std::string("holds a '") + *c + "', which ends the name in the level's files";
-  if (r.noDash && !jkl && text == "-") return "is \"-\", which the project file reads as no name";
+  if (r.noDash && !jkl)
+    if (std::string dash = MoxWordFault(text); !dash.empty()) return dash;
   if (!mox && r.jklLength < MaxNameLength && text.size() > static_cast<size_t>(r.jklLength))
     return "is longer than " + std::to_string(r.jklLength) + " characters, the most the game reads";
+  // The words the JKL's readers give a meaning.
+  if (!mox && r.lineStart)
+    if (std::string word = JklLineStartFault(text); !word.empty()) return word;
+  if (!mox && r.noName)
+    if (std::string word = NoNameFault(text); !word.empty()) return word;
   return {};
 }
 
@@ -99,13 +112,30 @@ const char* FileNotWritten(TLevelFileKind file) {
                                      : ": the project file was not written";
 }
 
+// The rules a check applies: those of the JKL, of the project file or of both, and what ends
+// its message (that the file was not written; nothing for the result of an operation, which the
+// operation's refusal names).
+struct TCheckRules {
+  bool jkl;
+  bool mox;
+  const char* suffix;
+};
+
+TCheckRules RulesOf(TLevelFileKind file) {
+  return {file == TLevelFileKind::Jkl, file == TLevelFileKind::Mox, FileNotWritten(file)};
+}
+constexpr TCheckRules kBothFiles{true, true, ""};
+
 // The checks of one item, named by a kind and its number (none when negative) and, for a part of it
 // (a sector's vertex or surface), the part's kind and number: the first field that the file cannot
 // hold raises. The name is made only then, since the checks run over every item of a level.
 class TItemCheck {
 public:
   TItemCheck(const char* kind, int n, TLevelFileKind file, const char* part = nullptr, int k = 0)
-      : kind_(kind), part_(part), n_(n), k_(k), file_(file) {}
+      : TItemCheck(kind, n, RulesOf(file), part, k) {}
+  TItemCheck(const char* kind, int n, const TCheckRules& rules, const char* part = nullptr,
+             int k = 0)
+      : kind_(kind), part_(part), n_(n), k_(k), rules_(rules) {}
 
   void Number(std::string_view field, double value) const {
     if (!IsWritableNumber(value)) Refuse(std::string(field) + " " + NumberFault(value));
@@ -116,8 +146,8 @@ public:
   }
   // A text field as its file needs it.
   void Text(TTextField field, std::string_view text) const {
-    const bool jkl = file_ == TLevelFileKind::Jkl;
-    if (const std::string fault = FieldFault(field, text, jkl, !jkl); !fault.empty())
+    if (const std::string fault = FieldFault(field, text, Only(rules_.jkl), Only(rules_.mox));
+        !fault.empty())
       Refuse(std::string(TextFieldName(field)) + " " + QuotedText(text) + " " + fault);
   }
   void Line(std::string_view field, std::string_view text) const {
@@ -129,9 +159,9 @@ public:
   void Value(int i, const TValue& v, bool withName, bool cog) const {
     const auto field = [&] { return Format("value %d (%s)", i, v.Name); };
     if (withName) {
-      const bool jkl = file_ == TLevelFileKind::Jkl;
       const TTextField kind = cog ? TTextField::CogValueName : TTextField::ThingValueName;
-      if (const std::string fault = FieldFault(kind, v.Name, jkl, !jkl); !fault.empty())
+      if (const std::string fault = FieldFault(kind, v.Name, Only(rules_.jkl), Only(rules_.mox));
+          !fault.empty())
         Refuse(field() + " name " + QuotedText(v.Name) + " " + fault);
     }
     if (v.vtype == vtFloat && !IsWritableNumber(v.Double)) Number(field(), v.Double);
@@ -141,14 +171,18 @@ public:
   }
 
   [[noreturn]] void Refuse(const std::string& what) const {
-    throw EMoxError(Item() + ": " + what + FileNotWritten(file_));
+    throw EMoxError(Item() + ": " + what + rules_.suffix);
   }
   // A fault of the item as a whole: "Sector 3 surface 2 has only 2 corners: ...".
   [[noreturn]] void RefuseItem(const std::string& what) const {
-    throw EMoxError(Item() + " " + what + FileNotWritten(file_));
+    throw EMoxError(Item() + " " + what + rules_.suffix);
   }
 
 private:
+  // Whether the rules are those of this file alone (FieldFault's jkl and mox: both false for
+  // both files).
+  bool Only(bool file) const { return file && !(rules_.jkl && rules_.mox); }
+
   std::string Item() const {
     std::string item = n_ < 0 ? std::string(kind_) : std::string(kind_) + " " + std::to_string(n_);
     if (part_) item += std::string(" ") + part_ + " " + std::to_string(k_);
@@ -158,7 +192,7 @@ private:
   const char* kind_;
   const char* part_;
   int n_, k_;
-  TLevelFileKind file_;
+  TCheckRules rules_;
 };
 
 } // namespace
@@ -188,6 +222,11 @@ std::string ValueTextFault(uint8_t vtype, std::string_view text) {
   if (vtype == vtFloat) {
     double d = 0.0;
     if (ValDouble(text, d)) return NumberFault(d);
+  } else if (vtype == vtVector) {
+    double n[3];
+    if (ScanVectorText(text, n))
+      for (double d : n)
+        if (std::string fault = NumberFault(d); !fault.empty()) return fault;
   } else if (vtype == vtFrame) {
     TTplValue frame;
     frame.Name = "frame";
@@ -236,7 +275,9 @@ std::string SetValueFault(uint8_t vtype, std::string_view text) {
   // A value not given is the script's or template's default; an empty one in a COG's line would
   // take the next value's place.
   if (text.empty()) return "is empty";
-  return ValueTextFault(vtype, text);
+  if (std::string fault = ValueTextFault(vtype, text); !fault.empty()) return fault;
+  // A typed value is kept only as its type's reader gives it back.
+  return TypedValueFault(vtype, text);
 }
 
 std::string LengthFault(std::string_view text, int max) {
@@ -316,6 +357,14 @@ std::string JklLineFault(std::string_view line, bool mots) {
   return {};
 }
 
+void CheckJklListEntry(std::string_view kind, std::string_view name, bool isTemplate) {
+  std::string fault = JklLineStartFault(name);
+  if (fault.empty() && isTemplate) fault = NoNameFault(name);
+  if (!fault.empty())
+    throw EMoxError(std::string(kind) + " " + QuotedText(name) + " " + fault +
+                    FileNotWritten(TLevelFileKind::Jkl));
+}
+
 void CheckLineFields(std::string_view item, int fields, bool mots) {
   const int max = MaxJklLineFields(mots);
   if (fields <= max) return;
@@ -340,11 +389,17 @@ std::string QuotedFault(std::string_view text) {
   return {};
 }
 
-void CheckSectorWritable(const TJKSector& sector, int index, TLevelFileKind kind) {
-  const bool mox = kind == TLevelFileKind::Mox;
-  const TItemCheck s("Sector", index, kind);
-  s.Text(TTextField::ColorMap, sector.ColorMap);
-  s.Text(TTextField::Sound, sector.Sound);
+namespace {
+
+// The first value of the sector that the rules refuse raises (CheckSectorWritable); with `names`
+// its colormap, sound and materials are checked too.
+void CheckSector(const TJKSector& sector, int index, const TCheckRules& rules, bool names) {
+  const bool mox = rules.mox;
+  const TItemCheck s("Sector", index, rules);
+  if (names) {
+    s.Text(TTextField::ColorMap, sector.ColorMap);
+    s.Text(TTextField::Sound, sector.Sound);
+  }
   s.Number("Ambient", sector.Ambient);
   s.Number("ExtraLight", sector.ExtraLight);
   s.Numbers("Tint", {sector.Tint.R, sector.Tint.G, sector.Tint.B});
@@ -357,17 +412,17 @@ void CheckSectorWritable(const TJKSector& sector, int index, TLevelFileKind kind
   if (bad) {
     for (int i = 0; i < sector.vertices.Count(); ++i) {
       const TJKVertex* v = sector.vertices.GetItem(i);
-      TItemCheck("Sector", index, kind, "vertex", i).Numbers("X, Y, Z", {v->x, v->y, v->z});
+      TItemCheck("Sector", index, rules, "vertex", i).Numbers("X, Y, Z", {v->x, v->y, v->z});
     }
   }
   const bool colours = mox || !sector.level || sector.level->MotsFormat;
   for (int i = 0; i < sector.surfaces.Count(); ++i) {
     const TJKSurface* f = sector.surfaces.GetItem(i);
-    const TItemCheck c("Sector", index, kind, "surface", i);
-    c.Text(TTextField::Material, f->Material);
+    const TItemCheck c("Sector", index, rules, "surface", i);
+    if (names) c.Text(TTextField::Material, f->Material);
     // The readers drop a surface they cannot keep, and the game refuses the level.
     if (std::string fault = SurfaceFault(sector, *f); !fault.empty()) c.RefuseItem(fault);
-    if (!mox && f->VertexCount() > kMaxSurfaceVertices)
+    if (rules.jkl && f->VertexCount() > kMaxSurfaceVertices)
       c.RefuseItem(Format("has %d corners, more than the %d the game takes", f->VertexCount(),
                           kMaxSurfaceVertices));
     bad = !IsWritableNumber(f->ExtraLight);
@@ -386,6 +441,79 @@ void CheckSectorWritable(const TJKSector& sector, int index, TLevelFileKind kind
       if (colours) c.Numbers("corner colour", {t->R, t->G, t->B});
     }
   }
+}
+
+// What the JKL writer works out of the sector, which the file must hold too: each surface's
+// normal, the sector's box, centre and radius and each adjoin's distance from the centre; and
+// its vertices that lie apart, which the file must keep apart.
+void CheckSectorDerived(const TJKSector& sector, int index) {
+  const TItemCheck s("Sector", index, kBothFiles);
+  for (int i = 0; i < sector.surfaces.Count(); ++i) {
+    const TJKSurface* f = sector.surfaces.GetItem(i);
+    const TVector& n = f->normal;
+    TItemCheck("Sector", index, kBothFiles, "surface", i).Numbers("normal", {n.x, n.y, n.z});
+  }
+  if (sector.vertices.Count() > 0) {
+    const TSectorBox b = CalcSectorBox(&sector);
+    s.Numbers("bounding box", {b.x1, b.y1, b.z1, b.x2, b.y2, b.z2});
+    TVector c;
+    double r = 0.0;
+    CalcSectorCenterRadius(&sector, c.x, c.y, c.z, r);
+    s.Numbers("centre and radius", {c.x, c.y, c.z, r});
+    for (int i = 0; i < sector.surfaces.Count(); ++i) {
+      const TJKSurface* f = sector.surfaces.GetItem(i);
+      if (!f->Adjoin || f->VertexCount() == 0) continue;
+      const TVector p = f->Vertices->GetItem(0)->AsVector();
+      const double d = DotProduct(f->normal, TVector{c.x - p.x, c.y - p.y, c.z - p.z});
+      TItemCheck("Sector", index, kBothFiles, "surface", i).Number("adjoin distance", d);
+    }
+  }
+  if (int a = 0, b = 0; FindJoinedVertices(&sector, a, b))
+    s.RefuseItem(Format("vertices %d and %d lie within %s of each other: the JKL would write "
+                        "them as one vertex",
+                        a, b, kJklJoinDistanceText));
+}
+
+// The message of the first fault that the check raises, or empty.
+template <class Check> std::string FaultOf(const Check& check) {
+  try {
+    check();
+  } catch (const EMoxError& e) {
+    return e.what();
+  }
+  return {};
+}
+
+} // namespace
+
+void CheckSectorWritable(const TJKSector& sector, int index, TLevelFileKind kind) {
+  CheckSector(sector, index, RulesOf(kind), true);
+}
+
+std::string SectorGeometryFault(const TJKSector& sector, int index) {
+  return FaultOf([&] {
+    CheckSector(sector, index, kBothFiles, false);
+    CheckSectorDerived(sector, index);
+  });
+}
+
+std::string SectorFault(const TJKSector& sector, int index) {
+  return FaultOf([&] {
+    CheckSector(sector, index, kBothFiles, true);
+    CheckSectorDerived(sector, index);
+  });
+}
+
+std::string SectorsFault(const TJKLevel& level, int first) {
+  for (int i = std::max(first, 0); i < level.sectors.Count(); ++i)
+    if (std::string fault = SectorFault(*level.sectors.GetItem(i), i); !fault.empty()) return fault;
+  return {};
+}
+
+void ReportUnwritableSectors(const TJKLevel& level, const std::string& path) {
+  if (const std::string fault = SectorsFault(level, 0); !fault.empty())
+    PanMessage(mkWarning,
+               path + ": " + fault + " - the level cannot be saved until that is mended");
 }
 
 void CheckLevelValuesWritable(const TJKLevel& l, TLevelFileKind kind) {

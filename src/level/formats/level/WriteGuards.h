@@ -12,6 +12,12 @@
 //   sector's colormap in the JKL) is never empty, nor is a value where it is set; the project
 //   file writes an empty name as "-", so a name "-" would read back empty; a value's name holds
 //   no '=' (nor, for a COG, ':'), which ends it in the files.
+// - A name is none of the words the files' readers give a meaning where it stands (FormatWords.h):
+//   a sound or a template, which the JKL writes first on a line of a list, is not "end" nor
+//   begins with "SECTION:"; a template or a material is not "none", which the JKL's lists take
+//   for no name.
+// - A typed value is one its type's reader gives back (TypedValueFault): a whole number of 32
+//   bits, a vector or frame of its numbers.
 // - The game's loader reads a sector's sound into a buffer of 31 characters, at most 128 fields
 //   on one line (256 in MOTS) and surfaces of 3 to 24 corners.
 // The JKL and project writers refuse a level that holds what their file cannot, naming the item
@@ -88,6 +94,7 @@ enum class TTextField {
   ThingValueName, // the name of a thing's value: no '='
   CogValueName,   // the name of a COG's value, which the project file keeps: no ':' or '='
   LayerName,      // a line of its own in the project file: blanks are kept
+  Parent,         // a template's parent: "none" for a root
 };
 
 class TCOG;
@@ -116,7 +123,7 @@ enum class TLevelFileKind { Jkl, Mox };
 // hold (the setters' check; the writers check what their own file cannot).
 std::string TextFault(TTextField field, std::string_view text);
 // The field's name in messages: "Material", "ColorMap", "Sound", "MasterCMP", "Template",
-// "FileName", "value name", "value name", "name" (of a layer).
+// "FileName", "value name", "value name", "name" (of a layer), "Parent".
 const char* TextFieldName(TTextField field);
 
 // Why a text cannot stand between the double quotes of a line of a file (the names and texts of
@@ -125,13 +132,14 @@ const char* TextFieldName(TTextField field);
 std::string QuotedFault(std::string_view text);
 
 // Why a value of that value type cannot take the text as it would be written, or empty when it
-// can: the text must be one word, and a number (of a float, or in a frame) writable. The writers
-// check values so (the JKL writer also refuses an empty COG value before a given one, which would
-// take its place); the setters also refuse an empty text and one longer than MaxValueLength
+// can: the text must be one word, and a number (of a float, a vector or a frame) writable. The
+// writers check values so (the JKL writer also refuses an empty COG value before a given one, which
+// would take its place); the setters also refuse an empty text and one longer than MaxValueLength
 // (SetValueFault).
 std::string ValueTextFault(uint8_t vtype, std::string_view text);
-// ValueTextFault, "is empty", and for a text longer than MaxValueLength the length fault: what a
-// value is refused for where it is set.
+// ValueTextFault, "is empty", for a text longer than MaxValueLength the length fault, and a text
+// its type's reader would not give back (TypedValueFault): what a value is refused for where it
+// is set.
 std::string SetValueFault(uint8_t vtype, std::string_view text);
 // Why a word cannot be a parameter of a template, which things take into their values in the
 // level's files, or empty when it can: "is not of the form name=value", or the fault of its name
@@ -156,9 +164,28 @@ std::string QuotedText(std::string_view text);
 // reader would drop (fewer than 3 corners, a corner on another sector's vertex) or, in the JKL,
 // one of more corners than the game takes.
 void CheckSectorWritable(const TJKSector& sector, int index, TLevelFileKind kind);
+// Why the level's files cannot hold the geometry of the sector at position `index`, as an
+// operation made it, or empty when they can: what CheckSectorWritable refuses of either file but
+// the names, and what the JKL writer works out of it (a surface's normal, the sector's box,
+// centre and radius, an adjoin's distance) and two of its vertices, apart, that the JKL would
+// write as one (FindJoinedVertices). Named as the writers name it, without what they add:
+// "Sector 5 surface 2: U, V is not a finite number".
+std::string SectorGeometryFault(const TJKSector& sector, int index);
+// The same with the sector's colormap, sound and materials: what a sector that comes from
+// outside (the clipboard, an import) is checked for.
+std::string SectorFault(const TJKSector& sector, int index);
+// The first SectorFault of the level's sectors from position `first` on, or empty.
+std::string SectorsFault(const TJKLevel& level, int first);
+// After an import of the file at path: the Warning "<path>: <fault> - the level cannot be saved
+// until that is mended" for the first SectorFault of its sectors, when there is one.
+void ReportUnwritableSectors(const TJKLevel& level, const std::string& path);
 // The same for the header, the things and their values, the COGs and their values and the
 // lights, and for the project file also the layer names and the layer-visibility line.
 void CheckLevelValuesWritable(const TJKLevel& level, TLevelFileKind kind);
+// Raises EMoxError "<kind> \"<name>\" <fault>: the JKL was not written" for a name the JKL
+// writes first on a line of a list (a sound, a template) that its readers would take as a word of
+// the format: "end", a word beginning "SECTION:", and for a template "none".
+void CheckJklListEntry(std::string_view kind, std::string_view name, bool isTemplate);
 // Raises EMoxError "<item>: its line is longer than <N> characters: the JKL was not written" (or
 // "the project file") when a line of that length is longer than the file's reader reads:
 // MaxJklLineLength for the JKL, MaxMoxLineLength for the project file.

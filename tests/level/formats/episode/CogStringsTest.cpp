@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -172,24 +174,37 @@ TEST(CogStrings, AnEmptyTableDeletesTheFileAndAFailedWriteKeepsTheOldOne) {
   // A folder that cannot be made is reported the same way.
   moxtest::WriteBytes(dir / "plain", "a file");
   EXPECT_FALSE(t.SaveToFile(dir / "plain/misc/cogstrings.uni"));
+  // Each message names the reason.
   ASSERT_EQ(RecordedMessages().boxes.size(), 2u);
-  EXPECT_EQ(RecordedMessages().boxes[0], "Couln't create " + dir / "misc/cogstrings.uni");
+  EXPECT_EQ(RecordedMessages().boxes[0],
+            "Couln't create " + dir / "misc/cogstrings.uni" + ": " + std::strerror(ENOSPC));
+  EXPECT_EQ(
+      RecordedMessages().boxes[1].rfind(
+          "Couln't create " + dir / "plain/misc/cogstrings.uni" + ": Cannot create folder ", 0),
+      0u)
+      << RecordedMessages().boxes[1];
   EXPECT_EQ(RecordedMessages().boxCaptions[0], "Error");
   ResetMessages();
 }
 
-TEST(CogStrings, AQuoteOrALineBreakIsNeverWritten) {
-  // The file keeps keys and texts between double quotes, which no escape can hold: such a table
-  // is refused, naming the entry, and the old file stays.
+TEST(CogStrings, WhatTheReaderWouldNotGiveBackIsNeverWritten) {
+  // The file keeps keys and texts between double quotes, which no escape can hold, on lines the
+  // reader cuts at '#' and at 4,096 characters, and it trims the keys: such a table is refused,
+  // naming the entry, and the old file stays.
   moxtest::TempDir dir;
+  const std::string longText(4096 - 7 - 3, 't');
   const struct {
-    const char* key;
-    const char* text;
+    std::string key;
+    std::string text;
     const char* fault;
   } cases[] = {
       {"LEV", "Escape the Ship \"now\"", "the text of LEV holds a double quote"},
       {"A\"B", "x", "the key A\"B holds a double quote"},
       {"LEV_TEXT_00", "two\nlines", "the text of LEV_TEXT_00 holds a line break"},
+      {"LEV", "Rebel Base #2", "the text of LEV holds a '#'"},
+      {"A#B", "x", "the key A#B holds a '#'"},
+      {" LEV", "x", "the key  LEV has a blank at its start or end"},
+      {"LEV", longText + "t", "the text of LEV is longer than 4086 characters"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
@@ -198,12 +213,22 @@ TEST(CogStrings, AQuoteOrALineBreakIsNeverWritten) {
     TCOGStrings t;
     t.AddString("FIRST", "fine");
     t.AddString(c.key, c.text);
+    EXPECT_EQ(t.WriteFault(), c.fault);
     EXPECT_FALSE(t.SaveToFile(dir / "misc/cogstrings.uni"));
     EXPECT_EQ(moxtest::ReadBytes(dir / "misc/cogstrings.uni"), "old");
     EXPECT_EQ(
         RecordedMessages().boxes,
         std::vector<std::string>{"Couln't create " + dir / "misc/cogstrings.uni" + ": " + c.fault});
   }
+  // The longest line the reader takes whole, and a key of several words, read back as written.
+  TCOGStrings t;
+  t.AddString("LEV", longText);
+  t.AddString("TWO WORDS", " and \t tabs ");
+  ResetMessages();
+  ASSERT_TRUE(t.SaveToFile(dir / "misc/cogstrings.uni"));
+  TCOGStrings back;
+  back.LoadFromFile(dir / "misc/cogstrings.uni");
+  EXPECT_EQ(Entries(back), Entries(t));
   ResetMessages();
 }
 

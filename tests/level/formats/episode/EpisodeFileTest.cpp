@@ -6,10 +6,14 @@
 
 #include "FileFixtures.h"
 #include "FuzzSeeds.h"
+#include "level/base/Messages.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 using namespace mox;
 
@@ -75,6 +79,63 @@ TEST(EpisodeFile, ANameWithAQuoteIsNeverWritten) {
   EXPECT_EQ(moxtest::ReadBytes(path), "old");
 }
 
+// What the reader would give back otherwise is never written: a '#' in the name (where the line is
+// cut) or a name longer than its line, a type or file name that is not one word of at most 98
+// characters (the line read shifted). Each is refused, naming it, before the old file is
+// touched; what fits reads back as it was.
+TEST(EpisodeFile, WhatTheReaderWouldNotGiveBackIsNeverWritten) {
+  moxtest::TempDir dir;
+  const std::string path = dir / "episode.jk";
+  struct TCase {
+    const char* what;
+    std::function<void(TEpisode&)> change;
+    const char* fault; // none: written and read back the same
+  };
+  const std::string longest(98, 'f');
+  const TCase cases[] = {
+      {"hash in the name", [](TEpisode& e) { e.Name = "Rebel Base #2"; },
+       "The episode name holds a '#'"},
+      {"name too long", [](TEpisode& e) { e.Name = std::string(4095, 'n'); },
+       "The episode name is longer than 4094 characters"},
+      {"type with a blank", [](TEpisode& e) { e.Seqs[1].type = "LE VEL"; },
+       "Sequence 2 (line 11): the type holds a blank"},
+      {"empty type", [](TEpisode& e) { e.Seqs[0].type = ""; },
+       "Sequence 1 (line 10): the type is empty"},
+      {"file with a blank", [](TEpisode& e) { e.Seqs[1].file = "my level.jkl"; },
+       "Sequence 2 (line 11): the file name holds a blank"},
+      {"empty file", [](TEpisode& e) { e.Seqs[1].file = ""; },
+       "Sequence 2 (line 11): the file name is empty"},
+      {"file with a hash", [](TEpisode& e) { e.Seqs[0].file = "a#b.smk"; },
+       "Sequence 1 (line 10): the file name holds a '#'"},
+      {"file with a tab", [](TEpisode& e) { e.Seqs[0].file = "a\tb.smk"; },
+       "Sequence 1 (line 10): the file name holds a blank"},
+      {"file too long", [](TEpisode& e) { e.Seqs[0].file = std::string(99, 'f'); },
+       "Sequence 1 (line 10): the file name is longer than 98 characters"},
+      {"longest file", [&](TEpisode& e) { e.Seqs[0].file = longest; }, nullptr},
+      {"longest name", [](TEpisode& e) { e.Name = " " + std::string(4092, 'n') + " "; }, nullptr},
+      {"name of signs", [](TEpisode& e) { e.Name = "Rebel Base 2: \xE9t\xE9 'x' \\ 100%"; },
+       nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TEpisode e = Sample();
+    c.change(e);
+    moxtest::WriteBytes(path, "old");
+    const std::string error = moxtest::ErrorOf([&] { SaveEpisode(path, e); });
+    if (c.fault) {
+      EXPECT_EQ(error, std::string(c.fault) + ": " + path + " was not written");
+      EXPECT_EQ(EpisodeFault(e), c.fault);
+      EXPECT_EQ(moxtest::ReadBytes(path), "old");
+      continue;
+    }
+    EXPECT_EQ(error, "(no error)");
+    TEpisode back;
+    ASSERT_TRUE(LoadEpisode(path, back));
+    EXPECT_EQ(back.Name, e.Name);
+    EXPECT_EQ(back.Seqs, e.Seqs);
+  }
+}
+
 TEST(EpisodeFile, TheDefaultFileReadsAsItsOneLevel) {
   moxtest::TempDir dir;
   const TEpisode e = Read(dir, DefaultEpisodeText("lev.jkl"));
@@ -84,6 +145,23 @@ TEST(EpisodeFile, TheDefaultFileReadsAsItsOneLevel) {
   // "10:" gives 10; the comment after the gotos is cut.
   EXPECT_EQ(e.Seqs[0], (TJKRec{10, 1, 1, "LEVEL", "lev.jkl", 0, 0, -1, -1}));
   EXPECT_EQ(DefaultSequence("lev.jkl"), (TJKRec{10, 0, 1, "LEVEL", "lev.jkl", 0, 0, -1, -1}));
+
+  // Written for a level whose JKL name is one word; one with a blank would read back shifted,
+  // so nothing is written then, with a Warning.
+  ResetMessages();
+  EXPECT_FALSE(WriteDefaultEpisode(dir.Path() + "/", "lev.jkl")); // one is there
+  moxtest::TempDir fresh;
+  EXPECT_FALSE(WriteDefaultEpisode(fresh.Path() + "/", "my level.jkl"));
+  EXPECT_FALSE(std::filesystem::exists(fresh / "episode.jk"));
+  EXPECT_EQ(RecordedMessages().lines,
+            std::vector<std::string>{"Warning: The default " + fresh / "episode.jk" +
+                                     " was not written: the level's JKL name my level.jkl holds a "
+                                     "blank, which episode.jk cannot store"});
+  EXPECT_TRUE(WriteDefaultEpisode(fresh.Path() + "/", "my_level.jkl"));
+  TEpisode written;
+  ASSERT_TRUE(LoadEpisode(fresh / "episode.jk", written));
+  EXPECT_EQ(written.Seqs.at(0).file, "my_level.jkl");
+  ResetMessages();
 }
 
 TEST(EpisodeFile, DamagedFilesKeepWhatWasRead) {

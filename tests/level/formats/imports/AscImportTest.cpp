@@ -105,6 +105,18 @@ TEST_F(AscImportTest, CubeBecomesOneSectorOfTwelveTriangles) {
   EXPECT_TRUE(RecordedMessages().lines.empty());
 }
 
+// A mesh whose vertices lie within 0.0001 of each other is imported as it is, with a Warning
+// that the level cannot be saved until that is mended.
+TEST_F(AscImportTest, AMeshTheFilesCannotHoldIsWarned) {
+  ASSERT_TRUE(Import(
+      Mesh("Tri-mesh,", {"X:0 Y:0 Z:0", "X:0.00001 Y:0 Z:0", "X:0 Y:1 Z:0"}, {"A:0 B:1 C:2"})));
+  ASSERT_EQ(Level->sectors.Count(), 1);
+  EXPECT_EQ(RecordedLines("Warning: "),
+            std::vector<std::string>{path + ": Sector 0 vertices 0 and 1 lie within 0.0001 of "
+                                            "each other: the JKL would write them as one vertex "
+                                            "- the level cannot be saved until that is mended"});
+}
+
 TEST_F(AscImportTest, MeshesOfAnyHeadingCaseAndCommentsAreRead) {
   ASSERT_TRUE(
       Import("# a scene\r\n" + Triangle("TRI-MESH,", 0) + "  \t\r\n" + Triangle("tri-Mesh,", 5)));

@@ -410,8 +410,9 @@ TEST_F(DFImportTest, HeightsAndWidthsTheLevelFileCannotHoldAreNone) {
       "lists them as \"Incorrect normal - surface must be invalid!\" in sector 1";
   const std::string sliver =
       "Sector 1 is narrower than the level file holds (0.0001), so it is taken as a closed door: "
-      "no opening leads into it. Once the level is saved as JKL, the consistency check lists its "
-      "surfaces of no area as \"Incorrect normal - surface must be invalid!\" in sector 1";
+      "no opening leads into it, and its corners there are put at one place. The consistency "
+      "check lists its surfaces of no area as \"Incorrect normal - surface must be invalid!\" in "
+      "sector 1";
   struct TCase {
     const char* name;
     std::function<void(TDFLevText&)> build;

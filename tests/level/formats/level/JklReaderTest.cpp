@@ -639,28 +639,31 @@ TEST_F(JklReaderTest, AThingsTemplateIsItsTemplateColumnAndTheLevelsOwnTemplates
 
   ASSERT_EQ(Level->Things.Count(), 2);
   EXPECT_EQ(Level->Things.GetItem(1)->Template, "4X4LIFT");
-  // The template the library lacked is added for this level; the library's own stays.
+  // The template the library lacked is added for this level; the level's "_lift" takes the
+  // place of the library's.
   const int lift = TemplateLib->IndexOfName("4x4lift");
   ASSERT_GE(lift, 0);
   EXPECT_TRUE(TemplateLib->GetItem(lift)->FromLevel);
   EXPECT_EQ(TemplateLib->GetItem(lift)->Parent, "_lift");
-  EXPECT_EQ(TemplateLib->GetTPLField("4x4lift", "size")->AsString(), "0.1");
+  EXPECT_EQ(TemplateLib->GetTPLField("4x4lift", "size")->AsString(), "9");
+  EXPECT_TRUE(TemplateLib->GetItem(TemplateLib->IndexOfName("_lift"))->FromLevel);
 
-  // Saving writes the level's template back, after its parent, and the thing keeps its type.
+  // Saving writes the level's templates back as they were read, parent first, and the thing
+  // keeps its type.
   Level->SaveToJKL(proj.Path("out.jkl"));
   const std::string text = ReadWholeFile(proj.Path("out.jkl"));
-  const size_t parent = text.find("\r\n_lift ");
-  const size_t own = text.find("\r\n4x4lift ");
+  const size_t parent = text.find("\r\n_lift            none             size=9\r\n");
+  const size_t own = text.find("\r\n4x4lift          _lift            model3d=4x4lift.3do\r\n");
   ASSERT_NE(own, std::string::npos) << text;
   EXPECT_LT(parent, own);
-  EXPECT_NE(text.find("model3d=4x4lift.3do"), std::string::npos);
   EXPECT_NE(text.find("1: 4x4lift 4x4lift "), std::string::npos);
 
-  // The user's template file never takes it.
+  // The user's template file never takes the level's: it keeps its own "_lift".
   TemplateLib->SaveToFile(proj.Path("master.tpl"));
   const std::string tpl = ReadWholeFile(proj.Path("master.tpl"));
   EXPECT_EQ(tpl.find("4x4lift"), std::string::npos);
-  EXPECT_NE(tpl.find("_lift"), std::string::npos);
+  EXPECT_NE(tpl.find("\r\n_lift             none               size=0.1\r\n"), std::string::npos)
+      << tpl;
 }
 
 TEST_F(JklReaderTest, TheLevelsOwnTemplatesSurviveAProjectFile) {
@@ -682,18 +685,18 @@ TEST_F(JklReaderTest, TheLevelsOwnTemplatesSurviveAProjectFile) {
   const int lift = TemplateLib->IndexOfName("4x4lift");
   ASSERT_GE(lift, 0);
   EXPECT_TRUE(TemplateLib->GetItem(lift)->FromLevel);
-  // The library's own definition of a template both hold stays.
-  EXPECT_EQ(TemplateLib->GetTPLField("_lift", "size")->AsString(), "0.1");
-  EXPECT_FALSE(TemplateLib->GetItem(TemplateLib->IndexOfName("_lift"))->FromLevel);
+  // The level's definition of a template both hold stands in the library.
+  EXPECT_EQ(TemplateLib->GetTPLField("_lift", "size")->AsString(), "9");
+  EXPECT_TRUE(TemplateLib->GetItem(TemplateLib->IndexOfName("_lift"))->FromLevel);
   ASSERT_EQ(Level->Things.Count(), 2);
   EXPECT_EQ(Level->Things.GetItem(1)->Template, "4X4LIFT");
 
-  // The JKL export writes the template after its parent, and the thing keeps its type.
+  // The JKL export writes the templates as the level defines them, parent first, and the thing
+  // keeps its type.
   Level->SaveToJKL(proj.Path("out.jkl"));
   const std::string text = ReadWholeFile(proj.Path("out.jkl"));
-  const size_t parent = text.find("\r\n_lift ");
-  const size_t ownLine =
-      text.find("\r\n4x4lift           _lift              model3d=4x4lift.3do\r\n");
+  const size_t parent = text.find("\r\n_lift            none             size=9\r\n");
+  const size_t ownLine = text.find("\r\n4x4lift          _lift            model3d=4x4lift.3do\r\n");
   ASSERT_NE(ownLine, std::string::npos) << text;
   EXPECT_LT(parent, ownLine);
   EXPECT_NE(text.find("\r\n1: 4x4lift 4x4lift "), std::string::npos);

@@ -3,13 +3,16 @@
 
 #include "FileFixtures.h"
 #include "FuzzSeeds.h"
+#include "GameShapedLevel.h"
 #include "JklLevelFixture.h"
 #include "JklTestFiles.h"
+#include "RetailTemplates.h"
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
 #include "level/base/Progress.h"
 #include "level/formats/level/JklNoticeBlock.h"
 #include "level/formats/level/WriteGuards.h"
+#include "level/geometry/SectorQueries.h"
 #include "level/model/Level.h"
 #include "level/model/Templates.h"
 
@@ -951,7 +954,8 @@ TEST_F(JklWriterTest, EveryTemplateTheLevelDefinesIsWritten) {
     }
     return names;
   };
-  const std::vector<std::string> expected = {"_weapon",     "walkplayer", "flyingcrow",
+  // Parent first, else in the level's order.
+  const std::vector<std::string> expected = {"_weapon",     "flyingcrow", "walkplayer",
                                              "08tiebomber", "zz_child",   "orphan"};
   std::string text = Save();
   EXPECT_EQ(templates(text), expected);
@@ -961,8 +965,49 @@ TEST_F(JklWriterTest, EveryTemplateTheLevelDefinesIsWritten) {
   TemplateLib->Clear();
   text = Save();
   EXPECT_EQ(templates(text), expected);
-  EXPECT_NE(text.find("\r\n08tiebomber       _weapon            model3d=tie.3do\r\n"),
-            std::string::npos);
+  EXPECT_NE(text.find("\r\n08tiebomber _weapon model3d=tie.3do\r\n"), std::string::npos);
+}
+
+// A level of the game's shape opened and saved with the shipped library loaded, as the editor
+// runs: directly, and through its project file, its templates come back as the level defines
+// them, in its order, with the resources its own definitions name.
+TEST_F(JklWriterTest, ALevelOpenedAndSavedGivesBackEveryTemplateDefinition) {
+  const auto loadShipped = [] {
+    ResetTemplateLib();
+    ASSERT_TRUE(TemplateLib->LoadFromFile(testing::ShippedData("master.tpl").string()));
+  };
+  BuildSmallLevel();
+  lev->Things.Add(lev->NewThing())->Template = "ghost";
+  lev->Things.Add(lev->NewThing())->Template = "crate";
+  const std::string jkl = testing::WithRetailTemplates(Save());
+  moxtest::KeepFuzzSeed("jkl_retailtemplates.jkl", jkl);
+  proj.Add("level.jkl", jkl);
+  const std::vector<std::string>& retail = testing::RetailTemplateLines();
+  ASSERT_EQ(testing::JklTemplateLines(jkl), retail);
+
+  loadShipped();
+  ResetLevel();
+  lev = Level.get();
+  lev->LoadFromJKL(proj.Path("level.jkl"));
+  std::string text = Save();
+  EXPECT_EQ(testing::JklTemplateLines(text), retail);
+  // The resources the level's own player names are listed (the library's names none of them).
+  for (const char* entry : {"World models 4\r\n0: bry0.3do\r\n1: crate.3do\r\n2: ky.3do\r\n",
+                            "World puppets 1\r\n0: ky.pup\r\n",
+                            "World soundclasses 2\r\n0: exp_bryar.snd\r\n1: ky.snd\r\n",
+                            "0: DOOR.COG\r\n1: kyle.cog\r\n"})
+    EXPECT_NE(text.find(entry), std::string::npos) << entry << text;
+  // The shipped library's own templates, which the level does not use, stay out.
+  EXPECT_EQ(text.find("\r\n_base "), std::string::npos);
+
+  lev->SaveToMox(proj.Path("level.mox"));
+  loadShipped();
+  ResetLevel();
+  lev = Level.get();
+  EXPECT_TRUE(lev->LoadFromMox(proj.Path("level.mox")).Complete);
+  text = Save();
+  EXPECT_EQ(testing::JklTemplateLines(text), retail);
+  EXPECT_NE(text.find("\r\n0: walkplayer walkplayer 1.5 .5 .25 0 90 0 1 "), std::string::npos);
 }
 
 TEST_F(JklWriterTest, ProgressRunsItsStagesAndIsHidden) {
@@ -1035,6 +1080,85 @@ TEST_F(JklWriterTest, ASurfaceTheGameCannotReadIsRefusedAndNothingIsWritten) {
   for (const auto& e : std::filesystem::directory_iterator(proj.Dir()))
     files += e.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 1);
+}
+
+// The JKL writes vertices within 1e-4 of each other on every axis as one world vertex. Where
+// that would move two vertices of a sector onto one place, the level would not come back as it
+// is (the game and the editor read a sector of fewer vertices, its surfaces of fewer corners):
+// the save is refused, naming the sector, and the old file stays. Vertices are compared as the
+// writer pools them, so two vertices 1.5e-4 apart that both join a vertex of an earlier sector
+// between them count too; two at one place are written as the one they are.
+TEST_F(JklWriterTest, VerticesTheJklWouldWriteAsOneAreRefused) {
+  const std::string path = proj.Path("out.jkl");
+  const auto moxData = std::filesystem::path(MOX_TEST_DATA).parent_path().parent_path() / "MoxData";
+  struct Case {
+    const char* what;
+    std::function<void(TJKLevel&)> damage;
+    const char* message;
+  };
+  const auto move = [](TJKVertex* v, const TVector& to) {
+    v->x = to.x;
+    v->y = to.y;
+    v->z = to.z;
+  };
+  const Case cases[] = {
+      {"a vertex 1e-5 from another",
+       [&](TJKLevel& l) {
+         const TJKSector* s = l.sectors.GetItem(1);
+         TVector p = s->vertices.GetItem(1)->AsVector();
+         p.x += 1e-5;
+         move(s->vertices.GetItem(0), p);
+       },
+       "Sector 1 vertices 0 and 1 would be written as one vertex, as the JKL joins vertices "
+       "within 0.0001 of each other: the JKL was not written"},
+      {"a room shrunk to a point",
+       [&](TJKLevel& l) {
+         TJKSector* s = l.sectors.GetItem(2);
+         TVector c;
+         CalcSectorCenter(s, c.x, c.y, c.z);
+         for (TJKVertex* v : s->vertices)
+           move(v,
+                {c.x + (v->x - c.x) * 1e-7, c.y + (v->y - c.y) * 1e-7, c.z + (v->z - c.z) * 1e-7});
+       },
+       "Sector 2 vertices 0 and 1 would be written as one vertex"},
+      {"two vertices joined through one of the hall's",
+       [&](TJKLevel& l) {
+         const TVector p = l.sectors.GetItem(0)->vertices.GetItem(0)->AsVector();
+         TJKSector* round = l.sectors.GetItem(4);
+         move(round->vertices.GetItem(0), {p.x - 0.75e-4, p.y, p.z});
+         move(round->vertices.GetItem(1), {p.x + 0.75e-4, p.y, p.z});
+       },
+       "Sector 4 vertices 0 and 1 would be written as one vertex"},
+      // A door closed to its floor, as the Dark Forces import keeps one: its ceiling's corners
+      // are its floor's, which the file holds as they are.
+      {"a room closed to its floor",
+       [&](TJKLevel& l) {
+         TJKSector* s = l.sectors.GetItem(3);
+         for (TJKVertex* v : s->vertices)
+           v->z = 0;
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetLevel();
+    lev = Level.get();
+    ResetTemplateLib();
+    ASSERT_TRUE(TemplateLib->LoadFromFile((moxData / "master.tpl").string()));
+    testing::GenerateGameShapedLevel(*lev);
+    lev->SaveToJKL(path);
+    const std::string before = ReadWholeFile(path);
+    c.damage(*lev);
+    const std::string error = moxtest::ErrorOf([&] { lev->SaveToJKL(path); });
+    if (!c.message) {
+      EXPECT_EQ(error, "(no error)");
+      continue;
+    }
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+    EXPECT_EQ(ReadWholeFile(path), before);
+    // The project file keeps the vertices apart.
+    EXPECT_NO_THROW(lev->SaveToMox(proj.Path("out.mox")));
+  }
 }
 
 TEST_F(JklWriterTest, AFileThatCannotBeCreatedChangesNothing) {

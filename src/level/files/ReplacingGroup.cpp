@@ -1,0 +1,174 @@
+#include "level/files/ReplacingGroup.h"
+
+#include "level/base/Exceptions.h"
+#include "level/files/Files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace mox {
+
+struct TReplacingGroup::TItem {
+  std::string path;                     // as given
+  std::string disk;                     // the disk path
+  std::unique_ptr<TReplacingFile> file; // none: a removal
+  std::string backup;                   // the old file's copy while the group commits
+  bool done = false;                    // put in place
+};
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Makes the renames in the folder durable; a folder that cannot be synced costs only that.
+void SyncFolder(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// A free name for the backup copy of path, beside it and marked as a replacing file's temporary
+// name (IsReplacingTempName), so that one left by a killed save is known for what it is. The
+// name is taken by an empty placeholder, which the copy then replaces.
+std::string ReserveBackupName(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  std::string name = folder + "." + path.substr(folder.size()) + ".~mox-XXXXXX";
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) {
+    const int err = errno;
+    throw EInOutError("Cannot make the backup copy of " + path + ": " + std::strerror(err));
+  }
+  ::close(fd);
+  return name;
+}
+
+// Whether something (a file, a link) stands at path; raises for a path that cannot be looked at.
+bool Exists(const std::string& path, const std::string& what) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) return true;
+  const int err = errno;
+  if (err == ENOENT) return false;
+  throw EInOutError("Cannot " + what + " file " + path + ": " + std::strerror(err));
+}
+
+std::string ReasonIn(const std::string& message, const std::string& path) {
+  const std::string marker = path + ": ";
+  const size_t at = message.find(marker);
+  return at == std::string::npos ? message : message.substr(at + marker.size());
+}
+
+} // namespace
+
+TReplacingGroup::TReplacingGroup() = default;
+
+// A group left without Commit has replaced nothing, and its temporary files go with its files; a
+// backup copy still there after a failed Commit holds an old file that could not be put back.
+TReplacingGroup::~TReplacingGroup() = default;
+
+void TReplacingGroup::Fail(const std::string& path, const std::string& disk,
+                           const std::string& message) {
+  failed_ = path;
+  reason_ = ReasonIn(message, disk);
+}
+
+void TReplacingGroup::AddText(const std::string& path, std::string_view text) {
+  auto item = std::make_unique<TItem>();
+  item->path = path;
+  item->disk = ResolveDiskPath(path);
+  try {
+    item->file = std::make_unique<TReplacingFile>(item->disk);
+    item->file->Write(text);
+  } catch (const std::exception& e) {
+    Fail(path, item->disk, e.what());
+    throw;
+  }
+  items_.push_back(std::move(item));
+}
+
+void TReplacingGroup::AddRemoval(const std::string& path) {
+  auto item = std::make_unique<TItem>();
+  item->path = path;
+  item->disk = ResolveDiskPath(path);
+  items_.push_back(std::move(item));
+}
+
+void TReplacingGroup::Commit() {
+  failed_.clear();
+  reason_.clear();
+  restored_ = true;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    TItem& item = *items_[i];
+    // The last file needs no copy: a failure to put it in place leaves it as it was.
+    const bool keep = i + 1 < items_.size();
+    try {
+      if (item.file) {
+        const std::string& old = item.file->Replaced();
+        if (keep && Exists(old, "replace")) {
+          item.backup = ReserveBackupName(old);
+          MakeBackupCopyOf(old, item.backup);
+        }
+        item.file->Commit();
+      } else if (Exists(item.disk, "remove")) {
+        // Moved aside, the file is removed and kept at once.
+        std::string aside = keep ? ReserveBackupName(item.disk) : std::string();
+        const int failed =
+            keep ? ::rename(item.disk.c_str(), aside.c_str()) : ::unlink(item.disk.c_str());
+        if (failed != 0) {
+          const int err = errno;
+          if (keep) ::unlink(aside.c_str());
+          throw EInOutError("Cannot remove file " + item.disk + ": " + std::strerror(err));
+        }
+        item.backup = std::move(aside);
+        SyncFolder(item.disk);
+      }
+      item.done = true;
+    } catch (const std::exception& e) {
+      Fail(item.path, item.disk, e.what());
+      if (!item.done && !item.backup.empty()) {
+        ::unlink(item.backup.c_str());
+        item.backup.clear();
+      }
+      std::string message = e.what();
+      // Every file before it goes back to what it was, the last one put in place first.
+      for (size_t j = i; j-- > 0;) {
+        TItem& back = *items_[j];
+        const std::string& where = back.file ? back.file->Replaced() : back.disk;
+        const int failed = !back.backup.empty() ? ::rename(back.backup.c_str(), where.c_str())
+                           : back.file          ? ::unlink(where.c_str())
+                                                : 0;
+        if (failed != 0) {
+          const int err = errno;
+          const std::string fault =
+              "; " + back.path + " could not be put back" +
+              (back.backup.empty() ? "" : " (it is kept as " + back.backup + ")") + ": " +
+              std::strerror(err);
+          reason_ += fault;
+          message += fault;
+          restored_ = false;
+        } else {
+          back.backup.clear();
+        }
+        SyncFolder(where);
+      }
+      // The temporary files of the files not put in place go too.
+      items_.clear();
+      throw EInOutError(message);
+    }
+  }
+  for (const auto& item : items_)
+    if (!item->backup.empty()) {
+      ::unlink(item->backup.c_str());
+      item->backup.clear();
+    }
+  items_.clear();
+}
+
+} // namespace mox

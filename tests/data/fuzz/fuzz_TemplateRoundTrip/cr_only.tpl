@@ -1,0 +1,1 @@
+a noneb none x=1# DESC: one linec none
