@@ -316,6 +316,11 @@ TReplacingFile::TReplacingFile(std::string target, TReplacingBackup backup)
     Fail("Cannot create file ", ELOOP);
   }
   CheckReplaced(target_, replaced_);
+  // What saves of the file killed before left beside it and its backup goes before this save
+  // makes its own temporary files: never a temporary file a running save holds, nor one this
+  // save or a group of files replaced together makes later.
+  RemoveLeftoversOf(replaced_);
+  if (!backup_.Name.empty()) RemoveLeftoversOf(backup_.Name);
   struct stat st {};
   const bool replaces = ::stat(replaced_.c_str(), &st) == 0;
   // A new file gets what the umask leaves of 0666; the file that is replaced keeps its
@@ -401,8 +406,6 @@ void TReplacingFile::Commit() {
     SyncFolder(FolderOf(backup_.Name));
   }
   SyncFolder(FolderOf(replaced_));
-  RemoveLeftoversOf(replaced_);
-  if (!backup_.Name.empty()) RemoveLeftoversOf(backup_.Name);
 }
 
 void TReplacingFile::Fail(const char* what, int err) const {

@@ -11,8 +11,8 @@
 // What it may replace: a regular file the user may write, as a plain write would, or a name that
 // is free. A FIFO, a socket, a device or a folder standing at the target is refused and left as
 // it is. A new file gets the permissions the user's umask gives (0666 & ~umask); a replaced one
-// keeps its own. A save that succeeds removes what saves of the same file killed before left
-// behind (their marked temporary files beside it and beside its backup).
+// keeps its own. A save removes what saves of the same file killed before left behind (their
+// marked temporary files beside it and beside its backup) when it starts.
 #include "level/base/Exceptions.h"
 
 #include <cstdint>
@@ -88,10 +88,11 @@ bool IsReplacingTempName(std::string_view path);
 class TReplacingFile {
 public:
   // Creates the temporary file in the folder of the file `target` stands for (a disk path, a
-  // link followed). The result keeps the permissions of the file it replaces, or gets those of
-  // the umask. Raises the errors of CheckMayReplace, or EInOutError "Cannot create file " +
-  // target + ": " + the reason. With a backup name, Commit keeps the file it replaces (when
-  // there is one) under that name.
+  // link followed), once the leftovers of killed saves of it (and of its backup) are removed.
+  // The result keeps the permissions of the file it replaces, or gets those of the umask. Raises
+  // the errors of CheckMayReplace, or EInOutError "Cannot create file " + target + ": " + the
+  // reason. With a backup name, Commit keeps the file it replaces (when there is one) under that
+  // name.
   explicit TReplacingFile(std::string target, TReplacingBackup backup = {});
   TReplacingFile(const TReplacingFile&) = delete;
   TReplacingFile& operator=(const TReplacingFile&) = delete;
@@ -109,8 +110,7 @@ public:
   // new one, whole. Raises EInOutError on failure (or ESaveStopped, see TReplacingBackup), and
   // the target and the older backup are then left as they were: when the backup cannot take its
   // name after the target was replaced, OnFail decides whether the new file stays (without a
-  // backup) or the old one is put back. On success the leftovers of killed saves of the target
-  // and of its backup are removed.
+  // backup) or the old one is put back.
   void Commit();
 
   // The target as given.

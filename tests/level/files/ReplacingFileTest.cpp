@@ -691,8 +691,8 @@ TEST(ReplacingFile, ANewFileTakesThePermissionsOfTheUmask) {
   }
 }
 
-// A save that succeeds removes what saves of the same file killed before left beside it and
-// beside its backup: its own marked names alone, and none that a running save still holds.
+// A save removes what saves of the same file killed before left beside it and beside its backup:
+// its own marked names alone, and none that a running save still holds.
 TEST(ReplacingFile, ASaveRemovesTheLeftoversOfKilledSavesOfItsFile) {
   moxtest::TempDir tmp;
   const std::string target = tmp / "lev.mox";
@@ -732,13 +732,16 @@ TEST(ReplacingFile, ASaveRemovesTheLeftoversOfKilledSavesOfItsFile) {
     write(out);
     EXPECT_FALSE(fs::exists(leftover)) << leftover;
   }
-  // A save that fails removes nothing.
+  // They go when the save starts, before it makes files of its own, so a save that then fails
+  // has removed them too, and the file and its backup stay.
   moxtest::WriteBytes(gone[0], "left");
   {
     TStepHook hook(Refusing({{TReplacingStep::Rename, EIO}}, nullptr));
     EXPECT_THROW(SaveWithBackup(target, backup), EInOutError);
   }
-  EXPECT_TRUE(fs::exists(gone[0]));
+  EXPECT_FALSE(fs::exists(gone[0]));
+  EXPECT_EQ(moxtest::ReadBytes(target), "new");
+  EXPECT_EQ(moxtest::ReadBytes(backup), "old");
 }
 
 // The backup cannot take its name and the old file cannot go back either: the new file stays in
