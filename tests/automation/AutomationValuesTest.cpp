@@ -113,6 +113,16 @@ bool SameInteger(const QVariant& given, const QVariant& got) {
   return a && b && g == r && g >= INT_MIN && g <= INT_MAX;
 }
 
+// Flags of the files, of 32 bits: the value read back is the hexadecimal number the text gives
+// ("0x" optional), printed "0x" and upper-case digits.
+bool SameFlags(const QVariant& given, const QVariant& got) {
+  QString text = given.toString();
+  if (text.startsWith("0x", Qt::CaseInsensitive)) text = text.mid(2);
+  bool ok = false;
+  const qulonglong g = text.toULongLong(&ok, 16);
+  return ok && g <= 0xFFFFFFFFull && got.toString() == "0x" + QString::number(g, 16).toUpper();
+}
+
 // A sector, surface or thing given by its number: any negative number is none, read back -1.
 bool SameReference(const QVariant& given, const QVariant& got) {
   bool ok = false;
@@ -516,6 +526,11 @@ std::vector<TRow> Rows() {
            return QVariantList{"w", v, "surface"};
          },
          "AddValue", "GetValue", kJkl | kMox, false},
+        {"COG.AddValue of flags",
+         [](const QVariant& v) {
+           return QVariantList{"g", v, "flags"};
+         },
+         "AddValue", "GetValue", kJkl | kMox, false},
         {"COG.AddValue of a vector",
          [](const QVariant& v) {
            return QVariantList{"d", v, "vector"};
@@ -561,6 +576,7 @@ std::vector<TRow> Rows() {
       if (name.ends_with(" int")) r.typed = SameInteger;
       if (name.ends_with(" surface")) r.typed = SameReference;
       if (name.ends_with(" vector")) r.typed = NumbersIn(kThree);
+      if (name.ends_with(" flags")) r.typed = SameFlags;
       rows.push_back(r);
     }
   }
@@ -722,7 +738,7 @@ QVariantList Texts() {
   // Typed values at their types' edges: the integers of 32 bits, vectors and frames.
   for (const char* typed : {"2147483647", "2147483648", "4294967295", "-2147483648", "-2147483649",
                             "(1/2/3)", "(-1.5/0/2e3)", "(a/b/c)", "(1,2,3)", "1/2/3", "(1/2/1e39)",
-                            "0x100000000", "(1/2/3:0/90/0)", "(1/2/3:0/90)"})
+                            "0x100000000", "0xFFFFFFFF", "ff", "(1/2/3:0/90/0)", "(1/2/3:0/90)"})
     t.append(typed);
   // Every word the files give a meaning, in each case, and names at random.
   for (const std::string& w : moxtest::FormatWordTexts())
@@ -920,7 +936,12 @@ TEST_F(AutomationValuesTest, EverySetterRefusesOrKeepsEveryValue) {
               const unsigned keep = t.row->keep | (mots ? t.row->motsKeep : 0u);
               if (!(keep & file)) continue;
               const QVariant got = t.row->get(k, t.item, t.index);
-              EXPECT_TRUE(Same(*t.row, got, t.value, file == kJkl))
+              // The open level's own definition of a template (from the JKL, which gives its
+              // names in another case) stands in place of the template file's of that name.
+              const bool anyCase =
+                  file == kJkl ||
+                  (file == kTpl && t.row->name.starts_with("Templates.AddTemplate"));
+              EXPECT_TRUE(Same(*t.row, got, t.value, anyCase))
                   << round << " " << t.row->name << ": "
                   << (file == kJkl   ? "the JKL"
                       : file == kMox ? "the project file"

@@ -14,6 +14,7 @@
 #include "level/files/Files.h"
 #include "level/files/TextWriter.h"
 #include "level/formats/resources/Model3DO.h"
+#include "level/formats/resources/Model3DOExport.h"
 #include "level/geometry/SectorQueries.h"
 #include "level/resources/GameMode.h"
 #include "level/resources/ResourceSearch.h"
@@ -330,49 +331,19 @@ void TMoxMain::ExportSectoras3DO1Click() {
 void TMoxMain::ExportSectorsAs3DO(const std::string& path) {
   const TJKSector* current = SectorAt(CurSC);
   if (!current) return;
-  T3DO model;
   double ox = 0, oy = 0, oz = 0;
   CalcSectorCenter(current, ox, oy, oz);
   SCSel.AddSC(CurSC);
-  const std::string baseName = ExtractFileName(path);
-  int k = 0;
-  for (int n = 0; n < SCSel.Count(); ++n) {
-    TJKSector* sector = SectorAt(SCSel.GetSC(n));
-    if (!sector) continue; // a stale entry
-    sector->Renumber();
-    T3DOMesh* mesh = model.Meshes.Add(model.NewMesh());
-    mesh->Name = ChangeFileExt(baseName, std::to_string(k++));
-    TVertices& vxs = *mesh->GetVXs();
-    for (int i = 0; i < sector->vertices.Count(); ++i) {
-      const TJKVertex* v = sector->vertices[i];
-      auto mv = std::make_unique<TVertex>();
-      mv->x = v->x - ox;
-      mv->y = v->y - oy;
-      mv->z = v->z - oz;
-      vxs.Add(mv.release());
-    }
-    for (int s = 0; s < sector->surfaces.Count(); ++s) {
-      const TJKSurface* surface = sector->surfaces[s];
-      T3DOFace* face = mesh->faces.Add(std::make_unique<T3DOFace>());
-      int mat = model.Mats.IndexOf(surface->Material);
-      if (mat < 0) mat = model.Mats.Add(surface->Material);
-      face->Mat = mat;
-      face->FaceType = (surface->FaceFlags & 0x2) ? 2 : 0;
-      face->Geo = surface->Geo;
-      face->Light = surface->Light;
-      face->Tex = surface->Tex;
-      face->ExtraLight = static_cast<float>(surface->ExtraLight);
-      for (int c = surface->VertexCount() - 1; c >= 0; --c) {
-        const int at = face->AddVertex(vxs.GetItem(surface->Vertices->GetItem(c)->num));
-        const TTXVertex* tx = surface->TXVertices->GetItem(c);
-        face->TXVertices->GetItem(at)->u = tx->u;
-        face->TXVertices->GetItem(at)->v = tx->v;
-      }
-    }
-  }
-  model.SaveToFile(path);
+  std::vector<TJKSector*> sectors;
+  for (int n = 0; n < SCSel.Count(); ++n)
+    if (TJKSector* sector = SectorAt(SCSel.GetSC(n))) sectors.push_back(sector); // else stale
+  const std::unique_ptr<T3DO> model = SectorsAs3DO(sectors, {ox, oy, oz}, ExtractFileName(path));
+  // A model the 3DO import would not give back is not written.
+  if (const std::string fault = SectorsModelFault(sectors, *model); !fault.empty())
+    throw EMoxError(fault);
+  model->SaveToFile(path);
   View().Invalidate();
-  PanMessage(mkInfo, "Exported " + std::to_string(k) + " sector(s) to " + path);
+  PanMessage(mkInfo, "Exported " + std::to_string(sectors.size()) + " sector(s) to " + path);
 }
 
 } // namespace mox

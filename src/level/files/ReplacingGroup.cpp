@@ -69,9 +69,46 @@ std::string ReasonIn(const std::string& message, const std::string& path) {
 
 TReplacingGroup::TReplacingGroup() = default;
 
-// A group left without Commit has replaced nothing, and its temporary files go with its files; a
-// backup copy still there after a failed Commit holds an old file that could not be put back.
-TReplacingGroup::~TReplacingGroup() = default;
+// A group left without Commit has replaced nothing, and its temporary files go with its files, its
+// folders made with them; a backup copy still there after a failed Commit holds an old file that
+// could not be put back.
+TReplacingGroup::~TReplacingGroup() {
+  items_.clear();
+  RemoveMadeFolders();
+}
+
+void TReplacingGroup::AddFolder(const std::string& path) {
+  std::string folder = path;
+  while (folder.size() > 1 && folder.back() == '/')
+    folder.pop_back();
+  // The missing folders, innermost first.
+  std::vector<std::string> missing;
+  for (std::string at = folder; !at.empty() && at != "/";) {
+    struct stat st {};
+    if (::stat(at.c_str(), &st) == 0) {
+      if (!S_ISDIR(st.st_mode))
+        throw EInOutError("Cannot create folder " + path + ": " + std::strerror(ENOTDIR));
+      break;
+    }
+    missing.push_back(at);
+    const size_t slash = at.rfind('/');
+    if (slash == std::string::npos) break;
+    at.resize(slash);
+  }
+  for (size_t i = missing.size(); i-- > 0;) {
+    if (::mkdir(missing[i].c_str(), 0777) != 0 && errno != EEXIST) {
+      const int err = errno;
+      throw EInOutError("Cannot create folder " + path + ": " + std::strerror(err));
+    }
+    madeFolders_.push_back(missing[i]);
+  }
+}
+
+void TReplacingGroup::RemoveMadeFolders() {
+  for (size_t i = madeFolders_.size(); i-- > 0;)
+    ::rmdir(madeFolders_[i].c_str());
+  madeFolders_.clear();
+}
 
 void TReplacingGroup::Fail(const std::string& path, const std::string& disk,
                            const std::string& message) {
@@ -158,8 +195,9 @@ void TReplacingGroup::Commit() {
         }
         SyncFolder(where);
       }
-      // The temporary files of the files not put in place go too.
+      // The temporary files of the files not put in place go too, and the folders made for them.
       items_.clear();
+      RemoveMadeFolders();
       throw EInOutError(message);
     }
   }
@@ -169,6 +207,7 @@ void TReplacingGroup::Commit() {
       item->backup.clear();
     }
   items_.clear();
+  madeFolders_.clear();
 }
 
 } // namespace mox

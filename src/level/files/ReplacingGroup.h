@@ -28,6 +28,11 @@ public:
   // The file at path is to be removed (a link itself, not the file it names); a file that is
   // not there is no fault.
   void AddRemoval(const std::string& path);
+  // Makes the folder at path (a disk path) and those above it that are missing, for files of
+  // the group to go into. A folder made so goes again, when empty, should the group not be put
+  // in place (a failed Commit, or none). Raises EInOutError "Cannot create folder " + path + ":
+  // " + the reason.
+  void AddFolder(const std::string& path);
 
   // Puts every file in place, in the order added, and empties the group. Raises EInOutError with
   // the failing step's message when one cannot be, after every file before it was put back as
@@ -47,7 +52,11 @@ private:
   // Notes the failure of item (its path) with the message of its error.
   void Fail(const std::string& path, const std::string& disk, const std::string& message);
 
+  // Removes the folders AddFolder made, the innermost first, as far as they are empty.
+  void RemoveMadeFolders();
+
   std::vector<std::unique_ptr<TItem>> items_;
+  std::vector<std::string> madeFolders_; // in the order made, outermost first
   std::string failed_;
   std::string reason_;
   bool restored_ = true;

@@ -8,9 +8,11 @@
 #include "level/geometry/TextureMapping.h"
 #include "level/model/Level.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <numbers>
+#include <unordered_map>
 #include <utility>
 
 namespace mox {
@@ -52,10 +54,20 @@ public:
 private:
   const TDFVertex& V(int32_t i) const { return vertices_[static_cast<size_t>(i)]; }
   double Turn(int32_t p, int32_t q, int32_t r) const { return DFCornerTurn(V(p), V(q), V(r)); }
+  bool SamePoint(int32_t a, int32_t b) const { return V(a).X == V(b).X && V(a).Z == V(b).Z; }
   // A new wall of this sector's own: no textures of its own, adjoining the sector itself.
   TDFWall* NewWall(int32_t v1, int32_t v2) {
     made_.push_back(TDFWall{v1, v2, 0, 0, 0, d_, 0});
     return &made_.back();
+  }
+  // Two new walls between the same vertices, one each way: a bridge, or an ear's diagonal and the
+  // wall across the ear that stays in the polygon.
+  std::pair<TDFWall*, TDFWall*> NewWallPair(int32_t v1, int32_t v2) {
+    TDFWall* there = NewWall(v1, v2);
+    TDFWall* back = NewWall(v2, v1);
+    mirrors_[there] = back;
+    mirrors_[back] = there;
+    return {there, back};
   }
 
   bool IsBuildable() const;
@@ -63,9 +75,11 @@ private:
   bool HasThinFloor(int first) const;
   bool Trace(std::vector<TDFWall>& walls, std::vector<TDFWalls>& closed) const;
   void DropPointWalls(TDFWalls& cycle) const;
+  void DropSpikes(TDFWalls& polygon);
   bool IsDegenerate(const TDFWalls& cycle) const;
   bool IsOuter(const TDFWalls& cycle) const;
   bool Crosses(const std::vector<TDFWalls>& table, int32_t a, int32_t h) const;
+  bool InCorner(int32_t before, int32_t at, int32_t after, int32_t x) const;
   bool FindBridge(const std::vector<TDFWalls>& table, int hole, int& j, int& i) const;
   void Bridge(TDFWalls& outer, const TDFWalls& hole, int j, int i);
   void Decompose(TDFWalls polygon);
@@ -80,6 +94,8 @@ private:
   TDFSector& header_;
   const int d_;
   std::deque<TDFWall> made_;
+  // The other wall of each pair of new walls.
+  std::unordered_map<const TDFWall*, TDFWall*> mirrors_;
 };
 
 // The first wall in file order that the tracing has not taken and, for a vertex given, that
@@ -138,7 +154,7 @@ void TConversion::DropPointWalls(TDFWalls& cycle) const {
   auto& items = cycle.items;
   for (size_t k = 0; k < items.size();) {
     const TDFWall* w = items[k];
-    if (V(w->V1).X != V(w->V2).X || V(w->V1).Z != V(w->V2).Z) {
+    if (!SamePoint(w->V1, w->V2)) {
       ++k;
       continue;
     }
@@ -148,13 +164,59 @@ void TConversion::DropPointWalls(TDFWalls& cycle) const {
   }
 }
 
-// A cycle that bounds no area: fewer than three walls, or all of them on one line.
+// Two walls that run out to a corner and straight back to where they started (what is left of a
+// bridge, or of a point where two holes touch, once the ears beside it are cut) bound nothing and
+// are no ear: they leave the polygon. A new wall among them leaves its pair behind (the diagonal
+// of an ear, or the other half of a bridge), which runs where the other wall of the two ran: it
+// takes that wall's textures and adjoin when that wall was read, and else pairs with that wall's
+// own pair.
+void TConversion::DropSpikes(TDFWalls& polygon) {
+  auto& items = polygon.items;
+  for (size_t k = 0; items.size() >= 2 && k < items.size();) {
+    const size_t b = (k + 1) % items.size();
+    TDFWall* x = items[k];
+    TDFWall* y = items[b];
+    if (!SamePoint(x->V1, y->V2)) {
+      ++k;
+      continue;
+    }
+    const auto mx = mirrors_.find(x);
+    const auto my = mirrors_.find(y);
+    TDFWall* px = mx == mirrors_.end() ? nullptr : mx->second;
+    TDFWall* py = my == mirrors_.end() ? nullptr : my->second;
+    if (px && py) {
+      mirrors_[px] = py;
+      mirrors_[py] = px;
+    } else if (px || py) {
+      TDFWall* left = px ? px : py;
+      const TDFWall* read = px ? y : x;
+      left->Mid = read->Mid;
+      left->Top = read->Top;
+      left->Bot = read->Bot;
+      left->Adjoin = read->Adjoin;
+      mirrors_.erase(left);
+    }
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(std::max(k, b)));
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(std::min(k, b)));
+    // Taking a spike away may leave another one where it stood.
+    k = 0;
+  }
+}
+
+// A cycle that bounds no area: fewer than three walls, all of them on one line, or walls that
+// run back along themselves. The area is measured against the size of its terms, which cancel
+// only up to their rounding.
 bool TConversion::IsDegenerate(const TDFWalls& cycle) const {
   if (cycle.Count() < 3) return true;
   double area2 = 0.0;
-  for (const TDFWall* w : cycle.items)
-    area2 += V(w->V1).X * V(w->V2).Z - V(w->V2).X * V(w->V1).Z;
-  return std::fabs(area2) < 1e-9;
+  double size = 0.0;
+  for (const TDFWall* w : cycle.items) {
+    const double a = V(w->V1).X * V(w->V2).Z;
+    const double b = V(w->V2).X * V(w->V1).Z;
+    area2 += a - b;
+    size += std::fabs(a) + std::fabs(b);
+  }
+  return std::fabs(area2) < 1e-9 * std::max(1.0, size);
 }
 
 // The corners' angles add up to (n − 2)·π for a cycle that runs round its area the right way,
@@ -184,12 +246,31 @@ bool TConversion::Crosses(const std::vector<TDFWalls>& table, int32_t a, int32_t
   return false;
 }
 
-// A bridge from the outer cycle (wall j) to the hole (wall i): for each hole wall in order, the
-// outer walls from the one whose start lies nearest to the hole wall's start, once around.
+// Whether the point x lies inside the polygon at its corner `at` (between the corners before and
+// after it, in the order of an outer cycle) or on the walls there.
+bool TConversion::InCorner(int32_t before, int32_t at, int32_t after, int32_t x) const {
+  if (Turn(before, at, after) >= 0) return Turn(before, at, x) >= 0 && Turn(at, after, x) >= 0;
+  return Turn(before, at, x) >= 0 || Turn(at, after, x) >= 0;
+}
+
+// A bridge from the outer cycle (wall j) to the hole (wall i). A hole that touches the outer cycle
+// at a point is joined there, where its walls lie inside the outer cycle's corner: a bridge of no
+// length, and none of its walls runs along another. Else, for each hole wall in order, the outer
+// walls from the one whose start lies nearest to the hole wall's start, once around, whose corner
+// the hole lies in.
 bool TConversion::FindBridge(const std::vector<TDFWalls>& table, int hole, int& j, int& i) const {
   const TDFWalls& outer = table.front();
   const TDFWalls& h = table[static_cast<size_t>(hole)];
   const int n = outer.Count();
+  for (i = 0; i < h.Count(); ++i)
+    for (j = 0; j < n; ++j) {
+      const int32_t a = outer[j]->V1;
+      if (!SamePoint(a, h[i]->V1)) continue;
+      const int32_t before = outer[outer.prevWL(j)]->V1;
+      const int32_t after = outer[j]->V2;
+      if (InCorner(before, a, after, h[i]->V2) && InCorner(before, a, after, h[h.prevWL(i)]->V1))
+        return true;
+    }
   for (i = 0; i < h.Count(); ++i) {
     const TDFVertex& hv = V(h[i]->V1);
     int nearest = 0;
@@ -204,7 +285,12 @@ bool TConversion::FindBridge(const std::vector<TDFWalls>& table, int hole, int& 
     }
     for (int step = 0; step < n; ++step) {
       j = (nearest + step) % n;
-      if (!Crosses(table, outer[j]->V1, h[i]->V1)) return true;
+      const int32_t a = outer[j]->V1;
+      // A vertex that stands in the outer cycle more than once (one bridged before) is bridged
+      // at the corner the hole lies in.
+      if (InCorner(outer[outer.prevWL(j)]->V1, a, outer[j]->V2, h[i]->V1) &&
+          !Crosses(table, a, h[i]->V1))
+        return true;
     }
   }
   return false;
@@ -217,10 +303,11 @@ void TConversion::Bridge(TDFWalls& outer, const TDFWalls& hole, int j, int i) {
   const int32_t h = hole[i]->V1;
   std::vector<TDFWall*> in;
   in.reserve(static_cast<size_t>(hole.Count()) + 2);
-  in.push_back(NewWall(a, h));
+  const auto [there, back] = NewWallPair(a, h);
+  in.push_back(there);
   for (int k = 0; k < hole.Count(); ++k)
     in.push_back(hole[(i + k) % hole.Count()]);
-  in.push_back(NewWall(h, a));
+  in.push_back(back);
   outer.items.insert(outer.items.begin() + j, in.begin(), in.end());
 }
 
@@ -249,16 +336,55 @@ bool TConversion::IsConvexPart(const TDFWalls& part) const {
 }
 
 // Walls a and b (b following a) cut off an ear: their corner is strictly convex and no other
-// vertex of the polygon lies inside or on the triangle. Vertices are told apart by identity, as a
-// bridged vertex stands in the polygon twice.
+// vertex of the polygon lies inside or on the triangle. A vertex at one of the triangle's corners
+// is that corner (a bridged vertex stands in the polygon twice, and a hole that touches the outer
+// wall or another hole at a point has a vertex of its own there): it blocks the ear when one of
+// its walls runs from there into the triangle, or along a side of it the way that side runs in
+// the polygon (a and b, and the wall across the ear that takes their place), which would cover
+// the side twice, or along the ear's diagonal the other way without closing the ear (the walls
+// after b and before a do: the ear is then all that is left of a part of the polygon).
 bool TConversion::IsEar(const TDFWalls& polygon, int a, int b) const {
+  const int c = polygon.NextWL(b);
   const int32_t p = polygon[a]->V1;
   const int32_t q = polygon[a]->V2;
   const int32_t r = polygon[b]->V2;
   if (Turn(p, q, r) <= 0) return false;
-  for (const TDFWall* w : polygon.items) {
-    const int32_t v = w->V1;
-    if (v == p || v == q || v == r) continue;
+  // Whether the point x lies strictly inside the triangle's angle at corner `at`, between the
+  // corners before and after it.
+  const auto intoAngle = [this](int32_t before, int32_t at, int32_t after, int32_t x) {
+    return Turn(before, at, x) > 0 && Turn(at, after, x) > 0;
+  };
+  // Whether the point x lies on the ray from `at` through `to`.
+  const auto alongSide = [this](int32_t at, int32_t to, int32_t x) {
+    const double dot =
+        (V(x).X - V(at).X) * (V(to).X - V(at).X) + (V(x).Z - V(at).Z) * (V(to).Z - V(at).Z);
+    return Turn(at, to, x) == 0 && dot > 0;
+  };
+  for (int k = 0; k < polygon.Count(); ++k) {
+    if (k == a || k == b || k == c) continue;
+    const int32_t v = polygon[k]->V1;
+    const int32_t from = polygon[polygon.prevWL(k)]->V1; // the start of the wall into v
+    const int32_t to = polygon[k]->V2;                   // the end of the wall out of v
+    bool atCorner = false;
+    if (SamePoint(v, p)) {
+      if (intoAngle(r, p, q, from) || intoAngle(r, p, q, to) || alongSide(p, q, to) ||
+          alongSide(p, r, to) || (alongSide(p, r, from) && k != polygon.NextWL(c)))
+        return false;
+      atCorner = true;
+    }
+    if (SamePoint(v, q)) {
+      if (intoAngle(p, q, r, from) || intoAngle(p, q, r, to) || alongSide(q, r, to) ||
+          alongSide(q, p, from))
+        return false;
+      atCorner = true;
+    }
+    if (SamePoint(v, r)) {
+      if (intoAngle(q, r, p, from) || intoAngle(q, r, p, to) || alongSide(r, q, from) ||
+          alongSide(r, p, from) || (alongSide(r, p, to) && k != polygon.prevWL(a)))
+        return false;
+      atCorner = true;
+    }
+    if (atCorner) continue;
     if (Turn(p, q, v) >= 0 && Turn(q, r, v) >= 0 && Turn(r, p, v) >= 0) return false;
   }
   return true;
@@ -270,9 +396,9 @@ void TConversion::CutEar(TDFWalls& polygon, int a, int b, TDFWallsArr& parts) {
   TDFWall* wa = polygon[a];
   TDFWall* wb = polygon[b];
   TDFWalls ear;
-  ear.items = {wa, wb, NewWall(wb->V2, wa->V1)};
+  const auto [across, diagonal] = NewWallPair(wa->V1, wb->V2);
+  ear.items = {wa, wb, diagonal};
   parts.push_back(std::move(ear));
-  TDFWall* across = NewWall(wa->V1, wb->V2);
   auto& items = polygon.items;
   if (b == 0) {
     items.pop_back();
@@ -335,37 +461,40 @@ void TConversion::Decompose(TDFWalls polygon) {
     return;
   }
   TDFWallsArr parts;
-  for (;;) {
-    if (polygon.Count() == 3) {
-      parts.push_back(std::move(polygon));
-      break;
-    }
-    if (polygon.Count() < 3) break;
+  // Ears are cut while the polygon bounds an area; the last triangle is a part of its own.
+  const auto more = [&] { return polygon.Count() > 3 && !IsDegenerate(polygon); };
+  while (more()) {
+    DropSpikes(polygon);
+    if (!more()) break;
     bool cut = false;
     for (int a = 0; a < polygon.Count() && !cut; ++a)
       if (IsEar(polygon, a, polygon.NextWL(a))) {
         CutEar(polygon, a, polygon.NextWL(a), parts);
         cut = true;
       }
-    if (polygon.Count() == 3) {
-      parts.push_back(std::move(polygon));
-      break;
-    }
+    if (!more()) break;
     for (int b = 0; b < polygon.Count(); ++b)
       if (IsEar(polygon, polygon.prevWL(b), b)) {
         CutEar(polygon, polygon.prevWL(b), b, parts);
         break;
       }
-    // Without an ear the walls left (collinear corners) are not built.
     if (!cut) break;
   }
-  Merge(parts);
+  // Without an ear the walls left are not built: corners in line bound nothing, but a rest that
+  // bounds an area is a part of the sector lost, and so is a part that is not convex. Walls that
+  // run out and back leave their pairs behind as they do while ears are cut.
+  DropSpikes(polygon);
   bool ignored = false;
+  if (polygon.Count() == 3)
+    parts.push_back(std::move(polygon));
+  else
+    ignored = !IsDegenerate(polygon);
+  Merge(parts);
   for (const TDFWalls& part : parts) {
     if (IsConvexPart(part))
       BuildDFSector(context_, vertices_, part, header_, d_);
     else
-      ignored = true;
+      ignored = ignored || !IsDegenerate(part);
   }
   if (ignored) PanMessage(mkWarning, SPrintF("Sector %d too complex. Part ignored", d_));
 }
@@ -447,17 +576,32 @@ void TConversion::Run(std::vector<TDFWall>& walls) {
   }
   std::swap(table.front(), table[outer]);
 
-  for (int hole = static_cast<int>(table.size()) - 1; hole >= 1; --hole) {
-    // A hole without area needs no bridge: nothing of the sector is cut away.
-    if (!IsDegenerate(table[static_cast<size_t>(hole)])) {
+  // The holes are bridged from the last one down. One that finds no bridge is tried again once
+  // the others are in, whose vertices may give it one; when none of those left finds one, the last
+  // of them is left out and the others are tried again without it.
+  while (table.size() > 1) {
+    bool bridged = false;
+    for (int hole = static_cast<int>(table.size()) - 1; hole >= 1; --hole) {
+      const auto at = table.begin() + hole;
+      // A hole without area needs no bridge: nothing of the sector is cut away.
+      if (IsDegenerate(*at)) {
+        table.erase(at);
+        bridged = true;
+        continue;
+      }
       int j = 0;
       int i = 0;
-      if (FindBridge(table, hole, j, i))
-        Bridge(table.front(), table[static_cast<size_t>(hole)], j, i);
-      else
-        PanMessage(mkWarning, SPrintF("Sector %d too complex. Part ignored", d_));
+      if (!FindBridge(table, hole, j, i)) continue;
+      Bridge(table.front(), *at, j, i);
+      // A hole that touches the outer cycle is bridged where it touches, by walls of no length.
+      DropPointWalls(table.front());
+      table.erase(at);
+      bridged = true;
     }
-    table.pop_back();
+    if (!bridged && table.size() > 1) {
+      PanMessage(mkWarning, SPrintF("Sector %d too complex. Part ignored", d_));
+      table.pop_back();
+    }
   }
   const int first = context_.Level.sectors.Count();
   Decompose(std::move(table.front()));

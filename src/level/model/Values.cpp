@@ -34,7 +34,10 @@ constexpr TKeyword kCOGTypes[] = {
     {"vector", ctVector},
 };
 
+// "flags" is no COG type, but a plug-in that adds a value as flags gets a hexadecimal integer of
+// 32 bits, which the game's flags are.
 constexpr TKeyword kCOGValueTypes[] = {
+    {"flags", vtFlags},
     {"ai", vtString},        {"cog", vtInteger},     {"flex", vtFloat},
     {"float", vtFloat},      {"int", vtInteger},     {"keyframe", vtString},
     {"material", vtString},  {"message", vtString},  {"model", vtString},

@@ -988,5 +988,51 @@ TEST_F(ExportCommandsTest, ExportsTheSelectedSectorsAsOneModel) {
   EXPECT_EQ(files.specs.size(), 2u);
 }
 
+// Sectors the 3DO import would not give back from the model are not exported: sectors without
+// surfaces (a model without faces), named all, and a surface of fewer than three corners.
+TEST_F(ExportCommandsTest, SectorsTheImportWouldNotReadBackAreNotExported) {
+  struct TCase {
+    const char* name;
+    void (*spoil)(TJKLevel&);
+    const char* error;
+  };
+  const std::vector<TCase> cases = {
+      {"no_surfaces",
+       [](TJKLevel& l) {
+         l.sectors[0]->surfaces.Clear();
+         l.sectors[1]->surfaces.Clear();
+       },
+       "The 3DO was not saved: sectors 0, 1 have no surfaces: the meshes of a 3DO model need "
+       "faces"},
+      {"one_without", [](TJKLevel& l) { l.sectors[1]->surfaces.Clear(); },
+       "The 3DO was not saved: sector 1 has no surfaces: the meshes of a 3DO model need faces"},
+      {"two_corners",
+       [](TJKLevel& l) {
+         TJKSurface* s = l.sectors[1]->surfaces[3];
+         while (s->VertexCount() > 2)
+           s->DeleteVertex(s->VertexCount() - 1);
+       },
+       "The 3DO was not saved: sector 1, surface 3: a face of 2 corners: a surface needs 3 or "
+       "more; the 3DO import would not read it back"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Level->Clear();
+    test::BuildTwoRooms(*Level);
+    c.spoil(*Level);
+    main->SetMapMode(0);
+    main->SCSel.Clear();
+    main->SCSel.AddSC(0);
+    main->CurSC = 1;
+    const std::string path = dir / (std::string(c.name) + ".3do");
+    files.answers = {path};
+    ResetMessages();
+    main->MenuItem("miExport3DO")->Click();
+    EXPECT_EQ(moxtest::RecordedLines("Error: "), std::vector<std::string>{c.error});
+    EXPECT_EQ(moxtest::RecordedLines("Info: "), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(path));
+  }
+}
+
 } // namespace
 } // namespace mox

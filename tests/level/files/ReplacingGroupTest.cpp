@@ -117,3 +117,35 @@ TEST(ReplacingGroup, ARemovedLinkComesBackAsALink) {
 }
 
 } // namespace
+
+TEST(ReplacingGroup, FoldersMadeForTheGroupGoWhenItIsNotPutInPlace) {
+  // The group's second file goes into folders that are not there yet: a failed Commit, and a
+  // group given up before its Commit, leave no folder behind; a Commit that succeeds keeps them.
+  for (const char* how : {"commit fails", "no commit", "commit"}) {
+    SCOPED_TRACE(how);
+    moxtest::TempDir dir;
+    moxtest::WriteBytes(dir / "a.txt", "old a");
+    const std::string folder = dir / "misc/deeper";
+    const std::string target = dir / "a.txt";
+    const TStepHook hook([&](TReplacingStep step, const std::string&, const std::string& to) {
+      return std::string(how) == "commit fails" && step == TReplacingStep::Rename &&
+                     to == folder + "/b.txt"
+                 ? EXDEV
+                 : 0;
+    });
+    {
+      TReplacingGroup group;
+      group.AddText(target, "new a");
+      group.AddFolder(folder);
+      group.AddText(folder + "/b.txt", "new b");
+      if (std::string(how) == "commit fails")
+        EXPECT_NE(moxtest::ErrorOf([&] { group.Commit(); }), "");
+      else if (std::string(how) == "commit")
+        group.Commit();
+    }
+    const bool kept = std::string(how) == "commit";
+    EXPECT_EQ(fs::exists(dir / "misc"), kept);
+    EXPECT_EQ(Content(dir / "a.txt"), kept ? "new a" : "old a");
+    EXPECT_EQ(Content(folder + "/b.txt"), kept ? "new b" : "(none)");
+  }
+}

@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -225,6 +227,151 @@ TEST_F(DFSectorsTest, PillarIsBridgedAndLeftEmpty) {
   EXPECT_TRUE(RecordedMessages().lines.empty());
 }
 
+// Holes that touch the outer wall or each other at a point, each with a vertex of its own there:
+// the room is built whole around them, and nothing inside a hole.
+TEST_F(DFSectorsTest, HolesTouchingAtAPointLeaveOnlyTheHoles) {
+  struct TCase {
+    const char* name;
+    std::vector<TPoints> cycles; // the outer cycle, then the holes
+    double area;
+    TPoints insideHoles;
+  };
+  // A square hole from (x, z) of side `side`, running against the outer cycle.
+  const auto hole = [](double x, double z, double side) {
+    return TPoints{{x, z}, {x + side, z}, {x + side, z + side}, {x, z + side}};
+  };
+  const TPoints diamond = {{0, 20}, {5, 15}, {10, 20}, {5, 25}};
+  const std::vector<TCase> cases = {
+      {"two holes at a corner",
+       {moxtest::Square(0, 0, 40), hole(10, 10, 10), hole(20, 20, 10)},
+       1400,
+       {{15, 15}, {25, 25}}},
+      {"three holes in a chain",
+       {moxtest::Square(0, 0, 40), hole(5, 5, 10), hole(15, 15, 10), hole(25, 25, 10)},
+       1300,
+       {{10, 10}, {20, 20}, {30, 30}}},
+      {"three holes at two corners of one",
+       {moxtest::Square(0, 0, 40), hole(10, 10, 10), hole(20, 20, 10), hole(20, 5, 5)},
+       1375,
+       {{15, 15}, {25, 25}, {22, 7}}},
+      {"a checkerboard of holes",
+       {moxtest::Square(0, 0, 50), hole(10, 10, 10), hole(10, 30, 10), hole(20, 20, 10),
+        hole(30, 10, 10), hole(30, 30, 10)},
+       2000,
+       {{15, 15}, {15, 35}, {25, 25}, {35, 15}, {35, 35}}},
+      {"a hole at a vertex of the outer wall",
+       {{{0, 0}, {0, 20}, {0, 40}, {40, 40}, {40, 0}}, diamond},
+       1550,
+       {{5, 20}}},
+      {"a hole at the outer wall and one at it",
+       {{{0, 0}, {0, 20}, {0, 40}, {40, 40}, {40, 0}}, diamond, hole(10, 20, 10)},
+       1450,
+       {{5, 20}, {15, 25}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetMessages();
+    Level->Clear();
+    vertices.clear();
+    walls.clear();
+    for (const TPoints& cycle : c.cycles)
+      AddCycle(cycle);
+    Convert(0);
+    EXPECT_NEAR(FloorArea(), c.area, 1e-6);
+    for (TJKSector* s : Level->sectors) {
+      for (TJKSurface* sf : s->surfaces)
+        sf->ReCalc();
+      for (const auto& [x, z] : c.insideHoles)
+        EXPECT_FALSE(IsInSector(s, x, z, 4)) << "sector " << Level->sectors.IndexOf(s);
+    }
+    moxtest::ExpectConvexAndMirrored(*Level);
+    EXPECT_TRUE(RecordedMessages().lines.empty());
+  }
+}
+
+// The same over rooms with holes in random cells of a grid, touching each other only at corners,
+// traced in a random order from a random wall: the room is built whole around the holes, every
+// wall of the room and of the holes stands once with its texture, and every wall made inside the
+// room has its partner.
+TEST_F(DFSectorsTest, RandomHolesTouchingAtCornersLeaveOnlyTheHoles) {
+  constexpr int kCells = 7;
+  constexpr double kSide = 10;
+  std::mt19937 random(67);
+  context->Textures = {"MADE.BM", "WALL.BM"};
+  for (int round = 0; round < 150; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ResetMessages();
+    Level->Clear();
+    vertices.clear();
+    walls.clear();
+    std::vector<std::vector<bool>> hole(kCells, std::vector<bool>(kCells));
+    std::vector<std::pair<int, int>> cells;
+    for (int i = 1; i + 1 < kCells; ++i)
+      for (int k = 1; k + 1 < kCells; ++k) {
+        const bool side = hole[i - 1][k] || hole[i][k - 1];
+        if (!side && random() % 2) {
+          hole[i][k] = true;
+          cells.emplace_back(i, k);
+        }
+      }
+    std::shuffle(cells.begin(), cells.end(), random);
+    AddCycle(moxtest::Square(0, 0, kCells * kSide));
+    for (const auto& [i, k] : cells) {
+      TPoints pts = {{i * kSide, k * kSide},
+                     {(i + 1) * kSide, k * kSide},
+                     {(i + 1) * kSide, (k + 1) * kSide},
+                     {i * kSide, (k + 1) * kSide}};
+      std::rotate(pts.begin(), pts.begin() + random() % 4, pts.end());
+      AddCycle(pts);
+    }
+    Convert(0);
+    EXPECT_NEAR(FloorArea(), kSide * kSide * (kCells * kCells - static_cast<int>(cells.size())),
+                1e-6);
+    double wallLength = 0;
+    for (TJKSector* s : Level->sectors) {
+      for (TJKSurface* sf : s->surfaces)
+        sf->ReCalc();
+      for (const auto& [i, k] : cells)
+        EXPECT_FALSE(IsInSector(s, (i + 0.5) * kSide, (k + 0.5) * kSide, 4));
+      for (int w = 2; w < s->surfaces.Count(); ++w) {
+        const TJKSurface* sf = s->surfaces[w];
+        if (sf->mark == 0) {
+          bool partner = false;
+          for (const TJKSector* o : Level->sectors)
+            for (const TJKSurface* of : o->surfaces)
+              partner = partner || (of != sf && SurfacesMatchExact(sf, of));
+          EXPECT_TRUE(partner) << "sector " << Level->sectors.IndexOf(s) << " wall " << w;
+          continue;
+        }
+        EXPECT_EQ(sf->Material, "WALL.mat");
+        wallLength += std::hypot(sf->GetVertex(1)->x - sf->GetVertex(0)->x,
+                                 sf->GetVertex(1)->y - sf->GetVertex(0)->y);
+      }
+    }
+    EXPECT_NEAR(wallLength, 4 * kSide * (kCells + static_cast<int>(cells.size())), 1e-6);
+    moxtest::ExpectConvexAndMirrored(*Level);
+    EXPECT_TRUE(RecordedMessages().lines.empty());
+    if (HasFailure()) break;
+  }
+}
+
+// A rest of the polygon that bounds an area but has no ear to cut (here, where a hole crosses
+// the outer wall) is not built, and said so; a rest of corners in line is dropped in silence.
+TEST_F(DFSectorsTest, RestWithAreaThatIsNotBuiltIsReported) {
+  for (const TPoints& crossing :
+       {TPoints{{5, 5}, {15, 5}, {15, 8}, {5, 8}}, TPoints{{2, 2}, {12, 2}, {12, 8}, {2, 8}}}) {
+    ResetMessages();
+    Level->Clear();
+    vertices.clear();
+    walls.clear();
+    AddCycle(moxtest::Square(0, 0, 10));
+    AddCycle(crossing);
+    Convert(7);
+    EXPECT_EQ(moxtest::RecordedLines("Warning: "),
+              std::vector<std::string>{"Sector 7 too complex. Part ignored"});
+  }
+}
+
 TEST_F(DFSectorsTest, OpenReversedAndCrowdedSectorsAreReported) {
   // An open cycle after a closed one: the closed one is built, the open one reported.
   AddCycle(moxtest::Square(0, 0, 4));
@@ -347,8 +494,19 @@ TEST_F(DFSectorsTest, SelfCrossingSectorKeepsOnlyConvexParts) {
   Level->Clear();
   vertices.clear();
   walls.clear();
-  AddCycle({{64, 0}, {64, 0}, {128, 32}, {128, 0}, {64, 0}, {64, 0}, {64, 32}, {64, 64}, {96, 64},
-            {128, 64}, {128, 32}, {128, 0}, {96, 0}});
+  AddCycle({{64, 0},
+            {64, 0},
+            {128, 32},
+            {128, 0},
+            {64, 0},
+            {64, 0},
+            {64, 32},
+            {64, 64},
+            {96, 64},
+            {128, 64},
+            {128, 32},
+            {128, 0},
+            {96, 0}});
   walls.insert(walls.begin() + 3, TDFWall{3, 3, 0, 0, 0, -1, 0});
   Convert(2);
   for (TJKSector* s : Level->sectors)

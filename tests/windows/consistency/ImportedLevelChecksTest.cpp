@@ -75,6 +75,14 @@ TEST(ImportedLevelChecks, DarkForcesLevelsWrittenAsJklHaveNoGeometryError) {
          l.Add({{0, 40}, {-4, 46}, {0, 52}, {6, 48}, {12, 52}, {8, 46}, {12, 40}, {6, 44}});
        }},
       {"grid", [](TDFLevText& l) { moxtest::GenerateDFGrid(l, 6, 4); }},
+      // Two pillars that touch at a corner, and one that touches the outer wall at a corner.
+      {"touching_holes",
+       [](TDFLevText& l) {
+         l.Add({{0, 0}, {0, 20}, {0, 40}, {40, 40}, {40, 0}})
+             .Polygon({{10, 10}, {20, 10}, {20, 20}, {10, 20}})
+             .Polygon({{20, 20}, {30, 20}, {30, 30}, {20, 30}})
+             .Polygon({{0, 20}, {5, 15}, {10, 20}, {5, 25}});
+       }},
       // The middle room repeats its corner (16, 8) as vertex 4.
       {"repeated_corner",
        [](TDFLevText& l) {

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <filesystem>
 
 namespace mox {
 
@@ -146,12 +145,8 @@ void TCOGStrings::AddToGroup(TReplacingGroup& group, const std::string& path) co
     return;
   }
   if (const std::string fault = WriteFault(); !fault.empty()) throw EMoxError(fault);
-  if (const std::string folder = ExtractFilePath(path); !folder.empty()) {
-    const std::string disk = ResolveDiskPath(folder);
-    std::error_code ec;
-    std::filesystem::create_directories(disk, ec);
-    if (ec) throw EInOutError("Cannot create folder " + disk + ": " + ec.message());
-  }
+  if (const std::string folder = ExtractFilePath(path); !folder.empty())
+    group.AddFolder(ResolveDiskPath(folder));
   group.AddText(path, FileText());
 }
 

@@ -3,6 +3,7 @@
 // axes, no convexity check).
 
 #include "level/base/Messages.h"
+#include "level/base/OneErrorBox.h"
 #include "level/base/Progress.h"
 #include "level/base/StringList.h"
 #include "level/base/TextUtils.h"
@@ -167,6 +168,8 @@ private:
 } // namespace
 
 bool TJKLevel::ImportAsc(const std::string& path) {
+  // A damaged file reports many lines: one box for the import, the lines in Messages.
+  const TOneErrorBox oneBox("importing " + path);
   const std::unique_ptr<TLECTextFile> f = OpenImportFile(path);
   if (!f) return false;
   Clear();

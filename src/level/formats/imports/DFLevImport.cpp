@@ -8,6 +8,7 @@
 
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
+#include "level/base/OneErrorBox.h"
 #include "level/base/Progress.h"
 #include "level/base/TextUtils.h"
 #include "level/files/ContainerCache.h"
@@ -298,7 +299,10 @@ void SplitStepWalls(TDFImportContext& context, const TDFSectors& dfSectors) {
       // Heights the level file cannot tell apart are one: no step, and no opening, that low.
       const double bottom = std::max(n.floor, mine.floor);
       const double top = std::min(n.ceiling, mine.ceiling);
-      if (!(bottom < top) || !FileTellsApart(bottom, top)) continue;
+      if (!(bottom < top) || !FileTellsApart(bottom, top)) {
+        w->mark = -1;
+        continue;
+      }
       const bool lower = n.floor > mine.floor && FileTellsApart(n.floor, mine.floor);
       const bool upper = n.ceiling < mine.ceiling && FileTellsApart(n.ceiling, mine.ceiling);
       if (!(lower || upper)) continue;
@@ -343,8 +347,11 @@ void SplitStepWalls(TDFImportContext& context, const TDFSectors& dfSectors) {
 
 // Every surface that adjoins a Dark Forces sector (an opening, a diagonal between the parts of
 // one sector, the ceiling of a second-altitude sector) is linked to the first free surface of a
-// sector made from that Dark Forces sector that mirrors it exactly.
-void LinkDFAdjoins(TJKLevel& level) {
+// sector made from that Dark Forces sector that mirrors it exactly. Returns the openings towards
+// another sector that none mirrors: walls that name each other as adjoins but differ in length or
+// place.
+std::vector<const TJKSurface*> LinkDFAdjoins(TJKLevel& level) {
+  std::vector<const TJKSurface*> unmatched;
   std::unordered_map<int, std::vector<TJKSector*>> byMark;
   for (TJKSector* s : level.sectors)
     byMark[s->mark].push_back(s);
@@ -364,7 +371,30 @@ void LinkDFAdjoins(TJKLevel& level) {
           }
         if (linked) break;
       }
+      if (!linked && a->mark != s->mark) unmatched.push_back(a);
     }
+  return unmatched;
+}
+
+// The name of a Dark Forces sector for the messages: " (NAME)", or nothing for a sector without.
+std::string DFSectorName(const TDFSector& h) {
+  return h.Name.empty() ? std::string() : " (" + h.Name + ")";
+}
+
+// An opening that no wall of the sector it adjoins mirrors is a solid wall: the designer is told,
+// with both sectors and where the wall stands in the level.
+void WarnUnmatchedAdjoins(const std::vector<const TJKSurface*>& unmatched,
+                          const TDFSectors& dfSectors) {
+  for (const TJKSurface* w : unmatched) {
+    const int d = w->sector->mark;
+    const int t = w->mark;
+    PanMessage(mkWarning,
+               SPrintF("A wall of sector %d%s adjoins sector %d%s, whose walls there differ from "
+                       "it in length or place: no adjoin joins them, and the wall is solid "
+                       "(surface %d of sector %d in the level)",
+                       d, DFSectorName(dfSectors[static_cast<size_t>(d)]), t,
+                       DFSectorName(dfSectors[static_cast<size_t>(t)]), w->num, w->sector->num));
+  }
 }
 
 // A closed sector is kept, but its walls (or, for one narrower than the level file holds, the
@@ -380,7 +410,7 @@ void WarnThinSectors(const TJKLevel& level, const TDFSectors& dfSectors, double 
   for (size_t d = 0; d < dfSectors.size(); ++d) {
     const TDFSector& h = dfSectors[d];
     if (built[d].empty()) continue;
-    const std::string name = h.Name.empty() ? std::string() : " (" + h.Name + ")";
+    const std::string name = DFSectorName(h);
     if (h.ThinSecond)
       PanMessage(mkWarning, SPrintF("Sector %d%s has its second altitude closer to its floor than "
                                     "the level file holds (0.0001): no sector is made below it",
@@ -426,6 +456,8 @@ void LightDFSectors(TJKLevel& level, const TDFSectors& dfSectors) {
 } // namespace
 
 bool TJKLevel::ImportLEV(const std::string& path, int textureMode, double scale) {
+  // A damaged file reports many lines: one box for the import, the lines in Messages.
+  const TOneErrorBox oneBox("importing " + path);
   // A scale of 0 would put every vertex at infinity, and a negative one mirror the level.
   if (!(scale > 0.0) || !std::isfinite(scale)) {
     PanMessage(mkError, "Can't import " + path + ": the scaling factor must be a positive number");
@@ -446,7 +478,7 @@ bool TJKLevel::ImportLEV(const std::string& path, int textureMode, double scale)
 
   // What was read is finished whatever ended the reading.
   SplitStepWalls(context, dfSectors);
-  LinkDFAdjoins(*this);
+  const std::vector<const TJKSurface*> unmatched = LinkDFAdjoins(*this);
   LightDFSectors(*this, dfSectors);
   MasterCMP.clear();
   RenumSecs();
@@ -455,6 +487,7 @@ bool TJKLevel::ImportLEV(const std::string& path, int textureMode, double scale)
     for (TJKSurface* sf : s->surfaces)
       sf->ReCalc();
   }
+  WarnUnmatchedAdjoins(unmatched, dfSectors);
   WarnThinSectors(*this, dfSectors, scale);
 
   ImportDFObjects(*this, ChangeFileExtEx(path, ".O"), context);

@@ -3,14 +3,17 @@
 // out of the imports' bound, a face of fewer than three corners, or the line that ended the
 // reading) ends the import at its line; the meshes before it stay.
 
+#include "level/formats/imports/Model3DOImport.h"
 #include "level/base/MathUtils.h"
 #include "level/base/Messages.h"
+#include "level/base/OneErrorBox.h"
 #include "level/base/TextUtils.h"
 #include "level/formats/imports/ImportFiles.h"
 #include "level/formats/level/WriteGuards.h"
 #include "level/formats/resources/Model3DO.h"
 #include "level/model/Level.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,51 +22,72 @@ namespace mox {
 
 namespace {
 
-// Why a mesh cannot become a sector: the line and the message.
-struct TMeshFault {
-  int line = 0;
-  std::string message;
-};
-
-// The first value of the number's line that the level cannot hold, as the fault of that line.
-bool OutOfBound(std::initializer_list<std::pair<double, const char*>> values, int line,
-                TMeshFault& fault) {
+// The first of the values that the level cannot hold, as the fault of its vertex or face.
+bool OutOfBound(std::initializer_list<std::pair<double, const char*>> values, int vertex, int face,
+                T3DOMeshFault& fault) {
   for (const auto& [value, field] : values)
     if (!IsImportableNumber(value)) {
-      fault = {line, std::string(field) + " is not a number the level can hold"};
+      fault = {vertex, face, std::string(field) + " is not a number the level can hold"};
       return true;
     }
   return false;
 }
 
+} // namespace
+
+bool Find3DOMeshFault(const T3DO& model, int m, int faces, T3DOMeshFault& fault) {
+  const T3DOMesh* mesh = model.Meshes[m];
+  const TVertices& vertices = *mesh->GetVXs();
+  for (int i = 0; i < vertices.Count(); ++i) {
+    const TVertex* v = vertices.GetItem(i);
+    if (OutOfBound({{v->x, "X"}, {v->y, "Y"}, {v->z, "Z"}}, i, -1, fault)) return true;
+  }
+  for (int f = 0; f < std::min(faces, mesh->faces.Count()); ++f) {
+    const T3DOFace* face = mesh->faces[f];
+    const int n = face->VertexCount();
+    if (n < 3) {
+      fault = {-1, f, SPrintF("a face of %d corners: a surface needs 3 or more", n)};
+      return true;
+    }
+    if (face->Mat != -1 && (face->Mat < 0 || face->Mat >= model.Mats.Count())) {
+      fault = {-1, f,
+               SPrintF("a face names material %d of the model's %d materials", face->Mat,
+                       model.Mats.Count())};
+      return true;
+    }
+    if (OutOfBound({{face->ExtraLight, "the extra light"}}, -1, f, fault)) return true;
+    for (int k = 0; k < n; ++k) {
+      const TTXVertex* t = face->TXVertices->GetItem(k);
+      if (OutOfBound({{t->u, "U"}, {t->v, "V"}}, -1, f, fault)) return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+
+// Why a mesh of the file cannot become a sector: the line and the message.
+struct TMeshFault {
+  int line = 0;
+  std::string message;
+};
+
 // The first fault of mesh m in the order of its lines; false when it has none.
 bool FindMeshFault(const T3DO& model, const T3DOFileLines& lines, int m, TMeshFault& fault) {
-  const T3DOMesh* mesh = model.Meshes[m];
   const T3DOFileLines::TMesh& at = lines.Meshes[static_cast<size_t>(m)];
   // The error that ended the reading inside this mesh stands after everything read of it, but
   // for the face it cut, which it stands for.
   const bool ended = lines.ErrorMesh == m;
-  const TVertices& vertices = *mesh->GetVXs();
-  for (int i = 0; i < vertices.Count(); ++i) {
-    const TVertex* v = vertices.GetItem(i);
-    if (OutOfBound({{v->x, "X"}, {v->y, "Y"}, {v->z, "Z"}}, at.Vertices[static_cast<size_t>(i)],
-                   fault))
-      return true;
-  }
-  for (int f = 0; f < mesh->faces.Count(); ++f) {
-    const T3DOFace* face = mesh->faces[f];
-    const int line = at.Faces[static_cast<size_t>(f)];
-    if (ended && line >= lines.ErrorLine) break;
-    const int n = face->VertexCount();
-    if (n < 3) {
-      fault = {line, SPrintF("a face of %d corners: a surface needs 3 or more", n)};
-      return true;
-    }
-    if (OutOfBound({{face->ExtraLight, "the extra light"}}, line, fault)) return true;
-    for (int k = 0; k < n; ++k) {
-      const TTXVertex* t = face->TXVertices->GetItem(k);
-      if (OutOfBound({{t->u, "U"}, {t->v, "V"}}, line, fault)) return true;
-    }
+  int faces = static_cast<int>(at.Faces.size());
+  if (ended)
+    faces = static_cast<int>(std::lower_bound(at.Faces.begin(), at.Faces.end(), lines.ErrorLine) -
+                             at.Faces.begin());
+  T3DOMeshFault found;
+  if (Find3DOMeshFault(model, m, faces, found)) {
+    fault = {found.Vertex >= 0 ? at.Vertices[static_cast<size_t>(found.Vertex)]
+                               : at.Faces[static_cast<size_t>(found.Face)],
+             found.Message};
+    return true;
   }
   if (ended) {
     fault = {lines.ErrorLine, lines.Error};
@@ -112,6 +136,7 @@ void AddMeshSector(TJKLevel& level, const T3DO& model, int m) {
 } // namespace
 
 bool TJKLevel::Import3DO(const std::string& path) {
+  const TOneErrorBox oneBox("importing " + path);
   T3DOFileLines lines;
   std::unique_ptr<T3DO> model;
   try {
@@ -121,18 +146,23 @@ bool TJKLevel::Import3DO(const std::string& path) {
     PanMessage(mkError, "Can't import " + path + ": " + e.what());
     return false;
   }
-  Clear();
+  // The meshes before the first that the level cannot hold, and what ended the import; an error
+  // after the meshes (in the hierarchy, say) leaves them as they were read.
+  int good = 0;
+  TMeshFault fault;
   bool ended = false;
-  for (int m = 0; m < model->Meshes.Count() && !ended; ++m) {
-    TMeshFault fault;
-    ended = FindMeshFault(*model, lines, m, fault);
-    if (ended)
-      ReportLineError(path, fault.line, fault.message);
-    else
-      AddMeshSector(*this, *model, m);
+  for (; good < model->Meshes.Count() && !ended; ++good)
+    if (FindMeshFault(*model, lines, good, fault)) ended = true;
+  if (ended) {
+    --good;
+  } else if (!lines.Error.empty()) {
+    fault = {lines.ErrorLine, lines.Error};
+    ended = true;
   }
-  // An error after the meshes (in the hierarchy, say) leaves them as they were read.
-  if (!ended && !lines.Error.empty()) ReportLineError(path, lines.ErrorLine, lines.Error);
+  Clear();
+  for (int m = 0; m < good; ++m)
+    AddMeshSector(*this, *model, m);
+  if (ended) ReportLineError(path, fault.line, fault.message);
   // Whatever ended the import, the meshes before stay, with a player to start from.
   Things.Add(NewThing());
   RenumSecs();

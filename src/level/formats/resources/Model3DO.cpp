@@ -108,11 +108,23 @@ float ToSingle(std::string_view w) {
   return ToNumber<float>(w, ValSingle, "floating point");
 }
 
+// Whether the words after the line's first (its entry number) begin with `count` numbers that
+// `val` reads.
+template <class T>
+bool HasNumbers(std::string_view line, int count, bool (*val)(std::string_view, T&)) {
+  for (int k = 2; k < 2 + count; ++k) {
+    T n{};
+    const std::string w = GetWord(line, k);
+    if (w.empty() || !val(w, n)) return false;
+  }
+  return true;
+}
+
 // The reading state of one file; every call of CreateFromFile has its own.
 class T3DOReader {
 public:
   T3DOReader(TTextFile& f, T3DO& model, int wanted, T3DOFileLines* lines)
-      : r_(f), model_(model), wanted_(wanted), lines_(lines) {}
+      : r_(f), model_(model), wanted_(wanted), lines_(lines), strict_(lines != nullptr) {}
 
   void Read() {
     std::string section;
@@ -174,6 +186,10 @@ private:
   T3DO& model_;
   int wanted_;
   T3DOFileLines* lines_;
+  // Whether every line of a list must be what the list holds, and every corner's texture vertex
+  // one of the mesh's (or -1, none): the import's reading, which takes nothing the file does
+  // not say. The models of things are read as the game's lenient loader reads them.
+  const bool strict_;
   std::vector<THNode> nodes_;
   bool cut_ = false;
   int meshReading_ = -1;
@@ -234,6 +250,8 @@ void T3DOReader::ReadMesh() {
     auto v = std::make_unique<TVertex>();
     std::string entry;
     SScanF(l, "%s %f %f %f", entry, v->x, v->y, v->z);
+    if (strict_ && !HasNumbers<double>(l, 3, ValDouble))
+      throw EConvertError("Bad vertex in line '" + l + "'");
     vxs.Add(v.release());
     if (lines) lines->Vertices.push_back(r_.LineNo);
   }
@@ -248,6 +266,8 @@ void T3DOReader::ReadMesh() {
     std::string entry;
     float u = 0.0f, v = 0.0f;
     SScanF(l, "%s %l %l", entry, u, v);
+    if (strict_ && !HasNumbers<float>(l, 2, ValSingle))
+      throw EConvertError("Bad texture vertex in line '" + l + "'");
     tx.emplace_back(u, v);
   }
 
@@ -286,7 +306,12 @@ void T3DOReader::ReadFace(T3DOMesh& mesh, const std::string& line,
     rest = GetToken(rest.substr(comma + 1), word);
     const int32_t ti = ToInt(word);
     const int at = face->AddVertex(vxs.GetItem(vi));
-    if (ti >= 0 && static_cast<size_t>(ti) < tx.size()) {
+    const bool inList = ti >= 0 && static_cast<size_t>(ti) < tx.size();
+    if (strict_ && !inList && ti != -1)
+      throw EConvertError(SPrintF("A face corner names texture vertex %d of the mesh's %d texture "
+                                  "vertices",
+                                  ti, static_cast<int>(tx.size())));
+    if (inList) {
       TTXVertex* t = face->TXVertices->GetItem(at);
       t->u = tx[static_cast<size_t>(ti)].first;
       t->v = tx[static_cast<size_t>(ti)].second;
@@ -475,7 +500,10 @@ std::unique_ptr<T3DO> T3DO::CreateFromFile(const std::string& name, int wanted,
       PanMessage(mkWarning, e.what());
     }
   }
-  if (damaged || reader.Cut() || !HasFace(*model)) {
+  // A model without a face is damaged, but for the import, when an error it reports by its line
+  // ended the reading first.
+  const bool lineError = lines && !lines->Error.empty();
+  if (damaged || reader.Cut() || (!HasFace(*model) && !lineError)) {
     // The half model goes with the file: no caller (nor the model cache) ever holds it.
     model.reset();
     try {

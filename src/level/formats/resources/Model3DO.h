@@ -105,8 +105,12 @@ public:
   // with the same text, so no half model is ever kept. Any other error while reading, and every
   // damaged hierarchy link (which is then ignored), is reported as a Warning; the model keeps
   // what was read. Only geoset min(wanted, GEOSETS − 1) is read. Safe to call from several
-  // threads at once. With `lines`, the lines of the vertices and faces are noted there, and the
-  // error that ended the reading is noted there too instead of being reported.
+  // threads at once. With `lines` (the import), the lines of the vertices and faces are noted
+  // there, and the error that ended the reading is noted there too instead of being reported;
+  // the reading is then strict: a vertex or texture vertex line without its numbers (a list
+  // shorter than its count) and a face corner's texture vertex outside the mesh's list (but -1,
+  // none) are errors that end it, and a model whose reading such an error ended before its first
+  // face is given back for the import to report the error at its line.
   static std::unique_ptr<T3DO> CreateFromFile(const std::string& name, int wanted,
                                               T3DOFileLines* lines = nullptr);
 

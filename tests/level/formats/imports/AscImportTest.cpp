@@ -233,9 +233,33 @@ TEST_F(AscImportTest, ShortLinesInsideTheFileAreConversionErrors) {
   ASSERT_TRUE(Import(text, "short.asc"));
   ASSERT_EQ(Level->sectors.Count(), 1);
   EXPECT_EQ(Level->sectors[0]->surfaces.Count(), 1);
-  EXPECT_EQ(RecordedMessages().boxes,
+  EXPECT_EQ(RecordedLines("Error: "),
             (std::vector<std::string>{"Conversion error at line 4 in file " + path,
                                       "Conversion error at line 8 in file " + path}));
+  EXPECT_EQ(RecordedMessages().boxes,
+            std::vector<std::string>{"2 errors while importing " + path +
+                                     ", listed in the Messages window. The first:\n"
+                                     "Conversion error at line 4 in file " +
+                                     path});
+}
+
+// A count far beyond the lines that follow reads every line after it as one of its list: each
+// is an Error line in the Messages window, and the import shows one box.
+TEST_F(AscImportTest, DamagedFileShowsOneBoxWithItsLinesInMessages) {
+  std::string text = Cube();
+  text.replace(text.find("Vertices: 8"), 11, "Vertices: 2000000000");
+  ASSERT_TRUE(Import(text, "damaged.asc"));
+  // Every line after the eight vertices, to the end of the file, failed to scan as a vertex.
+  const std::vector<std::string> errors = RecordedLines("Error: ");
+  ASSERT_EQ(errors.size(), 24u);
+  EXPECT_EQ(errors.front(), "Conversion error at line 12 in file " + path);
+  EXPECT_EQ(RecordedMessages().boxes,
+            std::vector<std::string>{"24 errors while importing " + path +
+                                     ", listed in the Messages window. The first:\n" +
+                                     errors.front()});
+  EXPECT_EQ(RecordedMessages().boxCaptions, std::vector<std::string>{"Error"});
+  EXPECT_EQ(Level->sectors.Count(), 0);
+  EXPECT_EQ(Level->Things.Count(), 1);
 }
 
 TEST_F(AscImportTest, BadNumbersAndBadVerticesAreErrors) {
@@ -248,9 +272,10 @@ TEST_F(AscImportTest, BadNumbersAndBadVerticesAreErrors) {
   ASSERT_EQ(Level->sectors.Count(), 1);
   EXPECT_DOUBLE_EQ(Level->sectors[0]->vertices[1]->y, 0.0);
   EXPECT_EQ(Level->Things.Count(), 1);
-  EXPECT_EQ(RecordedMessages().boxes,
+  EXPECT_EQ(RecordedLines("Error: "),
             (std::vector<std::string>{"Conversion error at line 5 in file " + path,
                                       "Vertex Index is out of bounds: 9"}));
+  ASSERT_EQ(RecordedMessages().boxes.size(), 1u);
 
   ResetMessages();
   EXPECT_FALSE(Level->ImportAsc(dir / "missing.asc"));

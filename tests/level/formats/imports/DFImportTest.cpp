@@ -202,6 +202,69 @@ TEST_F(DFImportTest, NeighbourAboveTheCeilingLeavesTheWallWhole) {
   EXPECT_EQ(SolidWalls(), 8);
 }
 
+// A 40 by 40 room with two 10 by 10 pillars that meet at a corner, each with a vertex of its own
+// there, is imported with all of its 1,400 square units of floor and nothing inside a pillar.
+TEST_F(DFImportTest, PillarsThatMeetAtACornerLeaveTheRoomWhole) {
+  TDFLevText lev;
+  lev.Add(Square(0, 0, 40))
+      .Polygon({{10, 10}, {20, 10}, {20, 20}, {10, 20}})
+      .Polygon({{20, 20}, {30, 20}, {30, 30}, {20, 30}});
+  ASSERT_TRUE(Import(lev, kNoObjects, 1, 1.0, "pillars"));
+  double area = 0;
+  for (const TJKSector* s : Level->sectors) {
+    const TJKSurface* floor = s->surfaces[0];
+    for (int k = 0; k < floor->VertexCount(); ++k) {
+      const TJKVertex* p = floor->GetVertex(k);
+      const TJKVertex* q = floor->GetVertex(floor->NextVx(k));
+      area += (p->x * q->y - q->x * p->y) / 2;
+    }
+    EXPECT_FALSE(IsInSector(s, 15, 15, 4));
+    EXPECT_FALSE(IsInSector(s, 25, 25, 4));
+  }
+  EXPECT_NEAR(area, 1400, 1e-6);
+  EXPECT_TRUE(RecordedMessages().lines.empty());
+}
+
+// Two walls that name each other as adjoins but differ in length, or lie apart, make no adjoin:
+// each stays solid, and the designer is told which sectors they join and where they are.
+TEST_F(DFImportTest, AdjoiningWallsThatDoNotMatchAreSolidAndWarned) {
+  struct TCase {
+    const char* name;
+    std::vector<std::pair<double, double>> second; // the second room's corners
+  };
+  const std::vector<TCase> cases = {
+      {"shorter", {{8, 0}, {8, 6}, {16, 6}, {16, 0}}},
+      {"longer", {{8, -2}, {8, 8}, {16, 8}, {16, -2}}},
+      {"apart", {{9, 0}, {9, 8}, {16, 8}, {16, 0}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetMessages();
+    TDFLevText lev;
+    lev.Add(Square(0, 0, 8)).name = "HALL";
+    lev.Add(c.second);
+    lev.sectors[0].walls[2].adjoin = 1;
+    lev.sectors[1].walls[0].adjoin = 0;
+    ASSERT_TRUE(Import(lev, kNoObjects, 1, 1.0, c.name));
+    EXPECT_EQ(SolidWalls(), 8);
+    EXPECT_EQ(RecordedLines("Warning: "),
+              (std::vector<std::string>{
+                  "A wall of sector 0 (HALL) adjoins sector 1, whose walls there differ from it in "
+                  "length or place: no adjoin joins them, and the wall is solid (surface 4 of "
+                  "sector 0 in the level)",
+                  "A wall of sector 1 adjoins sector 0 (HALL), whose walls there differ from it in "
+                  "length or place: no adjoin joins them, and the wall is solid (surface 2 of "
+                  "sector 1 in the level)"}));
+  }
+  // Walls of the same ends are joined in silence.
+  ResetMessages();
+  TDFLevText lev;
+  moxtest::TwoRooms(lev, 0, -8);
+  ASSERT_TRUE(Import(lev));
+  EXPECT_EQ(SolidWalls(), 6);
+  EXPECT_TRUE(RecordedMessages().lines.empty());
+}
+
 // The middle of three rooms is left out for each reason the import has: the walls of its
 // neighbours towards it stay one solid wall each, neither split by its heights nor joined.
 TEST_F(DFImportTest, WallsTowardsASectorLeftOutStayWhole) {
@@ -666,13 +729,17 @@ TEST_F(DFImportTest, BadValuesAreReportedAndTheRestIsRead) {
   EXPECT_EQ(SolidWalls(), 8);
   moxtest::ExpectConvexAndMirrored(*Level);
   const std::string in = " in file " + levPath;
+  const std::vector<std::string> errors = {
+      "Invalid integer at line " + std::to_string(LineOf(text, "AMBIENT bright")) + in + ": BRIGHT",
+      "Conversion error at line " + std::to_string(LineOf(text, "ALTITUDE zero")) + in,
+      "Invalid dword at line " + std::to_string(LineOf(text, "FLAGS -x")) + in + ": -X",
+  };
+  EXPECT_EQ(RecordedLines("Error: "), errors);
+  // One box for the import.
   EXPECT_EQ(RecordedMessages().boxes,
-            (std::vector<std::string>{
-                "Invalid integer at line " + std::to_string(LineOf(text, "AMBIENT bright")) + in +
-                    ": BRIGHT",
-                "Conversion error at line " + std::to_string(LineOf(text, "ALTITUDE zero")) + in,
-                "Invalid dword at line " + std::to_string(LineOf(text, "FLAGS -x")) + in + ": -X",
-            }));
+            std::vector<std::string>{"3 errors while importing " + levPath +
+                                     ", listed in the Messages window. The first:\n" +
+                                     errors.front()});
   EXPECT_EQ(RecordedLines("Warning: "),
             std::vector<std::string>{
                 "A wall of sector 0 adjoins sector 7, which the level does not have. The wall is "

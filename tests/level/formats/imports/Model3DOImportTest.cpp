@@ -6,6 +6,7 @@
 #include "level/model/Level.h"
 
 #include "../../FileFixtures.h"
+#include "../../FuzzSeeds.h"
 #include "../../MessageFixtures.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,9 @@ struct TMeshText {
   std::vector<std::string> vertices; // "x y z"
   std::vector<std::string> faces;    // the face line after its entry number
   std::vector<std::string> texture = {"0 0", "16 0", "16 16", "0 16"};
+  // The counts the file gives, when not those of the lists.
+  int vertexCount = -1;
+  int textureCount = -1;
 };
 
 TMeshText Cube(int x) {
@@ -60,10 +64,15 @@ std::string ModelText(const std::vector<TMeshText>& meshes, const std::string& a
     const TMeshText& mesh = meshes[m];
     s += "\r\nMESH " + std::to_string(m) + "\r\nNAME box" + std::to_string(m) +
          "\r\nRADIUS 1.0\r\nGEOMETRYMODE 4\r\nLIGHTINGMODE 3\r\nTEXTUREMODE 0\r\nVERTICES " +
-         std::to_string(mesh.vertices.size()) + "\r\n";
+         std::to_string(mesh.vertexCount >= 0 ? static_cast<size_t>(mesh.vertexCount)
+                                              : mesh.vertices.size()) +
+         "\r\n";
     for (size_t i = 0; i < mesh.vertices.size(); ++i)
       s += "  " + std::to_string(i) + ": " + mesh.vertices[i] + " 0.0\r\n";
-    s += "TEXTURE VERTICES " + std::to_string(mesh.texture.size()) + "\r\n";
+    s += "TEXTURE VERTICES " +
+         std::to_string(mesh.textureCount >= 0 ? static_cast<size_t>(mesh.textureCount)
+                                               : mesh.texture.size()) +
+         "\r\n";
     for (size_t i = 0; i < mesh.texture.size(); ++i)
       s += "  " + std::to_string(i) + ": " + mesh.texture[i] + "\r\n";
     s += "FACES " + std::to_string(mesh.faces.size()) + "\r\n";
@@ -95,6 +104,7 @@ protected:
   bool Import(const std::string& text, const std::string& name = "model.3do") {
     path = dir / name;
     moxtest::WriteBytes(path, text);
+    moxtest::KeepFuzzSeed("3do_import_" + name, text);
     return Level->Import3DO(path);
   }
 
@@ -150,6 +160,23 @@ TEST_F(Model3DOImportTest, MeshTheLevelCannotHoldEndsTheImportAtItsLine) {
        "1: 1 0x0 4 4 0 0.0 3 4,0 5,1 9,2", "Vertex Index is out of bounds: 9"},
       {"bad_number", [](TMeshText& m) { m.faces[2] = "one 0x0 4 4 0 0.0 4 0,0 1,1 5,2 4,3"; },
        "2: one", "'ONE' is not a valid integer value"},
+      // A list shorter than its count: the next section's lines are no vertices.
+      {"vertex_count", [](TMeshText& m) { m.vertexCount = 60; }, "TEXTURE VERTICES",
+       "Bad vertex in line 'TEXTURE VERTICES 4'"},
+      {"texture_count", [](TMeshText& m) { m.textureCount = 16; }, "FACES 6",
+       "Bad texture vertex in line 'FACES 6'"},
+      {"bad_vertex", [](TMeshText& m) { m.vertices[4] = "3 0 one"; }, "4: 3 0 one",
+       "Bad vertex in line '4: 3 0 ONE 0.0'"},
+      {"material_high", [](TMeshText& m) { m.faces[2] = "9 0x0 4 4 0 0.0 4 0,0 1,1 5,2 4,3"; },
+       "2: 9 0x0", "a face names material 9 of the model's 2 materials"},
+      {"material_negative", [](TMeshText& m) { m.faces[5] = "-5 0x0 4 4 0 0.0 4 1,0 2,1 6,2 5,3"; },
+       "5: -5 0x0", "a face names material -5 of the model's 2 materials"},
+      {"texture_index", [](TMeshText& m) { m.faces[0] = "1 0x0 4 4 0 0.0 4 0,0 3,1 2,4800 1,3"; },
+       "0: 1 0x0 4 4 0 0.0 4 0,0 3,1 2,4800",
+       "A face corner names texture vertex 4800 of the mesh's 4 texture vertices"},
+      {"texture_negative", [](TMeshText& m) { m.faces[1] = "1 0x0 4 4 0 0.0 4 4,0 5,-5 6,2 7,3"; },
+       "1: 1 0x0 4 4 0 0.0 4 4,0 5,-5",
+       "A face corner names texture vertex -5 of the mesh's 4 texture vertices"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -168,6 +195,36 @@ TEST_F(Model3DOImportTest, MeshTheLevelCannotHoldEndsTheImportAtItsLine) {
                                        std::to_string(LineOf(text, c.at, first)) + ": " + c.why});
     EXPECT_EQ(RecordedLines("Warning: "), std::vector<std::string>{});
   }
+}
+
+// Material -1 and texture vertex -1 are none: the surface has no material, the corner no
+// texture coordinates.
+TEST_F(Model3DOImportTest, MaterialAndTextureVertexMinusOneAreNone) {
+  TMeshText cube = Cube(0);
+  cube.faces[0] = "-1 0x0 4 4 0 0.0 4 0,-1 3,1 2,2 1,3";
+  ASSERT_TRUE(Import(ModelText({cube})));
+  ASSERT_EQ(Level->sectors.Count(), 1);
+  const TJKSurface* bottom = Level->sectors[0]->surfaces[0];
+  EXPECT_EQ(bottom->Material, "");
+  // The corners run the other way round: the model's first corner is the surface's last.
+  EXPECT_FLOAT_EQ(bottom->TXVertices->GetItem(3)->u, 0.0f);
+  EXPECT_FLOAT_EQ(bottom->TXVertices->GetItem(2)->u, 16.0f);
+  EXPECT_TRUE(RecordedMessages().lines.empty());
+}
+
+// An error at a line of the only mesh, before any face, is reported at its line, not as a model
+// without faces: the level is emptied, with its player.
+TEST_F(Model3DOImportTest, ErrorBeforeAnyFaceIsReportedAtItsLine) {
+  TMeshText shortList = Cube(3);
+  shortList.vertexCount = 60;
+  const std::string text = ModelText({shortList});
+  ASSERT_TRUE(Import(text, "short.3do"));
+  EXPECT_EQ(Level->sectors.Count(), 0);
+  EXPECT_EQ(Level->Things.Count(), 1);
+  EXPECT_EQ(RecordedMessages().boxes,
+            std::vector<std::string>{"File " + path + ": Error at line " +
+                                     std::to_string(LineOf(text, "TEXTURE VERTICES")) +
+                                     ": Bad vertex in line 'TEXTURE VERTICES 4'"});
 }
 
 // An error after the geometry leaves the meshes as they were read, and is reported by its line.
