@@ -18,6 +18,7 @@
 #include "level/resources/Settings.h"
 #include "platform/GuiThreadQueue.h"
 #include "platform/MessageBoxes.h"
+#include "platform/QtSettingsFolder.h"
 #include "platform/WavePlayer.h"
 #include "preview/PreviewWindow.h"
 #include "windows/MessagesWindow.h"
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
   TMoxApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   TMoxApplication::setApplicationName("Mox");
+  // Qt's own state (the file dialogs') is kept in the settings folder with the program's.
+  KeepQtSettingsInSettingsFolder();
 
   // ---- automation: the registration switches write or delete the service file and end ----
   const std::vector<std::string> args(argv, argv + argc);

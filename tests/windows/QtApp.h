@@ -1,6 +1,8 @@
 #pragma once
 // The QApplication of the widget tests, created on first use and kept for the whole run.
 
+#include "platform/QtSettingsFolder.h"
+
 #include <QApplication>
 
 namespace mox {
@@ -11,7 +13,12 @@ inline QApplication& TestApp() {
   static char* argv[] = {name, nullptr};
   // Never destroyed: Qt's own globals (the input devices the key and mouse tests create) may be
   // gone before a static would be.
-  static QApplication* app = new QApplication(argc, argv);
+  static QApplication* app = [] {
+    auto* created = new QApplication(argc, argv);
+    // Qt's own state goes to the test's settings folder, never to the user's.
+    KeepQtSettingsInSettingsFolder();
+    return created;
+  }();
   return *app;
 }
 

@@ -2,11 +2,11 @@
 
 #include "level/base/Exceptions.h"
 #include "level/base/StringList.h"
+#include "level/files/ReplacingFile.h"
 #include "level/resources/Settings.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace mox {
@@ -59,23 +59,14 @@ void RegisterAutomationServer(const std::string& program) {
   const fs::path target(AutomationServiceFile());
   std::error_code ec;
   fs::create_directories(target.parent_path(), ec);
-  const fs::path temp = target.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      out.close();
-      fs::remove(temp, ec);
-      throw EInOutError("Can't write " + target.string());
-    }
-  }
-  fs::rename(temp, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    throw EInOutError("Can't write " + target.string() + ": " + ec.message());
-  }
+  if (ec)
+    throw EInOutError("Can't write " + target.string() +
+                      ": cannot create its folder: " + ec.message());
+  // Two editors starting at once each write a temporary file of their own; the last rename wins,
+  // and both texts are the same.
+  TReplacingFile out(target.string());
+  out.Write(text);
+  out.Commit();
 }
 
 void UnregisterAutomationServer() {

@@ -29,8 +29,9 @@ std::string AutomationServiceFile();
 // command-line reading, started with "/AUTOMATION". Lines end with LF, as the bus reads them.
 // A program path holding a control character raises EInOutError.
 std::string AutomationServiceText(const std::string& program);
-// Writes the service file (through a temporary file renamed over it, its folder made when
-// missing); EInOutError when that fails.
+// Writes the service file through the replacing writer (a temporary file of its own, synced and
+// renamed over it; its folder made when missing); EInOutError naming the file and the reason
+// when that fails, and the file is then left as it was.
 void RegisterAutomationServer(const std::string& program);
 // Deletes the service file; a missing file is no error, another failure raises EInOutError.
 void UnregisterAutomationServer();

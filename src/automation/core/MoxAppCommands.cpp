@@ -101,7 +101,8 @@ void TMOXApp::SaveMOX(const std::string& path) {
   TMoxMain& main = EditorMain();
   CheckClientWritePath(path);
   TErrorsToClient errors;
-  main.SaveProjectTo(path);
+  // No one can be asked for a plug-in's save: a file changed on disk is refused, with the reason.
+  main.SaveProjectTo(path, false, TMoxMain::TChangedFile::Refuse);
   if (!errors.Empty()) throw EMoxError(errors.Text());
 }
 
@@ -110,7 +111,7 @@ void TMOXApp::SaveJKL(const std::string& path) {
   TMoxMain& main = EditorMain();
   CheckClientWritePath(path);
   TErrorsToClient errors;
-  main.SaveJKLToPath(path);
+  main.SaveJKLToPath(path, TMoxMain::TChangedFile::Refuse);
   if (!errors.Empty()) throw EMoxError(errors.Text());
 }
 

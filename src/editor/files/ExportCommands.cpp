@@ -131,7 +131,12 @@ bool TMoxMain::SaveJKL() {
   const std::string jklName = ChangeFileExt(ExtractFileName(LevelFile), ".jkl");
   const bool opened = SameText(ExtractFileExt(LevelFile), ".jkl");
   const std::string target = opened ? LevelFile : ProjectDir + "jkl\\" + jklName;
-  ForceDirectories(ExtractFilePath(target));
+  // Nothing is made before the save is known to go ahead, and the folders it makes go again
+  // when it does not go through.
+  CheckMayReplace(ResolveDiskPath(target));
+  if (!MayReplaceChanged(target, TChangedFile::Ask)) return false;
+  TSaveFolders folders;
+  folders.Make(ExtractFilePath(target));
   // The JKL the level was opened from is the user's own file: the writer keeps it under the next
   // numbered name in the "backup" folder beside it once the new file is whole. A project's JKL
   // in its "jkl" folder is made from the project file, which keeps backups of its own.
@@ -141,7 +146,7 @@ bool TMoxMain::SaveJKL() {
   if (opened && GameDiskFileExists(target)) {
     std::string reason;
     try {
-      ForceDirectories(ExtractFilePath(target) + "backup");
+      folders.Make(ExtractFilePath(target) + "backup");
       backupName = FreeBackupName(target);
       if (backupName.empty())
         reason =
@@ -165,6 +170,8 @@ bool TMoxMain::SaveJKL() {
   } catch (const ESaveStopped&) {
     return false;
   }
+  folders.Keep();
+  FileStamps.Remember(target);
   if (!backupName.empty() && !withoutBackup) PanMessage(mkInfo, "Made a backup copy " + backupName);
   PanMessage(mkInfo, "Saved " + ResolveDiskPath(target));
   // A JKL of the same name directly in the project folder would go into the container beside
@@ -185,15 +192,16 @@ void TMoxMain::Export1Click() {
   spec.Filter = kJklFilter;
   spec.DefaultExt = "jkl";
   if (!FileView || !FileView->SaveFileDialog(spec, path) || path.empty()) return;
-  if (Reported("The JKL was not saved: ", [&] {
-        SaveJKLToPath(path);
-        return true;
-      }))
+  if (Reported("The JKL was not saved: ", [&] { return SaveJKLToPath(path); }))
     PanMessage(mkInfo, "Saved " + path);
 }
 
-void TMoxMain::SaveJKLToPath(const std::string& path) {
+bool TMoxMain::SaveJKLToPath(const std::string& path, TChangedFile changed) {
+  CheckMayReplace(ResolveDiskPath(path));
+  if (!MayReplaceChanged(path, changed)) return false;
   Level->SaveToJKL(path);
+  FileStamps.Remember(path);
+  return true;
 }
 
 std::string TMoxMain::GetJKLName() const {

@@ -55,6 +55,30 @@ void ForceDirectories(const std::string& folder) {
   if (ec) throw EInOutError("Can't create folder " + folder + ": " + ec.message());
 }
 
+TSaveFolders::~TSaveFolders() {
+  for (const std::string& folder : made_) {
+    std::error_code ec;
+    std::filesystem::remove(folder, ec); // only an empty folder goes
+  }
+}
+
+void TSaveFolders::Make(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> missing;
+  std::error_code ec;
+  for (fs::path p = fs::path(ResolveDiskPath(folder)).lexically_normal();
+       !p.empty() && !fs::exists(fs::symlink_status(p, ec)); p = p.parent_path()) {
+    if (p.filename().empty()) {
+      // A path ending in a separator names its folder again.
+      if (p == p.parent_path()) break;
+      continue;
+    }
+    missing.push_back(p.string());
+  }
+  ForceDirectories(folder);
+  made_.insert(made_.end(), missing.begin(), missing.end());
+}
+
 std::string RecentCaption(const std::string& path) {
   std::string caption;
   if (path.size() <= 32) {
@@ -87,9 +111,11 @@ std::string FreeBackupName(const std::string& levelFile) {
 }
 
 std::string MakeBackupCopy(const std::string& levelFile) {
-  ForceDirectories(ExtractFilePath(levelFile) + "backup");
+  TSaveFolders folders;
+  folders.Make(ExtractFilePath(levelFile) + "backup");
   const std::string name = FreeBackupName(levelFile);
   if (!name.empty()) CopyDiskFile(levelFile, name);
+  folders.Keep();
   return name;
 }
 

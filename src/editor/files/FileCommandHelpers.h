@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace mox {
 
@@ -31,6 +32,24 @@ inline constexpr char kSaveDefaultExt[] = "mox";
 // Creates a folder (a game or disk path) with its missing parents; an existing folder is no
 // error. Raises EInOutError when it cannot be created.
 void ForceDirectories(const std::string& folder);
+
+// The folders a save makes for its files: removed again, deepest first and only while still
+// empty, unless the save went through (Keep), so that a refused or failed save leaves no folder
+// of its own behind.
+class TSaveFolders {
+public:
+  TSaveFolders() = default;
+  TSaveFolders(const TSaveFolders&) = delete;
+  TSaveFolders& operator=(const TSaveFolders&) = delete;
+  ~TSaveFolders();
+  // ForceDirectories, noting each folder it makes.
+  void Make(const std::string& folder);
+  // The save went through: the folders stay.
+  void Keep() { made_.clear(); }
+
+private:
+  std::vector<std::string> made_; // deepest first
+};
 
 // The caption of a recent-file menu item: the path itself up to 32 characters, else the start of
 // the folder part, "...", a separator and the name; '&' doubled for the menu.

@@ -150,6 +150,7 @@ void TMoxMain::NewLevel() {
   NeverSaved = true;
   LevelFile = kUntitled;
   DamagedFile.clear();
+  FileStamps.Clear();
   Level->AddMissingLayers();
   Level->MasterCMP.clear();
   Level->MotsFormat = IsMOTS != 0;
@@ -211,11 +212,14 @@ bool TMoxMain::OpenLevel(const std::string& given, int mode) {
     PanMessage(mkError, "Can't open " + path + ": " + e.what());
     return false;
   }
+  FileStamps.Clear();
   if (read.Complete) {
     LevelFile = path;
     NeverSaved = false;
     NeedSaveAs = IsInContainer(path);
     DamagedFile.clear();
+    // A save over the file asks first when another program changes it meanwhile.
+    if (!NeedSaveAs) FileStamps.Remember(path);
   } else {
     // The level holds only what could be read: the file does not become the level's, and the
     // level is a never saved one, so Save asks for a name that is neither the file nor its
@@ -274,6 +278,16 @@ bool TMoxMain::SaveLevel() {
   return SaveProject(NeedSaveAs);
 }
 
+bool TMoxMain::MayReplaceChanged(const std::string& path, TChangedFile changed) {
+  if (!FileStamps.ChangedSince(path)) return true;
+  const std::string what = ResolveDiskPath(path) +
+                           " was changed by another program since this editor opened or last "
+                           "saved it";
+  if (changed == TChangedFile::Refuse) throw EInOutError(what + ", so it is not replaced");
+  return MsgBox(what + ". Replace it with the level as it is here? Its changes are then lost.",
+                kBoxCaption, MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
 bool TMoxMain::SaveProject(bool askName) {
   std::string path;
   if (askName) {
@@ -284,15 +298,23 @@ bool TMoxMain::SaveProject(bool askName) {
   } else {
     path = ChangeFileExtEx(LevelFile, ".mox");
   }
-  RefuseDamagedTarget(DamagedFile, path);
-  // The episode file comes first: when it cannot be written, the project file stays as it was.
-  WriteDefaultEpisode(ExtractFilePath(path), ChangeFileExt(ExtractFileName(path), ".jkl"));
-  return SaveProjectTo(path, !askName);
+  if (!SaveProjectTo(path, !askName)) return false;
+  // The episode file follows the project file, so that a save refused or failed leaves none.
+  try {
+    WriteDefaultEpisode(ExtractFilePath(path), ChangeFileExt(ExtractFileName(path), ".jkl"));
+  } catch (const std::exception& e) {
+    PanMessage(mkError, "The project was saved, but the default episode file was not written: " +
+                            std::string(e.what()));
+  }
+  return true;
 }
 
-bool TMoxMain::SaveProjectTo(const std::string& given, bool backup) {
+bool TMoxMain::SaveProjectTo(const std::string& given, bool backup, TChangedFile changed) {
   const std::string path = AbsoluteLevelPath(given);
   RefuseDamagedTarget(DamagedFile, path);
+  // What the save may not replace is refused before the user is asked anything.
+  CheckMayReplace(ResolveDiskPath(path));
+  if (!MayReplaceChanged(path, changed)) return false;
   // Without a layer list the level keeps the visibility line it has.
   Level->LVIS = FileParts.GetLayerVisibility.Or(Level->LVIS);
   if (backup) {
@@ -305,6 +327,7 @@ bool TMoxMain::SaveProjectTo(const std::string& given, bool backup) {
   Changed = false;
   LevelFile = path;
   DamagedFile.clear();
+  FileStamps.Remember(path);
   AddRecent(path);
   UpdateCaption();
   return true;
@@ -367,6 +390,7 @@ void TMoxMain::Import1Click() {
   NeverSaved = true;
   NeedSaveAs = true;
   DamagedFile.clear();
+  FileStamps.Clear();
   ResetEditor(true);
   Level->MotsFormat = IsMOTS != 0;
 

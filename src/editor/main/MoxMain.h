@@ -6,6 +6,7 @@
 // IMainView and the 3D preview only through IPreview3D; both may be fakes in tests.
 
 #include "editor/files/FileCommandsView.h"
+#include "editor/files/FileStamps.h"
 #include "editor/main/MainView.h"
 #include "editor/main/MenuTree.h"
 #include "editor/main/MouseState.h"
@@ -172,14 +173,25 @@ public:
   // (false). A file read only in part is shown with a Warning and the level counts as never
   // saved.
   bool OpenLevel(const std::string& path, int mode = 0);
-  // Chooses the project file name (asking when askName) and saves; false when the dialog was
-  // cancelled or the user kept the file when its backup could not be made.
+  // What a save does with a file that another program changed since the level was read from it
+  // or saved to it (FileStamps): ask the user, whose No keeps the file and the level unsaved, or
+  // refuse with an error naming the change (a plug-in's save, which no one can be asked for).
+  enum class TChangedFile { Ask, Refuse };
+  // Whether a save may go over the file at path, as far as its stamp tells: true when it is
+  // unchanged (or unknown) or the user said Yes; false for No; raises for Refuse.
+  bool MayReplaceChanged(const std::string& path, TChangedFile changed);
+  // Chooses the project file name (asking when askName) and saves, then writes the default
+  // "episode.jk" when the folder has none; false when the dialog was cancelled or the user kept
+  // the file (changed on disk, or its backup could not be made).
   bool SaveProject(bool askName);
   // Writes the project file and takes it as the level's file; with backup, an existing file is
   // kept as its backup once the new one is whole (the file never leaves its place), and when no
   // backup can be made the user is asked whether to save without one (No: false, nothing
-  // written). Raises when it cannot (never over DamagedFile).
-  bool SaveProjectTo(const std::string& path, bool backup = false);
+  // written). A file changed on disk since it was opened or saved here is handled by changed.
+  // Raises when it cannot (never over DamagedFile, nor over what CheckMayReplace refuses), and
+  // nothing is then written.
+  bool SaveProjectTo(const std::string& path, bool backup = false,
+                     TChangedFile changed = TChangedFile::Ask);
   bool SaveLevel();
   // True when the caller may drop the current level (asks to save a changed one).
   bool ConfirmSave();
@@ -218,6 +230,8 @@ public:
   bool NeverSaved = true;
   // The file the level was read from only in part: no save goes over it or its backup.
   std::string DamagedFile;
+  // The files the level was read from and saved to since it was opened, with their stamps.
+  TFileStamps FileStamps;
   IFileCommandsView* FileView = nullptr;
   TFileCommandParts FileParts;
   // ---- end of the level file commands ----
@@ -236,8 +250,10 @@ public:
   void SaveJKL1Click();
   // "Save JKL to...": asks for the path and writes the JKL there, with no further checks.
   void Export1Click();
-  // The JKL written to path without checks (automation).
-  void SaveJKLToPath(const std::string& path);
+  // The JKL written to path without the project checks ("Save JKL to...", automation); a file
+  // changed on disk since it was opened or saved here is handled by changed (Ask: false when the
+  // user keeps it).
+  bool SaveJKLToPath(const std::string& path, TChangedFile changed = TChangedFile::Ask);
   // The file name of LevelFile with the extension ".jkl".
   std::string GetJKLName() const;
   // Asks for the container (GOB, or GOO in MOTS mode) and packs the project into it.

@@ -6,7 +6,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,25 +32,84 @@ int Step(TReplacingStep step, const std::string& from, const std::string& to) {
 }
 
 // What a temporary file's name holds after the name of the file it stands in for: the mark that
-// no other file has, then the random part that mkstemp fills with letters and digits.
+// no other file has, then a random part of six letters or digits.
 constexpr char kTempMark[] = ".~mox-";
 constexpr size_t kTempMarkLength = sizeof(kTempMark) - 1;
-constexpr char kTempRandom[] = "XXXXXX";
-constexpr size_t kTempRandomLength = sizeof(kTempRandom) - 1;
+constexpr size_t kTempRandomLength = 6;
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// Creates a new temporary file beside path, for the owner only; its descriptor (and its name in
-// name), or -1 with errno set.
-int CreateTempBeside(const std::string& path, std::string& name) {
+// The random part of a temporary file's name: six letters or digits.
+std::string RandomPart() {
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937_64 random{(static_cast<uint64_t>(std::random_device{}()) << 32) ^
+                                      static_cast<uint64_t>(::getpid())};
+  std::string part(kTempRandomLength, '0');
+  for (char& c : part)
+    c = kChars[random() % (sizeof(kChars) - 1)];
+  return part;
+}
+
+// Creates a new temporary file beside path with the permissions mode (less the umask); its
+// descriptor (and its name in name), or -1 with errno set.
+int CreateTempBeside(const std::string& path, std::string& name, mode_t mode) {
   const std::string folder = FolderOf(path);
-  std::string tmpl = folder + "." + path.substr(folder.size()) + kTempMark + kTempRandom;
-  const int fd = ::mkstemp(tmpl.data());
-  if (fd >= 0) name = std::move(tmpl);
+  const std::string start = folder + "." + path.substr(folder.size()) + kTempMark;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = start + RandomPart();
+    const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      name = std::move(candidate);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// A lock on the file at path that tells other saves the temporary file is in use: it is held
+// until DropLock, or until the process ends however it ends. -1 when it cannot be taken.
+int HoldLock(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return -1;
+  }
   return fd;
+}
+
+void DropLock(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+// Removes the temporary files that saves of path killed before left beside it: its own marked
+// names only, and only those no running save holds.
+void RemoveLeftoversOf(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  const std::string start = "." + path.substr(folder.size()) + kTempMark;
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> leftovers;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (name.size() == start.size() + kTempRandomLength && name.starts_with(start) &&
+        IsReplacingTempName(name))
+      leftovers.emplace_back(folder + std::string(name));
+  }
+  ::closedir(dir);
+  for (const std::string& leftover : leftovers) {
+    struct stat st {};
+    if (::lstat(leftover.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    int lock = HoldLock(leftover);
+    if (lock >= 0) ::unlink(leftover.c_str());
+    DropLock(lock);
+  }
 }
 
 // Writes all of data at the descriptor's position, which is pos bytes into the file, keeping
@@ -85,11 +147,11 @@ void SyncFolder(const std::string& folder) {
 // A hard link to the file at path under a new temporary name beside backup (in name); 0, or the
 // errno value of the failure.
 int LinkBeside(const std::string& path, const std::string& backup, std::string& name) {
-  // mkstemp finds a free name; the link takes it once the placeholder is gone. Another file
-  // taking the name in between only costs a retry.
+  // A new temporary file finds a free name; the link takes it once the placeholder is gone.
+  // Another file taking the name in between only costs a retry.
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string free;
-    const int fd = CreateTempBeside(backup, free);
+    const int fd = CreateTempBeside(backup, free, 0600);
     if (fd < 0) return errno;
     ::close(fd);
     ::unlink(free.c_str());
@@ -104,11 +166,11 @@ int LinkBeside(const std::string& path, const std::string& backup, std::string& 
   return EEXIST;
 }
 
-// A copy of the file at path, with its permissions, synced, under a new temporary name beside
-// backup (in name); 0, or the errno value of the failure (and no file is left).
+// A copy of the file at path, with its permissions and times, synced, under a new temporary name
+// beside backup (in name); 0, or the errno value of the failure (and no file is left).
 int CopyBeside(const std::string& path, const std::string& backup, std::string& name) {
   std::string temp;
-  const int out = CreateTempBeside(backup, temp);
+  const int out = CreateTempBeside(backup, temp, 0600);
   if (out < 0) return errno;
   int err = Step(TReplacingStep::Copy, path, temp);
   const int in = err ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -125,6 +187,12 @@ int CopyBeside(const std::string& path, const std::string& backup, std::string& 
     err = WriteAll(out, std::string_view(buf, static_cast<size_t>(n)), pos);
   }
   if (in >= 0) ::close(in);
+  if (!err) {
+    // The copy keeps the old file's times, so that put back in its place it is the file as the
+    // user had it.
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(out, times);
+  }
   if (!err && ::fsync(out) != 0) err = errno;
   if (::close(out) != 0 && !err) err = errno;
   if (err) {
@@ -135,16 +203,25 @@ int CopyBeside(const std::string& path, const std::string& backup, std::string& 
   return 0;
 }
 
+// The backup's temporary file beside backup, made from the file at path (in name): a hard link,
+// or a copy where no link can be made; 0, or the errno value of the failure.
+int MakeBackupTemp(const std::string& path, const std::string& backup, std::string& name) {
+  int err = LinkBeside(path, backup, name);
+  // A file system without hard links (or one that refuses this one) gets a copy; when the
+  // copy fails too, its reason is the one given.
+  if (err != 0) err = CopyBeside(path, backup, name);
+  return err;
+}
+
 // MakeBackupCopyOf without the message: 0, or the errno value of the failure.
 int PutBackup(const std::string& path, const std::string& backup) {
   std::string temp;
-  int err = LinkBeside(path, backup, temp);
-  // A file system without hard links (or one that refuses this one) gets a copy; when the
-  // copy fails too, its reason is the one given.
-  if (err != 0) err = CopyBeside(path, backup, temp);
+  int err = MakeBackupTemp(path, backup, temp);
   if (err != 0) return err;
+  int lock = HoldLock(temp);
   err = Step(TReplacingStep::RenameBackup, temp, backup);
   if (err == 0 && std::rename(temp.c_str(), backup.c_str()) != 0) err = errno;
+  DropLock(lock);
   if (err != 0) {
     ::unlink(temp.c_str());
     return err;
@@ -184,6 +261,25 @@ std::string ResolveLinks(const std::string& path) {
   throw EInOutError("Cannot replace file " + path + ": " + ErrnoText(ELOOP));
 }
 
+namespace {
+
+// The check of CheckMayReplace on the file replaced, the link at given followed to it.
+void CheckReplaced(const std::string& given, const std::string& replaced) {
+  struct stat st {};
+  if (::stat(replaced.c_str(), &st) != 0) return; // a free name, or one the folder refuses
+  if (!S_ISREG(st.st_mode)) throw EInOutError(given + " is not a regular file");
+  // The rename needs only the folder's permission: the file's own is asked as a write would.
+  int err = Step(TReplacingStep::Check, replaced, std::string());
+  if (err == 0 && ::faccessat(AT_FDCWD, replaced.c_str(), W_OK, AT_EACCESS) != 0) err = errno;
+  if (err != 0) throw EInOutError("Cannot replace file " + given + ": " + ErrnoText(err));
+}
+
+} // namespace
+
+void CheckMayReplace(const std::string& path) {
+  CheckReplaced(path, ResolveLinks(path));
+}
+
 bool IsReplacingTempName(std::string_view path) {
   const size_t slash = path.find_last_of("/\\");
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -219,17 +315,26 @@ TReplacingFile::TReplacingFile(std::string target, TReplacingBackup backup)
   } catch (const EInOutError&) {
     Fail("Cannot create file ", ELOOP);
   }
-  fd_ = CreateTempBeside(replaced_, temp_);
-  if (fd_ < 0) Fail("Cannot create file ", errno);
-  // mkstemp creates the file for the owner only.
+  CheckReplaced(target_, replaced_);
+  // What saves of the file killed before left beside it and its backup goes before this save
+  // makes its own temporary files: never a temporary file a running save holds, nor one this
+  // save or a group of files replaced together makes later.
+  RemoveLeftoversOf(replaced_);
+  if (!backup_.Name.empty()) RemoveLeftoversOf(backup_.Name);
   struct stat st {};
-  const mode_t mode = ::stat(replaced_.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-  ::fchmod(fd_, mode);
+  const bool replaces = ::stat(replaced_.c_str(), &st) == 0;
+  // A new file gets what the umask leaves of 0666; the file that is replaced keeps its
+  // permissions, and its content is never open to more users than it was while it is written.
+  fd_ = CreateTempBeside(replaced_, temp_, replaces ? 0600 : 0666);
+  if (fd_ < 0) Fail("Cannot create file ", errno);
+  if (replaces) ::fchmod(fd_, st.st_mode & 07777);
+  lock_ = HoldLock(temp_);
 }
 
 TReplacingFile::~TReplacingFile() {
   if (fd_ >= 0) ::close(fd_);
   if (!temp_.empty()) ::unlink(temp_.c_str());
+  DropLock(lock_);
 }
 
 void TReplacingFile::Write(std::string_view data) {
@@ -251,29 +356,55 @@ void TReplacingFile::Commit() {
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) Fail("Cannot write file ", errno);
-  // The backup is made while the old file is still in place, so the target is never missing.
-  bool backedUpToFreeName = false;
+  // The backup's temporary file is made while the old file is still in place, so the target is
+  // never missing; the older backup keeps its place until the new file has taken the target's.
+  std::string backupTemp;
+  int backupLock = -1;
   struct stat st {};
   if (!backup_.Name.empty() && ::stat(replaced_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    struct stat older {};
-    const bool freeName = ::lstat(backup_.Name.c_str(), &older) != 0;
-    if (const int err = PutBackup(replaced_, backup_.Name)) {
+    if (const int err = MakeBackupTemp(replaced_, backup_.Name, backupTemp)) {
       const std::string reason = ErrnoText(err);
       if (!backup_.OnFail)
         throw EInOutError("Cannot make the backup copy " + backup_.Name + ": " + reason);
       if (!backup_.OnFail(reason)) throw ESaveStopped(target_ + " was not saved");
     } else {
-      backedUpToFreeName = freeName;
+      backupLock = HoldLock(backupTemp);
     }
   }
   int err = Step(TReplacingStep::Rename, temp_, replaced_);
   if (err == 0 && std::rename(temp_.c_str(), replaced_.c_str()) != 0) err = errno;
   if (err != 0) {
-    // The old file stays, so a backup that took a free name holds nothing new.
-    if (backedUpToFreeName) ::unlink(backup_.Name.c_str());
+    if (!backupTemp.empty()) ::unlink(backupTemp.c_str());
+    DropLock(backupLock);
     Fail("Cannot replace file ", err);
   }
   temp_.clear();
+  DropLock(lock_);
+  if (!backupTemp.empty()) {
+    err = Step(TReplacingStep::RenameBackup, backupTemp, backup_.Name);
+    if (err == 0 && std::rename(backupTemp.c_str(), backup_.Name.c_str()) != 0) err = errno;
+    if (err != 0) {
+      const std::string reason = ErrnoText(err);
+      if (backup_.OnFail && backup_.OnFail(reason)) {
+        // The user keeps the new file without a backup; the older backup stays as it was.
+        ::unlink(backupTemp.c_str());
+      } else {
+        // The old file goes back in the target's place, so that the failed save changes nothing.
+        int back = Step(TReplacingStep::Restore, backupTemp, replaced_);
+        if (back == 0 && std::rename(backupTemp.c_str(), replaced_.c_str()) != 0) back = errno;
+        DropLock(backupLock);
+        SyncFolder(FolderOf(replaced_));
+        if (back != 0)
+          throw EInOutError("Cannot make the backup copy " + backup_.Name + ": " + reason + "; " +
+                            target_ + " holds the new content, and the file it replaced is kept " +
+                            "as " + backupTemp);
+        if (backup_.OnFail) throw ESaveStopped(target_ + " was not saved");
+        throw EInOutError("Cannot make the backup copy " + backup_.Name + ": " + reason);
+      }
+    }
+    DropLock(backupLock);
+    SyncFolder(FolderOf(backup_.Name));
+  }
   SyncFolder(FolderOf(replaced_));
 }
 

@@ -5,8 +5,14 @@
 // leaves the target half-written or missing. A file destroyed without Commit removes its
 // temporary file. A target that is a symbolic link is followed: the file it names is replaced
 // and the link stays. A replacing file may keep a backup of the file it replaces: made at
-// Commit, once the new content is whole, without moving the old file away.
-
+// Commit, once the new content is whole, without moving the old file away, and put in place of
+// an older backup only once the new file is in place.
+//
+// What it may replace: a regular file the user may write, as a plain write would, or a name that
+// is free. A FIFO, a socket, a device or a folder standing at the target is refused and left as
+// it is. A new file gets the permissions the user's umask gives (0666 & ~umask); a replaced one
+// keeps its own. A save removes what saves of the same file killed before left behind (their
+// marked temporary files beside it and beside its backup) when it starts.
 #include "level/base/Exceptions.h"
 
 #include <cstdint>
@@ -41,11 +47,14 @@ struct TReplacingBackup {
 void MakeBackupCopyOf(const std::string& path, const std::string& backup);
 
 // The steps with which a save puts files in place, for tests of saves killed or failed at any of
-// them: Link and Copy make the backup's temporary file from the old file, RenameBackup puts it in
-// the backup's place, Rename puts the new content in the target's place.
-enum class TReplacingStep { Link, Copy, RenameBackup, Rename };
+// them: Check tests whether the user may write the file that is replaced (from; to is empty),
+// Link and Copy make the backup's temporary file from the old file, Rename puts the new content
+// in the target's place, RenameBackup then puts the backup's temporary file in the backup's
+// place, and Restore puts it back in the target's place when that failed and the save is undone.
+enum class TReplacingStep { Link, Copy, RenameBackup, Rename, Check, Restore };
 // Called before each step with the step and its paths (from, to); a result other than 0 (an
-// errno value) makes the step fail with that error, as though the system had refused it.
+// errno value) makes the step fail with that error, as though the system had refused it (for
+// Check: as though the user had no right to write the file).
 using TReplacingStepHook =
     std::function<int(TReplacingStep step, const std::string& from, const std::string& to)>;
 // For tests: installs the hook (an empty one removes it) and returns the previous one.
@@ -56,6 +65,13 @@ TReplacingStepHook SetReplacingStepHook(TReplacingStepHook hook);
 // given back as it is. Raises EInOutError "Cannot replace file " + path + ": " + the reason for
 // a loop of links.
 std::string ResolveLinks(const std::string& path);
+
+// Raises EInOutError when a save may not replace the file at path (links followed): path + " is
+// not a regular file" for a FIFO, a socket, a device or a folder, and "Cannot replace file " +
+// path + ": " + the reason when the user may not write it (as a plain write would be refused:
+// "Permission denied") or for a loop of links. A missing file may be made. Callers ask it before
+// they write or make anything else for the save; the replacing file asks it again.
+void CheckMayReplace(const std::string& path);
 
 // For tests of failed writes, whoever runs them: while a limit of n bytes is set (n >= 0), a
 // write into a replacing file's temporary file beyond its first n bytes fails as on a full disk.
@@ -72,9 +88,11 @@ bool IsReplacingTempName(std::string_view path);
 class TReplacingFile {
 public:
   // Creates the temporary file in the folder of the file `target` stands for (a disk path, a
-  // link followed). The result keeps the permissions of the file it replaces, or gets the usual
-  // ones. Raises EInOutError "Cannot create file " + target + ": " + the reason. With a backup
-  // name, Commit keeps the file it replaces (when there is one) under that name.
+  // link followed), once the leftovers of killed saves of it (and of its backup) are removed.
+  // The result keeps the permissions of the file it replaces, or gets those of the umask. Raises
+  // the errors of CheckMayReplace, or EInOutError "Cannot create file " + target + ": " + the
+  // reason. With a backup name, Commit keeps the file it replaces (when there is one) under that
+  // name.
   explicit TReplacingFile(std::string target, TReplacingBackup backup = {});
   TReplacingFile(const TReplacingFile&) = delete;
   TReplacingFile& operator=(const TReplacingFile&) = delete;
@@ -86,11 +104,13 @@ public:
   // The current position, and a move to an absolute one, in the temporary file.
   int64_t Position() const { return pos_; }
   void Seek(int64_t position);
-  // Syncs and closes the temporary file, makes the backup (MakeBackupCopyOf) of the file it
-  // replaces, renames it over the target and syncs the folder. At every moment the target is
-  // the old file or the new one, whole. Raises EInOutError on failure (or ESaveStopped, see
-  // TReplacingBackup), and the target is then left as it was; a backup made under a name that
-  // was free goes again.
+  // Syncs and closes the temporary file, makes the backup's temporary file (a hard link to the
+  // file it replaces, or a copy), renames the new file over the target, then the backup's over
+  // the older backup, and syncs the folders. At every moment the target is the old file or the
+  // new one, whole. Raises EInOutError on failure (or ESaveStopped, see TReplacingBackup), and
+  // the target and the older backup are then left as they were: when the backup cannot take its
+  // name after the target was replaced, OnFail decides whether the new file stays (without a
+  // backup) or the old one is put back.
   void Commit();
 
   // The target as given.
@@ -106,6 +126,7 @@ private:
   std::string replaced_;
   std::string temp_;
   int fd_ = -1;
+  int lock_ = -1; // held on the temporary file while it is in use
   int64_t pos_ = 0;
 };
 

@@ -290,7 +290,8 @@ void LoadRegSettings(const std::string& path) {
   }
   if (r == TStoreLoad::Damaged) {
     const std::string msg = "The settings file is damaged (" + store.Problem() +
-                            "); the settings it could not read keep their defaults.";
+                            "); the settings it could not read keep their defaults, and the lines "
+                            "it could not read stay in the file as they are.";
     std::fprintf(stderr, "Mox: %s\n", msg.c_str());
     PanMessage(mkWarning, msg);
   }

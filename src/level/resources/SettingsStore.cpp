@@ -209,6 +209,13 @@ TStoreLoad TSettingsStore::Parse(std::string_view text) {
     TStoreValue v;
     if (!ParseLine(line, v)) {
       if (problem_.empty()) problem_ = "line " + std::to_string(lineNo) + " cannot be read";
+      // The line stays as it is, under the name before its '=' when that can be read.
+      TStoreValue unread;
+      const auto eq = line.find('=');
+      if (eq == std::string_view::npos || !Unescape(line.substr(0, eq), unread.Name))
+        unread.Name.clear();
+      unread.Unread = std::string(line);
+      values_.push_back(std::move(unread));
       continue;
     }
     TStoreValue& slot = Slot(v.Name);
@@ -219,13 +226,21 @@ TStoreLoad TSettingsStore::Parse(std::string_view text) {
 
 const TStoreValue* TSettingsStore::Find(std::string_view name) const {
   for (const TStoreValue& v : values_)
-    if (SameText(v.Name, name)) return &v;
+    if (v.Unread.empty() && SameText(v.Name, name)) return &v;
   return nullptr;
 }
 
 TStoreValue& TSettingsStore::Slot(std::string_view name) {
   for (TStoreValue& v : values_)
-    if (SameText(v.Name, name)) return v;
+    if (v.Unread.empty() && SameText(v.Name, name)) return v;
+  // A value written in place of a line that could not be read takes its place; the line goes.
+  for (TStoreValue& v : values_) {
+    if (!v.Unread.empty() && !v.Name.empty() && SameText(v.Name, name)) {
+      v = TStoreValue{};
+      v.Name = std::string(name);
+      return v;
+    }
+  }
   values_.emplace_back();
   values_.back().Name = std::string(name);
   return values_.back();
@@ -271,27 +286,32 @@ bool TSettingsStore::ReadDouble(std::string_view name, double& v) const {
 
 void TSettingsStore::WriteInteger(std::string_view name, int32_t v) {
   TStoreValue& s = Slot(name);
-  s = TStoreValue{s.Name, TStoreKind::Integer, v, 0.0, {}};
+  s = TStoreValue{s.Name, TStoreKind::Integer, v, 0.0, {}, {}};
 }
 
 void TSettingsStore::WriteBool(std::string_view name, bool v) {
   TStoreValue& s = Slot(name);
-  s = TStoreValue{s.Name, TStoreKind::Boolean, v ? 1 : 0, 0.0, {}};
+  s = TStoreValue{s.Name, TStoreKind::Boolean, v ? 1 : 0, 0.0, {}, {}};
 }
 
 void TSettingsStore::WriteString(std::string_view name, std::string_view v) {
   TStoreValue& s = Slot(name);
-  s = TStoreValue{s.Name, TStoreKind::String, 0, 0.0, std::string(v)};
+  s = TStoreValue{s.Name, TStoreKind::String, 0, 0.0, std::string(v), {}};
 }
 
 void TSettingsStore::WriteDouble(std::string_view name, double v) {
   TStoreValue& s = Slot(name);
-  s = TStoreValue{s.Name, TStoreKind::Double, 0, v, {}};
+  s = TStoreValue{s.Name, TStoreKind::Double, 0, v, {}, {}};
 }
 
 std::string TSettingsStore::Text() const {
   std::string out = "# Mox settings\r\n";
   for (const TStoreValue& v : values_) {
+    if (!v.Unread.empty()) {
+      out += v.Unread;
+      out += "\r\n";
+      continue;
+    }
     out += Escape(v.Name, true);
     out += '=';
     out += KindWord(v.Kind);

@@ -2,7 +2,8 @@
 // A small typed key-value store kept in one text file: one value per line, "Name=kind:value",
 // where kind is integer, boolean, string or double. Names are compared without regard to case.
 // Doubles are written so that they read back bit for bit; the file is rewritten through a
-// temporary file renamed over it, so it is never left half-written.
+// temporary file renamed over it, so it is never left half-written. A line the store cannot read
+// is kept as it was, in its place, until a value of its name is written.
 
 #include <cstdint>
 #include <string>
@@ -19,6 +20,9 @@ struct TStoreValue {
   int32_t Int = 0; // Integer, and Boolean as 0 or 1
   double Double = 0.0;
   std::string String;
+  // A line that could not be read, written back as it was (Name: its name, when it has one);
+  // it holds no value, so no read or Find sees it.
+  std::string Unread;
 };
 
 enum class TStoreLoad {
@@ -44,12 +48,14 @@ public:
   bool ReadBool(std::string_view name, bool& v) const;
   bool ReadString(std::string_view name, std::string& v) const;
   bool ReadDouble(std::string_view name, double& v) const;
-  // Each write replaces a value of that name (keeping its place and spelling) or appends one.
+  // Each write replaces a value of that name (keeping its place and spelling; an unread line of
+  // that name gives up its place to it) or appends one.
   void WriteInteger(std::string_view name, int32_t v);
   void WriteBool(std::string_view name, bool v);
   void WriteString(std::string_view name, std::string_view v);
   void WriteDouble(std::string_view name, double v);
 
+  // The value of that name; unread lines are not values.
   const TStoreValue* Find(std::string_view name) const;
   bool Delete(std::string_view name);
   void Clear() { values_.clear(); }

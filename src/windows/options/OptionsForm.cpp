@@ -4,6 +4,7 @@
 #include "level/resources/Settings.h"
 #include "platform/ColorRef.h"
 #include "platform/Help.h"
+#include "platform/QtSettingsFolder.h"
 #include "platform/QtText.h"
 #include "windows/common/ValInput.h"
 #include "windows/common/ValInputControls.h"
@@ -36,11 +37,6 @@
 namespace mox {
 
 namespace {
-
-void SetQtSettingsFolder(const QString& folder) {
-  for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-    QSettings::setPath(format, QSettings::UserScope, folder);
-}
 
 // Sends Qt's user settings to a folder of their own, removed when the program ends; the folder
 // they went to before, for SetQtSettingsFolder.

@@ -23,7 +23,9 @@ bool TOptionsLogic::SetOptions(const std::function<bool()>& runModal) {
   bindings_.Load();
   const bool ok = runModal();
   bindings_.Store();
-  ApplyOptions();
+  // The autosave timers are left alone when neither of their settings changed: a restart would
+  // drop an autosave that fell due while the dialog was open and begin the interval again.
+  Apply(IsChanged(&AutoSave) || IsChanged(&SaveInterval));
   if (!folder.empty()) {
     try {
       SetCurDir(folder);
@@ -42,12 +44,16 @@ bool TOptionsLogic::SetOptions(const std::function<bool()>& runModal) {
 }
 
 void TOptionsLogic::ApplyOptions() {
+  Apply(true);
+}
+
+void TOptionsLogic::Apply(bool saveTimer) {
   CDDir = CDDataFolder(CDDir);
   MOTSCDDir = CDDataFolder(MOTSCDDir);
   JKDir = GameFolderWithSeparator(JKDir);
   MOTSDir = GameFolderWithSeparator(MOTSDir);
   SetMotsMode(IsMOTS);
-  if (OnSaveTimer) OnSaveTimer();
+  if (saveTimer && OnSaveTimer) OnSaveTimer();
 }
 
 bool TOptionsLogic::Start(const std::function<bool()>& firstRunDialog) {

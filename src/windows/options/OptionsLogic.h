@@ -19,8 +19,9 @@ public:
   const TOptionBindings& Bindings() const { return bindings_; }
 
   // One opening of the dialog: load, runModal (true when closed with OK), store whatever closed
-  // it, apply; the process's current folder is put back; only OK writes the options group (a
-  // failed write is reported as an Error). True for OK.
+  // it, apply (the autosave timer only when AutoSave or SaveInterval changed, so that a pending
+  // autosave stays); the process's current folder is put back; only OK writes the options group
+  // (a failed write is reported as an Error). True for OK.
   bool SetOptions(const std::function<bool()>& runModal);
 
   // Puts the options into effect: the CD settings become CD data folders, the game folders get
@@ -39,6 +40,9 @@ public:
   std::function<void()> OnSaveTimer;
 
 private:
+  // ApplyOptions, the autosave timer set again only when saveTimer.
+  void Apply(bool saveTimer);
+
   TOptionBindings bindings_;
 };
 

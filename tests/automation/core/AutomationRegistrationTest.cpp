@@ -1,5 +1,6 @@
 #include "automation/core/AutomationRegistration.h"
 
+#include "../../level/DiskFull.h"
 #include "../../level/FileFixtures.h"
 #include "level/base/Exceptions.h"
 
@@ -68,6 +69,24 @@ TEST(AutomationRegistrationTest, RegisterWritesAndUnregisterDeletes) {
     EXPECT_EQ(AutomationServiceFile(),
               std::string(home) + "/.local/share/dbus-1/services/MOX.App.service");
   }
+}
+
+// The service file is written by the replacing writer: a write that fails (a full disk) names the
+// file and the reason, leaves the file there as it was, and no temporary file beside it.
+TEST(AutomationRegistrationTest, AFailedWriteKeepsTheServiceFileAndSaysWhy) {
+  const moxtest::TempDir tmp;
+  ::setenv("XDG_DATA_HOME", tmp.Path().c_str(), 1);
+  const fs::path file = fs::path(tmp.Path()) / "dbus-1" / "services" / "MOX.App.service";
+  RegisterAutomationServer("/usr/bin/mox");
+  const std::string before = moxtest::ReadBytes(file.string());
+  {
+    moxtest::TDiskFull full(8);
+    EXPECT_EQ(moxtest::ErrorOf([] { RegisterAutomationServer("/opt/other/mox"); }),
+              "Cannot write file " + file.string() + ": No space left on device");
+  }
+  EXPECT_EQ(moxtest::ReadBytes(file.string()), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+  ::unsetenv("XDG_DATA_HOME");
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <sys/stat.h>
 
 namespace mox::test {
 namespace {
@@ -484,6 +485,32 @@ TEST_F(MoxAppCommandsTest, FileMembersRefuseWhatTheyCannotDo) {
   EXPECT_EQ(main->DamagedFile, cut);
   fs::current_path(cwd);
   fs::remove_all(dir);
+}
+
+// A plug-in's save over a file that another program changed since the editor opened or saved it
+// is refused with the reason, as no one can be asked for it; so is a save onto a FIFO. Neither
+// shows a box nor touches the file.
+TEST_F(MoxAppCommandsTest, SavesOverAChangedFileOrOntoAFifoAreRefused) {
+  const moxtest::TempDir tmp;
+  const fs::path cwd = fs::current_path();
+  const std::string mox = tmp / "lev.mox";
+  const std::string jkl = tmp / "lev.jkl";
+  app->SaveMOX(mox);
+  app->SaveJKL(jkl);
+  const std::pair<std::string, std::function<void()>> saves[] = {{mox, [&] { app->SaveMOX(mox); }},
+                                                                 {jkl, [&] { app->SaveJKL(jkl); }}};
+  for (const auto& [path, save] : saves) {
+    moxtest::WriteBytes(path, "another program's\r\n");
+    EXPECT_EQ(ErrorText(save), path + " was changed by another program since this editor opened "
+                                      "or last saved it, so it is not replaced");
+    EXPECT_EQ(moxtest::ReadBytes(path), "another program's\r\n");
+  }
+  const std::string fifo = tmp / "pipe.jkl";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  EXPECT_EQ(ErrorText([&] { app->SaveJKL(fifo); }), fifo + " is not a regular file");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(RecordedMessages().boxes.empty());
+  fs::current_path(cwd);
 }
 
 // Vectors whose axes would not be finite (their cross product or their lengths overflow) are

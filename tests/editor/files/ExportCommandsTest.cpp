@@ -6,6 +6,7 @@
 #include "../../level/FileFixtures.h"
 #include "../../level/KilledSave.h"
 #include "../../level/MessageFixtures.h"
+#include "../../level/ReplacingSteps.h"
 #include "../../level/RetailTemplates.h"
 #include "../EditorFixtures.h"
 #include "DialogAnswers.h"
@@ -33,6 +34,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <deque>
@@ -326,9 +328,10 @@ TEST_F(ExportCommandsTest, SaveJklWithoutItsBackupCopyAsksAndNeverLosesTheFile) 
   EXPECT_NE(ReadBytes(jkl).find("2.75"), std::string::npos);
   EXPECT_EQ(moxtest::RecordedLines("Info: "), std::vector<std::string>{"Saved " + jkl});
 
-  // All 100 names taken.
+  // All 100 names taken; the file put back as the editor last saw it.
   fs::remove(backups);
   WriteBytes(jkl, original);
+  main->FileStamps.Remember(jkl);
   for (int n = 0; n < 100; ++n)
     WriteBytes(backups + "/lev" + (n < 10 ? "0" : "") + std::to_string(n) + ".jkl", "x");
   ResetMessages();
@@ -349,7 +352,7 @@ TEST_F(ExportCommandsTest, SaveJklWithoutItsBackupCopyAsksAndNeverLosesTheFile) 
     EXPECT_TRUE(RecordedMessages().boxes.empty());
   }
   EXPECT_EQ(ReadBytes(jkl), original);
-  EXPECT_TRUE(fs::is_empty(backups));
+  EXPECT_FALSE(fs::exists(backups)); // the folder made for the copy went with the failed save
   for (const auto& e : fs::directory_iterator(dir / "proj/jkl"))
     EXPECT_TRUE(e.path() == jkl || e.path() == backups) << e.path();
 
@@ -378,6 +381,7 @@ TEST_F(ExportCommandsTest, SaveJklWithoutItsBackupCopyAsksAndNeverLosesTheFile) 
   for (const auto& e : fs::directory_iterator(dir / "proj/jkl"))
     EXPECT_TRUE(e.path() == jkl || e.path() == backups) << e.path();
   WriteBytes(jkl, original);
+  main->FileStamps.Remember(jkl);
 
   // A level the writer refuses: no copy is made for it.
   Level->sectors[0]->vertices[0]->x = std::numeric_limits<double>::quiet_NaN();
@@ -386,6 +390,76 @@ TEST_F(ExportCommandsTest, SaveJklWithoutItsBackupCopyAsksAndNeverLosesTheFile) 
   EXPECT_TRUE(RecordedMessages().boxes.empty());
   EXPECT_EQ(ReadBytes(jkl), original);
   EXPECT_TRUE(fs::is_empty(backups));
+}
+
+// A Save JKL that is refused (a level the writer refuses, a file the user may not write, a FIFO
+// where "Save JKL to..." would write) says why and makes nothing: neither the project's "jkl"
+// folder nor the "backup" folder beside an opened JKL, and the target stays as it was.
+TEST_F(ExportCommandsTest, ARefusedSaveJklSaysWhyAndMakesNothing) {
+  SaveProject(dir / "p/lev.mox");
+  TJKSurface* floor = Level->sectors[0]->surfaces[0];
+  floor->normal.x = std::numeric_limits<double>::quiet_NaN();
+  ResetMessages();
+  main->SaveJKL1Click();
+  EXPECT_FALSE(fs::exists(dir / "p/jkl"));
+  ASSERT_EQ(RecordedMessages().boxes.size(), 1u);
+  EXPECT_NE(RecordedMessages().boxes[0].find("the JKL was not written"), std::string::npos);
+  floor->RecalcAll();
+
+  const std::string jkl = dir / "o/lev.jkl";
+  const std::string original = OpenUsersJkl(jkl);
+  Level->sectors[0]->surfaces[0]->normal.x = std::numeric_limits<double>::quiet_NaN();
+  ResetMessages();
+  main->SaveJKL1Click();
+  EXPECT_FALSE(fs::exists(dir / "o/backup"));
+  EXPECT_EQ(ReadBytes(jkl), original);
+  Level->sectors[0]->surfaces[0]->RecalcAll();
+  ResetMessages();
+  {
+    moxtest::TStepHook hook([](TReplacingStep step, const std::string&, const std::string&) {
+      return step == TReplacingStep::Check ? EACCES : 0;
+    });
+    main->SaveJKL1Click();
+  }
+  EXPECT_EQ(RecordedMessages().boxes, std::vector<std::string>{"The JKL was not saved: Cannot "
+                                                               "replace file " +
+                                                               jkl + ": Permission denied"});
+  EXPECT_FALSE(fs::exists(dir / "o/backup"));
+  EXPECT_EQ(ReadBytes(jkl), original);
+
+  const std::string fifo = dir / "o/pipe.jkl";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  ResetMessages();
+  files.answers = {fifo};
+  main->Export1Click();
+  EXPECT_EQ(RecordedMessages().boxes,
+            std::vector<std::string>{"The JKL was not saved: " + fifo + " is not a regular file"});
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(moxtest::RecordedLines("Info: ").empty());
+  // Once it may, the save goes ahead.
+  EXPECT_TRUE(main->SaveJKL());
+  EXPECT_TRUE(fs::is_regular_file(dir / "o/backup/lev00.jkl"));
+}
+
+// Save JKL over the JKL the level was opened from, which another program changed since: asked
+// first; No keeps that program's file and makes no backup folder, Yes keeps it as the backup.
+TEST_F(ExportCommandsTest, SaveJklOverAJklChangedOnDiskAsksFirst) {
+  const std::string jkl = dir / "c/lev.jkl";
+  OpenUsersJkl(jkl);
+  WriteBytes(jkl, "another program's level\r\n");
+  ResetMessages();
+  RecordedMessages().boxAnswer = IDNO;
+  EXPECT_FALSE(main->SaveJKL());
+  EXPECT_EQ(RecordedMessages().boxes,
+            std::vector<std::string>{jkl + " was changed by another program since this editor "
+                                           "opened or last saved it. Replace it with the level "
+                                           "as it is here? Its changes are then lost."});
+  EXPECT_EQ(ReadBytes(jkl), "another program's level\r\n");
+  EXPECT_FALSE(fs::exists(dir / "c/backup"));
+  RecordedMessages().boxAnswer = IDYES;
+  EXPECT_TRUE(main->SaveJKL());
+  EXPECT_TRUE(IsJkl(jkl));
+  EXPECT_EQ(ReadBytes(dir / "c/backup/lev00.jkl"), "another program's level\r\n");
 }
 
 TEST_F(ExportCommandsTest, AFailedJklWriteIsNoSuccessAndKeepsTheOldFile) {
@@ -497,6 +571,8 @@ TEST_F(ExportCommandsTest, ASaveJklKilledAtAnyStepLeavesTheJklOldOrNew) {
     fs::remove_all(dir / "proj/jkl/backup");
     fs::remove(jkl);
     WriteBytes(jkl, original);
+    // The file is put back as the editor last saw it, so the save asks nothing.
+    main->FileStamps.Remember(jkl);
     const moxtest::TKilledSave run = moxtest::RunKilledAtStep(n, save);
     killed += run.Killed ? 1 : 0;
     finished = !run.Killed;
@@ -506,8 +582,15 @@ TEST_F(ExportCommandsTest, ASaveJklKilledAtAnyStepLeavesTheJklOldOrNew) {
     if (fs::exists(backup)) {
       EXPECT_EQ(ReadBytes(backup), original);
     }
+    // Killed between its two renames, the save leaves the new file, and the old one under the
+    // backup's temporary name.
+    bool oldInALeftover = false;
+    if (fs::exists(dir / "proj/jkl/backup"))
+      for (const auto& e : fs::directory_iterator(dir / "proj/jkl/backup"))
+        oldInALeftover = oldInALeftover || (IsReplacingTempName(e.path().string()) &&
+                                            ReadBytes(e.path().string()) == original);
     if (now == fresh) {
-      EXPECT_TRUE(fs::exists(backup));
+      EXPECT_TRUE(fs::exists(backup) || oldInALeftover);
     }
   }
   EXPECT_TRUE(finished);

@@ -4,7 +4,9 @@
 #include "../../level/CubeSector.h"
 #include "../../level/DiskFull.h"
 #include "../../level/FileFixtures.h"
+#include "../../level/GameShapedLevel.h"
 #include "../../level/KilledSave.h"
+#include "../../level/ReplacingSteps.h"
 #include "../EditorFixtures.h"
 #include "DialogAnswers.h"
 #include "FakeMainView.h"
@@ -27,7 +29,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -141,6 +146,15 @@ protected:
   // Starts the editor as the first showing does: a new level and the view reset.
   void StartNew() {
     main->NewLevel();
+    main->ResetEditor(true);
+  }
+  // The editor as it runs, with the shipped templates, on a level of the game's shapes.
+  void StartGameShaped() {
+    BaseDir = (fs::path(MOX_TEST_DATA).parent_path().parent_path()).string() + "/";
+    StartNew();
+    Level->Clear();
+    mox::testing::GenerateGameShapedLevel(*Level);
+    Level->AddMissingLayers();
     main->ResetEditor(true);
   }
   // A JKL written by the writer from the default level, with a second thing.
@@ -717,6 +731,8 @@ TEST_F(FileCommandsTest, ASaveKilledAtAnyStepLeavesTheProjectFileOldOrNew) {
     fs::remove(backup);
     WriteBytes(path, old);
     WriteBytes(backup, "the older backup\r\n");
+    // The file is put back as the editor last saw it, so the save asks nothing.
+    main->FileStamps.Remember(path);
     const moxtest::TKilledSave run = moxtest::RunKilledAtStep(n, save);
     killed += run.Killed ? 1 : 0;
     finished = !run.Killed;
@@ -725,8 +741,14 @@ TEST_F(FileCommandsTest, ASaveKilledAtAnyStepLeavesTheProjectFileOldOrNew) {
     EXPECT_TRUE(now == old || now == fresh) << now;
     const std::string kept = ReadBytes(backup);
     EXPECT_TRUE(kept == "the older backup\r\n" || kept == old) << kept;
+    // Killed between its two renames, the save leaves the new file beside the older backup, and
+    // the old file under the backup's temporary name.
+    bool oldInALeftover = false;
+    for (const auto& e : fs::directory_iterator(dir / "k"))
+      oldInALeftover =
+          oldInALeftover || (IsReplacingTempName(e.path().string()) && ReadBytes(e.path()) == old);
     if (now == fresh) {
-      EXPECT_EQ(kept, old);
+      EXPECT_TRUE(kept == old || oldInALeftover);
     }
   }
   EXPECT_TRUE(finished);
@@ -1356,6 +1378,205 @@ TEST_F(FileCommandsTest, ProjectTypePanelTogglesTheGameAndTheTemplates) {
   ASSERT_TRUE(main->SaveLevel());
   main->MenuItem("miReloadTemplates")->Click();
   EXPECT_EQ(TemplateLib->GetItem(0)->Name, "projtpl");
+}
+
+// File > Save over an opened project whose rename fails at any of its steps, as the system's
+// refusal of the n-th rename (EXDEV, EACCES, EPERM) would make it: the project file and its older
+// backup are both as they were, the level stays unsaved, and the user is told or asked. Where the
+// backup cannot take its name, Yes keeps the new file without a backup.
+TEST_F(FileCommandsTest, ASaveWhoseRenameFailsLeavesTheProjectAndItsOlderBackup) {
+  StartGameShaped();
+  const std::string path = dir / "p/lev.mox";
+  const std::string backup = dir / "p/lev.~mo";
+  fs::create_directories(dir / "p");
+  files.saveAnswers = {path};
+  ASSERT_TRUE(main->SaveLevel());
+  const std::string saved = ReadBytes(path);
+  const std::string older = "the older backup\r\n";
+  const struct {
+    int n;
+    int err;
+    int answer; // the answer to the question whether to save without a backup; 0: none asked
+  } cases[] = {
+      {1, EXDEV, 0}, {1, EACCES, 0}, {1, EPERM, 0}, {2, EXDEV, IDNO}, {2, EACCES, IDNO},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.n) + ": " + ErrnoText(c.err));
+    WriteBytes(backup, older);
+    Level->sectors[0]->Ambient += 0.25;
+    main->LevelChanged();
+    boxes.errors.clear();
+    boxes.texts.clear();
+    if (c.answer) boxes.answers = {c.answer};
+    {
+      moxtest::TStepHook hook(moxtest::FailNthRename(c.n, c.err, std::make_shared<int>(0)));
+      main->MenuItem("miSave")->Click();
+    }
+    EXPECT_EQ(ReadBytes(path), saved);
+    EXPECT_EQ(ReadBytes(backup), older);
+    EXPECT_TRUE(main->Changed);
+    if (c.answer) {
+      ASSERT_EQ(boxes.texts.size(), 1u);
+      EXPECT_EQ(boxes.texts[0].rfind("Cannot make the backup copy " + backup + ": " +
+                                         ErrnoText(c.err) + ". Save ",
+                                     0),
+                0u)
+          << boxes.texts[0];
+      EXPECT_TRUE(boxes.errors.empty());
+    } else {
+      ASSERT_EQ(boxes.errors.size(), 1u);
+      EXPECT_EQ(boxes.errors[0],
+                "The project was not saved: Cannot replace file " + path + ": " + ErrnoText(c.err));
+    }
+    for (const auto& e : fs::directory_iterator(dir / "p"))
+      EXPECT_FALSE(IsReplacingTempName(e.path().string())) << e.path();
+  }
+  // Yes: the new file stays without a backup, and the older backup as it was.
+  boxes.answers = {IDYES};
+  {
+    moxtest::TStepHook hook(moxtest::FailNthRename(2, EXDEV, std::make_shared<int>(0)));
+    main->MenuItem("miSave")->Click();
+  }
+  EXPECT_NE(ReadBytes(path), saved);
+  EXPECT_EQ(ReadBytes(backup), older);
+  EXPECT_FALSE(main->Changed);
+  // Without a failure the file it replaced is the backup.
+  const std::string second = ReadBytes(path);
+  Level->sectors[0]->Ambient += 0.25;
+  main->LevelChanged();
+  main->MenuItem("miSave")->Click();
+  EXPECT_EQ(ReadBytes(backup), second);
+}
+
+// A save that is refused (a FIFO or a socket where the project file would go, a file the user
+// may not write) says why and leaves no trace: no project file, no episode file, the target as
+// it was; the level keeps its state.
+TEST_F(FileCommandsTest, ARefusedSaveSaysWhyAndLeavesNoTrace) {
+  StartGameShaped();
+  main->LevelChanged();
+  fs::create_directories(dir / "r");
+  const std::string fifo = dir / "r/fifo.mox";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const std::string locked = dir / "r/locked.mox";
+  WriteBytes(locked, "the user's project\r\n");
+  files.saveAnswers = {fifo};
+  main->MenuItem("miSaveAs")->Click();
+  files.saveAnswers = {locked};
+  {
+    moxtest::TStepHook hook([](TReplacingStep step, const std::string&, const std::string&) {
+      return step == TReplacingStep::Check ? EACCES : 0;
+    });
+    main->MenuItem("miSaveAs")->Click();
+  }
+  EXPECT_EQ(boxes.errors, (std::vector<std::string>{
+                              "The project was not saved: " + fifo + " is not a regular file",
+                              "The project was not saved: Cannot replace file " + locked +
+                                  ": Permission denied"}));
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(ReadBytes(locked), "the user's project\r\n");
+  EXPECT_FALSE(fs::exists(dir / "r/episode.jk"));
+  int entries = 0;
+  for (const auto& e : fs::directory_iterator(dir / "r"))
+    entries += e.path().filename() == "fifo.mox" || e.path().filename() == "locked.mox" ? 0 : 1;
+  EXPECT_EQ(entries, 0);
+  EXPECT_TRUE(main->Changed);
+  EXPECT_TRUE(main->NeedSaveAs);
+  EXPECT_EQ(main->LevelFile, "Untitled.mox");
+  // Saved, the project file comes first and the episode file follows it.
+  files.saveAnswers = {dir / "r/lev.mox"};
+  main->MenuItem("miSaveAs")->Click();
+  EXPECT_TRUE(fs::exists(dir / "r/lev.mox"));
+  EXPECT_EQ(ReadBytes(dir / "r/episode.jk"), DefaultEpisodeText("lev.jkl"));
+}
+
+// Two editors on one project: A saves, then B, which opened it before, saves over it. B is asked
+// first, whether A's save replaced the file or another program changed it in place; No keeps the
+// file and B's level unsaved, Yes replaces it. A plug-in's save, which no one can be asked for,
+// is refused with the reason. A file B saved itself is no change.
+TEST_F(FileCommandsTest, ASaveOverAFileChangedSinceItWasOpenedAsksFirst) {
+  StartGameShaped();
+  const std::string path = dir / "two/lev.mox";
+  fs::create_directories(dir / "two");
+  files.saveAnswers = {path};
+  ASSERT_TRUE(main->SaveLevel());
+  ASSERT_TRUE(main->OpenLevel(path));
+  const std::string opened = ReadBytes(path);
+  const struct {
+    const char* name;
+    bool inPlace; // written into the same file, else replaced by another
+  } others[] = {{"replaced by another editor's save", false}, {"changed in place", true}};
+  for (const auto& other : others) {
+    SCOPED_TRACE(other.name);
+    const std::string theirs = opened + "# the other editor's sector 0\r\n";
+    if (other.inPlace) {
+      WriteBytes(path, theirs);
+    } else {
+      TReplacingFile f(path);
+      f.Write(theirs);
+      f.Commit();
+    }
+    Level->sectors[1]->Ambient += 0.5;
+    main->LevelChanged();
+    boxes.texts.clear();
+    boxes.answers = {IDNO};
+    main->MenuItem("miSave")->Click();
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], path + " was changed by another program since this editor opened or "
+                                     "last saved it. Replace it with the level as it is here? Its "
+                                     "changes are then lost.");
+    EXPECT_EQ(ReadBytes(path), theirs);
+    EXPECT_TRUE(main->Changed);
+    // The plug-in's save over it is refused.
+    EXPECT_EQ(
+        moxtest::ErrorOf([&] { main->SaveProjectTo(path, false, TMoxMain::TChangedFile::Refuse); }),
+        path + " was changed by another program since this editor opened or last saved "
+               "it, so it is not replaced");
+    EXPECT_EQ(ReadBytes(path), theirs);
+    // Yes replaces it; the next save asks nothing.
+    boxes.answers = {IDYES};
+    main->MenuItem("miSave")->Click();
+    EXPECT_EQ(boxes.texts.size(), 2u);
+    EXPECT_FALSE(main->Changed);
+    EXPECT_NE(ReadBytes(path), theirs);
+    EXPECT_EQ(ReadBytes(dir / "two/lev.~mo"), theirs);
+    main->LevelChanged();
+    main->MenuItem("miSave")->Click();
+    EXPECT_EQ(boxes.texts.size(), 2u);
+    EXPECT_FALSE(main->Changed);
+  }
+  // A file that went away loses nothing by the save; a file never opened here asks nothing.
+  fs::remove(path);
+  main->LevelChanged();
+  main->MenuItem("miSave")->Click();
+  EXPECT_TRUE(fs::exists(path));
+  EXPECT_EQ(boxes.texts.size(), 2u);
+}
+
+// A new file takes the permissions the user's umask leaves of 0666: the project file, its episode
+// file, the JKL and a backup copy; a file replaced keeps its own.
+TEST_F(FileCommandsTest, NewFilesTakeTheUmask) {
+  main->InstallExportCommands();
+  StartGameShaped();
+  fs::create_directories(dir / "u");
+  const mode_t before = ::umask(077);
+  files.saveAnswers = {dir / "u/lev.mox"};
+  const bool saved = main->SaveLevel();
+  const bool jkl = main->SaveJKL();
+  main->MakeaBackupCopy1Click();
+  ::umask(before);
+  ASSERT_TRUE(saved);
+  ASSERT_TRUE(jkl);
+  const auto mode = [](const std::string& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 07777;
+  };
+  for (const char* f : {"u/lev.mox", "u/episode.jk", "u/jkl/lev.jkl", "u/backup/lev00.mox"})
+    EXPECT_EQ(mode(dir / f), 0600u) << f;
+  ASSERT_EQ(::chmod((dir / "u/lev.mox").c_str(), 0640), 0);
+  main->LevelChanged();
+  main->MenuItem("miSave")->Click();
+  EXPECT_EQ(mode(dir / "u/lev.mox"), 0640u);
 }
 
 } // namespace

@@ -180,6 +180,41 @@ TEST_F(OptionsDialogTest, ItsCreationAppliesTheOptions) {
   EXPECT_FALSE(window->FileCommands()->SaveTimer()->isActive());
 }
 
+// An autosave that falls due while Tools > Options is open waits for it; closed with nothing
+// changed, by OK or by Escape, the dialog leaves it pending and the timer running, and the
+// autosave comes.
+TEST_F(OptionsDialogTest, ClosingWithNothingChangedKeepsAPendingAutosave) {
+  AutoSave = true;
+  SaveInterval = 5;
+  options->ApplyOptions();
+  const moxtest::TempDir project;
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  Main().LevelFile = project.Path() + "/lev.mox";
+  Main().NeedSaveAs = false;
+  Main().UpdateCaption();
+  const std::string autosaved = project.Path() + "/autosave/lev.mox";
+  TFileCommandsUI& files = *window->FileCommands();
+  for (const bool ok : {true, false}) {
+    SCOPED_TRACE(ok ? "OK" : "Escape");
+    std::filesystem::remove(autosaved);
+    RunOptions([&](TOptions* d) {
+      QMetaObject::invokeMethod(files.SaveTimer(), "timeout", Qt::DirectConnection);
+      EXPECT_TRUE(files.ModalWaitTimer()->isActive());
+      if (ok)
+        QTest::mouseClick(d->BNOK, Qt::LeftButton);
+      else
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(files.SaveTimer()->isActive());
+    ASSERT_TRUE(files.ModalWaitTimer()->isActive()) << "the pending autosave was dropped";
+    QMetaObject::invokeMethod(files.ModalWaitTimer(), "timeout", Qt::DirectConnection);
+    EXPECT_TRUE(std::filesystem::exists(autosaved));
+  }
+  Main().NewLevel();
+  Main().ResetEditor(true);
+  std::filesystem::current_path(cwd);
+}
+
 TEST_F(OptionsDialogTest, ChangedOptionsTakeEffectInTheEditor) {
   const int32_t grid = 0x3366CC;
   ASSERT_NE(dynamic_cast<TSFTRenderer*>(Main().Renderer.get()), nullptr);

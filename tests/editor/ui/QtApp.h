@@ -3,6 +3,7 @@
 // run: the program's own, so exceptions in event handlers are caught as in the editor.
 
 #include "editor/ui/MoxApplication.h"
+#include "platform/QtSettingsFolder.h"
 
 namespace mox {
 
@@ -11,7 +12,12 @@ inline TMoxApplication& TestApp() {
   static char name[] = "moxeditorui_tests";
   static char* argv[] = {name, nullptr};
   // Never destroyed: Qt's own globals (the input devices) may be gone before a static would be.
-  static TMoxApplication* app = new TMoxApplication(argc, argv);
+  static TMoxApplication* app = [] {
+    auto* created = new TMoxApplication(argc, argv);
+    // Qt's own state goes to the test's settings folder, never to the user's.
+    KeepQtSettingsInSettingsFolder();
+    return created;
+  }();
   return *app;
 }
 

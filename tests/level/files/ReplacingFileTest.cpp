@@ -7,6 +7,7 @@
 #include "DiskFull.h"
 #include "FileFixtures.h"
 #include "KilledSave.h"
+#include "ReplacingSteps.h"
 #include "level/base/Exceptions.h"
 #include "level/base/StringList.h"
 #include "level/files/ContainerCache.h"
@@ -22,7 +23,11 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace mox;
@@ -74,6 +79,13 @@ std::vector<std::function<void(const std::string&)>> Writers(const fs::path& src
         w.Finish();
       },
   };
+}
+
+// The writers, with their container's file "a.txt" made in tmp.
+std::vector<std::function<void(const std::string&)>> WritersIn(const moxtest::TempDir& tmp) {
+  const fs::path src = tmp / "a.txt";
+  moxtest::WriteBytes(src.string(), "a");
+  return Writers(src);
 }
 
 } // namespace
@@ -282,7 +294,9 @@ ino_t InodeOf(const std::string& path) {
 
 // The backup is made at commit, once the new content is whole, without moving the old file away:
 // a hard link to it, or a copy where no link can be made, put in place of an older backup in one
-// step. When it cannot be made, OnFail decides; the target is only ever replaced whole.
+// step once the new file has taken the target's place. When it cannot be made, OnFail decides;
+// the target is only ever replaced whole, and a failure at any step leaves the target and the
+// older backup as they were (the old file put back where the backup could not take its name).
 TEST(ReplacingFile, ABackupKeepsTheOldFileWithoutMovingItAway) {
   enum TAnswer { kNoQuestion, kYes, kNo };
   enum TOutcome { kSaved, kRaises, kStopped };
@@ -307,7 +321,8 @@ TEST(ReplacingFile, ABackupKeepsTheOldFileWithoutMovingItAway) {
        "old",
        true,
        0,
-       {TReplacingStep::Link, TReplacingStep::RenameBackup, TReplacingStep::Rename}},
+       {TReplacingStep::Check, TReplacingStep::Link, TReplacingStep::Rename,
+        TReplacingStep::RenameBackup}},
       {"a link, the first backup",
        {},
        false,
@@ -317,7 +332,8 @@ TEST(ReplacingFile, ABackupKeepsTheOldFileWithoutMovingItAway) {
        "old",
        true,
        0,
-       {TReplacingStep::Link, TReplacingStep::RenameBackup, TReplacingStep::Rename}},
+       {TReplacingStep::Check, TReplacingStep::Link, TReplacingStep::Rename,
+        TReplacingStep::RenameBackup}},
       {"a copy where no link can be made",
        {{TReplacingStep::Link, EXDEV}},
        true,
@@ -327,8 +343,8 @@ TEST(ReplacingFile, ABackupKeepsTheOldFileWithoutMovingItAway) {
        "old",
        false,
        0,
-       {TReplacingStep::Link, TReplacingStep::Copy, TReplacingStep::RenameBackup,
-        TReplacingStep::Rename}},
+       {TReplacingStep::Check, TReplacingStep::Link, TReplacingStep::Copy, TReplacingStep::Rename,
+        TReplacingStep::RenameBackup}},
       {"neither, without a question",
        {{TReplacingStep::Link, EPERM}, {TReplacingStep::Copy, ENOSPC}},
        true,
@@ -338,7 +354,7 @@ TEST(ReplacingFile, ABackupKeepsTheOldFileWithoutMovingItAway) {
        "older",
        false,
        0,
-       {TReplacingStep::Link, TReplacingStep::Copy}},
+       {TReplacingStep::Check, TReplacingStep::Link, TReplacingStep::Copy}},
       {"neither, answered No",
        {{TReplacingStep::Link, EPERM}, {TReplacingStep::Copy, ENOSPC}},
        true,
@@ -348,7 +364,7 @@ TEST(ReplacingFile, ABackupKeepsTheOldFileWithoutMovingItAway) {
        "older",
        false,
        ENOSPC,
-       {TReplacingStep::Link, TReplacingStep::Copy}},
+       {TReplacingStep::Check, TReplacingStep::Link, TReplacingStep::Copy}},
       {"neither, answered Yes",
        {{TReplacingStep::Link, EPERM}, {TReplacingStep::Copy, ENOSPC}},
        true,
@@ -358,8 +374,8 @@ TEST(ReplacingFile, ABackupKeepsTheOldFileWithoutMovingItAway) {
        "older",
        false,
        ENOSPC,
-       {TReplacingStep::Link, TReplacingStep::Copy, TReplacingStep::Rename}},
-      {"no backup's place",
+       {TReplacingStep::Check, TReplacingStep::Link, TReplacingStep::Copy, TReplacingStep::Rename}},
+      {"no backup's place, answered No: the old file goes back",
        {{TReplacingStep::RenameBackup, EISDIR}},
        true,
        kNo,
@@ -368,7 +384,30 @@ TEST(ReplacingFile, ABackupKeepsTheOldFileWithoutMovingItAway) {
        "older",
        false,
        EISDIR,
-       {TReplacingStep::Link, TReplacingStep::RenameBackup}},
+       {TReplacingStep::Check, TReplacingStep::Link, TReplacingStep::Rename,
+        TReplacingStep::RenameBackup, TReplacingStep::Restore}},
+      {"no backup's place, answered Yes",
+       {{TReplacingStep::RenameBackup, EISDIR}},
+       true,
+       kYes,
+       kSaved,
+       "new",
+       "older",
+       false,
+       EISDIR,
+       {TReplacingStep::Check, TReplacingStep::Link, TReplacingStep::Rename,
+        TReplacingStep::RenameBackup}},
+      {"no backup's place, without a question",
+       {{TReplacingStep::RenameBackup, EXDEV}},
+       true,
+       kNoQuestion,
+       kRaises,
+       "old",
+       "older",
+       false,
+       0,
+       {TReplacingStep::Check, TReplacingStep::Link, TReplacingStep::Rename,
+        TReplacingStep::RenameBackup, TReplacingStep::Restore}},
       {"the target not replaced, the first backup",
        {{TReplacingStep::Rename, EIO}},
        false,
@@ -378,17 +417,17 @@ TEST(ReplacingFile, ABackupKeepsTheOldFileWithoutMovingItAway) {
        "",
        false,
        0,
-       {TReplacingStep::Link, TReplacingStep::RenameBackup, TReplacingStep::Rename}},
-      {"the target not replaced",
-       {{TReplacingStep::Rename, EIO}},
+       {TReplacingStep::Check, TReplacingStep::Link, TReplacingStep::Rename}},
+      {"the target not replaced: the older backup stays",
+       {{TReplacingStep::Rename, EXDEV}},
        true,
        kNoQuestion,
        kRaises,
        "old",
-       "old",
-       true,
+       "older",
+       false,
        0,
-       {TReplacingStep::Link, TReplacingStep::RenameBackup, TReplacingStep::Rename}},
+       {TReplacingStep::Check, TReplacingStep::Link, TReplacingStep::Rename}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -428,13 +467,17 @@ TEST(ReplacingFile, ABackupKeepsTheOldFileWithoutMovingItAway) {
       break;
     }
     if (c.outcome == kRaises && c.refusals[0].step != TReplacingStep::Rename) {
-      EXPECT_EQ(error, "Cannot make the backup copy " + backup + ": " + ErrnoText(ENOSPC));
+      EXPECT_EQ(error,
+                "Cannot make the backup copy " + backup + ": " + ErrnoText(c.refusals.back().err));
     }
     EXPECT_EQ(asked, c.reason ? std::vector<std::string>{ErrnoText(c.reason)}
                               : std::vector<std::string>{});
     EXPECT_EQ(steps, c.steps);
     EXPECT_EQ(moxtest::ReadBytes(target), c.target);
     EXPECT_EQ(ModeOf(target), 0640u);
+    if (std::string(c.target) == "old") {
+      EXPECT_EQ(InodeOf(target), old) << "the old file is not the one the user had";
+    }
     if (*c.backup) {
       EXPECT_EQ(moxtest::ReadBytes(backup), c.backup);
       if (std::string(c.backup) == "old") {
@@ -483,16 +526,244 @@ TEST(ReplacingFile, AKilledSaveLeavesTheTargetOldOrNewAndWhole) {
       EXPECT_TRUE(now == old || now == fresh) << now.size() << " bytes";
       const std::string kept = moxtest::ReadBytes(backup);
       EXPECT_TRUE(kept == "older" || kept == old) << kept.size() << " bytes";
-      if (now == fresh) {
-        EXPECT_EQ(kept, old);
-      }
+      bool oldInALeftover = false;
       for (const auto& e : fs::directory_iterator(tmp.Path())) {
         if (e.path() != target && e.path() != backup) {
           EXPECT_TRUE(IsReplacingTempName(e.path().string())) << e.path();
+          oldInALeftover = oldInALeftover || moxtest::ReadBytes(e.path().string()) == old;
         }
+      }
+      // Killed between the two renames, the new file is in place beside the older backup, and
+      // the old file is still there under the backup's temporary name.
+      if (now == fresh) {
+        EXPECT_TRUE(kept == old || oldInALeftover);
       }
     }
     EXPECT_TRUE(finished);
     EXPECT_GE(killed, 2);
   }
+}
+
+namespace {
+
+// What kind of file stands at path, without following a link: 'f' regular, 'p' FIFO, 's' socket,
+// 'd' folder, 'l' link, '-' nothing.
+char KindAt(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return '-';
+  if (S_ISREG(st.st_mode)) return 'f';
+  if (S_ISFIFO(st.st_mode)) return 'p';
+  if (S_ISSOCK(st.st_mode)) return 's';
+  if (S_ISDIR(st.st_mode)) return 'd';
+  if (S_ISLNK(st.st_mode)) return 'l';
+  return '?';
+}
+
+// A Unix socket bound at path (the socket file stays after its descriptor is closed).
+void MakeSocket(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof addr.sun_path);
+  path.copy(addr.sun_path, path.size());
+  EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0) << path;
+  ::close(fd);
+}
+
+// Sets the process's umask for the life of the object.
+class TUmask {
+public:
+  explicit TUmask(mode_t mask) : old_(::umask(mask)) {}
+  ~TUmask() { ::umask(old_); }
+  TUmask(const TUmask&) = delete;
+  TUmask& operator=(const TUmask&) = delete;
+
+private:
+  mode_t old_;
+};
+
+} // namespace
+
+// A FIFO, a socket, a folder, or a link to one of them, standing where a save would write: every
+// writer refuses it, naming it, and leaves it as it is, with no temporary file beside it. A
+// device is refused alike (asked of the check alone: no test writes near a device).
+TEST(ReplacingFile, WhatIsNoRegularFileIsRefusedAndLeftAsItIs) {
+  moxtest::TempDir tmp;
+  const auto writers = WritersIn(tmp);
+  const std::string src = tmp / "a.txt";
+  int n = 0;
+  for (const char kind : {'p', 's', 'd', 'l'}) {
+    for (const auto& write : writers) {
+      SCOPED_TRACE(std::string(1, kind) + std::to_string(n));
+      const fs::path folder = tmp / ("case" + std::to_string(n++));
+      fs::create_directories(folder);
+      const std::string target = folder / "lev.jkl";
+      switch (kind) {
+      case 'p':
+        ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
+        break;
+      case 's':
+        MakeSocket(target);
+        break;
+      case 'd':
+        fs::create_directories(target);
+        break;
+      default:
+        ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0644), 0);
+        fs::create_symlink("fifo", target);
+        break;
+      }
+      const char before = KindAt(target);
+      EXPECT_EQ(moxtest::ErrorOf([&] { CheckMayReplace(target); }),
+                target + " is not a regular file");
+      EXPECT_EQ(moxtest::ErrorOf([&] { write(target); }), target + " is not a regular file");
+      EXPECT_EQ(KindAt(target), before);
+      int entries = 0;
+      for (const auto& e : fs::directory_iterator(folder))
+        entries += IsReplacingTempName(e.path().string()) ? 100 : 1;
+      EXPECT_EQ(entries, kind == 'l' ? 2 : 1) << "a file was made beside it";
+    }
+  }
+  EXPECT_EQ(moxtest::ErrorOf([] { CheckMayReplace("/dev/null"); }),
+            "/dev/null is not a regular file");
+  // A link to a regular file is followed, and a free name may be taken.
+  EXPECT_EQ(moxtest::ErrorOf([&] { CheckMayReplace(src); }), "(no error)");
+  EXPECT_EQ(moxtest::ErrorOf([&] { CheckMayReplace(tmp / "free.jkl"); }), "(no error)");
+}
+
+// A file the user may not write is refused as a plain write would refuse it, though the rename
+// needs only the folder's permission, and it stays as it was. The test makes the check refuse
+// through the writer's seam, since permissions do not stop a process run as root.
+TEST(ReplacingFile, AFileTheUserMayNotWriteIsRefusedAsAWriteWouldBe) {
+  moxtest::TempDir tmp;
+  const auto writers = WritersIn(tmp);
+  int n = 0;
+  for (const auto& write : writers) {
+    SCOPED_TRACE(n);
+    const std::string target = tmp / ("out" + std::to_string(n++));
+    moxtest::WriteBytes(target, "old");
+    std::vector<std::string> asked;
+    {
+      TStepHook hook([&](TReplacingStep step, const std::string& from, const std::string&) {
+        if (step != TReplacingStep::Check) return 0;
+        asked.push_back(from);
+        return EACCES;
+      });
+      EXPECT_EQ(moxtest::ErrorOf([&] { write(target); }),
+                "Cannot replace file " + target + ": Permission denied");
+      EXPECT_EQ(moxtest::ErrorOf([&] { CheckMayReplace(target); }),
+                "Cannot replace file " + target + ": Permission denied");
+      // A new file is no file the user may not write: the folder decides.
+      write(target + ".new");
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{target, target}));
+    EXPECT_EQ(moxtest::ReadBytes(target), "old");
+    EXPECT_TRUE(fs::exists(target + ".new"));
+  }
+  EXPECT_EQ(Entries(tmp.Path()), 1 + 2 * n); // no temporary file left
+  // Where permissions count, a file made read-only by its owner is refused by them.
+  if (::geteuid() != 0) {
+    const std::string locked = tmp / "locked.jkl";
+    moxtest::WriteBytes(locked, "old");
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    EXPECT_EQ(moxtest::ErrorOf([&] { writers[0](locked); }),
+              "Cannot replace file " + locked + ": Permission denied");
+    EXPECT_EQ(moxtest::ReadBytes(locked), "old");
+  }
+}
+
+// A new file takes the permissions the user's umask leaves of 0666, whichever writer makes it; a
+// replaced one keeps its own (above).
+TEST(ReplacingFile, ANewFileTakesThePermissionsOfTheUmask) {
+  moxtest::TempDir tmp;
+  const auto writers = WritersIn(tmp);
+  int n = 0;
+  for (const mode_t mask : {mode_t{077}, mode_t{022}, mode_t{002}}) {
+    for (const auto& write : writers) {
+      const std::string target = tmp / ("new" + std::to_string(n++));
+      {
+        TUmask umask(mask);
+        write(target);
+      }
+      EXPECT_EQ(ModeOf(target), 0666u & ~mask) << target;
+    }
+  }
+}
+
+// A save removes what saves of the same file killed before left beside it and beside its backup:
+// its own marked names alone, and none that a running save still holds.
+TEST(ReplacingFile, ASaveRemovesTheLeftoversOfKilledSavesOfItsFile) {
+  moxtest::TempDir tmp;
+  const std::string target = tmp / "lev.mox";
+  const std::string backup = tmp / "backup/lev.~mo";
+  fs::create_directories(tmp / "backup");
+  moxtest::WriteBytes(target, "old");
+  const std::vector<std::string> gone = {tmp / ".lev.mox.~mox-AbCdEf",
+                                         tmp / "backup/.lev.~mo.~mox-Q1w2E3"};
+  const std::vector<std::string> kept = {
+      tmp / ".other.mox.~mox-AbCdEf",      // another file's
+      tmp / ".lev.mox.~mox-HeLd01",        // held by a save still running
+      tmp / "backup/.lev.mox.~mox-Zz9Zz9", // the file's name, but in another folder
+      tmp / ".lev.mox.~mox-AbCdE",         // not as a save names it
+      tmp / ".lev.mox.bak",                // the user's own
+  };
+  for (const std::string& f : gone)
+    moxtest::WriteBytes(f, "left");
+  for (const std::string& f : kept)
+    moxtest::WriteBytes(f, "left");
+  const int held = ::open(kept[1].c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  SaveWithBackup(target, backup);
+  ::close(held);
+  EXPECT_EQ(moxtest::ReadBytes(target), "new");
+  EXPECT_EQ(moxtest::ReadBytes(backup), "old");
+  for (const std::string& f : gone)
+    EXPECT_FALSE(fs::exists(f)) << f;
+  for (const std::string& f : kept)
+    EXPECT_TRUE(fs::exists(f)) << f;
+  // Every writer does so: the settings, the text files, the containers.
+  int n = 0;
+  for (const auto& write : WritersIn(tmp)) {
+    const std::string out = tmp / ("out" + std::to_string(n++));
+    const std::string leftover = tmp / (".out" + std::to_string(n - 1) + ".~mox-Kill3d");
+    moxtest::WriteBytes(leftover, "left");
+    write(out);
+    EXPECT_FALSE(fs::exists(leftover)) << leftover;
+  }
+  // They go when the save starts, before it makes files of its own, so a save that then fails
+  // has removed them too, and the file and its backup stay.
+  moxtest::WriteBytes(gone[0], "left");
+  {
+    TStepHook hook(Refusing({{TReplacingStep::Rename, EIO}}, nullptr));
+    EXPECT_THROW(SaveWithBackup(target, backup), EInOutError);
+  }
+  EXPECT_FALSE(fs::exists(gone[0]));
+  EXPECT_EQ(moxtest::ReadBytes(target), "new");
+  EXPECT_EQ(moxtest::ReadBytes(backup), "old");
+}
+
+// The backup cannot take its name and the old file cannot go back either: the new file stays in
+// the target's place, the older backup as it was, and the error says where the old file is.
+TEST(ReplacingFile, ABackupThatCannotTakeItsNameNorGoBackIsNamed) {
+  moxtest::TempDir tmp;
+  const std::string target = tmp / "lev.mox";
+  const std::string backup = tmp / "lev.~mo";
+  moxtest::WriteBytes(target, "old");
+  moxtest::WriteBytes(backup, "older");
+  TStepHook hook(
+      Refusing({{TReplacingStep::RenameBackup, EXDEV}, {TReplacingStep::Restore, EIO}}, nullptr));
+  const std::string error = moxtest::ErrorOf([&] { SaveWithBackup(target, backup); });
+  EXPECT_EQ(error.rfind("Cannot make the backup copy " + backup + ": " + ErrnoText(EXDEV) + "; " +
+                            target +
+                            " holds the new content, and the file it replaced is kept as " +
+                            tmp.Path() + "/.lev.~mo.~mox-",
+                        0),
+            0u)
+      << error;
+  EXPECT_EQ(moxtest::ReadBytes(target), "new");
+  EXPECT_EQ(moxtest::ReadBytes(backup), "older");
+  const std::string keptAs = error.substr(error.rfind(' ') + 1);
+  EXPECT_EQ(moxtest::ReadBytes(keptAs), "old");
 }

@@ -311,22 +311,29 @@ TEST_F(SettingsTest, WritingOneGroupKeepsTheOtherAndForeignValues) {
   EXPECT_TRUE(store.Find("GOBSmart"));  // a group 0 row
 }
 
+// A damaged file is reported once, its good values load, and the lines it could not read stay in
+// the file as they were when the editor writes its settings at exit; a line of a setting that
+// the exit writes gives up its place to the value written.
 TEST_F(SettingsTest, ADamagedFileIsReportedAndItsGoodValuesStillLoad) {
   using namespace std::string_literals;
   struct Case {
     std::string text;
     int wfapi;
+    std::vector<std::string> kept; // the lines kept as they were at exit
   };
   const Case cases[] = {
-      {"WFAPI=integer:1\nthis line is no setting\n", 1},
-      {"WFAPI=integer:99999999999\n", 0}, // out of the 32-bit range
-      {"WFAPI=float:1\n", 0},             // unknown kind
-      {"P3Gamma=double:1.5x\nWFAPI=integer:2\n", 2},
-      {"JKDir=string:bad%4\nWFAPI=integer:3\n", 3}, // broken escape
-      {"MWMaxed=boolean:yes\n", 0},
+      {"WFAPI=integer:1\nthis line is no setting\n", 1, {"this line is no setting"}},
+      {"WFAPI=integer:99999999999\n", 0, {"WFAPI=integer:99999999999"}},    // beyond 32 bits
+      {"WFAPI=float:1\n", 0, {"WFAPI=float:1"}},                            // unknown kind
+      {"P3Gamma=double:1.5x\nWFAPI=integer:2\n", 2, {}},                    // a row the exit writes
+      {"JKDir=string:bad%4\nWFAPI=integer:3\n", 3, {"JKDir=string:bad%4"}}, // broken escape
+      {"MWMaxed=boolean:yes\n", 0, {}},
       {"\x7f"
        "ELF\x01\x01\0\0\0garbage\xff\xfe\n=string:x\n"s,
-       0},
+       0,
+       {"\x7f"
+        "ELF\x01\x01\0\0\0garbage\xff\xfe"s,
+        "=string:x"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -342,6 +349,23 @@ TEST_F(SettingsTest, ADamagedFileIsReportedAndItsGoodValuesStillLoad) {
     EXPECT_NE(RecordedMessages().lines[0].find("Warning: The settings file is damaged"),
               std::string::npos);
     EXPECT_NE(RecordedMessages().lines[0].find(file), std::string::npos);
+
+    // The exit writes its group, keeping what it could not read.
+    SaveRegSettings(sgWindowState, file);
+    const std::string written = ReadFile(file);
+    for (const std::string& line : c.kept)
+      EXPECT_NE(written.find("\r\n" + line + "\r\n"), std::string::npos) << line;
+    TSettingsStore back;
+    back.Load(file);
+    double gamma = 0;
+    EXPECT_TRUE(back.ReadDouble("P3Gamma", gamma));
+    bool maxed = true;
+    EXPECT_TRUE(back.ReadBool("MWMaxed", maxed));
+    EXPECT_FALSE(maxed);
+    ResetMessages();
+    LoadRegSettings(file);
+    EXPECT_EQ(WFAPI, c.wfapi);
+    EXPECT_EQ(RecordedMessages().lines.size(), c.kept.empty() ? 0u : 1u);
   }
 }
 

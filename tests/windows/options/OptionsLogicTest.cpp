@@ -92,9 +92,39 @@ TEST_F(OptionsLogicTest, AFailedWriteIsAnError) {
   test::TouchFile(config.Path() + "/file");
   const test::TEnvVar below("MOX_CONFIG_DIR", config.Path() + "/file/config");
   ResetMessages();
-  EXPECT_TRUE(logic.SetOptions([] { return true; }));
+  EXPECT_TRUE(logic.SetOptions([this] {
+    autoSave.checked = true;
+    return true;
+  }));
   ASSERT_EQ(RecordedMessages().boxes.size(), 1u);
   EXPECT_EQ(timers.size(), 1u);
+}
+
+// Closed with nothing changed (OK or Cancel), the dialog leaves the autosave timers alone, so an
+// autosave that fell due while it was open still comes and the interval runs on; a change of
+// either autosave setting sets the timer again.
+TEST_F(OptionsLogicTest, TheAutosaveTimerIsSetAgainOnlyWhenItsSettingsChanged) {
+  AutoSave = true;
+  SaveInterval = 5;
+  for (const bool ok : {true, false}) {
+    timers.clear();
+    logic.SetOptions([ok] { return ok; });
+    EXPECT_TRUE(timers.empty()) << (ok ? "OK" : "Cancel");
+  }
+  logic.SetOptions([this] {
+    wireframe.index = 1; // another setting changed
+    return true;
+  });
+  EXPECT_TRUE(timers.empty());
+  logic.SetOptions([this] {
+    autoSave.checked = false;
+    return true;
+  });
+  EXPECT_EQ(timers, std::vector<int>{0});
+  // At start-up the options are applied whole, the timer with them.
+  timers.clear();
+  logic.ApplyOptions();
+  EXPECT_EQ(timers, std::vector<int>{0});
 }
 
 TEST_F(OptionsLogicTest, ApplyingTheOptions) {

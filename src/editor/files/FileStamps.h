@@ -1,0 +1,28 @@
+#pragma once
+// The stamps (size, last-write time and which file it is) of the files the level was read from
+// or saved to, so that a save over one that another program or another editor changed since
+// can ask first, and a plug-in's save can refuse it.
+
+#include "level/files/ContainerFile.h"
+
+#include <map>
+#include <string>
+
+namespace mox {
+
+class TFileStamps {
+public:
+  // Remembers the file at path (a disk path; a link is followed) as it is now.
+  void Remember(const std::string& path);
+  // True when the file at path was remembered, is there, and is no longer the file remembered:
+  // another size, time or file. A file that went away counts as unchanged: writing it loses
+  // nothing.
+  bool ChangedSince(const std::string& path) const;
+  // Forgets every file (the level was replaced).
+  void Clear() { stamps_.clear(); }
+
+private:
+  std::map<std::string, TFileChangeControl> stamps_;
+};
+
+} // namespace mox
