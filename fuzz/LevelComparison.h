@@ -6,8 +6,10 @@
 #include "level/base/StringList.h"
 #include "level/base/TextUtils.h"
 #include "level/model/Level.h"
+#include "level/model/Templates.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -245,13 +247,19 @@ private:
     return true;
   }
 
-  // The words of a template line, lower-cased: its name, its parent and its parameters.
-  static std::vector<std::string> TemplateWords(std::string_view line) {
-    std::vector<std::string_view> words;
-    mox::SplitWords(line, words);
-    std::vector<std::string> out;
-    for (std::string_view w : words)
-      out.push_back(mox::LowerCase(w));
+  // The templates of a level's template lines as the library takes them: the first line of each
+  // name defines it (a later one of that name is left out), parsed as the library parses it.
+  static std::vector<std::unique_ptr<mox::TTemplate>>
+  Definitions(const std::vector<std::string>& lines) {
+    std::vector<std::unique_ptr<mox::TTemplate>> out;
+    for (const std::string& line : lines) {
+      std::unique_ptr<mox::TTemplate> t = mox::ParseTemplateLine(line);
+      if (!t) continue;
+      bool seen = false;
+      for (const auto& o : out)
+        seen = seen || mox::SameText(o->Name, t->Name);
+      if (!seen) out.push_back(std::move(t));
+    }
     return out;
   }
 
@@ -264,18 +272,14 @@ private:
     }
     // Every template the level defines comes back defined as it was.
     where_ = "templates";
-    for (const std::string& line : a.LevelTemplates) {
-      const std::vector<std::string> want = TemplateWords(line);
-      if (want.empty()) continue;
-      bool found = false;
-      for (const std::string& other : b.LevelTemplates) {
-        const std::vector<std::string> got = TemplateWords(other);
-        if (got.empty() || got[0] != want[0]) continue;
-        found = true;
-        if (got != want) return Text("template", line, other);
-        break;
-      }
-      if (!found) return Fail("the template \"" + line + "\" is gone");
+    const auto want = Definitions(a.LevelTemplates), got = Definitions(b.LevelTemplates);
+    for (const auto& w : want) {
+      const mox::TTemplate* found = nullptr;
+      for (const auto& g : got)
+        if (!found && mox::SameText(g->Name, w->Name)) found = g.get();
+      if (!found) return Fail("the template \"" + w->GetAsString() + "\" is gone");
+      if (!mox::SameDefinition(*w, *found))
+        return Text("template", w->GetAsString(), found->GetAsString());
     }
     return true;
   }

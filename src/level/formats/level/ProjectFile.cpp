@@ -85,12 +85,23 @@ private:
   int done_ = 0;
 };
 
-// The adjoin columns read with the geometry become the surfaces' adjoins, in file order; a
-// column naming a missing sector or surface raises the list error that stops the reading.
+// The adjoin columns read with the geometry become the surfaces' adjoins, in file order, and the
+// adjoins are checked as the level's always are (one to itself is dropped); a column naming a
+// missing sector or surface then raises the error that stops the reading, its surface left
+// without an adjoin.
 void ResolveAdjoins(TJKLevel& lev, const std::vector<TMoxAdjoinRef>& refs) {
-  for (const TMoxAdjoinRef& r : refs)
-    r.surface->Adjoin = lev.sectors.GetItem(r.sector)->surfaces.GetItem(r.sectorSurf);
+  std::string missing;
+  for (const TMoxAdjoinRef& r : refs) {
+    const TJKSector* to =
+        r.sector >= 0 && r.sector < lev.sectors.Count() ? lev.sectors.GetItem(r.sector) : nullptr;
+    if (to && r.sectorSurf >= 0 && r.sectorSurf < to->surfaces.Count())
+      r.surface->Adjoin = to->surfaces.GetItem(r.sectorSurf);
+    else if (missing.empty())
+      missing = Format("an adjoin names sector %d, surface %d, which the level does not hold",
+                       r.sector, r.sectorSurf);
+  }
   WarnOneSidedAdjoins(lev);
+  if (!missing.empty()) throw EMoxError(missing);
 }
 
 } // namespace

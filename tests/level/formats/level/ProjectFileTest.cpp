@@ -415,6 +415,25 @@ TEST_F(ProjectFileTest, SectionsAreSkippedToTheirEndLine) {
   EXPECT_TRUE(RecordedMessages().boxes.empty());
 }
 
+TEST_F(ProjectFileTest, AnAdjoinToAMissingSurfaceStopsTheReadAfterTheOthersAreChecked) {
+  // Sector 0's first surface adjoins itself, its second a surface that is not there: the read
+  // stops, and the adjoins read are checked as ever, so that the level read is the one a save
+  // writes and a reopen reads back.
+  const std::string text = "MOX 0.85\r\nSEC: GEO\r\nSECS 1\r\n- - 0 0 5 0 0 0 0 0\r\nVXS 3\r\n"
+                           "0 0 0\r\n1 0 0\r\n0 1 0\r\nSURFS 2\r\n"
+                           "- 4 4 4 3 1 0 3 0 0 7 1 1\r\n 0 0 0 0 1 0 0 0 2 0 0 0\r\n"
+                           "- 4 4 4 3 1 0 3 0 5 7 1 1\r\n 0 0 0 0 2 0 0 0 1 0 0 0\r\nEND\r\n";
+  TJKLevel lev;
+  const TReadResult result = lev.LoadFromMox(Write(text));
+  EXPECT_FALSE(result.Complete);
+  EXPECT_NE(result.FirstProblem.find("an adjoin names sector 0, surface 5"), std::string::npos)
+      << result.FirstProblem;
+  ASSERT_EQ(lev.sectors.Count(), 1);
+  ASSERT_EQ(lev.sectors.GetItem(0)->surfaces.Count(), 2);
+  EXPECT_EQ(lev.sectors.GetItem(0)->surfaces.GetItem(0)->Adjoin, nullptr);
+  EXPECT_EQ(lev.sectors.GetItem(0)->surfaces.GetItem(1)->Adjoin, nullptr);
+}
+
 TEST_F(ProjectFileTest, BadReferenceStopsReadingWithAnErrorAndKeepsWhatWasRead) {
   const std::string text =
       "MOX 0.85\r\n"
@@ -459,9 +478,9 @@ TEST_F(ProjectFileTest, DamagedInputGivesAnErrorMessageNeverACrash) {
   const std::string kSurface = "- 4 4 4 3 1 0 3 -1 -1 7 1 1\r\n";
   const Case cases[] = {
       {"adjoin to a missing sector", head + "- 4 4 4 3 1 0 3 9 0 7 1 1\r\n" + corners, 11,
-       "Sector Index is out of bounds: 9"},
+       "an adjoin names sector 9, surface 0, which the level does not hold"},
       {"adjoin to a missing surface", head + "- 4 4 4 3 1 0 3 0 7 7 1 1\r\n" + corners, 11,
-       "Surface Index is out of bounds: 7"},
+       "an adjoin names sector 0, surface 7, which the level does not hold"},
       {"corner line too short", head + "- 4 4 4 3 1 0 4 -1 -1 7 1 1\r\n" + corners, 11,
        "The corner line has too few values for 4 corners"},
       {"bad number in a corner",
