@@ -8,6 +8,7 @@
 #include "level/model/Level.h"
 #include "level/model/Templates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -109,12 +110,17 @@ private:
           !Text("Sound", sa->Sound, sb->Sound, p_.jkl) ||
           // The JKL writes a sector's volume only with its sound.
           (!(p_.jkl && sa->Sound.empty()) && !Number("Volume", sa->Volume, sb->Volume, d)) ||
-          (!p_.jkl && !Int("Layer", sa->Layer, sb->Layer)) ||
-          !Int("vertices", sa->vertices.Count(), sb->vertices.Count()))
+          (!p_.jkl && !Int("Layer", sa->Layer, sb->Layer)))
         return false;
-      for (int k = 0; k < sa->vertices.Count(); ++k) {
+      // The JKL writes two vertices of a sector at one place as one: its reader gives the
+      // sector that vertex once, and its surfaces' corners name it.
+      da_ = Distinct(*sa);
+      db_ = Distinct(*sb);
+      if (!Int("vertices", Count(da_), Count(db_))) return false;
+      for (int k = 0, n = 0; k < sa->vertices.Count(); ++k) {
+        if (da_[static_cast<size_t>(k)] != n) continue;
         const mox::TJKVertex* va = sa->vertices.GetItem(k);
-        const mox::TJKVertex* vb = sb->vertices.GetItem(k);
+        const mox::TJKVertex* vb = sb->vertices.GetItem(Position(db_, n++));
         where_ = "sector " + std::to_string(i) + " vertex " + std::to_string(k);
         if (!Number("X", va->x, vb->x, d) || !Number("Y", va->y, vb->y, d) ||
             !Number("Z", va->z, vb->z, d))
@@ -156,8 +162,10 @@ private:
       const mox::TTXVertex* tb = fb.TXVertices->GetItem(c);
       const std::string corner = "corner " + std::to_string(c);
       if (!Int((corner + " vertex").c_str(),
-               sa.vertices.IndexOf(static_cast<mox::TJKVertex*>(fa.Vertices->GetItem(c))),
-               sb.vertices.IndexOf(static_cast<mox::TJKVertex*>(fb.Vertices->GetItem(c)))) ||
+               Index(da_,
+                     sa.vertices.IndexOf(static_cast<mox::TJKVertex*>(fa.Vertices->GetItem(c)))),
+               Index(db_,
+                     sb.vertices.IndexOf(static_cast<mox::TJKVertex*>(fb.Vertices->GetItem(c))))) ||
           !Number((corner + " U").c_str(), ta->u, tb->u, p_.texture, kSingle, p_.pooledUV) ||
           !Number((corner + " V").c_str(), ta->v, tb->v, p_.texture, kSingle, p_.pooledUV) ||
           !Number((corner + " intensity").c_str(), ta->Intensity, tb->Intensity, p_.light,
@@ -168,6 +176,38 @@ private:
         return false;
     }
     return true;
+  }
+
+  // For each vertex of the sector, the number of its place among the sector's distinct places in
+  // the order they first come (in the JKL; elsewhere each vertex is a place of its own).
+  std::vector<int> Distinct(const mox::TJKSector& s) const {
+    std::vector<int> out;
+    int places = 0;
+    for (int k = 0; k < s.vertices.Count(); ++k) {
+      const mox::TJKVertex* v = s.vertices.GetItem(k);
+      int same = -1;
+      for (int j = 0; p_.jkl && same < 0 && j < k; ++j) {
+        const mox::TJKVertex* w = s.vertices.GetItem(j);
+        if (v->x == w->x && v->y == w->y && v->z == w->z) same = out[static_cast<size_t>(j)];
+      }
+      out.push_back(same >= 0 ? same : places++);
+    }
+    return out;
+  }
+  static int Count(const std::vector<int>& places) {
+    int n = 0;
+    for (int p : places)
+      n = std::max(n, p + 1);
+    return n;
+  }
+  // The first vertex at place n, and the place of vertex k (-1 for none).
+  static int Position(const std::vector<int>& places, int n) {
+    for (size_t k = 0; k < places.size(); ++k)
+      if (places[k] == n) return static_cast<int>(k);
+    return -1;
+  }
+  static int Index(const std::vector<int>& places, int k) {
+    return k >= 0 && k < static_cast<int>(places.size()) ? places[static_cast<size_t>(k)] : -1;
   }
 
   bool Values(const mox::TValue& va, const mox::TValue& vb) {
@@ -285,6 +325,7 @@ private:
   }
 
   TLevelPrecision p_;
+  std::vector<int> da_, db_; // the places of the vertices of the sectors being compared
   std::string where_;
   std::string what_;
 };
