@@ -239,8 +239,9 @@ void TGetFileOpen::BNOpenClick() {
   if (item && !item->isSelected()) item = nullptr;
   const bool fileLine = item && TMaskedDirectoryControl::ItemInfo(DirList, DirList->row(item));
   const std::string name = FromQString(EBFname->text());
-  // What the user typed counts over a line chosen before, unless it is that file's line.
-  if (nameTyped_ && !name.empty() && !(fileLine && SameText(FromQString(item->text()), name))) {
+  // What the user typed counts over a line chosen before, unless it is that line's text (typing
+  // selects the line of that text, a folder's with its brackets).
+  if (nameTyped_ && !name.empty() && !(item && SameText(FromQString(item->text()), name))) {
     OpenTyped(name);
     return;
   }
