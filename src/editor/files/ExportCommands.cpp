@@ -22,6 +22,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace mox {
 
@@ -62,9 +63,9 @@ std::string AbsoluteFolder(const std::string& folder) {
   return path;
 }
 
-// Renames a stray JKL to the first free name stray + ".~N" beside it, with an Info naming both;
-// a Warning when it cannot.
-void MoveStrayJkl(const std::string& stray, const std::string& target) {
+// Renames a stray JKL to the first free name stray + ".~N" beside it, with an Info naming both
+// and ending with note; a Warning, and false, when it cannot.
+bool MoveStrayJkl(const std::string& stray, const std::string& target, const std::string& note) {
   const std::string from = ResolveDiskPath(stray);
   std::string to;
   for (int n = 1; n < 1000 && to.empty(); ++n) {
@@ -80,10 +81,40 @@ void MoveStrayJkl(const std::string& stray, const std::string& target) {
   if (ec) {
     PanMessage(mkWarning, "Couldn't rename " + from + ", which the game would read in place of " +
                               ResolveDiskPath(target) + ": " + ec.message());
-    return;
+    return false;
   }
   PanMessage(mkInfo, "Renamed " + from + " to " + to + ", so that the game reads " +
-                         ResolveDiskPath(target));
+                         ResolveDiskPath(target) + note);
+  return true;
+}
+
+// The recent files that name the file on disk.
+std::vector<std::string*> RecentNaming(const std::string& file) {
+  std::vector<std::string*> found;
+  for (std::string* recent : {&Recent1, &Recent2, &Recent3, &Recent4})
+    if (!recent->empty() && !IsInContainer(*recent) && SameDiskFile(*recent, file))
+      found.push_back(recent);
+  return found;
+}
+
+// The recent files' entries name path in place of what they named: the first of them, unless
+// another entry names path already; the others are dropped, and the list keeps its order.
+void RenameRecent(const std::vector<std::string*>& entries, const std::string& path) {
+  bool listed = false;
+  for (const std::string* recent : {&Recent1, &Recent2, &Recent3, &Recent4})
+    listed = listed || SameText(*recent, path);
+  for (std::string* entry : entries) {
+    *entry = listed ? std::string() : path;
+    listed = true;
+  }
+  std::vector<std::string> kept;
+  for (const std::string* recent : {&Recent1, &Recent2, &Recent3, &Recent4})
+    if (!recent->empty()) kept.push_back(*recent);
+  kept.resize(4);
+  Recent1 = kept[0];
+  Recent2 = kept[1];
+  Recent3 = kept[2];
+  Recent4 = kept[3];
 }
 
 // Asks whether to save the JKL the level was opened from without its backup copy.
@@ -177,8 +208,20 @@ bool TMoxMain::SaveJKL() {
   // A JKL of the same name directly in the project folder would go into the container beside
   // the new one, and the game would read it first. It may be the very file the user opened, so
   // it is never deleted: once the new one is written it is renamed to a free name beside it.
+  // The recent files then name the new JKL, which holds the level, where they named that one:
+  // the renamed file is no level the editor opens.
   const std::string stray = ProjectDir + jklName;
-  if (!SameDiskFile(stray, target) && GameDiskFileExists(stray)) MoveStrayJkl(stray, target);
+  if (!SameDiskFile(stray, target) && GameDiskFileExists(stray)) {
+    const std::vector<std::string*> listed = RecentNaming(stray);
+    const std::string saved = ResolveDiskPath(target);
+    const std::string note = listed.empty() ? std::string()
+                                            : "; the recent files name " + saved +
+                                                  " where they named " + ResolveDiskPath(stray);
+    if (MoveStrayJkl(stray, target, note) && !listed.empty()) {
+      RenameRecent(listed, saved);
+      RebuildRecentMenu();
+    }
+  }
   return true;
 }
 

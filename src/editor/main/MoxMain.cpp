@@ -72,6 +72,8 @@ void TMoxMain::LevelChanged() {
   Changed = true;
   // The item editor on the screen shows the values as they are now, from the next paint on.
   if (SelectionView && SelectionView->IsItemEditorShown()) MarkItemEditorDirty();
+  // So do the Placed Cogs window's rows and grid: a change of the level may change the values.
+  CogsDirty = true;
   // The hits of the last pick may name items that moved or are gone: the next click picks anew.
   LastPickX = LastPickY = -1;
   view_.Invalidate();
@@ -127,6 +129,10 @@ void TMoxMain::FormPaint() {
   if (ItemEditorDirty) {
     UpdateItemEditor();
     ItemEditorDirty = false;
+  }
+  if (CogsDirty) {
+    CogsDirty = false;
+    if (Parts.FollowCogs) Parts.FollowCogs();
   }
 }
 

@@ -55,8 +55,12 @@ struct TMainParts : TSlotList {
   MOX_SLOT(ShowError, void(const std::string& className, const std::string& message,
                            const std::string& where));
   // ---- Placed Cogs window, as the automation server reaches it ----
-  // Rewrites the row of COG i (its caption and values) from the level.
+  // Rewrites the row of COG i (its caption and values) from the level, and the value grid when
+  // it shows that COG.
   MOX_SLOT(UpdateCog, void(int cog));
+  // Every row and the value grid show the level's COGs as they are now (run at the map's paint
+  // after a change of the level: a deleted or renumbered item changes the values naming it).
+  MOX_SLOT(FollowCogs, void());
   // ---- end of the Placed Cogs window ----
   // ---- Resource picker, as the item commands reach it ----
   // Lets the user pick a placed COG and one of its values of that COG type; true with both
@@ -287,6 +291,8 @@ public:
   TRendererPtr Renderer{nullptr, nullptr};
   bool Changed = false;
   bool ItemEditorDirty = false;
+  // The level changed since the Placed Cogs window last followed it.
+  bool CogsDirty = false;
   // The current items and the edit mode (0 sector, 1 surface, 2 vertex, 3 thing, 4 edge,
   // 5 light, 6 frame); CurFR -1 is the thing itself.
   int CurSC = 0;

@@ -118,6 +118,10 @@ void TCogForm::SetRow(int i, const TCogRow& row) {
   }
 }
 
+int TCogForm::RowCount() const {
+  return LVCOGs->topLevelItemCount();
+}
+
 int TCogForm::SelectedRow() const {
   const QList<QTreeWidgetItem*> selected = LVCOGs->selectedItems();
   return selected.isEmpty() ? -1 : LVCOGs->indexOfTopLevelItem(selected.first());

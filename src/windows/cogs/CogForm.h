@@ -28,6 +28,7 @@ public:
   // ICogView
   void ShowRows(const std::vector<TCogRow>& rows) override;
   void SetRow(int i, const TCogRow& row) override;
+  int RowCount() const override;
   int SelectedRow() const override;
   void SelectRow(int i) override;
   void SetCaption(const std::string& caption) override;

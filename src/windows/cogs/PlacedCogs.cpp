@@ -77,6 +77,16 @@ bool PickerKind(int cogType, TResKind& kind) {
   return false;
 }
 
+// The grid's label of a value.
+std::string ValueLabel(const TCOGValue& v) {
+  return v.Name + " (" + GetCOGTypeName(v.cogtype) + ")";
+}
+
+// The window's caption while the grid shows COG i.
+std::string ShownCaption(int i, const TCOG& cog) {
+  return Format("Placed Cogs - COG %d: %s", i, cog.FileName);
+}
+
 // Sets a flag for the lifetime of the guard.
 class TFlagGuard {
 public:
@@ -110,6 +120,7 @@ TPlacedCogs::TPlacedCogs(TMoxMain& main, IFieldGrid& grid) : Fields(grid), main_
   Fields.OnDblClick = [this](TFieldInfo& row) { ValueDblClick(row); };
   main_.Parts.GotoCog = [this](int i) { GotoCog(i); };
   main_.Parts.UpdateCog = [this](int i) { UpdateCog(i); };
+  main_.Parts.FollowCogs = [this] { FollowLevel(); };
   main_.FileParts.RefreshCogList = [this] { RefreshList(); };
   main_.UpdateMenuStates();
 }
@@ -117,6 +128,7 @@ TPlacedCogs::TPlacedCogs(TMoxMain& main, IFieldGrid& grid) : Fields(grid), main_
 TPlacedCogs::~TPlacedCogs() {
   main_.Parts.GotoCog = nullptr;
   main_.Parts.UpdateCog = nullptr;
+  main_.Parts.FollowCogs = nullptr;
   main_.FileParts.RefreshCogList = nullptr;
   main_.UpdateMenuStates();
 }
@@ -152,6 +164,19 @@ void TPlacedCogs::RefreshList() {
 void TPlacedCogs::UpdateCog(int i) {
   if (!view_ || !Level || i < 0 || i >= Level->Cogs.Count()) return;
   view_->SetRow(i, CogRow(*Level->Cogs.GetItem(i)));
+  if (i == shown_) ShowValues();
+}
+
+void TPlacedCogs::FollowLevel() {
+  // A value being applied rewrites its own row and cell when it is taken.
+  if (!view_ || applying_) return;
+  const int count = Level ? Level->Cogs.Count() : 0;
+  if (count != view_->RowCount()) {
+    RefreshList();
+    return;
+  }
+  for (int i = 0; i < count; ++i)
+    UpdateCog(i);
 }
 
 void TPlacedCogs::GotoCog(int i) {
@@ -163,23 +188,50 @@ void TPlacedCogs::GotoCog(int i) {
   view_->ShowAndFocusList();
 }
 
+void TPlacedCogs::FillGrid(int i) {
+  const TCOG* cog = Level->Cogs.GetItem(i);
+  view_->SetCaption(ShownCaption(i, *cog));
+  for (int j = 0; j < cog->vals.Count(); ++j) {
+    const TCOGValue* v = cog->vals.GetItem(j);
+    Fields.AddFieldStr(ValueLabel(*v), j, v->AsMoxString());
+  }
+  shown_ = i;
+}
+
 void TPlacedCogs::LVCOGsChange() {
   // What is typed belongs to the COG shown so far.
   SGValsExit();
   ClearGrid();
   const int i = view_ ? view_->SelectedRow() : -1;
-  if (Level && i >= 0 && i < Level->Cogs.Count()) {
-    const TCOG* cog = Level->Cogs.GetItem(i);
-    view_->SetCaption(Format("Placed Cogs - COG %d: %s", i, cog->FileName));
-    for (int j = 0; j < cog->vals.Count(); ++j) {
-      const TCOGValue* v = cog->vals.GetItem(j);
-      Fields.AddFieldStr(v->Name + " (" + GetCOGTypeName(v->cogtype) + ")", j, v->AsMoxString());
-    }
-    shown_ = i;
-  } else if (view_) {
+  if (Level && i >= 0 && i < Level->Cogs.Count())
+    FillGrid(i);
+  else if (view_)
     view_->SetCaption(kCaption);
-  }
   Fields.DoneAdding();
+}
+
+void TPlacedCogs::ShowValues() {
+  const TCOG* cog = ShownCog();
+  if (!cog || !view_) return;
+  bool same = Fields.Count() == cog->vals.Count();
+  for (int j = 0; same && j < cog->vals.Count(); ++j)
+    same = Fields.GetField(j).id == j &&
+           Fields.grid.Cell(0, Fields.GetField(j).row) == ValueLabel(*cog->vals.GetItem(j));
+  if (!same) {
+    const int i = shown_;
+    ClearGrid();
+    FillGrid(i);
+    Fields.DoneAdding();
+    return;
+  }
+  view_->SetCaption(ShownCaption(shown_, *cog));
+  for (int j = 0; j < cog->vals.Count(); ++j) {
+    TFieldInfo& field = Fields.GetField(j);
+    const std::string text = cog->vals.GetItem(j)->AsMoxString();
+    if (field.s == text) continue;
+    field.s = text;
+    field.SetS(text);
+  }
 }
 
 void TPlacedCogs::SGValsExit() {
@@ -334,8 +386,7 @@ void TPlacedCogs::BNGetSelClick() {
     MsgBox("No COG value selected", kBoxCaption, MB_OK);
     return;
   }
-  TFieldInfo& field = Fields.GetField(r);
-  TCOGValue* v = cog->vals.GetItem(field.id);
+  TCOGValue* v = cog->vals.GetItem(Fields.GetField(r).id);
   if (v->cogtype != ctSector && v->cogtype != ctSurface && v->cogtype != ctThing) {
     MsgBox("It only works for sector/surface and thing entries", kBoxCaption, MB_OK);
     return;
@@ -346,8 +397,6 @@ void TPlacedCogs::BNGetSelClick() {
     v->obj = item;
     main_.LevelChanged();
   }
-  field.s = v->AsMoxString();
-  field.SetS(field.s);
   UpdateCog(i);
 }
 

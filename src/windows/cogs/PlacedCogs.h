@@ -32,6 +32,7 @@ public:
   // Every row anew (the list's updates held meanwhile), none selected; one row rewritten.
   virtual void ShowRows(const std::vector<TCogRow>& rows) = 0;
   virtual void SetRow(int i, const TCogRow& row) = 0;
+  virtual int RowCount() const = 0;
   // The selected row, -1 when none; selecting one (-1: none) makes it fully visible.
   virtual int SelectedRow() const = 0;
   virtual void SelectRow(int i) = 0;
@@ -48,9 +49,9 @@ bool IsPlainCogFileName(const std::string& name);
 
 class TPlacedCogs {
 public:
-  // Installs itself as the main window's Placed COGs operations (GotoCog, UpdateCog and the file
-  // commands' RefreshCogList) and the grid's accept and picker handlers. The main window and the
-  // grid are referred to and must outlive it.
+  // Installs itself as the main window's Placed COGs operations (GotoCog, UpdateCog, FollowCogs
+  // and the file commands' RefreshCogList) and the grid's accept and picker handlers. The main
+  // window and the grid are referred to and must outlive it.
   TPlacedCogs(TMoxMain& main, IFieldGrid& grid);
   ~TPlacedCogs();
   TPlacedCogs(const TPlacedCogs&) = delete;
@@ -61,8 +62,12 @@ public:
   // Rebuilds every row from the level and selects the first one when there is one; an edit
   // typed into the grid and not yet accepted is dropped.
   void RefreshList();
-  // Rewrites row i's caption and values text from COG i; nothing for a row that is not there.
+  // Rewrites row i's caption and values text from COG i, and the grid when it shows COG i (see
+  // ShowValues); nothing for a row that is not there.
   void UpdateCog(int i);
+  // Every row and the grid show the level's COGs as they are now: a COG added or removed
+  // rebuilds the list (RefreshList), else each row is rewritten as UpdateCog does.
+  void FollowLevel();
   // Selects row i, shows the window and focuses the list; nothing for an index outside the list.
   void GotoCog(int i);
 
@@ -92,6 +97,13 @@ private:
   TCOG* ShownCog() const;
   // Empties the grid without applying what is typed in it.
   void ClearGrid();
+  // Fills the empty grid with the values of COG i and makes it the shown one.
+  void FillGrid(int i);
+  // The grid shows the shown COG's values as they are now: a cell whose value changed since it
+  // was filled or accepted takes the value's text, while a text typed for a value that did not
+  // change stays to be accepted; other values (a COG changed in number or kind of values) fill
+  // the grid anew.
+  void ShowValues();
 
   TMoxMain& main_;
   ICogView* view_ = nullptr;

@@ -3,6 +3,9 @@
 #include "level/base/StringList.h"
 #include "level/files/ContainerCache.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace mox {
 
 void TContainerBrowser::Open(const std::string& path) {
@@ -20,19 +23,13 @@ void TContainerBrowser::Close() {
 
 bool TContainerBrowser::Enter(const std::string& name) {
   if (!dir_ || name.empty()) return false;
-  const std::string folder = folder_.empty() ? name : folder_ + "\\" + name;
-  if (!dir_->ChDir(folder)) return false;
-  folder_ = folder;
-  return true;
+  return Show(folder_.empty() ? name : folder_ + "\\" + name);
 }
 
 bool TContainerBrowser::Up() {
   if (!dir_ || folder_.empty()) return false;
   const size_t cut = folder_.rfind('\\');
-  const std::string parent = cut == std::string::npos ? std::string() : folder_.substr(0, cut);
-  if (!dir_->ChDir(parent)) return false;
-  folder_ = parent;
-  return true;
+  return Show(cut == std::string::npos ? std::string() : folder_.substr(0, cut));
 }
 
 TFileInfo* TContainerBrowser::FileInfo(std::string_view name) {
@@ -53,6 +50,67 @@ std::string TContainerBrowser::ResultPath(std::string_view name) const {
   if (!folder_.empty()) result += folder_ + "\\";
   result += name;
   return result;
+}
+
+TContainerBrowser::TFound TContainerBrowser::Find(std::string_view typed) {
+  TFound found;
+  if (!dir_) return found;
+  const auto separator = [](char c) { return c == '\\' || c == '/'; };
+  std::vector<std::string> parts;
+  if (typed.empty() || !separator(typed.front())) {
+    // The typed path goes from the shown folder.
+    size_t at = 0;
+    while (at < folder_.size()) {
+      const size_t cut = std::min(folder_.find('\\', at), folder_.size());
+      parts.push_back(folder_.substr(at, cut - at));
+      at = cut + 1;
+    }
+  }
+  size_t at = 0;
+  while (at <= typed.size()) {
+    size_t cut = at;
+    while (cut < typed.size() && !separator(typed[cut]))
+      ++cut;
+    const std::string_view part = typed.substr(at, cut - at);
+    at = cut + 1;
+    if (part.empty() || part == ".") continue;
+    if (part != "..") {
+      parts.emplace_back(part);
+    } else if (parts.empty()) {
+      return found;
+    } else {
+      parts.pop_back();
+    }
+  }
+  std::string inner;
+  for (const std::string& part : parts)
+    inner += (inner.empty() ? "" : "\\") + part;
+  if (inner.empty()) {
+    found.kind = TFound::Folder;
+    return found;
+  }
+  std::lock_guard lock(ContainerMutex());
+  // The directory as it is on disk now.
+  dir_->ListFiles();
+  for (const auto& [list, kind] :
+       {std::pair{&dir_->Files, TFound::File}, std::pair{&dir_->Dirs, TFound::Folder}})
+    for (const auto& entry : *list)
+      if (SameText(entry.str, inner)) {
+        found.kind = kind;
+        found.inner = entry.str;
+        return found;
+      }
+  return found;
+}
+
+bool TContainerBrowser::Show(const std::string& folder) {
+  if (!dir_ || !dir_->ChDir(folder)) return false;
+  folder_ = folder;
+  return true;
+}
+
+std::string TContainerBrowser::EntryPath(std::string_view inner) const {
+  return path_ + ">" + std::string(inner);
 }
 
 std::string TContainerBrowser::FolderOfLine(std::string_view line) {

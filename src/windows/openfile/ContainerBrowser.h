@@ -43,6 +43,23 @@ public:
   // Path + ">" + folder + "\" + name; at the root path + ">" + name.
   std::string ResultPath(std::string_view name) const;
 
+  // What a typed name names in the container.
+  struct TFound {
+    enum Kind { None, File, Folder } kind = None;
+    // The entry's inner path as the container spells it; empty for the root.
+    std::string inner;
+  };
+  // Looks a typed name up: a name in the shown folder or a path from it, its parts separated by
+  // '\' or '/' (from the root when it starts with one; "." is the folder itself and ".." its
+  // parent), each part matched without regard to case, as the game matches its paths. A file
+  // comes before a folder of the same name; a path above the root names nothing.
+  TFound Find(std::string_view typed);
+  // Makes the container show a folder that Find gave (the root for an empty one); false
+  // (nothing changes) when it has no such folder.
+  bool Show(const std::string& folder);
+  // Path + ">" + an inner path.
+  std::string EntryPath(std::string_view inner) const;
+
   // The folder name of a listing line "[name]": the line without its first and last character.
   static std::string FolderOfLine(std::string_view line);
 

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace mox {
 
@@ -103,6 +104,7 @@ TGetFileOpen::TGetFileOpen(QWidget* parent) : QDialog(parent) {
   connect(DirList, &QListWidget::itemClicked, this, [this] { DirListClick(); });
   connect(DirList, &QListWidget::itemDoubleClicked, this, [this] { BNOpenClick(); });
   connect(EBFname, &QLineEdit::textChanged, this, [this] { EBFnameChange(); });
+  connect(EBFname, &QLineEdit::textEdited, this, [this] { nameTyped_ = true; });
   connect(CBFilter, &QComboBox::currentIndexChanged, this, [this] { CBFilterChange(); });
   connect(BNOpen, &QPushButton::clicked, this, [this] { BNOpenClick(); });
   connect(BNCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -154,8 +156,9 @@ bool TGetFileOpen::Execute() {
       PanMessage(mkError, e.what());
       continue;
     }
-    const bool chosen = QDialog::exec() == QDialog::Accepted;
-    if (chosen) FileName = browser_.ResultPath(FromQString(EBFname->text()));
+    chosen_.clear();
+    const bool chosen = QDialog::exec() == QDialog::Accepted && !chosen_.empty();
+    if (chosen) FileName = chosen_;
     CloseContainer();
     if (chosen) return true;
   }
@@ -176,6 +179,7 @@ void TGetFileOpen::SetContainer(const std::string& path) {
   browser_.Open(path);
   lister_->SetDir(browser_.Dir());
   EBFname->clear();
+  nameTyped_ = false;
   FillList();
   LBContainer->setText(ToQPath(path));
   // The name can be typed at once.
@@ -211,6 +215,7 @@ void TGetFileOpen::FillList() {
 void TGetFileOpen::DirListClick() {
   QListWidgetItem* item = DirList->currentItem();
   if (!item) return;
+  nameTyped_ = false;
   if (!TMaskedDirectoryControl::ItemInfo(DirList, DirList->row(item))) {
     LBFileSize->setText("Directory");
     return;
@@ -221,19 +226,59 @@ void TGetFileOpen::DirListClick() {
   LBFileSize->setText(info ? ToQString(IntText(info->Size)) : QString());
 }
 
+namespace {
+
+void NotInContainer(const std::string& name) {
+  MsgBox("The file " + name + " is not in the container", "Error", MB_OK | MB_ICONERROR);
+}
+
+} // namespace
+
 void TGetFileOpen::BNOpenClick() {
   QListWidgetItem* item = DirList->currentItem();
-  if (!item || !item->isSelected()) return;
-  if (TMaskedDirectoryControl::ItemInfo(DirList, DirList->row(item))) {
-    const std::string name = FromQString(EBFname->text());
+  if (item && !item->isSelected()) item = nullptr;
+  const bool fileLine = item && TMaskedDirectoryControl::ItemInfo(DirList, DirList->row(item));
+  const std::string name = FromQString(EBFname->text());
+  // What the user typed counts over a line chosen before, unless it is that line's text (typing
+  // selects the line of that text, a folder's with its brackets).
+  if (nameTyped_ && !name.empty() && !(item && SameText(FromQString(item->text()), name))) {
+    OpenTyped(name);
+    return;
+  }
+  if (!item) return;
+  if (fileLine) {
     if (!browser_.HasFile(name)) {
-      MsgBox("The file " + name + " is not in the container", "Error", MB_OK | MB_ICONERROR);
+      NotInContainer(name);
       return;
     }
-    accept();
+    Choose(browser_.ResultPath(name));
     return;
   }
   if (browser_.Enter(TContainerBrowser::FolderOfLine(FromQString(item->text())))) FillList();
+}
+
+void TGetFileOpen::OpenTyped(const std::string& name) {
+  const TContainerBrowser::TFound found = browser_.Find(name);
+  switch (found.kind) {
+  case TContainerBrowser::TFound::File:
+    Choose(browser_.EntryPath(found.inner));
+    return;
+  case TContainerBrowser::TFound::Folder:
+    if (browser_.Show(found.inner)) {
+      EBFname->clear();
+      nameTyped_ = false;
+      FillList();
+    }
+    return;
+  case TContainerBrowser::TFound::None:
+    NotInContainer(name);
+    return;
+  }
+}
+
+void TGetFileOpen::Choose(std::string path) {
+  chosen_ = std::move(path);
+  accept();
 }
 
 void TGetFileOpen::DirUp() {

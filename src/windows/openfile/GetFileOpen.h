@@ -45,8 +45,11 @@ public:
   // The chosen file: a disk path or a container path.
   std::string FileName;
 
-  // The browser's commands: a click on a line, "&Open" (also a double click), the parent
-  // folder (also Backspace anywhere in the browser), typing a name, choosing a file type.
+  // The browser's commands: a click on a line, "&Open" (also a double click and Enter), the
+  // parent folder (also Backspace anywhere in the browser), typing a name, choosing a file type.
+  // A name the user typed that is no line of the list is looked up in the container as a path
+  // from the shown folder (TContainerBrowser::Find): Open opens the file or shows the folder it
+  // names, or says that the container has no such file.
   void DirListClick();
   void BNOpenClick();
   void DirUp();
@@ -81,11 +84,17 @@ private:
   int ChosenFilter() const;
   // Ends browsing: the lister detached, the container freed, the list emptied.
   void CloseContainer();
+  // Open for a typed name that is no line of the list.
+  void OpenTyped(const std::string& name);
+  // The browser closes with the file of that container path chosen.
+  void Choose(std::string path);
 
   TContainerBrowser browser_;
   std::unique_ptr<TMaskedDirectoryControl> lister_;
   std::vector<TFileFilter> filters_;
   bool selecting_ = false; // a line is being selected for the typed name
+  bool nameTyped_ = false; // the name was typed since a line was last chosen
+  std::string chosen_;     // the chosen file's container path
   QPointer<QFileDialog> openDialog_;
 };
 

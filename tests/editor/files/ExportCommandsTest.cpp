@@ -183,23 +183,53 @@ TEST_F(ExportCommandsTest, SaveJklWritesIntoTheJklFolderAndRenamesAStrayCopy) {
 }
 
 // The first tour: a JKL opened from the project folder, saved as a project (Ctrl+S), then
-// written as the game's JKL: the opened file is kept, renamed beside the project.
+// written as the game's JKL: the opened file is kept, renamed beside the project, and the recent
+// files, which named it, name the new JKL, which holds the level, in its place: every entry, and
+// every item of the File menu, names a file that is there. Where the new JKL was listed already,
+// the entry of the renamed file goes.
 TEST_F(ExportCommandsTest, TheJklTheUserOpenedIsNeverDeleted) {
-  const std::string opened = dir / "proj/level.jkl";
-  fs::create_directories(dir / "proj");
-  Level->SaveToJKL(opened);
-  const std::string original = ReadBytes(opened);
-  ASSERT_TRUE(main->OpenLevel(opened));
-  ResetMessages();
-  main->MenuItem("miSave")->Click(); // File > Save, Ctrl+S
-  ASSERT_TRUE(fs::exists(dir / "proj/level.mox"));
-  EXPECT_EQ(main->LevelFile, dir / "proj/level.mox");
-  EXPECT_TRUE(main->SaveJKL());
-  EXPECT_TRUE(IsJkl(dir / "proj/jkl/level.jkl"));
-  EXPECT_EQ(ReadBytes(dir / "proj/level.jkl.~1"), original);
-  EXPECT_EQ(moxtest::RecordedLines("Info: ").back(), "Renamed " + opened + " to " + opened +
-                                                         ".~1, so that the game reads " +
-                                                         dir / "proj/jkl/level.jkl");
+  for (const bool savedListed : {false, true}) {
+    // savedListed: the new JKL was opened before.
+    SCOPED_TRACE(savedListed);
+    const std::string folder = dir / (savedListed ? "listed" : "new");
+    const std::string opened = folder + "/level.jkl";
+    const std::string saved = folder + "/jkl/level.jkl";
+    const std::string project = folder + "/level.mox";
+    fs::create_directories(folder + "/jkl");
+    Recent1 = Recent2 = Recent3 = Recent4 = "";
+    main->NewLevel();
+    if (savedListed) {
+      Level->SaveToJKL(saved);
+      ASSERT_TRUE(main->OpenLevel(saved));
+    }
+    Level->SaveToJKL(opened);
+    const std::string original = ReadBytes(opened);
+    ASSERT_TRUE(main->OpenLevel(opened));
+    ResetMessages();
+    main->MenuItem("miSave")->Click(); // File > Save, Ctrl+S
+    ASSERT_TRUE(fs::exists(project));
+    EXPECT_EQ(main->LevelFile, project);
+    EXPECT_TRUE(main->SaveJKL());
+    EXPECT_TRUE(IsJkl(saved));
+    EXPECT_EQ(ReadBytes(opened + ".~1"), original);
+    EXPECT_EQ(moxtest::RecordedLines("Info: ").back(),
+              "Renamed " + opened + " to " + opened + ".~1, so that the game reads " + saved +
+                  "; the recent files name " + saved + " where they named " + opened);
+    EXPECT_EQ((std::vector<std::string>{Recent1, Recent2, Recent3, Recent4}),
+              (std::vector<std::string>{project, saved, "", ""}));
+    std::vector<std::string> items;
+    const TMenuItem* bar = main->MenuItem("miRecentSeparator");
+    ASSERT_NE(bar, nullptr);
+    bool after = false;
+    for (int i = 0; i < bar->Parent()->Count(); ++i) {
+      const TMenuItem* item = bar->Parent()->Items(i);
+      if (after) items.push_back(item->Hint);
+      after = after || item == bar;
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{project, saved}));
+    for (const std::string& item : items)
+      EXPECT_TRUE(fs::is_regular_file(item)) << item;
+  }
 }
 
 // A level of the game's shape in a project folder without a template file of its own, opened

@@ -27,6 +27,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 
 namespace mox {
 namespace {
@@ -43,6 +44,7 @@ public:
     selected = -1;
   }
   void SetRow(int i, const TCogRow& row) override { rows.at(i) = row; }
+  int RowCount() const override { return static_cast<int>(rows.size()); }
   int SelectedRow() const override { return selected; }
   void SelectRow(int i) override { selected = i; }
   void SetCaption(const std::string& c) override { caption = c; }
@@ -508,6 +510,90 @@ TEST_F(PlacedCogsTest, GotoCogAndUpdateCogIgnoreIndicesOutsideTheList) {
   EXPECT_EQ(view.selected, 0);
   EXPECT_EQ(view.shows, 1);
   EXPECT_EQ(view.caption, "Placed Cogs - COG 0: renamed.cog");
+}
+
+// The grid follows the shown COG however its values change: a change that UpdateCog reports
+// (the map's U, a plug-in's Update) or one that only the level's change reaches (a deleted or
+// renumbered item, which FollowCogs shows at the map's next paint). A text typed for a value that
+// did not change stays to be accepted; a COG whose values changed in number or kind is shown anew.
+TEST_F(PlacedCogsTest, TheGridFollowsEveryChangeOfTheShownCogsValues) {
+  struct Case {
+    const char* name;
+    std::function<void(TCOG&)> change;
+    bool follow; // reported by FollowCogs; else by UpdateCog(0)
+    // The rows' labels and value texts (of the count row the text last accepted).
+    std::vector<std::string> labels, cells;
+    std::string typed; // the count row's cell after the change, with "9" typed before it
+  };
+  const std::vector<std::string> kLabels = {"room (sector)", "door (thing)", "count (int)"};
+  const Case cases[] = {
+      {"ItemGiven",
+       [](TCOG& c) { c.vals[0]->obj = Level->sectors[1]; },
+       false,
+       kLabels,
+       {"1", "-1", "3"},
+       "9"},
+      {"ValueSet", [](TCOG& c) { c.vals[2]->Int = 5; }, false, kLabels, {"-1", "-1", "5"}, "5"},
+      {"ValueRenamed",
+       [](TCOG& c) { c.vals[2]->Name = "n"; },
+       false,
+       {"room (sector)", "door (thing)", "n (int)"},
+       {"-1", "-1", "3"},
+       "3"},
+      {"ValueAdded",
+       [](TCOG& c) {
+         TCOGValue* v = c.vals.Add(std::make_unique<TCOGValue>());
+         v->Name = "more";
+         v->cogtype = ctInt;
+         v->vtype = vtInteger;
+       },
+       true,
+       {"room (sector)", "door (thing)", "count (int)", "more (int)"},
+       {"-1", "-1", "3", "0"},
+       "3"},
+      // Last: the level keeps one of its two sectors.
+      {"SectorRenumbered",
+       [](TCOG& c) {
+         c.vals[0]->obj = Level->sectors[1];
+         Level->sectors.Delete(0);
+         Level->RenumSecs();
+       },
+       true,
+       kLabels,
+       {"0", "-1", "3"},
+       "9"},
+  };
+  Put("cog/c.cog", "symbols\nsector room\nthing door\nint count=3\nend\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Level->Cogs.Clear();
+    TCOG* cog = Add("c.cog");
+    Add("c.cog");
+    view.selected = 0;
+    cogs->LVCOGsChange();
+    Row("count");
+    grid.Type("9");
+    c.change(*cog);
+    if (c.follow)
+      main->Parts.FollowCogs();
+    else
+      main->Parts.UpdateCog(0);
+    std::vector<std::string> labels, cells;
+    for (int r = 0; r < cogs->Fields.Count(); ++r) {
+      labels.push_back(grid.Cell(0, r));
+      cells.push_back(r == 2 ? cogs->Fields.GetField(r).s : grid.Cell(1, r));
+    }
+    EXPECT_EQ(labels, c.labels);
+    EXPECT_EQ(cells, c.cells);
+    EXPECT_EQ(grid.Cell(1, 2), c.typed);
+    EXPECT_EQ(view.rows[0], CogRow(*cog));
+    EXPECT_EQ(view.caption, "Placed Cogs - COG 0: c.cog");
+  }
+  // A COG gone: the list is made anew.
+  Level->Cogs.Delete(0);
+  main->Parts.FollowCogs();
+  EXPECT_EQ(view.rows.size(), 1u);
+  EXPECT_EQ(view.selected, 0);
 }
 
 TEST_F(PlacedCogsTest, EditOpensOnlyAPlainFileOfTheProject) {
