@@ -4,6 +4,7 @@
 // undo in the main window restores the surface and the grid; after every change it shows the
 // values as they are, and without a current item it shows none.
 
+#include "../../windows/common/ConfirmedModal.h"
 #include "ItemEditorOnMainWindow.h"
 #include "QtApp.h"
 #include "ToolWindowPlace.h"
@@ -26,6 +27,7 @@
 #include "windows/common/FieldGrid.h"
 #include "windows/itemeditor/ItemEditForm.h"
 #include "windows/mapsettings/Toolbar.h"
+#include "windows/pickers/Pickers.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,36 @@
 
 namespace mox {
 namespace {
+
+// Pickers that each open a modal dialog over the item editor, as the real ones do, which the user
+// confirms once it has the focus; what each was asked for is recorded.
+class TModalPickers : public IPickers {
+public:
+  explicit TModalPickers(QWidget& over) : over_(over) {}
+  std::vector<std::string> calls;
+
+  TPicked<int32_t> EditFlags(TFlagKind kind, int32_t flags) override {
+    Open("flags " + std::to_string(static_cast<int>(kind)));
+    return {flags, true};
+  }
+  TPicked<int> PickMode(TSurfaceMode kind, int mode) override {
+    Open("mode " + std::to_string(static_cast<int>(kind)));
+    return {mode, true};
+  }
+  TPicked<std::string> PickResource(TResKind kind, const std::string& current) override {
+    Open("res " + std::to_string(static_cast<int>(kind)));
+    return {current, true};
+  }
+  bool PickCOGValue(int&, int&, int) override { return false; }
+  void SetCMP(const std::string&) override {}
+
+private:
+  void Open(const std::string& call) {
+    calls.push_back(call);
+    test::RunConfirmedModal(over_);
+  }
+  QWidget& over_;
+};
 
 // Error boxes (a template file missing where the test runs) are confirmed.
 class TConfirmingBoxes : public IMessageBox {
@@ -59,6 +91,7 @@ protected:
     test::ShowMainWindowWithItemEditor(window, form);
   }
   void TearDown() override {
+    SetPickers(nullptr);
     test::FreeMainWindowWithItemEditor(window, form);
     SetMessageBox(nullptr);
     UninstallUndoHook();
@@ -114,6 +147,51 @@ TEST_F(ItemEditorWindowTest, OpensOnTheCurrentItemAndFollowsIt) {
   EXPECT_EQ(form->SGFields->Cell(1, Row("+NAME")), "walkplayer");
   EXPECT_TRUE(form->PNButtons->isVisible());
   EXPECT_TRUE(form->BNAdd->isVisible());
+}
+
+// A double click as the window system sends it (press, release, press, double click, release) on
+// the label or the value of a "+" row, after the user was on another row, opens that row's picker
+// and nothing else, once: the row becomes the current one, and its OK opens nothing more.
+TEST_F(ItemEditorWindowTest, ADoubleClickOnAPlusRowOpensItsOwnPickerOnce) {
+  TModalPickers pickers(*form);
+  SetPickers(&pickers);
+  const std::string layer = "res " + std::to_string(static_cast<int>(TResKind::Layer));
+  const struct {
+    int mode;
+    const char* before; // the row the user was on
+    const char* row;
+    int col;
+    std::string call;
+  } cases[] = {
+      {mmThing, "X", "+LAYER", 0, layer},
+      {mmThing, "X", "+LAYER", 1, layer},
+      {mmThing, "+LAYER", "+NAME", 0, "res " + std::to_string(static_cast<int>(TResKind::Thing))},
+      {mmSector, "+FLAGS", "+LAYER", 0, layer},
+      {mmSector, "+FLAGS", "+COLORMAP", 1,
+       "res " + std::to_string(static_cast<int>(TResKind::CMP))},
+      {mmSector, "+COLORMAP", "+FLAGS", 1,
+       "flags " + std::to_string(static_cast<int>(TFlagKind::Sector))},
+  };
+  TFieldGrid* grid = form->SGFields;
+  form->activateWindow();
+  QCoreApplication::processEvents();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.row) + (c.col == 0 ? " label" : " value"));
+    window->Main().SetMapMode(c.mode);
+    QCoreApplication::processEvents();
+    const QRect before = grid->visualRect(grid->model()->index(Row(c.before), 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, before.center());
+    ASSERT_EQ(grid->currentRow(), Row(c.before));
+    pickers.calls.clear();
+    const int row = Row(c.row);
+    const QRect cell = grid->visualRect(grid->model()->index(row, c.col));
+    QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                       grid->viewport()->mapTo(form.get(), cell.center()));
+    for (int i = 0; i < 5; ++i)
+      QCoreApplication::processEvents();
+    EXPECT_EQ(pickers.calls, std::vector<std::string>{c.call});
+    EXPECT_EQ(grid->currentRow(), row);
+  }
 }
 
 TEST_F(ItemEditorWindowTest, AMaterialTypedIntoTheGridChangesTheSurfaceAndOneUndoRestoresIt) {
