@@ -4,13 +4,13 @@
 // undo in the main window restores the surface and the grid; after every change it shows the
 // values as they are, and without a current item it shows none.
 
-#include "../../windows/common/ConfirmedModal.h"
 #include "ItemEditorOnMainWindow.h"
 #include "QtApp.h"
 #include "ToolWindowPlace.h"
 
 #include "../../LevelGlobals.h"
 #include "../../level/FileFixtures.h"
+#include "../../windows/common/ConfirmedModal.h"
 #include "editor/main/MoxMain.h"
 #include "editor/selection/Selection.h"
 #include "editor/ui/MainWindow.h"
@@ -22,6 +22,7 @@
 #include "level/model/LevelHooks.h"
 #include "level/model/Shapes.h"
 #include "level/model/Templates.h"
+#include "level/model/Thing.h"
 #include "level/resources/Settings.h"
 #include "platform/QtText.h"
 #include "windows/common/FieldGrid.h"
@@ -33,8 +34,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -221,6 +224,51 @@ TEST_F(ItemEditorWindowTest, AMaterialTypedIntoTheGridChangesTheSurfaceAndOneUnd
   EXPECT_EQ(f->Material, old);
   QCoreApplication::processEvents();
   EXPECT_EQ(form->SGFields->Cell(1, Row("+MATERIAL")), old);
+}
+
+// A frame added in the map (Insert in frame mode) and edited in the item editor: the edit is an
+// undo record of its own, named in the Edit menu, which takes back the edit and leaves the frame;
+// the next undo takes the frame away.
+TEST_F(ItemEditorWindowTest, AFrameEditIsUndoneOnItsOwnBeforeTheFrameIsRemoved) {
+  TMoxMain& main = window->Main();
+  main.SetMapMode(mmThing);
+  main.SetCurTH(0);
+  TThing* t = Level->Things.GetItem(0);
+  ASSERT_EQ(t->Nframes(), 0);
+  main.SetMapMode(mmFrame);
+  QWidget* map = window->MapArea();
+  QCursor::setPos(map->mapToGlobal(map->rect().center()));
+  QTest::keyClick(map, Qt::Key_Insert);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(t->Nframes(), 1);
+  const int value = t->vals.IndexOfName("frame");
+  ASSERT_GE(value, 0);
+  const std::string added = t->vals.GetItem(value)->String;
+  EXPECT_EQ(FromQString(form->windowTitle()), "Thing 0 Frame 0");
+  const auto undoCaption = [this] {
+    QAction* edit = window->ActionOf("miEdit");
+    emit edit->menu()->aboutToShow();
+    return FromQString(window->ActionOf("miUndo")->text());
+  };
+  EXPECT_EQ(undoCaption(), "&Undo Add frame\tCtrl+Z");
+
+  TypeInto("YAW", "45");
+  double n[6];
+  t->vals.GetItem(value)->GetFrame(n[0], n[1], n[2], n[3], n[4], n[5]);
+  EXPECT_EQ(n[4], 45.0);
+  EXPECT_EQ(undoCaption(), "&Undo Change frame(s)\tCtrl+Z");
+
+  QTest::keyClick(map, Qt::Key_Z, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(t->Nframes(), 1);
+  EXPECT_EQ(t->vals.GetItem(value)->String, added);
+  EXPECT_EQ(form->SGFields->Cell(1, Row("YAW")), FloatToStr6(t->YAW));
+  EXPECT_EQ(undoCaption(), "&Undo Add frame\tCtrl+Z");
+
+  QTest::keyClick(map, Qt::Key_Z, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(t->Nframes(), 0);
+  EXPECT_LT(t->vals.IndexOfName("frame"), 0);
 }
 
 TEST_F(ItemEditorWindowTest, AModeTheGameDoesNotDrawIsRefusedWithItsRange) {
