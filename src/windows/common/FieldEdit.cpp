@@ -103,10 +103,11 @@ bool TFieldEdit::GridSelectCell(int col, int row) {
   return allowed;
 }
 
-void TFieldEdit::GridDblClick() {
+bool TFieldEdit::GridDblClick() {
   const int row = grid.Row();
-  if (grid.Col() != 1 || row < 0 || row >= Count() || !OnDblClick) return;
+  if (grid.Col() != 1 || row < 0 || row >= Count() || !OnDblClick) return false;
   OnDblClick(*rows_[static_cast<size_t>(row)]);
+  return true;
 }
 
 bool TFieldEdit::GridKeyDown(uint16_t key, TShiftState shift) {

@@ -35,7 +35,8 @@ public:
   virtual ~IFieldGridEvents() = default;
   // The user moves to the cell; false refuses the move.
   virtual bool GridSelectCell(int col, int row) = 0;
-  virtual void GridDblClick() = 0;
+  // A double click on the current cell; true when it was handed to the owner's picker.
+  virtual bool GridDblClick() = 0;
   // A key pressed in the grid or its editor; true when it was handled (and is not passed on).
   virtual bool GridKeyDown(uint16_t key, TShiftState shift) = 0;
 };
@@ -119,7 +120,7 @@ public:
 
   // IFieldGridEvents
   bool GridSelectCell(int col, int row) override;
-  void GridDblClick() override;
+  bool GridDblClick() override;
   bool GridKeyDown(uint16_t key, TShiftState shift) override;
 
   // The owner opens a picker for the row.

@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
@@ -187,16 +188,29 @@ void TFieldGrid::keyPressEvent(QKeyEvent* event) {
 
 void TFieldGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   QTableWidget::mouseDoubleClickEvent(event);
-  if (events_) events_->GridDblClick();
+  const QModelIndex at = indexAt(event->position().toPoint());
+  if (at.isValid()) DoubleClicked(at.row());
 }
 
 bool TFieldGrid::eventFilter(QObject* watched, QEvent* event) {
   if (watched == editor_) {
     if (event->type() == QEvent::KeyPress && HandleKey(*static_cast<QKeyEvent*>(event)))
       return true;
-    if (event->type() == QEvent::MouseButtonDblClick && events_) events_->GridDblClick();
+    // A double click the rules took ends here. Passed on, it would reach this filter once more:
+    // the picker it opened takes the focus from the editor, whose delegate then commits the
+    // editor's text and installs itself again as a filter of the editor, in front of this one,
+    // while Qt is still going through the editor's filters.
+    if (event->type() == QEvent::MouseButtonDblClick && DoubleClicked(editorRow_)) return true;
   }
   return QTableWidget::eventFilter(watched, event);
+}
+
+bool TFieldGrid::DoubleClicked(int row) {
+  if (!events_ || row < 0 || row >= rowCount()) return false;
+  // On a label the row's value cell is entered first, as a click on the value would enter it;
+  // the rules may refuse the row.
+  if (currentRow() != row || currentColumn() != 1) setCurrentCell(row, 1);
+  return currentRow() == row && currentColumn() == 1 && events_->GridDblClick();
 }
 
 } // namespace mox

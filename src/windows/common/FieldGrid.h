@@ -2,7 +2,8 @@
 // The Qt grid of the property grid (see FieldEdit.h): two columns, no headers, labels in column
 // 0, values in column 1 with an in-place editor always open on the current value cell. Every
 // cell move, double click and key goes to the TFieldEdit installed on it, which may refuse the
-// move; what is typed is in the cell at once.
+// move; what is typed is in the cell at once. A double click on a row, on its label or its value,
+// enters the row's value cell and then opens the row's picker, once.
 
 #include "windows/common/FieldEdit.h"
 
@@ -46,6 +47,9 @@ private:
   void CloseEditor();
   bool HandleKey(QKeyEvent& event);
   QTableWidgetItem* ItemAt(int col, int row);
+  // A double click on the row, on its label or its value: the rules hear of it on the row's
+  // value cell. True when they took it.
+  bool DoubleClicked(int row);
 
   IFieldGridEvents* events_ = nullptr;
   QPointer<QLineEdit> editor_;

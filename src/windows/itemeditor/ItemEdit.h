@@ -113,10 +113,10 @@ public:
   bool SetThingValue(TThing* t, const std::string& name, int k, const std::string& text,
                      bool apply = true);
   bool SetLight(TMoxLight* l, int id, const std::string& text, bool apply = true);
-  // Frames have no undo record. With the thing that holds the value, the thing's line in the
-  // JKL is checked too.
+  // With the thing that holds the value, the thing's line in the JKL is checked too, and the
+  // thing's undo snapshot taken, as for its other values.
   bool SetFrame(TTplValue* value, int id, const std::string& text, bool apply = true,
-                const TThing* owner = nullptr);
+                TThing* owner = nullptr);
   // Whether the thing, changed as change changes a copy of it, keeps a line in the JKL that the
   // game reads; when it would not and apply, a Warning tells why (for each thing: every thing
   // has a line of its own). `what` and `text` name the value that would change it.

@@ -587,7 +587,7 @@ bool TItemEdit::LightDoneEdit(TFieldInfo& row) {
 // ---- Frame page ----
 
 bool TItemEdit::SetFrame(TTplValue* value, int id, const std::string& text, bool apply,
-                         const TThing* owner) {
+                         TThing* owner) {
   if (!value || id < 2 || id > 7) return false;
   double d = 0;
   if (!NumberOf(text, d, apply)) return false;
@@ -599,11 +599,14 @@ bool TItemEdit::SetFrame(TTplValue* value, int id, const std::string& text, bool
   trial.Assign(*value);
   trial.SetFrame(n[0], n[1], n[2], n[3], n[4], n[5]);
   if (Refused("frame", trial.String, SetValueFault(trial.vtype, trial.String), apply)) return false;
-  if (const int i = owner ? owner->vals.IndexOf(value) : -1; i >= 0) {
+  const int i = owner ? owner->vals.IndexOf(value) : -1;
+  if (i >= 0) {
     const auto change = [&](TThing& c) { c.vals.GetItem(i)->String = trial.String; };
     if (!LineHolds(*owner, change, "frame", trial.String, apply)) return false;
   }
   if (!apply) return true;
+  // A frame is a value of its thing: the thing's snapshot takes it back.
+  if (i >= 0) hooks::SaveUndoForThing(owner, ucChanged);
   value->String = trial.String;
   // Frames are not shown by the 3D preview: the level is only marked changed.
   main_.LevelChanged();
@@ -612,16 +615,16 @@ bool TItemEdit::SetFrame(TTplValue* value, int id, const std::string& text, bool
 
 bool TItemEdit::FrameDoneEdit(TFieldInfo& row) {
   const std::string text = row.GetS();
-  // Frames have no undo record; the thing itself (value -1) is skipped.
-  // Each value is set with its thing, whose line in the JKL it is written on.
+  // Each value is set with its thing, whose line in the JKL it is written on and whose snapshot
+  // the record keeps; a selected thing itself (value -1) is skipped.
   struct TFrameOf {
     TTplValue* value;
-    const TThing* thing;
+    TThing* thing;
   };
   TTplValue* shown = FrameValue();
   TFrameOf first{shown, shown ? frameThing_ : nullptr};
   return CommitAll(
-      nullptr, shown ? &first : nullptr,
+      "Change frame(s)", shown ? &first : nullptr,
       [&](TFrameOf* f, bool apply) {
         return f && SetFrame(f->value, row.id, text, apply, f->thing);
       },

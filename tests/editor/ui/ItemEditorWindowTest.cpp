@@ -10,6 +10,7 @@
 
 #include "../../LevelGlobals.h"
 #include "../../level/FileFixtures.h"
+#include "../../windows/common/ConfirmedModal.h"
 #include "editor/main/MoxMain.h"
 #include "editor/selection/Selection.h"
 #include "editor/ui/MainWindow.h"
@@ -21,23 +22,57 @@
 #include "level/model/LevelHooks.h"
 #include "level/model/Shapes.h"
 #include "level/model/Templates.h"
+#include "level/model/Thing.h"
 #include "level/resources/Settings.h"
 #include "platform/QtText.h"
 #include "windows/common/FieldGrid.h"
 #include "windows/itemeditor/ItemEditForm.h"
 #include "windows/mapsettings/Toolbar.h"
+#include "windows/pickers/Pickers.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
 namespace mox {
 namespace {
+
+// Pickers that each open a modal dialog over the item editor, as the real ones do, which the user
+// confirms once it has the focus; what each was asked for is recorded.
+class TModalPickers : public IPickers {
+public:
+  explicit TModalPickers(QWidget& over) : over_(over) {}
+  std::vector<std::string> calls;
+
+  TPicked<int32_t> EditFlags(TFlagKind kind, int32_t flags) override {
+    Open("flags " + std::to_string(static_cast<int>(kind)));
+    return {flags, true};
+  }
+  TPicked<int> PickMode(TSurfaceMode kind, int mode) override {
+    Open("mode " + std::to_string(static_cast<int>(kind)));
+    return {mode, true};
+  }
+  TPicked<std::string> PickResource(TResKind kind, const std::string& current) override {
+    Open("res " + std::to_string(static_cast<int>(kind)));
+    return {current, true};
+  }
+  bool PickCOGValue(int&, int&, int) override { return false; }
+  void SetCMP(const std::string&) override {}
+
+private:
+  void Open(const std::string& call) {
+    calls.push_back(call);
+    test::RunConfirmedModal(over_);
+  }
+  QWidget& over_;
+};
 
 // Error boxes (a template file missing where the test runs) are confirmed.
 class TConfirmingBoxes : public IMessageBox {
@@ -59,6 +94,7 @@ protected:
     test::ShowMainWindowWithItemEditor(window, form);
   }
   void TearDown() override {
+    SetPickers(nullptr);
     test::FreeMainWindowWithItemEditor(window, form);
     SetMessageBox(nullptr);
     UninstallUndoHook();
@@ -116,6 +152,51 @@ TEST_F(ItemEditorWindowTest, OpensOnTheCurrentItemAndFollowsIt) {
   EXPECT_TRUE(form->BNAdd->isVisible());
 }
 
+// A double click as the window system sends it (press, release, press, double click, release) on
+// the label or the value of a "+" row, after the user was on another row, opens that row's picker
+// and nothing else, once: the row becomes the current one, and its OK opens nothing more.
+TEST_F(ItemEditorWindowTest, ADoubleClickOnAPlusRowOpensItsOwnPickerOnce) {
+  TModalPickers pickers(*form);
+  SetPickers(&pickers);
+  const std::string layer = "res " + std::to_string(static_cast<int>(TResKind::Layer));
+  const struct {
+    int mode;
+    const char* before; // the row the user was on
+    const char* row;
+    int col;
+    std::string call;
+  } cases[] = {
+      {mmThing, "X", "+LAYER", 0, layer},
+      {mmThing, "X", "+LAYER", 1, layer},
+      {mmThing, "+LAYER", "+NAME", 0, "res " + std::to_string(static_cast<int>(TResKind::Thing))},
+      {mmSector, "+FLAGS", "+LAYER", 0, layer},
+      {mmSector, "+FLAGS", "+COLORMAP", 1,
+       "res " + std::to_string(static_cast<int>(TResKind::CMP))},
+      {mmSector, "+COLORMAP", "+FLAGS", 1,
+       "flags " + std::to_string(static_cast<int>(TFlagKind::Sector))},
+  };
+  TFieldGrid* grid = form->SGFields;
+  form->activateWindow();
+  QCoreApplication::processEvents();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.row) + (c.col == 0 ? " label" : " value"));
+    window->Main().SetMapMode(c.mode);
+    QCoreApplication::processEvents();
+    const QRect before = grid->visualRect(grid->model()->index(Row(c.before), 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, before.center());
+    ASSERT_EQ(grid->currentRow(), Row(c.before));
+    pickers.calls.clear();
+    const int row = Row(c.row);
+    const QRect cell = grid->visualRect(grid->model()->index(row, c.col));
+    QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                       grid->viewport()->mapTo(form.get(), cell.center()));
+    for (int i = 0; i < 5; ++i)
+      QCoreApplication::processEvents();
+    EXPECT_EQ(pickers.calls, std::vector<std::string>{c.call});
+    EXPECT_EQ(grid->currentRow(), row);
+  }
+}
+
 TEST_F(ItemEditorWindowTest, AMaterialTypedIntoTheGridChangesTheSurfaceAndOneUndoRestoresIt) {
   window->Main().SetMapMode(mmSurface);
   window->Main().SetCurSF(0, 2);
@@ -143,6 +224,51 @@ TEST_F(ItemEditorWindowTest, AMaterialTypedIntoTheGridChangesTheSurfaceAndOneUnd
   EXPECT_EQ(f->Material, old);
   QCoreApplication::processEvents();
   EXPECT_EQ(form->SGFields->Cell(1, Row("+MATERIAL")), old);
+}
+
+// A frame added in the map (Insert in frame mode) and edited in the item editor: the edit is an
+// undo record of its own, named in the Edit menu, which takes back the edit and leaves the frame;
+// the next undo takes the frame away.
+TEST_F(ItemEditorWindowTest, AFrameEditIsUndoneOnItsOwnBeforeTheFrameIsRemoved) {
+  TMoxMain& main = window->Main();
+  main.SetMapMode(mmThing);
+  main.SetCurTH(0);
+  TThing* t = Level->Things.GetItem(0);
+  ASSERT_EQ(t->Nframes(), 0);
+  main.SetMapMode(mmFrame);
+  QWidget* map = window->MapArea();
+  QCursor::setPos(map->mapToGlobal(map->rect().center()));
+  QTest::keyClick(map, Qt::Key_Insert);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(t->Nframes(), 1);
+  const int value = t->vals.IndexOfName("frame");
+  ASSERT_GE(value, 0);
+  const std::string added = t->vals.GetItem(value)->String;
+  EXPECT_EQ(FromQString(form->windowTitle()), "Thing 0 Frame 0");
+  const auto undoCaption = [this] {
+    QAction* edit = window->ActionOf("miEdit");
+    emit edit->menu()->aboutToShow();
+    return FromQString(window->ActionOf("miUndo")->text());
+  };
+  EXPECT_EQ(undoCaption(), "&Undo Add frame\tCtrl+Z");
+
+  TypeInto("YAW", "45");
+  double n[6];
+  t->vals.GetItem(value)->GetFrame(n[0], n[1], n[2], n[3], n[4], n[5]);
+  EXPECT_EQ(n[4], 45.0);
+  EXPECT_EQ(undoCaption(), "&Undo Change frame(s)\tCtrl+Z");
+
+  QTest::keyClick(map, Qt::Key_Z, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(t->Nframes(), 1);
+  EXPECT_EQ(t->vals.GetItem(value)->String, added);
+  EXPECT_EQ(form->SGFields->Cell(1, Row("YAW")), FloatToStr6(t->YAW));
+  EXPECT_EQ(undoCaption(), "&Undo Add frame\tCtrl+Z");
+
+  QTest::keyClick(map, Qt::Key_Z, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(t->Nframes(), 0);
+  EXPECT_LT(t->vals.IndexOfName("frame"), 0);
 }
 
 TEST_F(ItemEditorWindowTest, AModeTheGameDoesNotDrawIsRefusedWithItsRange) {

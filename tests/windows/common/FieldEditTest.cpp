@@ -130,16 +130,16 @@ TEST_F(FieldEditTest, Keys) {
   EXPECT_EQ(fields.GetField(3).s, "2.5");
   // F10 and a double click on the value column open the row's picker.
   EXPECT_TRUE(fields.GridKeyDown(VK_F10, 0));
-  fields.GridDblClick();
+  EXPECT_TRUE(fields.GridDblClick());
   grid.col = 0;
-  fields.GridDblClick();
+  EXPECT_FALSE(fields.GridDblClick());
   EXPECT_EQ(picked, (std::vector<int>{3, 3}));
   EXPECT_FALSE(fields.GridKeyDown('A', 0));
   // Nothing for a grid row beyond the rows.
   grid.col = 1;
   grid.row = 9;
   EXPECT_FALSE(fields.GridKeyDown(VK_F10, 0));
-  fields.GridDblClick();
+  EXPECT_FALSE(fields.GridDblClick());
   EXPECT_EQ(picked.size(), 2u);
 }
 

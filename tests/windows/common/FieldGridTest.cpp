@@ -4,10 +4,12 @@
 
 #include "windows/common/FieldGrid.h"
 
+#include "ConfirmedModal.h"
 #include "QtApp.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -121,6 +123,38 @@ TEST_F(FieldGridTest, RefusedCellsAreNotEntered) {
   QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
   EXPECT_FALSE(picked.empty());
   EXPECT_EQ(picked.back(), 1);
+}
+
+// A double click as the window system sends it (press, release, press, double click, release),
+// on the label or the value cell of a row other than the current one: that row is entered and its
+// picker, a modal dialog the user confirms, opens once; a row that is never entered opens none.
+TEST_F(FieldGridTest, ADoubleClickOpensTheClickedRowsPickerOnce) {
+  fields->OnDblClick = [this](TFieldInfo& f) {
+    picked.push_back(f.id);
+    test::RunConfirmedModal(*grid);
+  };
+  const struct {
+    int row, col;
+    std::vector<int> picked;
+    int current;
+  } cases[] = {
+      {2, 0, {2}, 2},
+      {2, 1, {2}, 2},
+      {1, 0, {}, 0}, // the heading
+      {1, 1, {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col));
+    Click(0, 1);
+    ASSERT_EQ(grid->Row(), 0);
+    picked.clear();
+    const QRect r = grid->visualRect(grid->model()->index(c.row, c.col));
+    QTest::mouseDClick(grid->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                       grid->viewport()->mapTo(grid.get(), r.center()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(picked, c.picked);
+    EXPECT_EQ(grid->Row(), c.current);
+  }
 }
 
 TEST_F(FieldGridTest, ResetAndRefill) {

@@ -55,6 +55,7 @@ const char* const kSF = "Change surface(s)";
 const char* const kVX = "Change vertices";
 const char* const kTH = "Change thing(s)";
 const char* const kLT = "Change light(s)";
+const char* const kFR = "Change frame(s)";
 
 using P = TItemPage;
 
@@ -186,8 +187,9 @@ const TRowCase kRows[] = {
     {"LightLayer", P::Light, "+LAYER", "Lights", true, "", true, kLT,
      [](TJKLevel& l) { EXPECT_EQ(l.GetLayerName(Lt(l, 0)->Layer), "Lights"); }},
 
-    // Thing 0's first frame (value 1): no undo record, the level marked changed.
-    {"FrameYaw", P::Frame, "YAW", "45", true, "", true, nullptr,
+    // Thing 0's first frame (value 1): the thing's snapshot in a record of its own, the level
+    // marked changed.
+    {"FrameYaw", P::Frame, "YAW", "45", true, "", true, kFR,
      [](TJKLevel& l) {
        EXPECT_EQ(FrameNumber(T(l, 0)->vals.GetItem(1), 4), 45.0);
        EXPECT_EQ(FrameNumber(T(l, 0)->vals.GetItem(1), 0), 0.5);

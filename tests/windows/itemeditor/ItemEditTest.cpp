@@ -290,11 +290,18 @@ TEST_F(ItemEditTest, TheFramesOfSelectedThingsEditTogetherAndSkipTheThingItself)
   edit->LoadFrame(0, 1);
   main->FRSel.AddFR(1, 0);
   main->FRSel.AddFR(2, -1);
+  const std::string before = DumpLevel(L());
+  const size_t records = UndoStack.size();
   EXPECT_TRUE(Type("Z", "7"));
   double x, y, z, p, w, r;
   L().Things.GetItem(1)->vals.GetItem(0)->GetFrame(x, y, z, p, w, r);
   EXPECT_EQ(z, 7.0);
   EXPECT_EQ(L().Things.GetItem(2)->vals.GetItem(0)->String, "(1/1/1:0/0/0)");
+  // One record for all of them, which one undo takes back.
+  EXPECT_EQ(UndoStack.size(), records + 1);
+  EXPECT_EQ(UndoName(), "Change frame(s)");
+  ApplyUndo();
+  EXPECT_EQ(DumpLevel(L()), before);
 }
 
 TEST_F(ItemEditTest, ATemplateValueEditsTheSameOccurrenceOnEveryThingThatHasIt) {
