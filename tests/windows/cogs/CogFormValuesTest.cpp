@@ -6,6 +6,7 @@
 #include "windows/cogs/CogForm.h"
 
 #include "../../editor/FakeMainView.h"
+#include "../../level/FormatWordTexts.h"
 #include "../pickers/ScriptedPickers.h"
 #include "LevelRoundTrip.h"
 #include "QtApp.h"
@@ -26,7 +27,11 @@
 #include <QTest>
 
 #include <array>
+#include <cctype>
+#include <deque>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace mox {
 namespace {
@@ -115,6 +120,45 @@ const TCogCase kCases[] = {
     {"MaterialSection", "mat", "SECTION:x", "", "SECTION:x"},
 };
 
+// Every word the level's files give a meaning, in each case, and a few random names, typed as a
+// sound, a template and a material. The JKL lists a COG's sounds one to a line, where "end" ends
+// the list and a word beginning "SECTION:" starts a section: a sound is none of these. Any other
+// is a value like any other, kept through both files.
+std::vector<TCogCase> Cases() {
+  static std::deque<std::string> names;
+  std::vector<TCogCase> cases(std::begin(kCases), std::end(kCases));
+  std::vector<std::string> texts = moxtest::FormatWordTexts();
+  const std::set<std::string> words(texts.begin(), texts.end());
+  for (const std::string& t : moxtest::RandomNames(4, 71))
+    if (!words.count(t)) texts.push_back(t);
+  const struct {
+    const char* id;
+    const char* value;
+    const char* type;
+  } rows[] = {
+      {"Sound", "snd", "sound"}, {"Template", "tpl", "template"}, {"Material", "mat", "material"}};
+  for (const auto& r : rows) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+      const std::string& t = texts[i];
+      std::string id = std::string(r.id) + "Word_";
+      for (const char c : t)
+        id += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      names.push_back(id + "_" + std::to_string(i));
+      const std::string up = moxtest::GameUpper(t);
+      std::string error;
+      if (std::string(r.value) == "snd" && up == "END")
+        error = "is the word \"end\", which ends a list in the JKL";
+      else if (std::string(r.value) == "snd" && up.starts_with("SECTION:"))
+        error = "begins with \"SECTION:\", which starts a section of the JKL";
+      if (!error.empty())
+        error = std::string("Invalid value for ") + r.type + ": \"" + t + "\" " + error;
+      cases.push_back({names.back().c_str(), r.value, QString::fromStdString(t), error,
+                       error.empty() ? t : ""});
+    }
+  }
+  return cases;
+}
+
 class CogFormValuesTest : public ::testing::TestWithParam<TCogCase> {
 protected:
   void SetUp() override {
@@ -196,7 +240,7 @@ TEST_P(CogFormValuesTest, IsRefusedWithItsFaultOrKeptThroughBothFiles) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, CogFormValuesTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Values, CogFormValuesTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<TCogCase>& info) {
                            return std::string(info.param.name);
                          });
