@@ -27,9 +27,6 @@
 #include <QTest>
 
 #include <array>
-#include <cctype>
-#include <deque>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -125,12 +122,8 @@ const TCogCase kCases[] = {
 // the list and a word beginning "SECTION:" starts a section: a sound is none of these. Any other
 // is a value like any other, kept through both files.
 std::vector<TCogCase> Cases() {
-  static std::deque<std::string> names;
   std::vector<TCogCase> cases(std::begin(kCases), std::end(kCases));
-  std::vector<std::string> texts = moxtest::FormatWordTexts();
-  const std::set<std::string> words(texts.begin(), texts.end());
-  for (const std::string& t : moxtest::RandomNames(4, 71))
-    if (!words.count(t)) texts.push_back(t);
+  const std::vector<std::string> texts = moxtest::WordAndRandomTexts(4, 71);
   const struct {
     const char* id;
     const char* value;
@@ -140,10 +133,6 @@ std::vector<TCogCase> Cases() {
   for (const auto& r : rows) {
     for (size_t i = 0; i < texts.size(); ++i) {
       const std::string& t = texts[i];
-      std::string id = std::string(r.id) + "Word_";
-      for (const char c : t)
-        id += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      names.push_back(id + "_" + std::to_string(i));
       const std::string up = moxtest::GameUpper(t);
       std::string error;
       if (std::string(r.value) == "snd" && up == "END")
@@ -152,8 +141,8 @@ std::vector<TCogCase> Cases() {
         error = "begins with \"SECTION:\", which starts a section of the JKL";
       if (!error.empty())
         error = std::string("Invalid value for ") + r.type + ": \"" + t + "\" " + error;
-      cases.push_back({names.back().c_str(), r.value, QString::fromStdString(t), error,
-                       error.empty() ? t : ""});
+      cases.push_back({moxtest::TextCaseName(std::string(r.id) + "Word_", t, i), r.value,
+                       QString::fromStdString(t), error, error.empty() ? t : ""});
     }
   }
   return cases;
