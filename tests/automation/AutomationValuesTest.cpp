@@ -474,6 +474,7 @@ std::vector<TRow> Rows() {
     rows.push_back(r);
   }
   rows.push_back(CogValueRow("material", "x.mat", kJkl | kMox));
+  rows.push_back(CogValueRow("sound", "door.wav", kJkl | kMox));
   rows.push_back(CogValueRow("int", "5", kJkl | kMox));
   rows.push_back(CogValueRow("flex", "2.5", kJkl | kMox));
   rows.push_back(CogValueRow("sector", "1", kJkl | kMox));
@@ -509,6 +510,11 @@ std::vector<TRow> Rows() {
         {"COG.AddValue of a material",
          [](const QVariant& v) {
            return QVariantList{"m", v, "material"};
+         },
+         "AddValue", "GetValue", kJkl | kMox, true},
+        {"COG.AddValue of a sound",
+         [](const QVariant& v) {
+           return QVariantList{"s", v, "sound"};
          },
          "AddValue", "GetValue", kJkl | kMox, true},
         {"COG.AddValue of a flex",
@@ -957,6 +963,38 @@ TEST_F(AutomationValuesTest, EverySetterRefusesOrKeepsEveryValue) {
   // Both roads were taken.
   EXPECT_GT(taken, 500);
   EXPECT_GT(refused, 500);
+}
+
+// The JKL lists the sounds a COG's values name, one to a line: a value that its list would take
+// as a word of the format ("end", "SECTION:...") is no sound, added, set or made one by its
+// type, and the level stays one Save JKL writes.
+TEST_F(AutomationValuesTest, ACogsSoundIsNoWordOfTheJklsList) {
+  const moxtest::TempDir tmp;
+  RunClient([&](TBusClient& c) {
+    TRound k(c);
+    const int cog = k.AddInt(k.level, "AddCOG", {"door.cog"});
+    const QString g = k.Cog(cog);
+    QString text;
+    EXPECT_EQ(c.Fails(g, "AddValue", {"s", "End", "sound"}, &text), "MOX.Error");
+    EXPECT_EQ(text.toStdString(),
+              "Not a valid name: \"End\" is the word \"end\", which ends a list in the JKL");
+    EXPECT_EQ(c.Fails(g, "InsertValue", {0, "s", "SECTION:x", "sound"}, &text), "MOX.Error");
+    EXPECT_EQ(text.toStdString(), "Not a valid name: \"SECTION:x\" begins with \"SECTION:\", "
+                                  "which starts a section of the JKL");
+    EXPECT_EQ(k.Get(g, "NValues").toInt(), 0);
+    k.c.Ok(g, "AddValue", {"s", "door.wav", "sound"});
+    EXPECT_EQ(k.First(g, "SetValue", {0, "END"}), QVariant(false));
+    k.c.Ok(g, "AddValue", {"m", "end", "material"});
+    EXPECT_EQ(c.Fails(g, "SetValueType", {1, "sound"}, &text), "MOX.Error");
+    EXPECT_EQ(text.toStdString(),
+              "Not a valid value: \"end\" is the word \"end\", which ends a list in the JKL");
+    EXPECT_EQ(k.First(g, "GetValueType", {1}).toString(), "material");
+    EXPECT_EQ(k.First(g, "GetValue", {0}).toString(), "door.wav");
+    const QString jkl = QString::fromStdString(tmp / "sounds.jkl");
+    c.Ok(k.app, "SaveJKL", {jkl});
+    EXPECT_EQ(moxtest::GameJklFault(moxtest::ReadBytes(jkl.toStdString()), false), "");
+  });
+  ServeUntilNoClients();
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 
 #include <cctype>
 #include <cstdint>
+#include <deque>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,29 @@ inline std::vector<std::string> RandomNames(int count, uint32_t seed) {
     names.push_back(s);
   }
   return names;
+}
+
+// The texts a test of a name types: every word of the table (FormatWordTexts), then those of
+// `count` random names (RandomNames) that are none of them and that `keep` takes.
+template <class Keep = bool (*)(const std::string&)>
+std::vector<std::string> WordAndRandomTexts(
+    int count, uint32_t seed, Keep keep = [](const std::string&) { return true; }) {
+  std::vector<std::string> texts = FormatWordTexts();
+  const std::set<std::string> words(texts.begin(), texts.end());
+  for (const std::string& t : RandomNames(count, seed))
+    if (!words.count(t) && keep(t)) texts.push_back(t);
+  return texts;
+}
+
+// The name of a test case of text number i: the prefix, the text's letters and digits with '_'
+// for any other character, and the number. It lasts as long as the test program.
+inline const char* TextCaseName(const std::string& prefix, const std::string& text, size_t i) {
+  static std::deque<std::string> names;
+  std::string id = prefix;
+  for (const char c : text)
+    id += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  names.push_back(id + "_" + std::to_string(i));
+  return names.back().c_str();
 }
 
 } // namespace moxtest

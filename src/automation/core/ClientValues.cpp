@@ -31,14 +31,26 @@ void CheckText(TTextField field, const std::string& text) {
     throw EMoxError("Not a valid name: " + QuotedText(text) + " " + fault);
 }
 
-void CheckValueText(uint8_t vtype, const std::string& text) {
-  const std::string fault = SetValueFault(vtype, text);
+namespace {
+
+// Raises the refusal of a value text for its fault, if it has one.
+void RefuseValueText(uint8_t vtype, const std::string& text, const std::string& fault) {
   if (fault.empty()) return;
   if (fault == NumberFault(NAN)) throw EMoxError("Not a finite number");
   // A text its type's reader would give back otherwise is a wrong value, not a wrong word.
   const bool typed = fault == TypedValueFault(vtype, text);
   throw EMoxError((typed ? "Not a valid value: " : "Not a valid name: ") + QuotedText(text) + " " +
                   fault);
+}
+
+} // namespace
+
+void CheckValueText(uint8_t vtype, const std::string& text) {
+  RefuseValueText(vtype, text, SetValueFault(vtype, text));
+}
+
+void CheckCogValueText(uint8_t cogtype, uint8_t vtype, const std::string& text) {
+  RefuseValueText(vtype, text, CogValueFault(cogtype, vtype, text));
 }
 
 void CheckClientText(const std::string& text) {

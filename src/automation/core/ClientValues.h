@@ -36,6 +36,9 @@ void CheckText(TTextField field, const std::string& text);
 // "Not a valid name: " + the quoted text + why (empty, a blank, a '#', a control character,
 // longer than MaxValueLength, a number too large), as for a name.
 void CheckValueText(uint8_t vtype, const std::string& text);
+// The same for the value of a COG symbol of that COG type (CogValueFault): a sound is also none
+// of the words the JKL's list of sounds gives a meaning ("Not a valid name: ...").
+void CheckCogValueText(uint8_t cogtype, uint8_t vtype, const std::string& text);
 // EMoxError "Not a valid text: ..." for a text longer than MaxClientTextLength.
 void CheckClientText(const std::string& text);
 // The number as the messages show it.

@@ -108,7 +108,7 @@ bool TOLECOG::SetValue(int i, const std::string& text) {
   TCOGValue& v = Value(i);
   // A text the level's files cannot hold as the value is refused as one that does not parse; a
   // reference is read as numbers (a surface's as two words), which they always hold.
-  if (!v.IsReference() && !SetValueFault(v.vtype, text).empty()) return false;
+  if (!v.IsReference() && !CogValueFault(v.cogtype, v.vtype, text).empty()) return false;
   const TValueData old(v);
   const long before = ValueLength(v);
   if (!v.MoxVal(text)) return false;
@@ -131,6 +131,9 @@ std::string TOLECOG::GetValueType(int i) {
 void TOLECOG::SetValueType(int i, const std::string& keyword) {
   TCOGValue& v = Value(i);
   const uint8_t type = GetCOGType(keyword);
+  // A text the JKL's lists would take as one of their words is no value of the new type.
+  if (const std::string fault = CogValueWordFault(type, v.AsString()); !fault.empty())
+    throw EMoxError("Not a valid value: " + QuotedText(v.AsString()) + " " + fault);
   const TValueData old(v);
   const long before = ValueLength(v);
   // The referred object is read as the kind the COG type names: a reference kept across a change
@@ -172,7 +175,7 @@ void TOLECOG::InsertValue(int i, const std::string& name, const std::string& val
   v->vtype = GetCOGValueType(type);
   v->cogtype = GetCOGType(type);
   // A sector, surface or thing is given as the files write it: one number, never empty.
-  CheckValueText(v->vtype, value);
+  CheckCogValueText(v->cogtype, v->vtype, value);
   // The text must convert to the value's type, as SetValue wants it; a sector, surface or thing
   // given by its number must name one of the level's.
   if (!v->Val(value))

@@ -24,7 +24,8 @@ public:
   std::string GetValueName(int i);
   // The keyword of value i's COG type, "unknown" without one.
   std::string GetValueType(int i);
-  // Value i's COG type := the keyword's code (0 when unknown); its value type stays.
+  // Value i's COG type := the keyword's code (0 when unknown); its value type stays. A text the
+  // new type cannot hold in the JKL (CogValueWordFault) raises EMoxError and changes nothing.
   void SetValueType(int i, const std::string& keyword);
   void SetValueName(int i, const std::string& name);
   // A new value of that name, type keyword and text, appended; its index. The text must convert to

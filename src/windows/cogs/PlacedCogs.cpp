@@ -414,7 +414,7 @@ bool TPlacedCogs::ValueChanged(TFieldInfo& row) {
   // one they write back, and their text is Latin-1: any other text is refused as one that does
   // not convert, with its fault. A reference is read as numbers (a surface's as two words).
   std::string fault = row.CellFault();
-  if (fault.empty() && !v->IsReference()) fault = SetValueFault(v->vtype, text);
+  if (fault.empty() && !v->IsReference()) fault = CogValueFault(v->cogtype, v->vtype, text);
   const auto refuse = [&] {
     const std::string shown = fault.empty() ? text : QuotedText(text) + " " + fault;
     PanMessage(mkError, Format("Invalid value for %s: %s", GetCOGTypeName(v->cogtype), shown));

@@ -6,6 +6,7 @@
 #include "windows/cogs/CogForm.h"
 
 #include "../../editor/FakeMainView.h"
+#include "../../level/FormatWordTexts.h"
 #include "../pickers/ScriptedPickers.h"
 #include "LevelRoundTrip.h"
 #include "QtApp.h"
@@ -27,6 +28,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace mox {
 namespace {
@@ -115,6 +117,37 @@ const TCogCase kCases[] = {
     {"MaterialSection", "mat", "SECTION:x", "", "SECTION:x"},
 };
 
+// Every word the level's files give a meaning, in each case, and a few random names, typed as a
+// sound, a template and a material. The JKL lists a COG's sounds one to a line, where "end" ends
+// the list and a word beginning "SECTION:" starts a section: a sound is none of these. Any other
+// is a value like any other, kept through both files.
+std::vector<TCogCase> Cases() {
+  std::vector<TCogCase> cases(std::begin(kCases), std::end(kCases));
+  const std::vector<std::string> texts = moxtest::WordAndRandomTexts(4, 71);
+  const struct {
+    const char* id;
+    const char* value;
+    const char* type;
+  } rows[] = {
+      {"Sound", "snd", "sound"}, {"Template", "tpl", "template"}, {"Material", "mat", "material"}};
+  for (const auto& r : rows) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+      const std::string& t = texts[i];
+      const std::string up = moxtest::GameUpper(t);
+      std::string error;
+      if (std::string(r.value) == "snd" && up == "END")
+        error = "is the word \"end\", which ends a list in the JKL";
+      else if (std::string(r.value) == "snd" && up.starts_with("SECTION:"))
+        error = "begins with \"SECTION:\", which starts a section of the JKL";
+      if (!error.empty())
+        error = std::string("Invalid value for ") + r.type + ": \"" + t + "\" " + error;
+      cases.push_back({moxtest::TextCaseName(std::string(r.id) + "Word_", t, i), r.value,
+                       QString::fromStdString(t), error, error.empty() ? t : ""});
+    }
+  }
+  return cases;
+}
+
 class CogFormValuesTest : public ::testing::TestWithParam<TCogCase> {
 protected:
   void SetUp() override {
@@ -196,7 +229,7 @@ TEST_P(CogFormValuesTest, IsRefusedWithItsFaultOrKeptThroughBothFiles) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, CogFormValuesTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Values, CogFormValuesTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<TCogCase>& info) {
                            return std::string(info.param.name);
                          });

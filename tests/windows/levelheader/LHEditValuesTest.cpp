@@ -9,6 +9,7 @@
 #include "../../LevelGlobals.h"
 #include "../../editor/FakeMainView.h"
 #include "../../level/CubeSector.h"
+#include "../../level/FormatWordTexts.h"
 #include "LevelRoundTrip.h"
 #include "QtApp.h"
 #include "editor/main/MoxMain.h"
@@ -28,6 +29,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace mox {
 namespace {
@@ -105,6 +107,25 @@ const THeaderCase kCases[] = {
      kCmp, false},
 };
 
+// Every word the level's files give a meaning, in each case, and a few random names (without a
+// '<', which the cases type as Left), typed as the master colormap: only "-", which the project
+// file reads as no name, stands where a colormap does.
+std::vector<THeaderCase> Cases() {
+  std::vector<THeaderCase> cases(std::begin(kCases), std::end(kCases));
+  const std::vector<std::string> texts = moxtest::WordAndRandomTexts(
+      6, 73, [](const std::string& t) { return t.find('<') == std::string::npos; });
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const std::string& t = texts[i];
+    const QString typed = QString::fromStdString(t);
+    cases.push_back({moxtest::TextCaseName("CmpWord_", t, i), "EBCMP", typed, typed,
+                     t == "-" ? "Not a valid master colormap: \"-\" is \"-\", which the project "
+                                "file reads as no name"
+                              : "",
+                     kCmp, false});
+  }
+  return cases;
+}
+
 class LHEditValuesTest : public ::testing::TestWithParam<THeaderCase> {
 protected:
   void SetUp() override {
@@ -170,7 +191,7 @@ TEST_P(LHEditValuesTest, IsRefusedWithItsFaultOrKeptThroughBothFiles) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, LHEditValuesTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Values, LHEditValuesTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<THeaderCase>& info) {
                            return std::string(info.param.name);
                          });

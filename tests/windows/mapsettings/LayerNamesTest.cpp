@@ -8,6 +8,7 @@
 #include "../../LevelGlobals.h"
 #include "../../editor/FakeMainView.h"
 #include "../../level/CubeSector.h"
+#include "../../level/FormatWordTexts.h"
 #include "LevelRoundTrip.h"
 #include "QtApp.h"
 #include "editor/main/MoxMain.h"
@@ -24,6 +25,7 @@
 #include <QTreeWidget>
 
 #include <string>
+#include <vector>
 
 namespace mox {
 namespace {
@@ -56,6 +58,17 @@ const TLayerCase kCases[] = {
     {"None", "None", nullptr},
     {"Sec", "SEC:", nullptr},
 };
+
+// Every word the level's files give a meaning, in each case, and a few random names: a layer's
+// name is a line of its own, which its list's count reads, so each is kept.
+std::vector<TLayerCase> Cases() {
+  std::vector<TLayerCase> cases(std::begin(kCases), std::end(kCases));
+  const std::vector<std::string> texts = moxtest::WordAndRandomTexts(4, 74);
+  for (size_t i = 0; i < texts.size(); ++i)
+    cases.push_back(
+        {moxtest::TextCaseName("Word_", texts[i], i), QString::fromStdString(texts[i]), nullptr});
+  return cases;
+}
 
 class LayerNamesTest : public ::testing::TestWithParam<TLayerCase> {
 protected:
@@ -131,7 +144,7 @@ TEST_P(LayerNamesTest, IsRefusedWithItsFaultOrKeptThroughBothFiles) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, LayerNamesTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Names, LayerNamesTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<TLayerCase>& info) {
                            return std::string(info.param.name);
                          });

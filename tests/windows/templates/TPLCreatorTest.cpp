@@ -194,11 +194,16 @@ TEST_F(TPLCreatorTest, SaveAddsATemplateFoundThroughItsParentAndWritesTheLibrary
             (TTplBox{-1, 1, -1, 1, 0, 2}));
 }
 
-// On an open level of the game's shape, a new template whose parent is one of the level's is
-// written with that parent and what it needs in turn, as the level defines them; the level's
-// other templates stay out of the library's file.
+// On an open level of the game's shape, with the shipped templates loaded as the editor runs, a
+// new template whose parent is one of the level's is written with that parent and what it needs
+// in turn, as the level defines them; the level's other templates stay out of the library's
+// file, which keeps the library's own definitions. Read again with the level's templates, it
+// differs from the level only where the shipped library does.
 TEST_F(TPLCreatorTest, ANewTemplateIsWrittenWithTheParentsItNeeds) {
-  TemplateLib->SetLevelTemplates(testing::RetailTemplateLines());
+  ASSERT_TRUE(TemplateLib->LoadFromFile(testing::ShippedData("master.tpl").string()));
+  const std::vector<std::string> differing =
+      TemplateLib->SetLevelTemplates(testing::RetailTemplateLines());
+  EXPECT_EQ(differing, (std::vector<std::string>{"walkplayer", "ghost"}));
   TTemplateCreator c;
   ASSERT_TRUE(c.Start());
   c.Name = "bigcrate";
@@ -210,10 +215,13 @@ TEST_F(TPLCreatorTest, ANewTemplateIsWrittenWithTheParentsItNeeds) {
   std::vector<std::string> names;
   for (int i = 0; i < back.Count(); ++i)
     names.push_back(back.GetItem(i)->Name);
-  EXPECT_EQ(names, (std::vector<std::string>{"_base", "_structure", "crate", "bigcrate"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"_base", "ghost", "walkplayer", "_structure", "crate",
+                                             "bigcrate"}));
   EXPECT_EQ(back.GetTPLField("bigcrate", "model3d")->AsString(), "crate.3do");
   EXPECT_EQ(back.GetTPLField("bigcrate", "move")->AsString(), "path");
   EXPECT_EQ(back.GetTPLField("bigcrate", "size")->AsString(), "0.4");
+  EXPECT_EQ(back.GetTPLField("walkplayer", "model3d"), nullptr);
+  EXPECT_EQ(back.SetLevelTemplates(testing::RetailTemplateLines()), differing);
 }
 
 TEST_F(TPLCreatorTest, AFailedWriteKeepsTheWindowAndTheLibraryAsTheyWere) {

@@ -9,6 +9,8 @@
 
 #include "../../LevelGlobals.h"
 #include "../../level/CubeSector.h"
+#include "../../level/FormatWordTexts.h"
+#include "../../level/RetailTemplates.h"
 #include "../pickers/PickerFixtures.h"
 #include "LevelRoundTrip.h"
 #include "QtApp.h"
@@ -29,6 +31,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace mox {
 namespace {
@@ -124,6 +127,25 @@ const TTplCase kCases[] = {
     {"DescOutsideLatin1", "crate2", "", "", kEuro, "The description " + kLatin1},
 };
 
+// Every word the level's files give a meaning, in each case, and a few random names, typed as a
+// template's name: the JKL's list of templates ends at "end", a section starts at a word
+// beginning "SECTION:", and "none" is no template; any other is a name like any other.
+std::vector<TTplCase> Cases() {
+  std::vector<TTplCase> cases(std::begin(kCases), std::end(kCases));
+  const std::vector<std::string> texts = moxtest::WordAndRandomTexts(4, 72);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const std::string& t = texts[i];
+    const std::string up = moxtest::GameUpper(t);
+    const std::string fault = up == "END"                  ? kEnd
+                              : up.starts_with("SECTION:") ? kSection
+                              : up == "NONE"               ? kNone
+                                                           : "";
+    cases.push_back({moxtest::TextCaseName("NameWord_", t, i), QString::fromStdString(t), "", "",
+                     "", fault.empty() ? fault : "The template name \"" + t + "\" " + fault});
+  }
+  return cases;
+}
+
 class TPLCreatorValuesTest : public ::testing::TestWithParam<TTplCase> {
 protected:
   void SetUp() override {
@@ -134,7 +156,9 @@ protected:
     ResContainers = {};
     IsMOTS = 0;
     SetProjectDir(dir.Path() + "/");
-    TemplateLib->AddFromString("_base none type=actor size=0.1");
+    // The shipped library, as the editor runs.
+    ASSERT_TRUE(TemplateLib->LoadFromFile(testing::ShippedData("master.tpl").string()));
+    shipped_ = TemplateLib->Count();
   }
   void TearDown() override {
     SetProjectDir("");
@@ -150,6 +174,7 @@ protected:
 
   moxtest::TempDir dir;
   std::array<std::string, kResContainerCount> saved_;
+  int shipped_ = 0;
 };
 
 TEST_P(TPLCreatorValuesTest, IsRefusedWithItsFaultOrKeptThroughEveryFile) {
@@ -174,7 +199,7 @@ TEST_P(TPLCreatorValuesTest, IsRefusedWithItsFaultOrKeptThroughEveryFile) {
     EXPECT_EQ(result, QDialog::Rejected);
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.front(), c.refusal);
-    EXPECT_EQ(TemplateLib->Count(), 1);
+    EXPECT_EQ(TemplateLib->Count(), shipped_);
     EXPECT_FALSE(std::filesystem::exists(dir / "master.tpl"));
     return;
   }
@@ -201,7 +226,7 @@ TEST_P(TPLCreatorValuesTest, IsRefusedWithItsFaultOrKeptThroughEveryFile) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, TPLCreatorValuesTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Values, TPLCreatorValuesTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<TTplCase>& info) {
                            return std::string(info.param.name);
                          });

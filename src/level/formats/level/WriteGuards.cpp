@@ -9,6 +9,7 @@
 #include "level/geometry/SectorQueries.h"
 #include "level/model/Level.h"
 #include "level/model/ValueRanges.h"
+#include "level/model/Values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -278,6 +279,16 @@ std::string SetValueFault(uint8_t vtype, std::string_view text) {
   if (std::string fault = ValueTextFault(vtype, text); !fault.empty()) return fault;
   // A typed value is kept only as its type's reader gives it back.
   return TypedValueFault(vtype, text);
+}
+
+std::string CogValueWordFault(uint8_t cogtype, std::string_view text) {
+  // The JKL lists the sounds a COG's values name with the sectors' own, one to a line.
+  return cogtype == ctSound ? JklLineStartFault(text) : std::string();
+}
+
+std::string CogValueFault(uint8_t cogtype, uint8_t vtype, std::string_view text) {
+  if (std::string fault = SetValueFault(vtype, text); !fault.empty()) return fault;
+  return CogValueWordFault(cogtype, text);
 }
 
 std::string LengthFault(std::string_view text, int max) {

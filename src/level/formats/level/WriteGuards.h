@@ -13,9 +13,9 @@
 //   file writes an empty name as "-", so a name "-" would read back empty; a value's name holds
 //   no '=' (nor, for a COG, ':'), which ends it in the files.
 // - A name is none of the words the files' readers give a meaning where it stands (FormatWords.h):
-//   a sound or a template, which the JKL writes first on a line of a list, is not "end" nor
-//   begins with "SECTION:"; a template or a material is not "none", which the JKL's lists take
-//   for no name.
+//   a sound (a sector's or a COG's) or a template, which the JKL writes first on a line of a list,
+//   is not "end" nor begins with "SECTION:"; a template or a material is not "none", which the
+//   JKL's lists take for no name.
 // - A typed value is one its type's reader gives back (TypedValueFault): a whole number of 32
 //   bits, a vector or frame of its numbers.
 // - The game's loader reads a sector's sound into a buffer of 31 characters, at most 128 fields
@@ -141,6 +141,14 @@ std::string ValueTextFault(uint8_t vtype, std::string_view text);
 // its type's reader would not give back (TypedValueFault): what a value is refused for where it
 // is set.
 std::string SetValueFault(uint8_t vtype, std::string_view text);
+// Why a text cannot be the value of a COG symbol of that COG type (Values.h) for a word the
+// JKL's readers give a meaning where the JKL writes it, or empty when it can: a sound, which the
+// JKL's list of sounds holds first on a line of its own, is not "end" nor begins with "SECTION:"
+// ("is the word \"end\", which ends a list in the JKL").
+std::string CogValueWordFault(uint8_t cogtype, std::string_view text);
+// SetValueFault of the value type, then CogValueWordFault of the COG type: what a COG's value is
+// refused for where it is set.
+std::string CogValueFault(uint8_t cogtype, uint8_t vtype, std::string_view text);
 // Why a word cannot be a parameter of a template, which things take into their values in the
 // level's files, or empty when it can: "is not of the form name=value", or the fault of its name
 // (as a thing value's name, never empty) or of its value (SetValueFault of its value type).
