@@ -14,10 +14,14 @@
 
 namespace mox::test {
 
-// The test run's folder for Qt's settings, made on first use.
+// The test run's folder for Qt's settings, made on first use and named to the programs the test
+// starts (MOX_TEST_QT_SETTINGS), which keep theirs there too, so that one killed leaves nothing.
 inline const std::string& QtTestSettingsFolder() {
+  static constexpr char kInherited[] = "MOX_TEST_QT_SETTINGS";
   // Never destroyed, so that the removal at exit still has its name.
   static const std::string* folder = [] {
+    // The folder of the test that started this program, which removes it.
+    if (const char* given = std::getenv(kInherited); given && *given) return new std::string(given);
     std::error_code ec;
     std::string name =
         (std::filesystem::temp_directory_path(ec) / "mox-qt-settings-XXXXXX").string();
@@ -26,6 +30,7 @@ inline const std::string& QtTestSettingsFolder() {
       std::fprintf(stderr, "Cannot make a folder for Qt's settings: %s\n", name.c_str());
       std::abort();
     }
+    ::setenv(kInherited, name.c_str(), 1);
     std::atexit([] {
       std::error_code ignored;
       std::filesystem::remove_all(QtTestSettingsFolder(), ignored);
