@@ -1,7 +1,7 @@
 #pragma once
 // The QApplication of the widget tests, created on first use and kept for the whole run.
 
-#include "platform/QtSettingsFolder.h"
+#include "../QtTestSettings.h"
 
 #include <QApplication>
 
@@ -15,8 +15,8 @@ inline QApplication& TestApp() {
   // gone before a static would be.
   static QApplication* app = [] {
     auto* created = new QApplication(argc, argv);
-    // Qt's own state goes to the test's settings folder, never to the user's.
-    KeepQtSettingsInSettingsFolder();
+    // Qt's own state goes to the test run's own folder, never to the user's.
+    test::KeepQtSettingsInTestFolder();
     return created;
   }();
   return *app;

@@ -196,11 +196,15 @@ bool TMoxMain::SaveJKL() {
       };
     }
   }
-  try {
-    Level->SaveToJKL(target, backup);
-  } catch (const ESaveStopped&) {
+  if (!FileStamps.SaveOver(target, [&] {
+        try {
+          Level->SaveToJKL(target, backup);
+        } catch (const ESaveStopped&) {
+          return false;
+        }
+        return true;
+      }))
     return false;
-  }
   folders.Keep();
   FileStamps.Remember(target);
   if (!backupName.empty() && !withoutBackup) PanMessage(mkInfo, "Made a backup copy " + backupName);

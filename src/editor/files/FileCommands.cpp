@@ -317,11 +317,12 @@ bool TMoxMain::SaveProjectTo(const std::string& given, bool backup, TChangedFile
   if (!MayReplaceChanged(path, changed)) return false;
   // Without a layer list the level keeps the visibility line it has.
   Level->LVIS = FileParts.GetLayerVisibility.Or(Level->LVIS);
-  if (backup) {
-    if (!SaveMoxWithBackup(path)) return false;
-  } else {
-    Level->SaveToMox(path);
-  }
+  if (!FileStamps.SaveOver(path, [&] {
+        if (backup) return SaveMoxWithBackup(path);
+        Level->SaveToMox(path);
+        return true;
+      }))
+    return false;
   NeedSaveAs = false;
   NeverSaved = false;
   Changed = false;

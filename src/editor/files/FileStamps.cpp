@@ -34,4 +34,16 @@ bool TFileStamps::ChangedSince(const std::string& path) const {
   return ::stat(key.c_str(), &st) == 0 && it->second.Changed();
 }
 
+bool TFileStamps::SaveOver(const std::string& path, const std::function<bool()>& save) {
+  const bool own = stamps_.count(StampKey(path)) != 0 && !ChangedSince(path);
+  try {
+    if (save()) return true;
+  } catch (...) {
+    if (own) Remember(path);
+    throw;
+  }
+  if (own) Remember(path);
+  return false;
+}
+
 } // namespace mox

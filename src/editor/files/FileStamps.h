@@ -5,6 +5,7 @@
 
 #include "level/files/ContainerFile.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -18,6 +19,12 @@ public:
   // another size, time or file. A file that went away counts as unchanged: writing it loses
   // nothing.
   bool ChangedSince(const std::string& path) const;
+  // Runs save, a save over the file at path, and gives its answer. When the save fails (raises)
+  // or stops (false) over a file remembered and not changed since, the file is this editor's old
+  // one or its new one, whichever the writer left, and it is remembered as it is then: an old
+  // file put back as a copy (where no hard link could be made) is another file on disk than the
+  // one remembered, and no other program's change.
+  bool SaveOver(const std::string& path, const std::function<bool()>& save);
   // Forgets every file (the level was replaced).
   void Clear() { stamps_.clear(); }
 

@@ -492,6 +492,32 @@ TEST_F(ExportCommandsTest, SaveJklOverAJklChangedOnDiskAsksFirst) {
   EXPECT_EQ(ReadBytes(dir / "c/backup/lev00.jkl"), "another program's level\r\n");
 }
 
+// Save JKL over the opened JKL on a file system without hard links, whose backup copy cannot take
+// its name: No puts the JKL back as it was, a copy of it being another file on disk, and the next
+// Save JKL takes it for this editor's own, asking nothing.
+TEST_F(ExportCommandsTest, AJklPutBackAfterAFailedSaveIsNoOtherProgramsChange) {
+  const std::string jkl = dir / "k/lev.jkl";
+  const std::string original = OpenUsersJkl(jkl);
+  ResetMessages();
+  RecordedMessages().boxAnswer = IDNO;
+  {
+    const moxtest::TStepHook hook([](TReplacingStep step, const std::string&, const std::string&) {
+      return step == TReplacingStep::Link || step == TReplacingStep::RenameBackup ? EXDEV : 0;
+    });
+    EXPECT_FALSE(main->SaveJKL());
+  }
+  EXPECT_EQ(ReadBytes(jkl), original);
+  ASSERT_EQ(RecordedMessages().boxes.size(), 1u);
+  EXPECT_EQ(RecordedMessages().boxes[0].rfind("Cannot make a backup copy of " + jkl + ": ", 0), 0u)
+      << RecordedMessages().boxes[0];
+  ResetMessages();
+  RecordedMessages().boxAnswer = IDNO;
+  EXPECT_TRUE(main->SaveJKL());
+  EXPECT_EQ(RecordedMessages().boxes, std::vector<std::string>{});
+  EXPECT_TRUE(IsJkl(jkl));
+  EXPECT_EQ(ReadBytes(dir / "k/backup/lev00.jkl"), original);
+}
+
 TEST_F(ExportCommandsTest, AFailedJklWriteIsNoSuccessAndKeepsTheOldFile) {
   SaveProject(dir / "proj/lev.mox");
   WriteBytes(dir / "proj/jkl/lev.jkl", "old");

@@ -1381,9 +1381,10 @@ TEST_F(FileCommandsTest, ProjectTypePanelTogglesTheGameAndTheTemplates) {
 }
 
 // File > Save over an opened project whose rename fails at any of its steps, as the system's
-// refusal of the n-th rename (EXDEV, EACCES, EPERM) would make it: the project file and its older
-// backup are both as they were, the level stays unsaved, and the user is told or asked. Where the
-// backup cannot take its name, Yes keeps the new file without a backup.
+// refusal of the n-th rename (EXDEV, EACCES, EPERM) would make it, on a file system with hard
+// links and on one without (the backup is then a copy): the project file and its older backup
+// are both as they were, the level stays unsaved, and the user is told or asked, and nothing
+// else. Where the backup cannot take its name, Yes keeps the new file without a backup.
 TEST_F(FileCommandsTest, ASaveWhoseRenameFailsLeavesTheProjectAndItsOlderBackup) {
   StartGameShaped();
   const std::string path = dir / "p/lev.mox";
@@ -1396,12 +1397,15 @@ TEST_F(FileCommandsTest, ASaveWhoseRenameFailsLeavesTheProjectAndItsOlderBackup)
   const struct {
     int n;
     int err;
-    int answer; // the answer to the question whether to save without a backup; 0: none asked
+    int answer;  // the answer to the question whether to save without a backup; 0: none asked
+    bool copies; // no hard link can be made: the backup is a copy of the file
   } cases[] = {
-      {1, EXDEV, 0}, {1, EACCES, 0}, {1, EPERM, 0}, {2, EXDEV, IDNO}, {2, EACCES, IDNO},
+      {1, EXDEV, 0, false},    {1, EACCES, 0, false},    {1, EPERM, 0, false},
+      {2, EXDEV, IDNO, false}, {2, EACCES, IDNO, false}, {2, EXDEV, IDNO, true},
+      {1, EPERM, 0, true},     {2, EPERM, IDNO, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.n) + ": " + ErrnoText(c.err));
+    SCOPED_TRACE(std::to_string(c.n) + ": " + ErrnoText(c.err) + (c.copies ? ", copies" : ""));
     WriteBytes(backup, older);
     Level->sectors[0]->Ambient += 0.25;
     main->LevelChanged();
@@ -1409,7 +1413,11 @@ TEST_F(FileCommandsTest, ASaveWhoseRenameFailsLeavesTheProjectAndItsOlderBackup)
     boxes.texts.clear();
     if (c.answer) boxes.answers = {c.answer};
     {
-      moxtest::TStepHook hook(moxtest::FailNthRename(c.n, c.err, std::make_shared<int>(0)));
+      const moxtest::TStepHook hook(
+          [fail = moxtest::FailNthRename(c.n, c.err, std::make_shared<int>(0)),
+           copies = c.copies](TReplacingStep step, const std::string& from, const std::string& to) {
+            return copies && step == TReplacingStep::Link ? EXDEV : fail(step, from, to);
+          });
       main->MenuItem("miSave")->Click();
     }
     EXPECT_EQ(ReadBytes(path), saved);
@@ -1424,6 +1432,7 @@ TEST_F(FileCommandsTest, ASaveWhoseRenameFailsLeavesTheProjectAndItsOlderBackup)
           << boxes.texts[0];
       EXPECT_TRUE(boxes.errors.empty());
     } else {
+      EXPECT_EQ(boxes.texts, std::vector<std::string>{});
       ASSERT_EQ(boxes.errors.size(), 1u);
       EXPECT_EQ(boxes.errors[0],
                 "The project was not saved: Cannot replace file " + path + ": " + ErrnoText(c.err));
@@ -1432,20 +1441,23 @@ TEST_F(FileCommandsTest, ASaveWhoseRenameFailsLeavesTheProjectAndItsOlderBackup)
       EXPECT_FALSE(IsReplacingTempName(e.path().string())) << e.path();
   }
   // Yes: the new file stays without a backup, and the older backup as it was.
+  boxes.texts.clear();
   boxes.answers = {IDYES};
   {
     moxtest::TStepHook hook(moxtest::FailNthRename(2, EXDEV, std::make_shared<int>(0)));
     main->MenuItem("miSave")->Click();
   }
+  EXPECT_EQ(boxes.texts.size(), 1u);
   EXPECT_NE(ReadBytes(path), saved);
   EXPECT_EQ(ReadBytes(backup), older);
   EXPECT_FALSE(main->Changed);
-  // Without a failure the file it replaced is the backup.
+  // Without a failure the file it replaced is the backup, and nothing is asked.
   const std::string second = ReadBytes(path);
   Level->sectors[0]->Ambient += 0.25;
   main->LevelChanged();
   main->MenuItem("miSave")->Click();
   EXPECT_EQ(ReadBytes(backup), second);
+  EXPECT_EQ(boxes.texts.size(), 1u);
 }
 
 // A save that is refused (a FIFO or a socket where the project file would go, a file the user

@@ -2,8 +2,8 @@
 // The application object of the main-window tests, created on first use and kept for the whole
 // run: the program's own, so exceptions in event handlers are caught as in the editor.
 
+#include "../../QtTestSettings.h"
 #include "editor/ui/MoxApplication.h"
-#include "platform/QtSettingsFolder.h"
 
 namespace mox {
 
@@ -14,8 +14,8 @@ inline TMoxApplication& TestApp() {
   // Never destroyed: Qt's own globals (the input devices) may be gone before a static would be.
   static TMoxApplication* app = [] {
     auto* created = new TMoxApplication(argc, argv);
-    // Qt's own state goes to the test's settings folder, never to the user's.
-    KeepQtSettingsInSettingsFolder();
+    // Qt's own state goes to the test run's own folder, never to the user's.
+    test::KeepQtSettingsInTestFolder();
     return created;
   }();
   return *app;
