@@ -5,6 +5,7 @@
 #include "level/base/StringList.h"
 #include "level/base/TextUtils.h"
 #include "level/files/Files.h"
+#include "level/formats/level/JklPooling.h"
 #include "level/geometry/SectorQueries.h"
 #include "level/model/Level.h"
 #include "level/model/Templates.h"
@@ -60,7 +61,8 @@ void CheckSurface(const TJKSurface& surface, IConsistencySink& sink) {
   if (!IsSurfaceConvex(&surface)) report("The face is not convex");
 }
 
-void CheckSector(const TJKSector& sector, IConsistencySink& sink) {
+// `joined`: two of the sector's vertices that the JKL would write as one, if it has such.
+void CheckSector(const TJKSector& sector, const TPooledJoin* joined, IConsistencySink& sink) {
   const TConsistencyItem item = TConsistencyItem::Of(sector);
   if (TrimBlanks(sector.ColorMap).empty()) sink.AddError("No colormap set for sector!", item);
   // A sector this small cannot be closed: its surfaces are not worth checking.
@@ -73,11 +75,11 @@ void CheckSector(const TJKSector& sector, IConsistencySink& sink) {
     return;
   }
   if (!IsSectorConvex(&sector)) sink.AddError("Sector is not convex", item);
-  // The JKL would move the two onto one place.
-  if (int a = 0, b = 0; FindJoinedVertices(&sector, a, b))
-    sink.AddError(Format("Vertices %d and %d lie within %s of each other: the JKL would write "
-                         "them as one vertex",
-                         a, b, kJklJoinDistanceText),
+  // The JKL would move the two onto one place, and Save JKL refuses the level.
+  if (joined)
+    sink.AddError(Format("Vertices %d and %d would be written as one vertex, as the JKL joins "
+                         "vertices within %s of each other",
+                         joined->a, joined->b, kJklJoinDistanceText),
                   item);
   for (const TJKSurface* surface : sector.surfaces)
     CheckSurface(*surface, sink);
@@ -121,8 +123,15 @@ void CheckCog(const TCOG& cog, int index, IConsistencySink& sink) {
 } // namespace
 
 void RunLevelChecks(const TJKLevel& level, IConsistencySink& sink) {
-  for (const TJKSector* sector : level.sectors)
-    CheckSector(*sector, sink);
+  // The vertices the JKL would write as one are found as its writer pools them, over the whole
+  // level: two of a sector may join through a vertex of another sector between them.
+  const std::vector<TPooledJoin> joins = JklPooledJoins(level);
+  auto join = joins.begin();
+  for (int i = 0; i < level.sectors.Count(); ++i) {
+    const bool joined = join != joins.end() && join->sector == i;
+    CheckSector(*level.sectors[i], joined ? &*join : nullptr, sink);
+    if (joined) ++join;
+  }
   for (const TThing* thing : level.Things)
     CheckThing(*thing, sink);
   for (int i = 0; i < level.Cogs.Count(); ++i)

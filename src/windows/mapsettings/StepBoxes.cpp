@@ -3,6 +3,7 @@
 #include "editor/render/Renderer.h"
 #include "level/base/TextUtils.h"
 #include "level/resources/Settings.h"
+#include "windows/common/ValInput.h"
 
 namespace mox {
 
@@ -142,7 +143,8 @@ double* StepVariable(const TStepBoxRow& row, TRenderer* renderer) {
 
 bool ParseStep(const TStepBoxRow& row, const std::string& text, double& value) {
   double v = 0.0;
-  if (!StrToDoubleLax(text, v) || !(v >= row.Min && v <= row.Max)) return false;
+  // A comma typed is the decimal point: "1,5" is 1.5, never the 1 typed before the comma.
+  if (!StrToDoubleLax(CommaAsPoint(text), v) || !(v >= row.Min && v <= row.Max)) return false;
   value = v;
   return true;
 }

@@ -45,8 +45,8 @@ const TStepBoxRow& StepBoxRow(TStepBox box);
 
 // The working value the box sets: the renderer's field (none without a renderer) or the global.
 double* StepVariable(const TStepBoxRow& row, TRenderer* renderer);
-// The typed text as a value for the box: read leniently ("-" is 0, "3." is 3) and within the
-// row's range.
+// The typed text as a value for the box: read leniently ("-" is 0, "3." is 3), a comma taken as
+// the decimal point ("1,5" is 1.5), and within the row's range.
 bool ParseStep(const TStepBoxRow& row, const std::string& text, double& value);
 
 } // namespace mox

@@ -9,6 +9,7 @@
 #include "level/resources/GameMode.h"
 #include "level/resources/ModelCache.h"
 #include "level/resources/ResourceSearch.h"
+#include "windows/common/ValInput.h"
 
 #include <exception>
 #include <string_view>
@@ -143,9 +144,10 @@ bool TTemplateCreator::Save() {
       return false;
     }
   // The box is kept as singles: six numbers that convert must each be one (a text that is no
-  // box gives the box of zeros).
+  // box gives the box of zeros). A comma typed in a number is its decimal point.
+  const std::string boxText = CommaAsPoint(BoxText);
   std::vector<std::string_view> words;
-  SplitWords(BoxText, words);
+  SplitWords(boxText, words);
   for (size_t k = 0; words.size() >= 6 && k < 6; ++k) {
     double d = 0;
     if (!ValDouble(words[k], d)) break;
@@ -156,7 +158,7 @@ bool TTemplateCreator::Save() {
       return false;
     }
   }
-  const TTplBox box = ParseTplBox(BoxText);
+  const TTplBox box = ParseTplBox(boxText);
   // A parent left empty would take the first parameter's place.
   std::string parent(TrimBlanks(Parent));
   if (parent.empty()) parent = "none";

@@ -5,6 +5,8 @@
 #include "MainWindowFixture.h"
 
 #include "../../level/CubeSector.h"
+#include "../../level/FileFixtures.h"
+#include "../../level/GameShapedLevel.h"
 #include "editor/main/MoxMain.h"
 #include "editor/ops/AdjoinMerge.h"
 #include "editor/render/Renderer.h"
@@ -17,6 +19,7 @@
 #include "level/base/TextUtils.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
+#include "level/model/Templates.h"
 #include "level/resources/Settings.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +110,7 @@ TEST_F(KeyCommandsUITest, FirstEditsByKeys) {
   const fs::path cwd = fs::current_path();
   const fs::path dir = fs::temp_directory_path() / "mox-first-edits-by-keys";
   fs::create_directories(dir);
-  const std::string file = (dir / "rooms.mox").string();
+  const std::string file = (dir / "rooms.mox");
   {
     ResetLevel();
     TJKLevel& lev = *Level;
@@ -184,6 +187,67 @@ TEST_F(KeyCommandsUITest, FirstEditsByKeys) {
   EXPECT_EQ(Level->Things[0]->Sec, Level->sectors[0]);
   fs::current_path(cwd);
   fs::remove_all(dir);
+}
+
+// Shift+X on a wall of a level of the game's shapes, with the shipped templates loaded, by a depth
+// whose result no file could hold (the new sector's texture coordinates beyond a single's) is
+// refused before anything changes, with the Error that names the fault: the undo buffer keeps its
+// records and the level can still be saved. A depth typed with a decimal comma is refused too.
+TEST_F(KeyCommandsUITest, ShiftXByADepthNoFileCouldHoldIsRefusedBeforeAnyChange) {
+  // The program's data folder is the repository's; the folder and the current one come back.
+  struct TRestore {
+    std::string baseDir = BaseDir;
+    fs::path cwd = fs::current_path();
+    ~TRestore() {
+      BaseDir = baseDir;
+      fs::current_path(cwd);
+    }
+  } restore;
+  BaseDir = fs::path(MOX_TEST_DATA).parent_path().parent_path().string() + "/";
+  const moxtest::TempDir dir;
+  const std::string file =
+      test::WriteLevelFile(dir.Path(), [](TJKLevel& l) { testing::GenerateGameShapedLevel(l); });
+  ASSERT_TRUE(Main().OpenLevel(file));
+  QCoreApplication::processEvents();
+  EXPECT_GE(TemplateLib->IndexOfName("walkplayer"), 0);
+  const int sectors = Level->sectors.Count();
+  // An edit before, which Undo still names afterwards.
+  Main().SetCurSF(4, 0);
+  Key(Qt::Key_F);
+  Key(Qt::Key_X);
+  ASSERT_EQ(Level->sectors.Count(), sectors + 1);
+  ASSERT_EQ(GetUndoName(), "Extrude surface");
+  const size_t records = UndoStack.size();
+  const std::string saved = dir / "before.mox";
+  Level->SaveToMox(saved);
+  Main().Changed = false;
+
+  Main().SetCurSF(0, testing::kHallPlainSegment);
+  for (const char* depth : {"1e35", "1,5"}) {
+    SCOPED_TRACE(depth);
+    ResetMessages();
+    test::WhenModal([depth](QWidget* modal) {
+      auto* box = qobject_cast<QInputDialog*>(modal);
+      ASSERT_NE(box, nullptr);
+      box->setTextValue(depth);
+      box->accept();
+    });
+    Key(Qt::Key_X, Qt::ShiftModifier);
+    ASSERT_EQ(RecordedMessages().boxes.size(), 1u);
+    EXPECT_EQ(RecordedMessages().boxes[0],
+              std::string(depth) == "1e35"
+                  ? "Can't extrude - Sector 6 surface 2: U, V is not a finite number"
+                  : "Invalid Value: 1,5");
+    EXPECT_EQ(Level->sectors.Count(), sectors + 1);
+    EXPECT_EQ(Level->sectors[0]->surfaces[testing::kHallPlainSegment]->Adjoin, nullptr);
+    EXPECT_EQ(UndoStack.size(), records);
+    EXPECT_EQ(GetUndoName(), "Extrude surface");
+    EXPECT_FALSE(Main().Changed);
+  }
+  Level->SaveToMox(dir / "after.mox");
+  EXPECT_EQ(moxtest::ReadBytes(dir / "after.mox"), moxtest::ReadBytes(saved));
+  EXPECT_TRUE(Main().SaveJKLToPath(dir / "saved.jkl"));
+  Main().Changed = false;
 }
 
 } // namespace

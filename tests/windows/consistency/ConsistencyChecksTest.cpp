@@ -39,6 +39,14 @@ TEST(ConsistencyChecksTest, GameShapedLevelHasNoFinding) {
   EXPECT_EQ(LevelFindings(lev), std::vector<std::string>{});
 }
 
+// A vertex of the sector, of no surface, at p.
+void AddVertex(TJKSector* s, const TVector& p) {
+  TJKVertex* v = s->NewVertex();
+  v->x = p.x;
+  v->y = p.y;
+  v->z = p.z;
+}
+
 // Moves a vertex of a sector along z. Of room 1's vertices, 1 and 2 (the floor's corners at max x)
 // and 6 (the ceiling's corner at max x and max y) lie on no portal, and in z only the floor's or
 // the ceiling's plane bounds them; none is its surface's first corner.
@@ -193,8 +201,27 @@ TEST(ConsistencyChecksTest, EachRuleBrokenAloneGivesItsMessage) {
          v->y = six->y;
          v->z = six->z + 5e-5;
        },
-       {"Vertices 6 and 8 lie within 0.0001 of each other: the JKL would write them as one "
-        "vertex; sector 1"}},
+       {"Vertices 6 and 8 would be written as one vertex, as the JKL joins vertices within "
+        "0.0001 of each other; sector 1"}},
+      // The JKL joins them as its writer pools the level's vertices: two of room 1, 1.5e-4
+      // apart, that both join a vertex of room 0 between them (on the wall they share) are
+      // written as one; two 0.9e-4 apart, the first of which joins such a vertex and the second
+      // not, stay apart.
+      {"vertices joined through a vertex of another sector",
+       [](TJKLevel& l) {
+         AddVertex(l.sectors[0], {1, 0.5, 0.5});
+         AddVertex(l.sectors[1], {1 + 0.75e-4, 0.5 - 0.75e-4, 0.5});
+         AddVertex(l.sectors[1], {1 + 0.75e-4, 0.5 + 0.75e-4, 0.5});
+       },
+       {"Vertices 8 and 9 would be written as one vertex, as the JKL joins vertices within "
+        "0.0001 of each other; sector 1"}},
+      {"vertices near that the JKL keeps apart pass",
+       [](TJKLevel& l) {
+         AddVertex(l.sectors[0], {1, 0.5, 0.5});
+         AddVertex(l.sectors[1], {1, 0.5 + 0.9e-4, 0.5});
+         AddVertex(l.sectors[1], {1, 0.5 + 1.8e-4, 0.5});
+       },
+       {}},
       {"vertices 1.1e-4 apart pass",
        [](TJKLevel& l) {
          TJKSector* s = l.sectors[1];

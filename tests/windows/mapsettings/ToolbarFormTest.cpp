@@ -49,6 +49,12 @@ protected:
     test::ReleaseLevelGlobals();
   }
   QTreeWidgetItem* Row(int i) { return form->LVLayers->topLevelItem(i); }
+  // Types the text into the step box as the user does, replacing what it held.
+  static void TypeInto(QComboBox* box, const char* text) {
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box, text);
+  }
   QString Marks() {
     QString m;
     for (int i = 0; i < form->LVLayers->topLevelItemCount(); ++i)
@@ -85,9 +91,7 @@ TEST_F(ToolbarFormTest, ShowsItsPagesBoxesAndLayers) {
 TEST_F(ToolbarFormTest, TypingAndLeavingAStepBox) {
   form->PGStuff->setCurrentIndex(2);
   QComboBox* size = form->StepCombo(TStepBox::GridSize);
-  size->setFocus();
-  size->lineEdit()->selectAll();
-  QTest::keyClicks(size, "25");
+  TypeInto(size, "25");
   EXPECT_DOUBLE_EQ(GridSize, 25);
   EXPECT_GT(mainView.invalidates, 0);
   size->lineEdit()->selectAll();
@@ -100,12 +104,19 @@ TEST_F(ToolbarFormTest, TypingAndLeavingAStepBox) {
   perp->setCurrentIndex(perp->findText("0.125"));
   EXPECT_DOUBLE_EQ(PerpStep, 0.125);
   // Enter in a box never adds its text to the choices.
-  perp->setFocus();
-  perp->lineEdit()->selectAll();
-  QTest::keyClicks(perp, "0.33");
+  TypeInto(perp, "0.33");
   QTest::keyClick(perp, Qt::Key_Return);
   EXPECT_EQ(perp->count(), 22);
   EXPECT_DOUBLE_EQ(PerpStep, 0.33);
+
+  // A comma typed, as under a locale with a decimal comma, is the decimal point: "2,5" is 2.5,
+  // never the 2 typed before it; leaving the box shows it with its point.
+  form->PGStuff->setCurrentIndex(1);
+  QComboBox* shift = form->StepCombo(TStepBox::TxStep);
+  TypeInto(shift, "2,5");
+  EXPECT_DOUBLE_EQ(TxStep, 2.5);
+  shift->clearFocus();
+  EXPECT_EQ(shift->currentText(), "2.5");
 
   // "Snap to Grid" sets the main window's snapping and enables "Snap every:".
   form->CBGrid->click();

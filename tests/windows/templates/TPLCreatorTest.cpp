@@ -192,6 +192,12 @@ TEST_F(TPLCreatorTest, SaveAddsATemplateFoundThroughItsParentAndWritesTheLibrary
   EXPECT_TRUE(std::filesystem::exists(dir / "mots.tpl"));
   EXPECT_EQ(TemplateLib->GetItem(TemplateLib->IndexOfName("motsthing"))->BBox,
             (TTplBox{-1, 1, -1, 1, 0, 2}));
+  // A comma typed in a number, as under a locale with a decimal comma, is its decimal point.
+  c.Name = "commathing";
+  c.BoxText = "-0,5 -0,25 0 0,5 0,25 1";
+  ASSERT_TRUE(c.Save());
+  EXPECT_EQ(TemplateLib->GetItem(TemplateLib->IndexOfName("commathing"))->BBox,
+            (TTplBox{-0.5, 0.5, -0.25, 0.25, 0, 1}));
 }
 
 // On an open level of the game's shape, with the shipped templates loaded as the editor runs, a

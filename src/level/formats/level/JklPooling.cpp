@@ -1,5 +1,8 @@
 #include "level/formats/level/JklPooling.h"
 
+#include "level/formats/level/WriteGuards.h"
+#include "level/model/Level.h"
+
 namespace mox {
 
 TPoolDigits::TPoolDigits(int shift_, uint64_t largest) : shift(shift_) {
@@ -32,6 +35,44 @@ void SortPoolRecords(TPoolArray<TPoolRecord>& records, const TPoolDigits& digits
       to[c[(from[i].key >> at) & digits.mask]++] = from[i];
     records.swap(other);
   }
+}
+
+std::vector<TPooledJoin> JklPooledJoins(const TJKLevel& level) {
+  std::vector<int> firstVertex;
+  std::vector<TVector> positions;
+  // The positions pooled, and the place of each in `positions`.
+  std::vector<TVector> keys;
+  std::vector<std::size_t> at;
+  firstVertex.reserve(static_cast<std::size_t>(level.sectors.Count()) + 1);
+  for (const TJKSector* s : level.sectors) {
+    firstVertex.push_back(static_cast<int>(positions.size()));
+    for (const TJKVertex* v : s->vertices) {
+      const TVector p = v->AsVector();
+      if (IsWritableNumber(p.x) && IsWritableNumber(p.y) && IsWritableNumber(p.z)) {
+        keys.push_back(p);
+        at.push_back(positions.size());
+      }
+      positions.push_back(p);
+    }
+  }
+  firstVertex.push_back(static_cast<int>(positions.size()));
+  std::vector<int> pooledNum;
+  std::vector<uint32_t> pooled;
+  TPoolScratch scratch;
+  PoolKeys(keys, kPoolVertexTolerance, pooledNum, pooled, scratch);
+  // A position left out of the pool has an entry of its own.
+  std::size_t entries = pooled.size();
+  std::vector<int> num(positions.size(), -1);
+  for (std::size_t j = 0; j < keys.size(); ++j)
+    num[at[j]] = pooledNum[j];
+  for (int& n : num)
+    if (n < 0) n = static_cast<int>(entries++);
+  std::vector<TPooledJoin> joins;
+  FindPooledJoins(firstVertex, positions, num, entries, [&](const TPooledJoin& join) {
+    joins.push_back(join);
+    return true;
+  });
+  return joins;
 }
 
 } // namespace mox

@@ -503,26 +503,51 @@ void PoolKeys(const std::vector<K>& keys, const std::array<double, N>& tolerance
   }
 }
 
-// The first two places of a set of items (k from 0 to count − 1, item k pooled as entry(k)) that
-// the pooling gave one entry while apart(j, k) says they differ, or false when there are none;
-// each is compared with the first item of its entry. `seen` is kept across the sets of one
-// pooling: as many pairs as the pool has entries, zero at the start, and `set` counts from 1,
-// one number per set.
-template <class Entry, class Apart>
-bool FindSharedEntry(int count, const Entry& entry, const Apart& apart,
-                     std::vector<std::pair<uint32_t, int>>& seen, uint32_t set, int& a, int& b) {
-  for (int k = 0; k < count; ++k) {
-    std::pair<uint32_t, int>& s = seen[static_cast<std::size_t>(entry(k))];
-    if (s.first != set) {
-      s = {set, k};
-    } else if (apart(s.second, k)) {
-      a = s.second;
-      b = k;
-      return true;
+// Two vertices of a sector that lie apart but that the JKL writer pools as one world vertex, so
+// that the file would move them onto one place: the sector's position in the level and the two
+// vertices' indexes in it.
+struct TPooledJoin {
+  int sector = 0;
+  int a = 0;
+  int b = 0;
+};
+
+// Each sector's first two vertices that lie apart but share a pool entry, given to found(join)
+// sector by sector until it returns false. Sector i's vertices are positions[firstVertex[i]] to
+// positions[firstVertex[i + 1] − 1] (firstVertex holds one more number than there are
+// sectors), position k pooled as entry num[k] of the pool's `entries`; each vertex is compared
+// with the first of its sector in its entry.
+template <class Found>
+void FindPooledJoins(const std::vector<int>& firstVertex, const std::vector<TVector>& positions,
+                     const std::vector<int>& num, std::size_t entries, Found&& found) {
+  // Per entry, the sector that last met it and its first vertex there.
+  std::vector<std::pair<std::size_t, int>> seen(entries, {SIZE_MAX, 0});
+  for (std::size_t i = 0; i + 1 < firstVertex.size(); ++i) {
+    const auto first = static_cast<std::size_t>(firstVertex[i]);
+    const int count = firstVertex[i + 1] - firstVertex[i];
+    for (int k = 0; k < count; ++k) {
+      const std::size_t at = first + static_cast<std::size_t>(k);
+      std::pair<std::size_t, int>& s = seen[static_cast<std::size_t>(num[at])];
+      if (s.first != i) {
+        s = {i, k};
+        continue;
+      }
+      const TVector& p = positions[first + static_cast<std::size_t>(s.second)];
+      const TVector& q = positions[at];
+      if (p.x == q.x && p.y == q.y && p.z == q.z) continue;
+      if (!found(TPooledJoin{static_cast<int>(i), s.second, k})) return;
+      break;
     }
   }
-  return false;
 }
+
+class TJKLevel;
+// Every sector of the level two of whose vertices lie apart but would be written by the JKL
+// writer as one world vertex, pooled as the writer pools them (all sectors' vertices in the
+// level's order), each with its first such pair, in the sectors' order: what Save JKL refuses.
+// A vertex of a number the files cannot hold, which the writer refuses before it pools, is
+// pooled with none.
+std::vector<TPooledJoin> JklPooledJoins(const TJKLevel& level);
 
 // Pools every item of items in turn, as PoolItem does one after the other: each item's num is
 // set and the pool (emptied first) gets the items that start an entry, in order.

@@ -493,24 +493,14 @@ private:
   // the one they are).
   void CheckPooledVertices() {
     const TJKLGeometry& g = geo_;
-    std::vector<std::pair<uint32_t, int>> seen(pooled_.size());
-    uint32_t set = 0;
-    int a = 0, b = 0;
-    for (int i = 0; i < lev_.sectors.Count(); ++i) {
-      const auto first = static_cast<size_t>(g.firstVertex[static_cast<size_t>(i)]);
-      const int count = g.firstVertex[static_cast<size_t>(i) + 1] - static_cast<int>(first);
-      const auto entry = [&](int k) { return vertexNum_[first + static_cast<size_t>(k)]; };
-      const auto apart = [&](int j, int k) {
-        const TVector& p = g.positions[first + static_cast<size_t>(j)];
-        const TVector& q = g.positions[first + static_cast<size_t>(k)];
-        return p.x != q.x || p.y != q.y || p.z != q.z;
-      };
-      if (FindSharedEntry(count, entry, apart, seen, ++set, a, b))
-        throw EMoxError(Format("Sector %d vertices %d and %d would be written as one vertex, as "
-                               "the JKL joins vertices within %s of each other: the JKL was not "
-                               "written",
-                               i, a, b, kJklJoinDistanceText));
-    }
+    FindPooledJoins(g.firstVertex, g.positions, vertexNum_, pooled_.size(),
+                    [](const TPooledJoin& join) -> bool {
+                      throw EMoxError(Format("Sector %d vertices %d and %d would be written as "
+                                             "one vertex, as the JKL joins vertices within %s of "
+                                             "each other: the JKL was not written",
+                                             join.sector, join.a, join.b,
+                                             kJklJoinDistanceText));
+                    });
   }
 
   // The sector and the surface of the level-wide surface number i.

@@ -4,6 +4,7 @@
 
 #include "level/formats/episode/EpisodeFile.h"
 
+#include "EpisodeSample.h"
 #include "FileFixtures.h"
 #include "FuzzSeeds.h"
 #include "level/base/Messages.h"
@@ -20,12 +21,7 @@ using namespace mox;
 namespace {
 
 TEpisode Sample() {
-  TEpisode e;
-  e.Name = "The Valley";
-  e.Type = 1;
-  e.Seqs.push_back({10, 1, 1, "CUT", "01a.smk", 0, 0, -1, -1});
-  e.Seqs.push_back({11, 1, 1, "LEVEL", "01narshadda.jkl", 22, 30, 12, -1});
-  return e;
+  return moxtest::SampleEpisode("The Valley");
 }
 
 TEpisode Read(const moxtest::TempDir& dir, const std::string& text) {

@@ -11,6 +11,7 @@
 #include "level/base/Messages.h"
 #include "level/base/Progress.h"
 #include "level/formats/level/JklNoticeBlock.h"
+#include "level/formats/level/JklPooling.h"
 #include "level/formats/level/WriteGuards.h"
 #include "level/geometry/SectorQueries.h"
 #include "level/model/Level.h"
@@ -1129,6 +1130,16 @@ TEST_F(JklWriterTest, VerticesTheJklWouldWriteAsOneAreRefused) {
          move(round->vertices.GetItem(1), {p.x + 0.75e-4, p.y, p.z});
        },
        "Sector 4 vertices 0 and 1 would be written as one vertex"},
+      // The first of two 0.9e-4 apart joins the hall's vertex, the second lies beyond it: the
+      // file keeps the two apart.
+      {"two vertices near each other beside one of the hall's",
+       [&](TJKLevel& l) {
+         const TVector p = l.sectors.GetItem(0)->vertices.GetItem(0)->AsVector();
+         TJKSector* round = l.sectors.GetItem(4);
+         move(round->vertices.GetItem(0), {p.x + 0.9e-4, p.y, p.z});
+         move(round->vertices.GetItem(1), {p.x + 1.8e-4, p.y, p.z});
+       },
+       nullptr},
       // A door closed to its floor, as the Dark Forces import keeps one: its ceiling's corners
       // are its floor's, which the file holds as they are.
       {"a room closed to its floor",
@@ -1149,11 +1160,20 @@ TEST_F(JklWriterTest, VerticesTheJklWouldWriteAsOneAreRefused) {
     lev->SaveToJKL(path);
     const std::string before = ReadWholeFile(path);
     c.damage(*lev);
+    // The query of the consistency check names what the writer refuses.
+    const std::vector<TPooledJoin> joins = JklPooledJoins(*lev);
     const std::string error = moxtest::ErrorOf([&] { lev->SaveToJKL(path); });
     if (!c.message) {
       EXPECT_EQ(error, "(no error)");
+      EXPECT_TRUE(joins.empty());
       continue;
     }
+    ASSERT_EQ(joins.size(), 1u);
+    EXPECT_EQ(error.rfind(Format("Sector %d vertices %d and %d would be written as one vertex",
+                                 joins[0].sector, joins[0].a, joins[0].b),
+                          0),
+              0u)
+        << error;
     EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
     EXPECT_EQ(ReadWholeFile(path), before);
     // The project file keeps the vertices apart.
