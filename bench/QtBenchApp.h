@@ -1,8 +1,8 @@
 #pragma once
-// The application object of the benchmarks that draw with Qt, on the offscreen platform unless
-// QT_QPA_PLATFORM names another (xcb under an X server, for OpenGL).
+// The application object of the benchmarks that draw with Qt or run its widgets, on the offscreen
+// platform unless QT_QPA_PLATFORM names another (xcb under an X server, for OpenGL).
 
-#include <QGuiApplication>
+#include <QApplication>
 
 namespace mox {
 
@@ -12,7 +12,7 @@ inline QGuiApplication& BenchApp() {
   static char* argv[] = {name, nullptr};
   static QGuiApplication* app = [] {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QGuiApplication(argc, argv);
+    return new QApplication(argc, argv);
   }();
   return *app;
 }

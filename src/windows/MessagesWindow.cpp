@@ -36,7 +36,18 @@ TMsgForm::TMsgForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   layout->addWidget(msgs);
 }
 
+TMsgForm::~TMsgForm() {
+  EndBatch();
+}
+
 void TMsgForm::AddMessage(const std::string& text) {
+  if (batch_.isNull()) {
+    // The document takes every line at once, but tells its layout of them only when the edit
+    // ends: a burst of lines (a save that misses many resources) costs one layout, not one each.
+    batch_ = QTextCursor(msgs->document());
+    batch_.beginEditBlock();
+    AwaitEventLoop();
+  }
   const int before = log_.Count();
   const int dropped = log_.AddMessage(text);
   const int added = log_.Count() - (before - dropped);
@@ -58,13 +69,37 @@ void TMsgForm::AddMessage(const std::string& text) {
   top.insertText(before - dropped == 0 ? shown : shown + QChar('\n'));
 }
 
+void TMsgForm::AwaitEventLoop() {
+  if (turnPending_) return;
+  turnPending_ = true;
+  QMetaObject::invokeMethod(this, &TMsgForm::TurnEnded, Qt::QueuedConnection);
+}
+
+void TMsgForm::TurnEnded() {
+  turnPending_ = false;
+  broughtUp_ = false;
+  EndBatch();
+}
+
+void TMsgForm::EndBatch() {
+  if (batch_.isNull()) return;
+  batch_.endEditBlock();
+  batch_ = QTextCursor();
+}
+
 void TMsgForm::BringUp() {
+  // Each activation waits for the window system's answer (an X server's round trip): the
+  // warnings of one burst, given before events are next handled, bring the window up once.
+  if (broughtUp_ && isVisible()) return;
   show();
   raise();
   activateWindow();
+  broughtUp_ = true;
+  AwaitEventLoop();
 }
 
 void TMsgForm::Clear1Click() {
+  EndBatch();
   log_.Clear();
   msgs->clear();
 }

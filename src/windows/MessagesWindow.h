@@ -4,6 +4,7 @@
 #include "level/base/Messages.h"
 #include "windows/MessageLog.h"
 
+#include <QTextCursor>
 #include <QWidget>
 
 class QAction;
@@ -16,10 +17,14 @@ class TMsgForm : public QWidget, public IMessageLines {
   Q_OBJECT
 public:
   explicit TMsgForm(QWidget* parent = nullptr);
+  ~TMsgForm() override;
 
   // Adds the message's lines at the top; the oldest lines go beyond 500. Called by PanMessage.
+  // The text box holds the lines at once; it is laid out again once for all the lines added
+  // until the event loop next runs, however many they are.
   void AddMessage(const std::string& text) override;
-  // Shows the window and brings it up.
+  // Shows the window and brings it up: raised and activated once until the event loop next runs,
+  // however many warnings ask for it.
   void BringUp() override;
 
   const TMessageLog& Log() const { return log_; }
@@ -34,7 +39,20 @@ public slots:
   void Close1Click();
 
 private:
+  // Has TurnEnded run when the event loop next runs (once, however often it is asked).
+  void AwaitEventLoop();
+  // The event loop runs again: the lines added meanwhile are laid out, the next warning brings
+  // the window up anew.
+  void TurnEnded();
+  // Ends the edit that holds the lines added since the event loop last ran, so that the text box
+  // lays them out, adjusts its scroll bar and repaints, once.
+  void EndBatch();
+
   TMessageLog log_;
+  // Holds the open edit while lines wait for the text box's layout; null otherwise.
+  QTextCursor batch_;
+  bool turnPending_ = false; // TurnEnded is queued
+  bool broughtUp_ = false;   // raised and activated since the event loop last ran
 };
 
 } // namespace mox

@@ -1,3 +1,4 @@
+#include "EventCount.h"
 #include "QtApp.h"
 
 #include "level/base/Messages.h"
@@ -9,9 +10,12 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace mox {
 namespace {
@@ -108,6 +112,69 @@ TEST_F(MessagesWindowTest, KindsAndTheWarningBringingTheWindowUp) {
   // Latin-1 bytes reach the widget unchanged.
   PanMessage(mkInfo, "caf\xe9");
   EXPECT_EQ(form.msgs->document()->firstBlock().text(), QString::fromUtf8("Info: caf\u00e9"));
+}
+
+// A save that misses many resources reports a burst of lines, warnings among them, before the
+// event loop runs again: the text box holds every line at once, in its order and with its kind,
+// but lays them out (one change of its document) and brings the window up (one raise) once.
+TEST_F(MessagesWindowTest, ABurstOfLinesIsLaidOutAndBroughtUpOnce) {
+  TMsgForm form;
+  SetMessageLines(&form);
+  form.show();
+  QCoreApplication::processEvents();
+  int changes = 0;
+  QObject::connect(form.msgs->document(), &QTextDocument::contentsChange, &form,
+                   [&changes] { ++changes; });
+  const moxtest::TEventCount raises(&form, QEvent::ZOrderChange);
+
+  struct Line {
+    int kind;
+    const char* prefix;
+  };
+  const Line kinds[] = {{mkWarning, "Warning: "}, {mkInfo, "Info: "}, {mkError, "Error: "}};
+  std::vector<std::string> expected; // newest first
+  for (int burst = 1; burst <= 2; ++burst) {
+    SCOPED_TRACE(burst);
+    for (int k = 0; k < 120; ++k) {
+      const Line& line = kinds[k % 7 == 3 ? 2 : k % 5 == 1 ? 1 : 0];
+      const std::string text = "Can't find file anywhere: s" + std::to_string(burst) + "_" +
+                               std::to_string(k) + ".cog";
+      PanMessage(line.kind, text);
+      expected.insert(expected.begin(), line.prefix + text);
+    }
+    // Every line is there at once, and none has been laid out yet.
+    std::string all;
+    for (const std::string& e : expected)
+      all += (all.empty() ? "" : "\n") + e;
+    EXPECT_EQ(form.Log().Text(), all);
+    EXPECT_EQ(Shown(form), all);
+    EXPECT_EQ(changes, burst - 1);
+    EXPECT_EQ(raises.count, burst);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes, burst);
+    EXPECT_EQ(raises.count, burst);
+    EXPECT_EQ(Shown(form), all);
+  }
+
+  // Laid out once, the text box scrolls as far as a box given the same text at once.
+  TMsgForm same;
+  same.setGeometry(form.geometry());
+  same.msgs->setPlainText(form.msgs->toPlainText());
+  same.show();
+  QCoreApplication::processEvents();
+  EXPECT_GT(form.msgs->verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(form.msgs->verticalScrollBar()->maximum(), same.msgs->verticalScrollBar()->maximum());
+  EXPECT_EQ(form.msgs->document()->blockCount(), 240);
+
+  // Lines waiting for their layout go with Clear; the next ones come on their own.
+  PanMessage(mkInfo, "waiting");
+  form.Clear1->trigger();
+  EXPECT_EQ(Shown(form), "");
+  PanMessage(mkInfo, "after");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Shown(form), "Info: after");
+  EXPECT_EQ(form.msgs->document()->blockCount(), 1);
+  SetMessageLines(nullptr);
 }
 
 TEST_F(MessagesWindowTest, WorkerMessageArrivesOnTheGuiThread) {

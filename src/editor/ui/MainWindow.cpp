@@ -197,7 +197,10 @@ void TMoxMainWindow::SetPanelHint(TMainPanel panel, const std::string& hint) {
 }
 
 void TMoxMainWindow::ShowStatus(const std::string& text, bool warning) {
-  PMsg->setStyleSheet(warning ? "color: red;" : "");
+  // A style sheet set polishes the panel anew even when it is the same: set it only when the
+  // colour changes, so that a run of warnings costs one.
+  const QString style = warning ? "color: red;" : "";
+  if (PMsg->styleSheet() != style) PMsg->setStyleSheet(style);
   PMsg->setText(ToQString(text));
 }
 

@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -14,7 +15,7 @@
 
 namespace mox {
 
-TConsistencyForm::TConsistencyForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+TConsistencyForm::TConsistencyForm(QWidget* parent) : QDialog(parent, Qt::Window) {
   setObjectName("Consistency");
   setWindowTitle("Consistency Checker");
   resize(480, 300);
@@ -127,6 +128,15 @@ void TConsistencyForm::BNGotoClick() {
 
 void TConsistencyForm::BNCloseClick() {
   hide();
+}
+
+void TConsistencyForm::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && focusWidget() == Errors && Errors->currentItem()) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 } // namespace mox

@@ -1,11 +1,12 @@
 #pragma once
 // The Consistency Checker window: the findings of the last level or resource check as a list,
 // and Go to for a line that names an item. The checks and the list are TConsistency's; this is
-// the thin Qt form over them.
+// the thin Qt form over them. A modeless dialog, so that Escape closes it as it closes the other
+// tool windows, and Enter presses Go to, its default button.
 
 #include "windows/consistency/Consistency.h"
 
-#include <QWidget>
+#include <QDialog>
 
 class QListWidget;
 class QPushButton;
@@ -15,7 +16,7 @@ namespace mox {
 
 class TMoxMain;
 
-class TConsistencyForm : public QWidget {
+class TConsistencyForm : public QDialog {
   Q_OBJECT
 public:
   explicit TConsistencyForm(QWidget* parent = nullptr);
@@ -45,6 +46,11 @@ public slots:
   void ErrorsClick();
   void BNGotoClick();
   void BNCloseClick();
+
+protected:
+  // Enter on a line has gone to its item already (the list activates the line): the default
+  // button does not go there a second time.
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   void ShowLines();

@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 
 #include <filesystem>
 #include <functional>
@@ -29,33 +30,58 @@
 namespace mox {
 namespace {
 
-// The user opens a level with two problems, presses F10, reads the list and goes to each item.
-TEST(ConsistencyMenu, ChecksTheOpenedLevelAndGoesToItsProblems) {
-  TestApp();
-  ResetMessages();
-  ResetSettings();
-  ResetLevelHooks();
-  // Opening a level makes its project folder the current one; the test puts it back.
-  const auto cwd = std::filesystem::current_path();
-  const moxtest::TempDir tmp;
-  const std::string file = test::WriteLevelFile(tmp.Path(), [](TJKLevel& lev) {
-    test::BuildCleanLevel(lev);
-    lev.Cogs.Clear();
-    lev.sectors[1]->surfaces[2]->FaceFlags = 2;
-    lev.Things[0]->X = 1.5; // in room 1, though its sector is room 0
-  });
-
-  {
-    TMoxMainWindow window;
-    TConsistencyForm consistency;
+// The program's main window with the checker attached as at start-up, over an opened level.
+struct TCheckerOnMainWindow {
+  explicit TCheckerOnMainWindow(const std::string& file) {
     consistency.Attach(window.Main());
     window.SetWindow(TMoxWindow::ConsistencyCheck, &consistency);
     window.show();
     QCoreApplication::processEvents();
     window.Main().OpenLevel(file);
     QCoreApplication::processEvents();
-    ASSERT_EQ(Level->sectors.Count(), 2);
     RecordedMessages().boxes.clear(); // the templates' folder is not there in the tests
+  }
+  ~TCheckerOnMainWindow() { window.Main().Changed = false; }
+  TMoxMainWindow window;
+  TConsistencyForm consistency;
+};
+
+class ConsistencyMenu : public ::testing::Test {
+protected:
+  void SetUp() override {
+    TestApp();
+    ResetMessages();
+    ResetSettings();
+    ResetLevelHooks();
+  }
+  void TearDown() override {
+    test::ReleaseLevelGlobals();
+    SetProjectDir("");
+    std::filesystem::current_path(cwd);
+  }
+  // The clean level with its thing outside its sector, and with a solid surface flagged
+  // translucent when asked.
+  std::string WriteLevel(bool badFlags) {
+    return test::WriteLevelFile(tmp.Path(), [badFlags](TJKLevel& lev) {
+      test::BuildCleanLevel(lev);
+      lev.Cogs.Clear();
+      if (badFlags) lev.sectors[1]->surfaces[2]->FaceFlags = 2;
+      lev.Things[0]->X = 1.5; // in room 1, though its sector is room 0
+    });
+  }
+  // Opening a level makes its project folder the current one; the test puts it back.
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  const moxtest::TempDir tmp;
+};
+
+// The user opens a level with two problems, presses F10, reads the list and goes to each item.
+TEST_F(ConsistencyMenu, ChecksTheOpenedLevelAndGoesToItsProblems) {
+  const std::string file = WriteLevel(true);
+  {
+    TCheckerOnMainWindow checker(file);
+    TMoxMainWindow& window = checker.window;
+    TConsistencyForm& consistency = checker.consistency;
+    ASSERT_EQ(Level->sectors.Count(), 2);
 
     ASSERT_NE(window.ActionOf("miConsistency"), nullptr);
     EXPECT_TRUE(window.ActionOf("miConsistency")->isEnabled());
@@ -115,11 +141,41 @@ TEST(ConsistencyMenu, ChecksTheOpenedLevelAndGoesToItsProblems) {
       EXPECT_EQ(consistency.Logic().Count(), 0);
       EXPECT_FALSE(consistency.BNGoto->isEnabled());
     }
-    window.Main().Changed = false;
   }
-  test::ReleaseLevelGlobals();
-  SetProjectDir("");
-  std::filesystem::current_path(cwd);
+}
+
+// As the other tool windows, the checker closes on Escape; Enter on a line goes to its item,
+// once, as Go to (its default button) does.
+TEST_F(ConsistencyMenu, EscapeClosesTheCheckerAndEnterGoesToTheLineOnce) {
+  TCheckerOnMainWindow checker(WriteLevel(false));
+  TMoxMainWindow& window = checker.window;
+  TConsistencyForm& consistency = checker.consistency;
+  const auto pressF10 = [&] {
+    QTest::keyClick(window.MapArea(), Qt::Key_F10);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(consistency.isVisible());
+    ASSERT_EQ(consistency.Errors->count(), 1);
+  };
+
+  // Escape where the user's keys go: on the list, and on a button.
+  for (QWidget* at : {static_cast<QWidget*>(consistency.Errors),
+                      static_cast<QWidget*>(consistency.BNCheck)}) {
+    SCOPED_TRACE(at->objectName().toStdString());
+    pressF10();
+    at->setFocus();
+    QTest::keyClick(at, Qt::Key_Escape);
+    EXPECT_FALSE(consistency.isVisible());
+  }
+
+  pressF10();
+  consistency.Errors->setFocus();
+  QTest::keyClick(consistency.Errors, Qt::Key_Return);
+  EXPECT_EQ(window.Main().MapMode, 3);
+  EXPECT_EQ(window.Main().CurTH, 0);
+  EXPECT_TRUE(consistency.isVisible());
+  Level->Things.Delete(0);
+  QTest::keyClick(consistency.Errors, Qt::Key_Return);
+  EXPECT_EQ(RecordedMessages().boxes, std::vector<std::string>{"Thing not found"});
 }
 
 } // namespace

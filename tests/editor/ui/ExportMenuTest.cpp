@@ -2,19 +2,23 @@
 
 #include "../../level/FileFixtures.h"
 #include "../../level/MessageFixtures.h"
+#include "../../windows/EventCount.h"
 
 #include "editor/main/MoxMain.h"
 #include "editor/ui/MainWindow.h"
+#include "editor/ui/PanelLabel.h"
 #include "level/base/Messages.h"
 #include "level/files/ContainerCache.h"
 #include "level/files/GobContainer.h"
 #include "level/formats/resources/Model3DO.h"
+#include "level/model/Cog.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 #include "level/resources/GameMode.h"
 #include "level/resources/ModelCache.h"
 #include "level/resources/ResourceSearch.h"
 #include "level/resources/Settings.h"
+#include "windows/MessagesWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +30,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -123,6 +129,56 @@ TEST_F(ExportMenuTest, EveryMenusItemsHaveAcceleratorsOfTheirOwn) {
   file->exec(window->mapToGlobal(QPoint(0, 0)));
   QCoreApplication::processEvents();
   EXPECT_TRUE(fs::exists(project + "jkl/lev.jkl"));
+}
+
+// Save JKL of a level whose COG scripts no folder holds, the Messages window shown: a Warning for
+// every script, each a line of the window in the order of the search (by name), yet one layout
+// of the window, one raise of it and one restyling of the status panel (red) for them all.
+TEST_F(ExportMenuTest, SaveJklMissingManyScriptsLaysTheMessagesOutOnce) {
+  TMsgForm messages;
+  SetMessageLines(&messages);
+  window->SetWindow(TMoxWindow::Messages, &messages);
+  messages.show();
+  constexpr int kScripts = 60;
+  const auto script = [](int k) { return "noscript" + std::to_string(100 + k) + ".cog"; };
+  for (int k = kScripts - 1; k >= 0; --k)
+    Level->Cogs.Add(std::make_unique<TCOG>())->FileName = script(k);
+  QCoreApplication::processEvents();
+  int changes = 0;
+  QObject::connect(messages.msgs->document(), &QTextDocument::contentsChange, &messages,
+                   [&changes] { ++changes; });
+  const moxtest::TEventCount raises(&messages, QEvent::ZOrderChange);
+  const moxtest::TEventCount restyles(window->PMsg, QEvent::StyleChange);
+
+  window->ActionOf("miSaveJKL")->trigger();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(fs::exists(project + "jkl/lev.jkl"));
+  std::vector<std::string> missing;
+  for (int i = messages.Log().Count() - 1; i >= 0; --i) // oldest first
+    if (messages.Log().Line(i).find("noscript") != std::string::npos)
+      missing.push_back(messages.Log().Line(i));
+  ASSERT_EQ(missing.size(), static_cast<size_t>(kScripts));
+  for (int k = 0; k < kScripts; ++k)
+    EXPECT_EQ(missing[static_cast<size_t>(k)], "Warning: Can't find file anywhere: " + script(k));
+  EXPECT_EQ(messages.msgs->toPlainText().toStdString(), messages.Log().Text());
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(raises.count, 1);
+  // Red at the first warning, black again at the Info line that names the saved file.
+  EXPECT_EQ(messages.Log().Line(0), "Info: Saved " + project + "jkl/lev.jkl");
+  EXPECT_EQ(window->PMsg->text().toStdString(), "Saved " + project + "jkl/lev.jkl");
+  EXPECT_FALSE(window->PMsg->styleSheet().contains("red"));
+  // At most one restyling for each change of colour, however many lines keep it (going back to
+  // the panel's own style may cost none).
+  EXPECT_GE(restyles.count, 1);
+  EXPECT_LE(restyles.count, 2);
+  const int before = restyles.count;
+  for (int kind : {mkWarning, mkWarning, mkWarning, mkInfo, mkInfo}) {
+    PanMessage(kind, "again");
+    EXPECT_EQ(window->PMsg->styleSheet().contains("red"), kind == mkWarning);
+  }
+  EXPECT_LE(restyles.count, before + 2);
+  window->Main().Changed = false;
+  SetMessageLines(nullptr);
 }
 
 TEST_F(ExportMenuTest, GobProjectAsksForAnExistingFolderAndPacks) {

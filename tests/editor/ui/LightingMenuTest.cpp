@@ -5,6 +5,7 @@
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/MapWidget.h"
 #include "editor/ui/PanelLabel.h"
+#include "editor/undo/Undo.h"
 #include "level/base/Messages.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
 
 namespace mox {
 namespace {
@@ -53,6 +55,40 @@ TEST(LightingMenu, CtrlLLightsTheLevel) {
     EXPECT_TRUE(window.Main().Changed);
     window.Main().Changed = false;
   }
+  test::ReleaseLevelGlobals();
+}
+
+// What the lighting costs the undo buffer: the visible layers' lighting keeps it (and adds no
+// record), the whole level's empties it.
+TEST(LightingMenu, CtrlLEmptiesTheUndoBufferAndCtrlShiftLKeepsIt) {
+  TestApp();
+  test::ResetLevelGlobals();
+  InstallUndoHook();
+  {
+    TMoxMainWindow window;
+    window.show();
+    QCoreApplication::processEvents();
+    QAction* undo = window.ActionOf("miUndo");
+    ASSERT_NE(undo, nullptr);
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+      QKeyEvent event(QEvent::KeyPress, key, modifiers);
+      QCoreApplication::sendEvent(window.MapArea(), &event);
+      QCoreApplication::processEvents();
+      // The Edit menu sets its Undo item as it opens.
+      emit window.ActionOf("miEdit")->menu()->aboutToShow();
+    };
+    press(Qt::Key_BracketLeft, Qt::NoModifier); // raises the current sector
+    ASSERT_TRUE(undo->isEnabled());
+    const QString edit = undo->text();
+    press(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(window.PMsg->text().startsWith("1 lights processed in "));
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), edit);
+    press(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_FALSE(undo->isEnabled());
+    window.Main().Changed = false;
+  }
+  ClearUndoBuffer();
   test::ReleaseLevelGlobals();
 }
 
