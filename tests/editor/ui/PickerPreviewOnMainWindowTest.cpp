@@ -125,11 +125,17 @@ TEST_F(PickerPreviewOnMainWindowTest, ADamagedMaterialIsALineInTheMessagesWithou
     return out;
   };
   int bringUps = 0;
+  std::vector<std::string> clickedLines;
   moxtest::WhenShown(picker, [&] {
     boxes = RecordedMessages().boxes.size();
     bringUps = RecordedMessages().bringUps;
+    // The preview of the material shown as the picker opens may report before the click; what
+    // the click reports comes after it, and a late result of the earlier preview is dropped.
+    const size_t before = threadLines().size();
     moxtest::ClickGroupRow(picker, "res2.gob>mat", 0);
-    reported = QTest::qWaitFor([&] { return !threadLines().empty(); }, 5000);
+    reported = QTest::qWaitFor([&] { return threadLines().size() > before; }, 5000);
+    const std::vector<std::string> all = threadLines();
+    clickedLines.assign(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
     details = picker.LBDetails->text();
     boxes = RecordedMessages().boxes.size() - boxes;
     picker.reject();
@@ -148,7 +154,7 @@ TEST_F(PickerPreviewOnMainWindowTest, ADamagedMaterialIsALineInTheMessagesWithou
   EXPECT_TRUE(reported);
   EXPECT_EQ(details, "Damaged MAT file");
   EXPECT_EQ(boxes, 0u);
-  EXPECT_EQ(threadLines(), std::vector<std::string>{"Info: Exception in thread: Damaged MAT file"});
+  EXPECT_EQ(clickedLines, std::vector<std::string>{"Info: Exception in thread: Damaged MAT file"});
   // The Messages window is not brought up over the picker the user is clicking in.
   EXPECT_EQ(RecordedMessages().bringUps, bringUps);
 }
