@@ -194,6 +194,12 @@ bool TMoxMain::SaveJKL() {
         withoutBackup = SaveWithoutBackup(target, backupName + ": " + why);
         return withoutBackup;
       };
+      // The old file could go neither to the backup's name nor back: the JKL is saved, and the
+      // text names where the old file is kept.
+      backup.OnKept = [&](const std::string& text) {
+        withoutBackup = true;
+        PanMessage(mkError, "The JKL was saved: " + text);
+      };
     }
   }
   if (!FileStamps.SaveOver(target, [&] {

@@ -69,6 +69,8 @@ void RefuseDamagedTarget(const std::string& damaged, const std::string& path) {
 // moment of the save the file is there, old or new. A link is followed: the file it names is
 // replaced and gets its backup beside it, and the link stays. When the backup cannot be made the
 // user chooses: Yes saves without one, No keeps the file as it is and the level unsaved (false).
+// Where No cannot put the old file back, the file holds the level (saved) and the user is told
+// under which name the old file is kept.
 bool SaveMoxWithBackup(const std::string& path) {
   const std::string target = ResolveLinks(ResolveDiskPath(path));
   TReplacingBackup backup;
@@ -77,6 +79,9 @@ bool SaveMoxWithBackup(const std::string& path) {
     return MsgBox("Cannot make the backup copy " + name + ": " + reason + ". Save " + path +
                       " without a backup copy?",
                   kBoxCaption, MB_YESNO | MB_ICONWARNING) == IDYES;
+  };
+  backup.OnKept = [](const std::string& text) {
+    PanMessage(mkError, "The project was saved: " + text);
   };
   try {
     Level->SaveToMox(target, backup);

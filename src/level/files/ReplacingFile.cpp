@@ -166,13 +166,10 @@ int LinkBeside(const std::string& path, const std::string& backup, std::string& 
   return EEXIST;
 }
 
-// A copy of the file at path, with its permissions and times, synced, under a new temporary name
-// beside backup (in name); 0, or the errno value of the failure (and no file is left).
-int CopyBeside(const std::string& path, const std::string& backup, std::string& name) {
-  std::string temp;
-  const int out = CreateTempBeside(backup, temp, 0600);
-  if (out < 0) return errno;
-  int err = Step(TReplacingStep::Copy, path, temp);
+// Copies the file at path into the new file open at out, with its permissions and times, and
+// syncs it; 0, or the errno value of the failure. The step hook is asked as for Copy (to).
+int CopyInto(const std::string& path, int out, const std::string& to) {
+  int err = Step(TReplacingStep::Copy, path, to);
   const int in = err ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (!err && in < 0) err = errno;
   struct stat st {};
@@ -195,12 +192,71 @@ int CopyBeside(const std::string& path, const std::string& backup, std::string& 
   }
   if (!err && ::fsync(out) != 0) err = errno;
   if (::close(out) != 0 && !err) err = errno;
-  if (err) {
+  return err;
+}
+
+// A copy of the file at path, with its permissions and times, synced, under a new temporary name
+// beside backup (in name); 0, or the errno value of the failure (and no file is left).
+int CopyBeside(const std::string& path, const std::string& backup, std::string& name) {
+  std::string temp;
+  const int out = CreateTempBeside(backup, temp, 0600);
+  if (out < 0) return errno;
+  if (const int err = CopyInto(path, out, temp)) {
     ::unlink(temp.c_str());
     return err;
   }
   name = std::move(temp);
   return 0;
+}
+
+// Keeps the file at path (the backup's temporary file) under a plain name that no save removes
+// nor replaces, without a rename: the first free one of backup + ".~1", ".~2" and so on, as a
+// hard link or, where none can be made, a copy (in kept); 0, or the errno value of the failure
+// (and no file is made).
+int KeepUnderFreeName(const std::string& path, const std::string& backup, std::string& kept) {
+  for (int n = 1; n < 1000; ++n) {
+    const std::string name = backup + ".~" + std::to_string(n);
+    int err = Step(TReplacingStep::Link, path, name);
+    if (err == 0 && ::link(path.c_str(), name.c_str()) != 0) err = errno;
+    if (err == EEXIST) continue;
+    if (err != 0) {
+      // Neither the link nor the copy ever replaces a file: a name taken goes to the next.
+      const int out = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (out < 0 && errno == EEXIST) continue;
+      if (out < 0) return errno;
+      err = CopyInto(path, out, name);
+      if (err != 0) {
+        ::unlink(name.c_str());
+        return err;
+      }
+    }
+    kept = name;
+    return 0;
+  }
+  return EEXIST;
+}
+
+// Where the backup's temporary file temp could take neither the backup's name nor the target's
+// place (for the reasons given), keeps it under a free name (see KeepUnderFreeName): the
+// temporary name is one the next save removes as a leftover. The text that says what is where.
+std::string KeepOldFile(const std::string& temp, const std::string& backup,
+                        const std::string& target, const std::string& reason,
+                        const std::string& backReason) {
+  std::string kept;
+  const int err = KeepUnderFreeName(temp, backup, kept);
+  std::string text = "Cannot make the backup copy " + backup + ": " + reason +
+                     ", nor put the old file back: " + backReason + ". " + target +
+                     " holds the new content; ";
+  if (err != 0)
+    return text + "the old file is kept only as " + temp +
+           " (no other name could be made: " + ErrnoText(err) + "), which the next save of " +
+           target + " removes: move it elsewhere before then.";
+  ::unlink(temp.c_str());
+  text += "the old file is kept as " + kept;
+  struct stat st {};
+  if (::lstat(backup.c_str(), &st) == 0)
+    text += ", and the older backup " + backup + " is as it was";
+  return text + ".";
 }
 
 // The backup's temporary file beside backup, made from the file at path (in name): a hard link,
@@ -392,12 +448,19 @@ void TReplacingFile::Commit() {
         // The old file goes back in the target's place, so that the failed save changes nothing.
         int back = Step(TReplacingStep::Restore, backupTemp, replaced_);
         if (back == 0 && std::rename(backupTemp.c_str(), replaced_.c_str()) != 0) back = errno;
+        if (back != 0) {
+          // The new file stays: the save went through, without a backup.
+          const std::string text =
+              KeepOldFile(backupTemp, backup_.Name, target_, reason, ErrnoText(back));
+          DropLock(backupLock);
+          SyncFolder(FolderOf(backup_.Name));
+          SyncFolder(FolderOf(replaced_));
+          if (!backup_.OnKept) throw EInOutError(text);
+          backup_.OnKept(text);
+          return;
+        }
         DropLock(backupLock);
         SyncFolder(FolderOf(replaced_));
-        if (back != 0)
-          throw EInOutError("Cannot make the backup copy " + backup_.Name + ": " + reason + "; " +
-                            target_ + " holds the new content, and the file it replaced is kept " +
-                            "as " + backupTemp);
         if (backup_.OnFail) throw ESaveStopped(target_ + " was not saved");
         throw EInOutError("Cannot make the backup copy " + backup_.Name + ": " + reason);
       }

@@ -37,6 +37,13 @@ struct TReplacingBackup {
   // file without a backup, false stops the commit with ESaveStopped. Without it the commit fails
   // with EInOutError "Cannot make the backup copy " + Name + ": " + the reason.
   std::function<bool(const std::string& reason)> OnFail;
+  // Told in place of an error when the backup cannot take its name once the target is replaced
+  // and the old file cannot go back in the target's place either (OnFail absent or false): the
+  // target then holds the new content, the save went through without a backup, and the text
+  // says where the old file is kept (a link or a copy under the first free one of Name + ".~1",
+  // ".~2" and so on, which no save removes nor replaces) and that an older backup is as it was.
+  // Without it Commit raises EInOutError with that text.
+  std::function<void(const std::string& text)> OnKept;
 };
 
 // Puts a copy of the file at path under the name backup, replacing an older backup in one step
@@ -48,9 +55,10 @@ void MakeBackupCopyOf(const std::string& path, const std::string& backup);
 
 // The steps with which a save puts files in place, for tests of saves killed or failed at any of
 // them: Check tests whether the user may write the file that is replaced (from; to is empty),
-// Link and Copy make the backup's temporary file from the old file, Rename puts the new content
-// in the target's place, RenameBackup then puts the backup's temporary file in the backup's
-// place, and Restore puts it back in the target's place when that failed and the save is undone.
+// Link and Copy make the backup's temporary file from the old file (and the file kept in its
+// stead, see TReplacingBackup::OnKept), Rename puts the new content in the target's place,
+// RenameBackup then puts the backup's temporary file in the backup's place, and Restore puts it
+// back in the target's place when that failed and the save is undone.
 enum class TReplacingStep { Link, Copy, RenameBackup, Rename, Check, Restore };
 // Called before each step with the step and its paths (from, to); a result other than 0 (an
 // errno value) makes the step fail with that error, as though the system had refused it (for
@@ -110,7 +118,7 @@ public:
   // new one, whole. Raises EInOutError on failure (or ESaveStopped, see TReplacingBackup), and
   // the target and the older backup are then left as they were: when the backup cannot take its
   // name after the target was replaced, OnFail decides whether the new file stays (without a
-  // backup) or the old one is put back.
+  // backup) or the old one is put back; when that fails too, see TReplacingBackup::OnKept.
   void Commit();
 
   // The target as given.

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -744,26 +745,116 @@ TEST(ReplacingFile, ASaveRemovesTheLeftoversOfKilledSavesOfItsFile) {
   EXPECT_EQ(moxtest::ReadBytes(backup), "old");
 }
 
-// The backup cannot take its name and the old file cannot go back either: the new file stays in
-// the target's place, the older backup as it was, and the error says where the old file is.
-TEST(ReplacingFile, ABackupThatCannotTakeItsNameNorGoBackIsNamed) {
-  moxtest::TempDir tmp;
-  const std::string target = tmp / "lev.mox";
-  const std::string backup = tmp / "lev.~mo";
-  moxtest::WriteBytes(target, "old");
-  moxtest::WriteBytes(backup, "older");
-  TStepHook hook(
-      Refusing({{TReplacingStep::RenameBackup, EXDEV}, {TReplacingStep::Restore, EIO}}, nullptr));
-  const std::string error = moxtest::ErrorOf([&] { SaveWithBackup(target, backup); });
-  EXPECT_EQ(error.rfind("Cannot make the backup copy " + backup + ": " + ErrnoText(EXDEV) + "; " +
-                            target +
-                            " holds the new content, and the file it replaced is kept as " +
-                            tmp.Path() + "/.lev.~mo.~mox-",
-                        0),
-            0u)
-      << error;
-  EXPECT_EQ(moxtest::ReadBytes(target), "new");
-  EXPECT_EQ(moxtest::ReadBytes(backup), "older");
-  const std::string keptAs = error.substr(error.rfind(' ') + 1);
-  EXPECT_EQ(moxtest::ReadBytes(keptAs), "old");
+// The backup cannot take its name and the old file cannot go back either (renames fail): the new
+// file stays in the target's place and the save went through, the older backup is as it was, and
+// the old file is kept without a rename under a plain name no later save removes nor replaces (a
+// link, or a copy where no link can be made): the first free numbered one beside the backup. The
+// text names each file; without OnKept it is the error. A following save keeps the file so kept,
+// and makes its own backup as always.
+TEST(ReplacingFile, AnOldFileThatCanGoNeitherToTheBackupNorBackIsKeptAndNamed) {
+  const struct TCase {
+    const char* name;
+    bool links;       // hard links can be made
+    bool older;       // an older backup is there
+    bool numbered;    // the user has a file of the first numbered name
+    bool keepFails;   // no file can be made but the temporary one
+    bool told;        // OnKept (and OnFail, answered No) are given
+    const char* kept; // where the old file is kept, "" for the temporary file alone
+  } cases[] = {
+      {"a link beside the older backup", true, true, false, false, true, "lev.~mo.~1"},
+      {"a copy where no link can be made", false, true, false, false, true, "lev.~mo.~1"},
+      {"the first backup", true, false, false, false, true, "lev.~mo.~1"},
+      {"the first backup, a copy", false, false, false, false, true, "lev.~mo.~1"},
+      {"a numbered name taken goes to the next", true, true, true, false, true, "lev.~mo.~2"},
+      {"without OnKept, the error", true, true, false, false, false, "lev.~mo.~1"},
+      {"no name can be made", true, true, false, true, true, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    moxtest::TempDir tmp;
+    const std::string target = tmp / "lev.mox";
+    const std::string backup = tmp / "lev.~mo";
+    const std::string numbered = tmp / "lev.~mo.~1";
+    moxtest::WriteBytes(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    const auto oldTime = fs::last_write_time(target) - std::chrono::hours(50);
+    fs::last_write_time(target, oldTime);
+    const ino_t oldFile = InodeOf(target);
+    if (c.older) moxtest::WriteBytes(backup, "older");
+    if (c.numbered) moxtest::WriteBytes(numbered, "the user's");
+    std::vector<std::string> told;
+    std::string error;
+    {
+      TStepHook hook([&c](TReplacingStep step, const std::string&, const std::string& to) {
+        if (step == TReplacingStep::RenameBackup) return EXDEV;
+        if (step == TReplacingStep::Restore) return EIO;
+        const bool keeping = !IsReplacingTempName(to);
+        if (step == TReplacingStep::Link && !c.links) return EXDEV;
+        if (step == TReplacingStep::Link && keeping && c.keepFails) return EPERM;
+        if (step == TReplacingStep::Copy && keeping && c.keepFails) return ENOSPC;
+        return 0;
+      });
+      TReplacingBackup b;
+      b.Name = backup;
+      if (c.told) {
+        b.OnFail = [](const std::string&) { return false; };
+        b.OnKept = [&told](const std::string& text) { told.push_back(text); };
+      }
+      error = moxtest::ErrorOf([&] {
+        TReplacingFile f(target, b);
+        f.Write("new");
+        f.Commit();
+      });
+    }
+    std::vector<std::string> temps;
+    for (const auto& e : fs::directory_iterator(tmp.Path()))
+      if (IsReplacingTempName(e.path().string())) temps.push_back(e.path().string());
+    const std::string start = "Cannot make the backup copy " + backup + ": " + ErrnoText(EXDEV) +
+                              ", nor put the old file back: " + ErrnoText(EIO) + ". " + target +
+                              " holds the new content; ";
+    std::string text;
+    if (*c.kept) {
+      const std::string kept = tmp / c.kept;
+      text = start + "the old file is kept as " + kept +
+             (c.older ? ", and the older backup " + backup + " is as it was." : ".");
+      EXPECT_EQ(moxtest::ReadBytes(kept), "old");
+      EXPECT_EQ(ModeOf(kept), 0640u);
+      EXPECT_EQ(fs::last_write_time(kept), oldTime);
+      if (c.links) {
+        EXPECT_EQ(InodeOf(kept), oldFile);
+      }
+      EXPECT_EQ(temps, std::vector<std::string>{});
+    } else {
+      ASSERT_EQ(temps.size(), 1u);
+      text = start + "the old file is kept only as " + temps[0] +
+             " (no other name could be made: " + ErrnoText(ENOSPC) + "), which the next save of " +
+             target + " removes: move it elsewhere before then.";
+      EXPECT_EQ(moxtest::ReadBytes(temps[0]), "old");
+      EXPECT_FALSE(fs::exists(numbered));
+    }
+    if (c.told) {
+      EXPECT_EQ(error, "(no error)");
+      EXPECT_EQ(told, std::vector<std::string>{text});
+    } else {
+      EXPECT_EQ(error, text);
+    }
+    EXPECT_EQ(moxtest::ReadBytes(target), "new");
+    if (c.older) {
+      EXPECT_EQ(moxtest::ReadBytes(backup), "older");
+    }
+    if (c.numbered) {
+      EXPECT_EQ(moxtest::ReadBytes(numbered), "the user's");
+    }
+    // The next save: the kept file stays, and the file it replaces is its backup.
+    TReplacingBackup next;
+    next.Name = backup;
+    TReplacingFile f(target, next);
+    f.Write("newer");
+    f.Commit();
+    EXPECT_EQ(moxtest::ReadBytes(target), "newer");
+    EXPECT_EQ(moxtest::ReadBytes(backup), "new");
+    if (*c.kept) {
+      EXPECT_EQ(moxtest::ReadBytes(tmp / c.kept), "old");
+    }
+  }
 }
