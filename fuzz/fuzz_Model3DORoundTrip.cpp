@@ -194,8 +194,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           ResetMessages();
           TJKLevel back;
           if (!back.Import3DO(out)) Fail("the model exported is refused by the import");
-          // What the level's files cannot hold of the sectors is the level's to mend, and is
-          // warned of as at the first import; an error is the model's.
+          // Sectors the level's files could not hold are not exported (the import would refuse
+          // their model), so an error is the model's.
           for (const std::string& line : RecordedMessages().lines)
             if (line.rfind("Error: ", 0) == 0)
               Fail("the import of the model exported says " + line);

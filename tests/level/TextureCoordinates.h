@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,17 @@ inline std::vector<UV> UVs(const mox::TJKSurface* s) {
   for (int i = 0; i < s->VertexCount(); ++i)
     r.emplace_back(s->TXVertices->GetItem(i)->u, s->TXVertices->GetItem(i)->v);
   return r;
+}
+
+// The largest u of the corners less the smallest: the width of the surface in texture pixels
+// along its u axis.
+inline float USpan(const mox::TJKSurface* s) {
+  float least = s->TXVertices->GetItem(0)->u, most = least;
+  for (int i = 1; i < s->VertexCount(); ++i) {
+    least = std::min(least, s->TXVertices->GetItem(i)->u);
+    most = std::max(most, s->TXVertices->GetItem(i)->u);
+  }
+  return most - least;
 }
 
 // Coordinates are singles rounded to 3 decimals, which lands within a float step of the decimal.

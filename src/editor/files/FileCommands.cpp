@@ -382,7 +382,8 @@ void TMoxMain::Import1Click() {
   } else {
     ReleaseThingModels();
     imported = ext == ".asc" ? Level->ImportAsc(name) : Level->ImportLEV(name, textureMode, scale);
-    // A file that could not be opened leaves the level, whose things get their models back.
+    // An import refused (a file that could not be opened, a level no level file could hold)
+    // leaves the level as it was, whose things get their models back.
     if (!imported)
       for (int i = 0; i < Level->Things.Count(); ++i)
         UpdateThingModel(Level->Things[i]);
@@ -418,7 +419,8 @@ void TMoxMain::Import1Click() {
 bool TMoxMain::Import3DO(const std::string& path) {
   ReleaseThingModels();
   if (!Level->Import3DO(path)) {
-    // A model that cannot be read leaves the level, whose things get their models back.
+    // A model refused (one that cannot be read, or whose level no level file could hold) leaves
+    // the level as it was, whose things get their models back.
     for (int i = 0; i < Level->Things.Count(); ++i)
       UpdateThingModel(Level->Things[i]);
     return false;

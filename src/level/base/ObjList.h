@@ -77,6 +77,12 @@ public:
     items_.erase(items_.begin() + i);
     return item;
   }
+  // Appends every item of `from`, in its order, and empties `from`: the items change lists, and
+  // an owning list takes them over from the owning list they leave.
+  void TakeAll(TObjList& from) {
+    items_.insert(items_.end(), from.items_.begin(), from.items_.end());
+    from.items_.clear();
+  }
   // Removes the first occurrence of item (freeing it in an owning list); its former index or -1.
   int Remove(const T* item) {
     const int i = IndexOf(item);

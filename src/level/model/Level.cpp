@@ -4,6 +4,7 @@
 #include "level/model/LevelHooks.h"
 
 #include <climits>
+#include <utility>
 
 namespace mox {
 
@@ -166,6 +167,28 @@ void TJKLevel::Clear() {
   LevelTemplates.clear();
   PPU = 320.0;
   NextID = 0;
+}
+
+void TJKLevel::TakeContents(TJKLevel& built) {
+  if (&built == this) return;
+  Clear();
+  sectors.TakeAll(built.sectors);
+  for (TJKSector* s : sectors)
+    s->level = this;
+  Things.TakeAll(built.Things);
+  for (TThing* t : Things)
+    t->level = this;
+  Cogs.TakeAll(built.Cogs);
+  Lights.TakeAll(built.Lights);
+  Layers = std::move(built.Layers);
+  built.Layers.Clear();
+  MotsFormat = built.MotsFormat;
+  MasterCMP = std::move(built.MasterCMP);
+  LVIS = std::move(built.LVIS);
+  LevelTemplates = std::move(built.LevelTemplates);
+  PPU = built.PPU;
+  NextID = built.NextID;
+  built.Clear();
 }
 
 } // namespace mox

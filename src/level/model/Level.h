@@ -69,6 +69,12 @@ public:
   // LevelTemplates, and resets MotsFormat, MasterCMP, LVIS, PPU (320) and NextID (0). The header
   // values are kept.
   void Clear();
+  // Empties this level as Clear does, then takes over what Clear empties from `built`: its
+  // sectors, things, COGs and lights (which become this level's, with their IDs, serials and
+  // links), its layers, MotsFormat, MasterCMP, LVIS, PPU, the level templates and NextID. The
+  // header values stay this level's; `built` is left without items. An import builds the level
+  // it makes apart and so takes the place of the open one only once it is known to be whole.
+  void TakeContents(TJKLevel& built);
 
   // The file operations, defined with their formats. The readers raise, leaving the level as it
   // was, when the file cannot be opened; otherwise they tell whether all of it was read.
@@ -81,7 +87,9 @@ public:
   void SaveToMox(const std::string& path, const TReplacingBackup& backup = {});
   // The imports replace the level with what they read, reporting every problem; false, with
   // the level as it was, when the file cannot be opened (or, for a LEV, the scale is not a
-  // positive number). ImportLEV reads the O file beside the LEV too; textureMode 0 gives every
+  // positive number), and when the level's files could not hold the level they built (an Error
+  // names the sector and why): each builds its level apart and only then takes this one's
+  // place (TakeContents). ImportLEV reads the O file beside the LEV too; textureMode 0 gives every
   // texture "DFLT.MAT", 1 keeps the texture names; scale is Dark Forces units per level unit.
   // Import3DO makes a sector of each mesh of a 3DO model (its first geoset), and refuses a model
   // that cannot be read at all.

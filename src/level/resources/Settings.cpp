@@ -358,8 +358,23 @@ void InitProgramGlobals() {
   std::setlocale(LC_NUMERIC, "C");
 }
 
+namespace {
+
+const TJKLevel* g_ppuLevel = nullptr;
+
+} // namespace
+
 double GetLevelPPU() {
+  if (g_ppuLevel) return g_ppuLevel->PPU;
   return Level ? Level->PPU : 320.0;
+}
+
+TLevelPPUScope::TLevelPPUScope(const TJKLevel& level) : previous_(g_ppuLevel) {
+  g_ppuLevel = &level;
+}
+
+TLevelPPUScope::~TLevelPPUScope() {
+  g_ppuLevel = previous_;
 }
 
 } // namespace mox

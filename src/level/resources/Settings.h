@@ -117,7 +117,23 @@ void ResetSettings();
 // application object exists, as that sets the locale from the environment.
 void InitProgramGlobals();
 
-// The texture pixels per unit of the open level, 320.0 when there is none.
+// The texture pixels per unit of the open level, 320.0 when there is none; while a
+// TLevelPPUScope lives, of its level.
 double GetLevelPPU();
+
+class TJKLevel;
+// While it lives, GetLevelPPU gives the PPU of `level` as it is at each call, in place of the
+// open level's: a level that an import builds apart from the open one maps its textures by its
+// own PPU. Scopes nest; each gives back the one before when it ends.
+class TLevelPPUScope {
+public:
+  explicit TLevelPPUScope(const TJKLevel& level);
+  ~TLevelPPUScope();
+  TLevelPPUScope(const TLevelPPUScope&) = delete;
+  TLevelPPUScope& operator=(const TLevelPPUScope&) = delete;
+
+private:
+  const TJKLevel* previous_;
+};
 
 } // namespace mox

@@ -1045,7 +1045,8 @@ TEST_F(ExportCommandsTest, ExportsTheSelectedSectorsAsOneModel) {
 }
 
 // Sectors the 3DO import would not give back from the model are not exported: sectors without
-// surfaces (a model without faces), named all, and a surface of fewer than three corners.
+// surfaces (a model without faces), named all, a surface of fewer than three corners, and
+// vertices that the level's files could not hold apart.
 TEST_F(ExportCommandsTest, SectorsTheImportWouldNotReadBackAreNotExported) {
   struct TCase {
     const char* name;
@@ -1070,6 +1071,15 @@ TEST_F(ExportCommandsTest, SectorsTheImportWouldNotReadBackAreNotExported) {
        },
        "The 3DO was not saved: sector 1, surface 3: a face of 2 corners: a surface needs 3 or "
        "more; the 3DO import would not read it back"},
+      // The import refuses a model whose sectors the level's files could not hold.
+      {"near_vertices",
+       [](TJKLevel& l) {
+         TJKSector* s = l.sectors[1];
+         s->vertices[1]->Assign(*s->vertices[0]);
+         s->vertices[1]->x += 0.00001;
+       },
+       "The 3DO was not saved: sector 1 vertices 0 and 1 lie within 0.0001 of each other: the "
+       "JKL would write them as one vertex; the 3DO import would not read it back"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);

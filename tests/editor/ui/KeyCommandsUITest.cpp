@@ -194,29 +194,13 @@ TEST_F(KeyCommandsUITest, FirstEditsByKeys) {
 // refused before anything changes, with the Error that names the fault: the undo buffer keeps its
 // records and the level can still be saved. A depth typed with a decimal comma is refused too.
 TEST_F(KeyCommandsUITest, ShiftXByADepthNoFileCouldHoldIsRefusedBeforeAnyChange) {
-  // The program's data folder is the repository's; the folder and the current one come back.
-  struct TRestore {
-    std::string baseDir = BaseDir;
-    fs::path cwd = fs::current_path();
-    ~TRestore() {
-      BaseDir = baseDir;
-      fs::current_path(cwd);
-    }
-  } restore;
-  BaseDir = fs::path(MOX_TEST_DATA).parent_path().parent_path().string() + "/";
+  const test::TShippedDataFolder data;
   const moxtest::TempDir dir;
-  const std::string file =
-      test::WriteLevelFile(dir.Path(), [](TJKLevel& l) { testing::GenerateGameShapedLevel(l); });
-  ASSERT_TRUE(Main().OpenLevel(file));
-  QCoreApplication::processEvents();
+  ASSERT_FALSE(test::OpenGameShapedLevel(Main(), dir.Path()).empty());
   EXPECT_GE(TemplateLib->IndexOfName("walkplayer"), 0);
-  const int sectors = Level->sectors.Count();
   // An edit before, which Undo still names afterwards.
-  Main().SetCurSF(4, 0);
-  Key(Qt::Key_F);
-  Key(Qt::Key_X);
-  ASSERT_EQ(Level->sectors.Count(), sectors + 1);
-  ASSERT_EQ(GetUndoName(), "Extrude surface");
+  ASSERT_TRUE(test::ExtrudeByKeys(*window));
+  const int sectors = Level->sectors.Count() - 1;
   const size_t records = UndoStack.size();
   const std::string saved = dir / "before.mox";
   Level->SaveToMox(saved);

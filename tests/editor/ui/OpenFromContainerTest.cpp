@@ -5,6 +5,7 @@
 // an ASC scene imports without it.
 
 #include "MainWindowFixture.h"
+#include "OpenDialogChoice.h"
 
 #include "../../level/CubeSector.h"
 #include "../../windows/openfile/GobFixture.h"
@@ -59,17 +60,7 @@ protected:
   void Choose(const std::string& path, std::function<void(TGetFileOpen&)> browse = {},
               const QString& type = {}) {
     TGetFileOpen* open = Open();
-    moxtest::WhenShown(*open->OpenDialog, [open, path, type] {
-      if (!type.isEmpty())
-        for (const QString& filter : open->OpenDialog->nameFilters())
-          if (filter.startsWith(type)) open->OpenDialog->selectNameFilter(filter);
-      const QFileInfo file(ToQPath(path));
-      open->OpenDialog->setDirectory(file.absolutePath());
-      for (QAbstractItemView* view : open->OpenDialog->findChildren<QAbstractItemView*>())
-        if (view->selectionModel()) view->selectionModel()->clearSelection();
-      open->OpenDialog->findChild<QLineEdit*>("fileNameEdit")->setText(file.fileName());
-      static_cast<QDialog*>(open->OpenDialog)->accept();
-    });
+    test::ChooseWhenShown(*open, path, type);
     if (browse) moxtest::WhenShown(*open, [open, browse] { browse(*open); });
   }
   static void Enter(TGetFileOpen& b, const char* line) {

@@ -1,6 +1,7 @@
 // The import of 3D Studio ASCII scenes (ASC): every triangle mesh ("tri-mesh," block) becomes one
 // sector whose surfaces are the mesh's triangles, taken as they are (no scaling, no change of
-// axes, no convexity check).
+// axes, no convexity check). A level that the level's files could not hold (vertices the JKL
+// would write as one) is refused whole, the open level left as it is.
 
 #include "level/base/Messages.h"
 #include "level/base/OneErrorBox.h"
@@ -9,11 +10,12 @@
 #include "level/base/TextUtils.h"
 #include "level/files/TextFile.h"
 #include "level/formats/imports/ImportFiles.h"
-#include "level/formats/level/WriteGuards.h"
 #include "level/model/Level.h"
+#include "level/resources/Settings.h"
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace mox {
 
@@ -33,7 +35,7 @@ public:
     int stepped = 0;
     while (!AtEnd()) {
       const std::string line = NextLine();
-      if (GetWord(line, 1) == kMeshWord) ReadMesh(line);
+      if (GetWord(line, 1) == kMeshWord) ReadMesh(line, lineNo_);
       try {
         for (const int done = f_.Progress(100); stepped < done; ++stepped)
           Progress.Step();
@@ -43,6 +45,9 @@ public:
     }
   }
 
+  // The line of the heading of the mesh each sector of the level was made from.
+  const std::vector<int>& MeshLines() const { return meshLines_; }
+
 private:
   bool AtEnd() const { return !pending_ && f_.Eof(); }
 
@@ -51,11 +56,13 @@ private:
   std::string NextLine() {
     if (pending_) {
       pending_ = false;
+      lineNo_ = heldLineNo_;
       return std::move(held_);
     }
     std::string line;
     while (!f_.Eof()) {
       f_.ReadlnTo(line);
+      lineNo_ = f_.LineNo;
       const auto first = std::find_if(line.begin(), line.end(),
                                       [](char c) { return static_cast<unsigned char>(c) > ' '; });
       const auto last = std::find_if(line.rbegin(), line.rend(), [](char c) {
@@ -71,6 +78,7 @@ private:
   bool HoldIfMesh(std::string& line) {
     if (GetWord(line, 1) != kMeshWord) return false;
     held_ = std::move(line);
+    heldLineNo_ = lineNo_;
     pending_ = true;
     return true;
   }
@@ -92,7 +100,7 @@ private:
     return false;
   }
 
-  void ReadMesh(const std::string& heading) {
+  void ReadMesh(const std::string& heading, int headingLine) {
     std::string word;
     int32_t nv = 0, nf = 0;
     if (!SScanF(heading, "%s vertices: %d faces: %d", word, nv, nf)) return;
@@ -153,6 +161,7 @@ private:
       sector->surfaces.Add(std::move(s));
     }
     TJKSector* added = level_.sectors.Add(std::move(sector));
+    meshLines_.push_back(headingLine);
     for (TJKSurface* s : added->surfaces)
       s->NewRecalcAll();
     added->Renumber();
@@ -163,6 +172,9 @@ private:
   const std::string& path_;
   bool pending_ = false;
   std::string held_;
+  int lineNo_ = 0;     // the line of the last line NextLine gave
+  int heldLineNo_ = 0; // the line of the line held
+  std::vector<int> meshLines_;
 };
 
 } // namespace
@@ -172,22 +184,28 @@ bool TJKLevel::ImportAsc(const std::string& path) {
   const TOneErrorBox oneBox("importing " + path);
   const std::unique_ptr<TLECTextFile> f = OpenImportFile(path);
   if (!f) return false;
-  Clear();
+  // The level is built apart, as a cleared one, and takes this one's place only when the level's
+  // files can hold it.
+  TJKLevel built;
+  built.Clear();
+  const TLevelPPUScope ppu(built);
   Progress.SetMsg("Importing ASC");
   Progress.Reset(100);
+  TAscReader reader(built, *f, path);
   try {
-    TAscReader(*this, *f, path).Read();
+    reader.Read();
   } catch (const std::exception& e) {
     ReportReadError(e, path, f->LineNo);
   }
   // Whatever ended the reading, the meshes read so far stay, with a player to start from.
   Progress.Hide();
   CloseImportFile(*f, path);
-  RenumSecs();
-  Things.Add(NewThing());
-  MasterCMP.clear();
-  ReportUnwritableSectors(*this, path);
-  return true;
+  built.RenumSecs();
+  built.Things.Add(built.NewThing());
+  built.MasterCMP.clear();
+  return TakeImportedLevel(*this, built, path, [&reader](int sector) {
+    return SPrintF("the mesh at line %d", reader.MeshLines()[static_cast<size_t>(sector)]);
+  });
 }
 
 } // namespace mox

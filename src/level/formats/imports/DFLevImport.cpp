@@ -4,7 +4,6 @@
 
 #include "level/formats/imports/DFImport.h"
 #include "level/formats/imports/ImportFiles.h"
-#include "level/formats/level/WriteGuards.h"
 
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
@@ -16,6 +15,7 @@
 #include "level/geometry/DFSectors.h"
 #include "level/geometry/SectorBuild.h"
 #include "level/model/Level.h"
+#include "level/resources/Settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -465,9 +465,13 @@ bool TJKLevel::ImportLEV(const std::string& path, int textureMode, double scale)
   }
   const std::unique_ptr<TLECTextFile> lev = OpenImportFile(path);
   if (!lev) return false;
-  Clear();
-  PPU = scale * 320 * 0.025;
-  TDFImportContext context(*this, scale, textureMode);
+  // The level is built apart, as a cleared one, and takes this one's place only when the level's
+  // files can hold it.
+  TJKLevel built;
+  built.Clear();
+  const TLevelPPUScope ppu(built);
+  built.PPU = scale * 320 * 0.025;
+  TDFImportContext context(built, scale, textureMode);
   TDFSectors dfSectors;
   try {
     TLevReader(*lev, path, context, dfSectors).Read();
@@ -478,21 +482,23 @@ bool TJKLevel::ImportLEV(const std::string& path, int textureMode, double scale)
 
   // What was read is finished whatever ended the reading.
   SplitStepWalls(context, dfSectors);
-  const std::vector<const TJKSurface*> unmatched = LinkDFAdjoins(*this);
-  LightDFSectors(*this, dfSectors);
-  MasterCMP.clear();
-  RenumSecs();
-  for (TJKSector* s : sectors) {
+  const std::vector<const TJKSurface*> unmatched = LinkDFAdjoins(built);
+  LightDFSectors(built, dfSectors);
+  built.MasterCMP.clear();
+  built.RenumSecs();
+  for (TJKSector* s : built.sectors) {
     s->Renumber();
     for (TJKSurface* sf : s->surfaces)
       sf->ReCalc();
   }
   WarnUnmatchedAdjoins(unmatched, dfSectors);
-  WarnThinSectors(*this, dfSectors, scale);
+  WarnThinSectors(built, dfSectors, scale);
 
-  ImportDFObjects(*this, ChangeFileExtEx(path, ".O"), context);
-  ReportUnwritableSectors(*this, path);
-  return true;
+  ImportDFObjects(built, ChangeFileExtEx(path, ".O"), context);
+  return TakeImportedLevel(*this, built, path, [&](int sector) {
+    const int d = built.sectors[sector]->mark;
+    return SPrintF("Dark Forces sector %d", d) + DFSectorName(dfSectors[static_cast<size_t>(d)]);
+  });
 }
 
 } // namespace mox

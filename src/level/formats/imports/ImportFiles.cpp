@@ -6,7 +6,10 @@
 #include "level/files/ContainerCache.h"
 #include "level/files/TextFile.h"
 #include "level/formats/level/JklPooling.h"
+#include "level/formats/level/WriteGuards.h"
+#include "level/model/Level.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -78,6 +81,34 @@ void ReportReadError(const std::exception& e, const std::string& path, int lineN
     ReportLineError(path, lineNo, e.what());
   else
     PanMessage(mkError, ImportErrorText(e, path));
+}
+
+bool TakeImportedLevel(TJKLevel& level, TJKLevel& built, const std::string& path,
+                       const std::function<std::string(int)>& source) {
+  const std::vector<TUnwritableSector> faults = UnwritableSectors(built);
+  if (faults.empty()) {
+    level.TakeContents(built);
+    return true;
+  }
+  const TUnwritableSector& first = faults.front();
+  std::string text = "Can't import " + path + ": " + first.Fault + ".";
+  if (const std::string from = source ? source(first.Sector) : std::string(); !from.empty())
+    text += SPrintF(" Sector %d is made from %s.", first.Sector, from);
+  if (faults.size() > 1) {
+    // The others by their numbers, the first ten of them.
+    constexpr size_t kNamed = 10;
+    std::string others;
+    const size_t named = std::min(faults.size() - 1, kNamed);
+    for (size_t i = 1; i <= named; ++i)
+      others += (i == 1 ? "" : i == faults.size() - 1 ? " and " : ", ") +
+                std::to_string(faults[i].Sector);
+    if (faults.size() - 1 > named)
+      others += SPrintF(" and %d more", static_cast<int>(faults.size() - 1 - named));
+    text += (faults.size() == 2 ? " Sector " : " Sectors ") + others + " cannot be saved either.";
+  }
+  PanMessage(mkError, text + " No level file could hold the level it would make, so the open "
+                             "level stays as it is");
+  return false;
 }
 
 } // namespace mox

@@ -1,15 +1,18 @@
 #pragma once
 // What the imports (Dark Forces LEV and O files, ASC meshes, 3DO models) share: opening and closing
-// their files, the numbers the level can take from them, and the reports of a line that does not
-// scan and of the error that ended a reading.
+// their files, the numbers the level can take from them, the reports of a line that does not
+// scan and of the error that ended a reading, and the step that puts what they built in the
+// open level's place.
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace mox {
 
+class TJKLevel;
 class TLECTextFile;
 class TTextFile;
 
@@ -47,5 +50,14 @@ void ReportLineError(const std::string& path, int lineNo, std::string_view messa
 // The Error for what ended the reading at line lineNo: for a conversion error the one above, for
 // any other the text above.
 void ReportReadError(const std::exception& e, const std::string& path, int lineNo);
+
+// What an import built in a level of its own takes the open level's place (TJKLevel::TakeContents)
+// once the level's files are known to hold every sector of it (UnwritableSectors): true. Else
+// the open level stays as it is, with the Error "Can't import <path>: <the first sector's
+// fault>. <source>. Sectors 5 and 9 cannot be saved either. No level file could hold the level
+// it would make, so the open level stays as it is", and false. `source` tells what part of the
+// file the sector at a position of `built` was made from ("the mesh at line 14"), or nothing.
+bool TakeImportedLevel(TJKLevel& level, TJKLevel& built, const std::string& path,
+                       const std::function<std::string(int)>& source);
 
 } // namespace mox

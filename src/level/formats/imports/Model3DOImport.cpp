@@ -1,7 +1,8 @@
 // The import of a 3DO model: every mesh of its first geoset becomes one sector whose surfaces are
 // the mesh's faces, turned to face into the sector. A mesh that the level cannot hold (a number
 // out of the imports' bound, a face of fewer than three corners, or the line that ended the
-// reading) ends the import at its line; the meshes before it stay.
+// reading) ends the import at its line; the meshes before it stay. A level that the level's
+// files could not hold (vertices the JKL would write as one) is refused whole.
 
 #include "level/formats/imports/Model3DOImport.h"
 #include "level/base/MathUtils.h"
@@ -9,9 +10,9 @@
 #include "level/base/OneErrorBox.h"
 #include "level/base/TextUtils.h"
 #include "level/formats/imports/ImportFiles.h"
-#include "level/formats/level/WriteGuards.h"
 #include "level/formats/resources/Model3DO.h"
 #include "level/model/Level.h"
+#include "level/resources/Settings.h"
 
 #include <algorithm>
 #include <memory>
@@ -135,6 +136,14 @@ void AddMeshSector(TJKLevel& level, const T3DO& model, int m) {
 
 } // namespace
 
+void Add3DOMeshSectors(TJKLevel& level, const T3DO& model, int meshes) {
+  for (int m = 0; m < meshes; ++m)
+    AddMeshSector(level, model, m);
+  level.RenumSecs();
+  for (TJKSector* s : level.sectors)
+    s->Renumber();
+}
+
 bool TJKLevel::Import3DO(const std::string& path) {
   const TOneErrorBox oneBox("importing " + path);
   T3DOFileLines lines;
@@ -159,18 +168,20 @@ bool TJKLevel::Import3DO(const std::string& path) {
     fault = {lines.ErrorLine, lines.Error};
     ended = true;
   }
-  Clear();
-  for (int m = 0; m < good; ++m)
-    AddMeshSector(*this, *model, m);
+  // The level is built apart, as a cleared one, and takes this one's place only when the level's
+  // files can hold it.
+  TJKLevel built;
+  built.Clear();
+  const TLevelPPUScope ppu(built);
+  Add3DOMeshSectors(built, *model, good);
   if (ended) ReportLineError(path, fault.line, fault.message);
   // Whatever ended the import, the meshes before stay, with a player to start from.
-  Things.Add(NewThing());
-  RenumSecs();
-  RenumThings();
-  for (TJKSector* s : sectors)
-    s->Renumber();
-  ReportUnwritableSectors(*this, path);
-  return true;
+  built.Things.Add(built.NewThing());
+  built.RenumThings();
+  return TakeImportedLevel(*this, built, path, [&model](int sector) {
+    const std::string& name = model->Meshes[sector]->Name;
+    return SPrintF("mesh %d", sector) + (name.empty() ? "" : " (" + name + ")");
+  });
 }
 
 } // namespace mox

@@ -1,5 +1,6 @@
 #include "level/formats/level/JklPooling.h"
 
+#include "level/base/TextUtils.h"
 #include "level/formats/level/WriteGuards.h"
 #include "level/model/Level.h"
 
@@ -35,6 +36,12 @@ void SortPoolRecords(TPoolArray<TPoolRecord>& records, const TPoolDigits& digits
       to[c[(from[i].key >> at) & digits.mask]++] = from[i];
     records.swap(other);
   }
+}
+
+std::string PooledJoinFault(const TPooledJoin& join) {
+  return Format("Sector %d vertices %d and %d would be written as one vertex, as the JKL joins "
+                "vertices within %s of each other",
+                join.sector, join.a, join.b, kJklJoinDistanceText);
 }
 
 std::vector<TPooledJoin> JklPooledJoins(const TJKLevel& level) {

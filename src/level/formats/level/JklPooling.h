@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -540,6 +541,10 @@ void FindPooledJoins(const std::vector<int>& firstVertex, const std::vector<TVec
     }
   }
 }
+
+// What Save JKL refuses a pooled join for, without what it adds: "Sector 4 vertices 0 and 2
+// would be written as one vertex, as the JKL joins vertices within 0.0001 of each other".
+std::string PooledJoinFault(const TPooledJoin& join);
 
 class TJKLevel;
 // Every sector of the level two of whose vertices lie apart but would be written by the JKL

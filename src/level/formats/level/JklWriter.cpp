@@ -495,11 +495,7 @@ private:
     const TJKLGeometry& g = geo_;
     FindPooledJoins(g.firstVertex, g.positions, vertexNum_, pooled_.size(),
                     [](const TPooledJoin& join) -> bool {
-                      throw EMoxError(Format("Sector %d vertices %d and %d would be written as "
-                                             "one vertex, as the JKL joins vertices within %s of "
-                                             "each other: the JKL was not written",
-                                             join.sector, join.a, join.b,
-                                             kJklJoinDistanceText));
+                      throw EMoxError(PooledJoinFault(join) + ": the JKL was not written");
                     });
   }
 

@@ -6,6 +6,7 @@
 #include "level/files/TextFile.h"
 #include "level/formats/level/BrokenSurfaces.h"
 #include "level/formats/level/FormatWords.h"
+#include "level/formats/level/JklPooling.h"
 #include "level/geometry/SectorQueries.h"
 #include "level/model/Level.h"
 #include "level/model/ValueRanges.h"
@@ -521,10 +522,19 @@ std::string SectorsFault(const TJKLevel& level, int first) {
   return {};
 }
 
-void ReportUnwritableSectors(const TJKLevel& level, const std::string& path) {
-  if (const std::string fault = SectorsFault(level, 0); !fault.empty())
-    PanMessage(mkWarning,
-               path + ": " + fault + " - the level cannot be saved until that is mended");
+std::vector<TUnwritableSector> UnwritableSectors(const TJKLevel& level) {
+  std::vector<TUnwritableSector> found;
+  const std::vector<TPooledJoin> joins = JklPooledJoins(level);
+  auto join = joins.begin();
+  for (int i = 0; i < level.sectors.Count(); ++i) {
+    while (join != joins.end() && join->sector < i)
+      ++join;
+    std::string fault = SectorFault(*level.sectors.GetItem(i), i);
+    if (fault.empty() && join != joins.end() && join->sector == i)
+      fault = PooledJoinFault(*join);
+    if (!fault.empty()) found.push_back({i, std::move(fault)});
+  }
+  return found;
 }
 
 void CheckLevelValuesWritable(const TJKLevel& l, TLevelFileKind kind) {

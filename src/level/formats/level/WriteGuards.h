@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mox {
 
@@ -184,9 +185,18 @@ std::string SectorGeometryFault(const TJKSector& sector, int index);
 std::string SectorFault(const TJKSector& sector, int index);
 // The first SectorFault of the level's sectors from position `first` on, or empty.
 std::string SectorsFault(const TJKLevel& level, int first);
-// After an import of the file at path: the Warning "<path>: <fault> - the level cannot be saved
-// until that is mended" for the first SectorFault of its sectors, when there is one.
-void ReportUnwritableSectors(const TJKLevel& level, const std::string& path);
+// A sector of a level that the level's files cannot hold: its position and why.
+struct TUnwritableSector {
+  int Sector = 0;
+  std::string Fault;
+};
+// Every sector of the level that the level's files cannot hold, in order: its SectorFault, or
+// else two of its vertices that lie apart but that the JKL writer pools as one through a vertex
+// of another sector ("Sector 4 vertices 0 and 2 would be written as one vertex, as the JKL
+// joins vertices within 0.0001 of each other"), as Save JKL finds them (JklPooledJoins). What a
+// level that comes from outside (an import) is checked for before it takes the open level's
+// place.
+std::vector<TUnwritableSector> UnwritableSectors(const TJKLevel& level);
 // The same for the header, the things and their values, the COGs and their values and the
 // lights, and for the project file also the layer names and the layer-visibility line.
 void CheckLevelValuesWritable(const TJKLevel& level, TLevelFileKind kind);

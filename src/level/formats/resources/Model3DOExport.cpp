@@ -3,6 +3,7 @@
 #include "level/base/TextUtils.h"
 #include "level/files/Files.h"
 #include "level/formats/imports/Model3DOImport.h"
+#include "level/formats/level/WriteGuards.h"
 #include "level/formats/resources/Model3DO.h"
 #include "level/model/Level.h"
 
@@ -67,7 +68,19 @@ std::string SectorsModelFault(const std::vector<TJKSector*>& sectors, const T3DO
     return SPrintF("sector %d, %s: %s; the 3DO import would not read it back",
                    sectors[static_cast<size_t>(m)]->num, where, fault.Message);
   }
-  return {};
+  // Nor does it give back sectors that the level's files could not hold: it refuses the model.
+  TJKLevel back;
+  back.Clear();
+  Add3DOMeshSectors(back, model, model.Meshes.Count());
+  const std::vector<TUnwritableSector> unwritable = UnwritableSectors(back);
+  if (unwritable.empty()) return {};
+  // The fault names the sector by its mesh; the message by its number in the level.
+  const TUnwritableSector& first = unwritable.front();
+  const std::string mesh = SPrintF("Sector %d", first.Sector);
+  std::string fault = first.Fault;
+  if (fault.rfind(mesh, 0) == 0) fault.erase(0, mesh.size());
+  return SPrintF("sector %d%s; the 3DO import would not read it back",
+                 sectors[static_cast<size_t>(first.Sector)]->num, fault);
 }
 
 } // namespace mox

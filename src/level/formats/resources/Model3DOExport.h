@@ -23,8 +23,10 @@ std::unique_ptr<T3DO> SectorsAs3DO(const std::vector<TJKSector*>& sectors, const
                                    const std::string& fileName);
 
 // Why the 3DO import would not give the sectors back from their model: the sectors without
-// surfaces (a mesh without faces is no sector), or the first part of a sector's mesh that the
-// import refuses, naming the sector by its number. Empty when it would.
+// surfaces (a mesh without faces is no sector), the first part of a sector's mesh that the
+// import refuses, or the first sector it would make that the level's files could not hold
+// (UnwritableSectors, for which it refuses the model), naming the sector by its number. Empty
+// when it would.
 std::string SectorsModelFault(const std::vector<TJKSector*>& sectors, const T3DO& model);
 
 } // namespace mox

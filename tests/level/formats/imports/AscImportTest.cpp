@@ -5,6 +5,8 @@
 #include "../../FileFixtures.h"
 #include "../../FuzzSeeds.h"
 #include "../../MessageFixtures.h"
+#include "../../RefusedImport.h"
+#include "../../TextureCoordinates.h"
 
 #include <gtest/gtest.h>
 
@@ -105,16 +107,49 @@ TEST_F(AscImportTest, CubeBecomesOneSectorOfTwelveTriangles) {
   EXPECT_TRUE(RecordedMessages().lines.empty());
 }
 
-// A mesh whose vertices lie within 0.0001 of each other is imported as it is, with a Warning
-// that the level cannot be saved until that is mended.
-TEST_F(AscImportTest, AMeshTheFilesCannotHoldIsWarned) {
-  ASSERT_TRUE(Import(
-      Mesh("Tri-mesh,", {"X:0 Y:0 Z:0", "X:0.00001 Y:0 Z:0", "X:0 Y:1 Z:0"}, {"A:0 B:1 C:2"})));
+// A scene whose meshes the level's files cannot hold (vertices that lie apart but within 0.0001
+// of each other, which the JKL would write as one) is refused whole before the open level
+// changes: one Error names the first such sector, the mesh it comes from and the others. A scene
+// the files can hold then replaces the level, which keeps its header values.
+TEST_F(AscImportTest, ASceneTheFilesCannotHoldIsRefusedAndTheOpenLevelStays) {
+  const std::string near =
+      Mesh("Tri-mesh,", {"X:0 Y:0 Z:0", "X:0.00001 Y:0 Z:0", "X:0 Y:1 Z:0"}, {"A:0 B:1 C:2"});
+  struct TCase {
+    const char* name;
+    std::string text;
+    std::string fault;
+  };
+  const TCase cases[] = {
+      {"near.asc", near,
+       "Sector 0 vertices 0 and 1 lie within 0.0001 of each other: the JKL would write them as "
+       "one vertex. Sector 0 is made from the mesh at line 2."},
+      {"three.asc", Triangle("Tri-mesh,", 0) + near + near + near,
+       "Sector 1 vertices 0 and 1 lie within 0.0001 of each other: the JKL would write them as "
+       "one vertex. Sector 1 is made from the mesh at line 11. Sectors 2 and 3 cannot be saved "
+       "either."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    moxtest::ExpectImportRefused(
+        dir, [&] { return Import(c.text, c.name); },
+        "Can't import " + dir / c.name + ": " + c.fault + moxtest::kRefusedImportEnd);
+  }
+  // The level's texture coordinates are those of the level the import makes (320 pixels a
+  // unit), whatever the open level's PPU.
+  ResetMessages();
+  ASSERT_TRUE(Import(Triangle("Tri-mesh,", 0)));
   ASSERT_EQ(Level->sectors.Count(), 1);
-  EXPECT_EQ(RecordedLines("Warning: "),
-            std::vector<std::string>{path + ": Sector 0 vertices 0 and 1 lie within 0.0001 of "
-                                            "each other: the JKL would write them as one vertex "
-                                            "- the level cannot be saved until that is mended"});
+  EXPECT_EQ(Level->Things.Count(), 1);
+  EXPECT_DOUBLE_EQ(Level->Gravity, 3.5);
+  EXPECT_DOUBLE_EQ(Level->PPU, 320.0);
+  EXPECT_EQ(Level->MasterCMP, "");
+  EXPECT_EQ(Level->Layers.Count(), 0);
+  EXPECT_EQ(Level->Lights.Count(), 0);
+  EXPECT_EQ(Level->sectors[0]->level, Level.get());
+  EXPECT_EQ(Level->Things[0]->level, Level.get());
+  const TJKSurface* face = Level->sectors[0]->surfaces[0];
+  EXPECT_FLOAT_EQ(moxtest::USpan(face), 320.0f);
+  EXPECT_TRUE(RecordedMessages().boxes.empty());
 }
 
 TEST_F(AscImportTest, MeshesOfAnyHeadingCaseAndCommentsAreRead) {

@@ -11,6 +11,8 @@
 #include "../../FileFixtures.h"
 #include "../../FuzzSeeds.h"
 #include "../../MessageFixtures.h"
+#include "../../RefusedImport.h"
+#include "../../TextureCoordinates.h"
 
 #include <gtest/gtest.h>
 
@@ -849,6 +851,35 @@ TEST_F(DFImportTest, LevelCoordinatesBeyondTheBoundAfterTheScaleAreRefused) {
                                                   ": Error at line 3: X is not a number the level "
                                                   "can hold"});
   }
+}
+
+// A level whose sectors the level's files cannot hold is refused whole before the open level
+// changes, naming the sector and the Dark Forces sector it comes from. Here a short wall of the
+// second room (0.05 long, 0.000125 once scaled by 400) runs past the corner of the first, within
+// 0.0001 of both its ends: the JKL's pooling would write both as the first room's corner.
+TEST_F(DFImportTest, LevelTheFilesCannotHoldIsRefusedAndTheOpenLevelStays) {
+  TDFLevText lev;
+  lev.Add(Square(0, 0, 8));
+  lev.Add({{0, -8}, {0, 0}, {7.98, 0}, {8.03, 0}, {8, -8}}).name = "LEDGE";
+  moxtest::ExpectImportRefused(
+      dir, [&] { return Import(lev, kNoObjects, 1, 400.0, "ledge"); },
+      "Can't import " + dir / "ledge.LEV" +
+          ": Sector 1 vertices 1 and 2 would be written as one vertex, as the JKL joins vertices "
+          "within 0.0001 of each other. Sector 1 is made from Dark Forces sector 1 (LEDGE)." +
+          moxtest::kRefusedImportEnd);
+  // A level the files can hold replaces the open one, its header values kept, its PPU its own
+  // (8 pixels a Dark Forces unit), and its texture coordinates follow that PPU: the 8 units of a
+  // room at scale 8 are one unit of the level and 64 pixels.
+  ResetMessages();
+  TDFLevText room;
+  room.Add(Square(0, 0, 8));
+  ASSERT_TRUE(Import(room, kNoObjects, 1, 8.0, "room"));
+  ASSERT_EQ(Level->sectors.Count(), 1);
+  EXPECT_DOUBLE_EQ(Level->Gravity, 3.5);
+  EXPECT_DOUBLE_EQ(Level->PPU, 64.0);
+  const TJKSurface* floor = Level->sectors[0]->surfaces[0];
+  EXPECT_FLOAT_EQ(moxtest::USpan(floor), 64.0f);
+  EXPECT_TRUE(RecordedMessages().boxes.empty());
 }
 
 // An O file that ends before its count of objects keeps the objects it holds, with a warning.

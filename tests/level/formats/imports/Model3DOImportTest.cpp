@@ -1,6 +1,7 @@
 // The import of a 3DO model: a sector for each mesh, and the bound of the imports on what it
 // takes: a number the level cannot hold, a face of fewer than three corners or a line the
-// reading stops at end the import at its line, keeping the meshes before it.
+// reading stops at end the import at its line, keeping the meshes before it; a model whose
+// meshes no level file could hold is refused whole.
 
 #include "level/base/Messages.h"
 #include "level/model/Level.h"
@@ -8,6 +9,7 @@
 #include "../../FileFixtures.h"
 #include "../../FuzzSeeds.h"
 #include "../../MessageFixtures.h"
+#include "../../RefusedImport.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +197,29 @@ TEST_F(Model3DOImportTest, MeshTheLevelCannotHoldEndsTheImportAtItsLine) {
                                        std::to_string(LineOf(text, c.at, first)) + ": " + c.why});
     EXPECT_EQ(RecordedLines("Warning: "), std::vector<std::string>{});
   }
+}
+
+// A model whose meshes the level's files cannot hold (two corners of a mesh that lie apart but
+// within 0.0001 of each other, which the JKL would write as one) is refused whole before the
+// open level changes, naming the sector and the mesh it comes from; the meshes before it are
+// not imported either.
+TEST_F(Model3DOImportTest, ModelTheFilesCannotHoldIsRefusedAndTheOpenLevelStays) {
+  TMeshText near = Cube(3);
+  near.vertices[1] = "3.00001 0 0";
+  moxtest::ExpectImportRefused(
+      dir, [&] { return Import(ModelText({Cube(0), near}), "near.3do"); },
+      "Can't import " + dir / "near.3do" +
+          ": Sector 1 vertices 0 and 1 lie within 0.0001 of each other: the JKL would write them "
+          "as one vertex. Sector 1 is made from mesh 1 (BOX1)." +
+          moxtest::kRefusedImportEnd);
+  // A model the files can hold still replaces the open level, which keeps its header values.
+  ResetMessages();
+  ASSERT_TRUE(Import(ModelText({Cube(0), Cube(3)})));
+  EXPECT_EQ(Level->sectors.Count(), 2);
+  EXPECT_EQ(Level->Things.Count(), 1);
+  EXPECT_EQ(Level->Lights.Count(), 0);
+  EXPECT_DOUBLE_EQ(Level->Gravity, 3.5);
+  EXPECT_TRUE(RecordedMessages().boxes.empty());
 }
 
 // Material -1 and texture vertex -1 are none: the surface has no material, the corner no
