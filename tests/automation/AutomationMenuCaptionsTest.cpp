@@ -104,6 +104,7 @@ TEST_F(AutomationMenuCaptionsTest, CaptionsAreShownAsWrittenAndFoundAsShown) {
       EXPECT_EQ(menu(p.path), p.found) << p.path.substr(0, 60);
     // The Undo item names a plug-in's record as the plug-in wrote its name.
     c.Ok(app, "StartUndo", {"Odd & edit"});
+    c.Ok(app, "SaveUndoForLight", {0, 0});
     EXPECT_TRUE(menu("Edit\\Undo Odd & edit"));
     EXPECT_FALSE(menu("Edit\\Undo Odd  edit"));
   });

@@ -136,10 +136,14 @@ public:
 
   // Undo. Change 0 and 2 record the item as changed, 1 as created, any other code nothing; a
   // sector's part is 1 its values, 2 its geometry, 3 both, any other nothing. A record's name
-  // longer than MaxClientTextLength is refused. The record StartUndo opens stays the one this
-  // client's recording calls and the level object's deletes go into, whatever records the
-  // editor opens meanwhile (a drag the user makes), until the next StartUndo; while there is
-  // none (undone, the buffer emptied) they go into the current record.
+  // longer than MaxClientTextLength is refused. StartUndo names this client's record, which
+  // opens with the first change its recording calls or the level object's deletes record, so
+  // a StartUndo that records nothing is no undo step. Its changes go into that record while it
+  // is the newest; once the user has made a newer record, or the record was undone, emptied or
+  // pushed out of the buffer, the next change opens a record of its own, of the same name, above
+  // the others, so that each Undo gives back the level as it was when its record began. Without
+  // a StartUndo, and after this client's ClearUndoBuffer, the changes go into the current
+  // record.
   void StartUndo(const std::string& name);
   void SaveUndoForThing(int th, int change);
   void SaveUndoForLight(int lt, int change);

@@ -245,6 +245,7 @@ void TMOXApp::SaveUndoForSector(int sc, int change, int part) {
 void TMOXApp::ClearUndoBuffer() {
   CheckAlive();
   mox::ClearUndoBuffer();
+  undo_.Release();
 }
 
 void TMOXApp::ApplyUndo() {

@@ -66,8 +66,8 @@ public:
 
   // The undo record of the application object that made this level object, which the deletes
   // record into (none: the current record).
-  void SetUndo(const TUndoHandle* undo) { undo_ = undo; }
-  const TUndoHandle* Undo() const { return undo_; }
+  void SetUndo(TUndoHandle* undo) { undo_ = undo; }
+  TUndoHandle* Undo() const { return undo_; }
 
   // The caches of sectors, surfaces, things, lights and COGs.
   TOleObjList scs, surfs, ths, lts, cogs;
@@ -82,7 +82,7 @@ public:
 private:
   TJKLevel& Lev();
 
-  const TUndoHandle* undo_ = nullptr;
+  TUndoHandle* undo_ = nullptr;
 };
 
 // Installs (and removes) the level clear watch through which every level object drops its

@@ -118,9 +118,9 @@ void TMoxMain::DragMove(int X, int Y, bool shift) {
     DragRefused = true;
     return;
   }
-  // The drag's changes go into its own record, whichever record a plug-in opened meanwhile. A
-  // record lost meanwhile (undone, or the buffer emptied) is opened anew for the rest of the drag.
-  if (!DragUndoName.empty() && !DragUndo.Record() && UndoEnabled) DragUndo.Start(DragUndoName);
+  // The drag's changes go into its own record, which opens with its first move; a record lost
+  // meanwhile (undone, or the buffer emptied) opens anew for the rest of the drag, and so does
+  // one whose objects a newer record, a plug-in's, has recorded too.
   {
     TUndoInto into(&DragUndo);
     MoveSelectionBy(d);

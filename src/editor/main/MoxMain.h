@@ -570,7 +570,7 @@ public:
   bool DragRefused = false; // a move of this drag was refused: the rest of it moves nothing
   // The drag's undo record, held while the drag lasts, and its name (empty: the drag records
   // nothing).
-  TUndoHandle DragUndo;
+  TUndoHandle DragUndo{TUndoHeld::Repeats};
   std::string DragUndoName;
   int LineStartX = 0, LineStartY = 0, LineEndX = 0, LineEndY = 0;
   TVector LineStart, LineEnd;

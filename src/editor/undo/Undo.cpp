@@ -8,6 +8,7 @@
 #include "level/resources/Settings.h"
 
 #include <algorithm>
+#include <span>
 
 namespace mox {
 
@@ -17,6 +18,10 @@ TUndoRec* CurUndoRec = nullptr;
 namespace {
 
 int g_scopeDepth = 0;
+
+// The handle whose opener records now (TUndoInto) while the record it holds cannot take every
+// change as it comes: the record is not the newest, or not in the buffer, or not opened yet.
+TUndoHandle* g_opener = nullptr;
 
 // The undo buffer as the level's Undo hook.
 class TUndoHook : public IUndoRecorder {
@@ -172,12 +177,12 @@ void KeepWithinLimit(int limit) {
 }
 
 // A record that ends holding nothing (its command was refused or changed nothing) is not kept:
-// the newest record goes when it is rec (none: whichever it is), empty and not held, and its
-// predecessor becomes current in its place.
+// the newest record goes when it is rec (none: whichever it is) and empty, and its predecessor
+// becomes current in its place.
 void DropWhenEmpty(const TUndoRec* rec) {
   if (UndoStack.empty()) return;
   TUndoRec* newest = UndoStack.back().get();
-  if ((rec && newest != rec) || !HoldsNothing(*newest) || newest->holds > 0) return;
+  if ((rec && newest != rec) || !HoldsNothing(*newest)) return;
   const bool current = CurUndoRec == newest;
   UndoStack.pop_back();
   if (current) CurUndoRec = UndoStack.empty() ? nullptr : UndoStack.back().get();
@@ -189,6 +194,68 @@ TUndoRec* RecordOfSerial(std::uint64_t serial) {
   return nullptr;
 }
 
+TUndoRec* Newest() {
+  return UndoStack.empty() ? nullptr : UndoStack.back().get();
+}
+
+void CheckNoScope(const std::string& name) {
+  if (g_scopeDepth > 0)
+    throw EMoxError("The undo record \"" + GetUndoName() + "\" is still open; \"" + name +
+                    "\" cannot start");
+}
+
+// The lists of a record that hold changes of one kind of object: a sector's geometry and values
+// are one object here, since undo restores them together.
+using TUndoList = TUndoObjList TUndoRec::*;
+std::span<const TUndoList> ListsOfKind(TUndoList list) {
+  static constexpr TUndoList kSectors[] = {&TUndoRec::scgchanges, &TUndoRec::scvchanges};
+  static constexpr TUndoList kThings[] = {&TUndoRec::thchanges};
+  static constexpr TUndoList kLights[] = {&TUndoRec::ltchanges};
+  static constexpr TUndoList kCogs[] = {&TUndoRec::cgchanges};
+  if (list == &TUndoRec::scgchanges || list == &TUndoRec::scvchanges) return kSectors;
+  if (list == &TUndoRec::thchanges) return kThings;
+  if (list == &TUndoRec::ltchanges) return kLights;
+  return kCogs;
+}
+
+bool Holds(const TUndoRec& rec, TUndoList list, int id) {
+  for (TUndoList l : ListsOfKind(list))
+    if ((rec.*l).FindObjID(id) >= 0) return true;
+  return false;
+}
+
+// Whether a record newer than rec holds a change of the object with that ID.
+bool NewerHolds(const TUndoRec* rec, TUndoList list, int id) {
+  for (auto it = UndoStack.rbegin(); it != UndoStack.rend() && it->get() != rec; ++it)
+    if (Holds(**it, list, id)) return true;
+  return false;
+}
+
+// Whether a record newer than rec holds a change of an object that rec holds.
+bool NewerHoldsAnyOf(const TUndoRec* rec) {
+  for (auto it = UndoStack.rbegin(); it != UndoStack.rend() && it->get() != rec; ++it)
+    for (TUndoList list : {&TUndoRec::scgchanges, &TUndoRec::scvchanges, &TUndoRec::thchanges,
+                           &TUndoRec::ltchanges, &TUndoRec::cgchanges}) {
+      const TUndoObjList& l = (**it).*list;
+      for (int i = 0; i < l.Count(); ++i)
+        if (Holds(*rec, list, l.GetObjID(i))) return true;
+    }
+  return false;
+}
+
+// Before a change of the object with that ID is recorded in that list of the current record,
+// while an opener records through a handle whose record cannot take every change (g_opener): the
+// opener's own record opens above the others, becomes current and takes it. The record the
+// handle holds takes it when TUndoInto made that record current (a drag's, which no newer record
+// shares an object with), unless a newer record holds the object or it is being deleted.
+void Admit(TUndoList list, int id, int kind) {
+  TUndoHandle* opener = g_opener;
+  if (!opener) return;
+  TUndoRec* rec = opener->Record();
+  if (rec && CurUndoRec == rec && kind != ucDeleted && !NewerHolds(rec, list, id)) return;
+  g_opener = nullptr;
+  opener->Open();
+}
 } // namespace
 
 TUndoRec::TUndoRec(std::string aname)
@@ -404,14 +471,12 @@ void TSecGeoUndo::Undo(int id) {
 // ---- The buffer ----
 
 void StartUndo(const std::string& name) {
-  if (g_scopeDepth > 0)
-    throw EMoxError("The undo record \"" + GetUndoName() + "\" is still open; \"" + name +
-                    "\" cannot start");
+  CheckNoScope(name);
   if (!UndoEnabled) {
     ClearUndoBuffer();
     return;
   }
-  // A record opened without a scope (a mouse drag, a plug-in's) ends when the next one starts.
+  // A record opened without a scope that holds nothing ends when the next one starts.
   DropWhenEmpty(nullptr);
   // The new record takes its place in the buffer with its first change (KeepWithinLimit), so
   // one that stays empty costs the oldest record nothing.
@@ -422,6 +487,7 @@ void StartUndo(const std::string& name) {
 
 void SaveUndoChange(TUndoObjList TUndoRec::*list, int id,
                     const std::function<std::unique_ptr<TUndoChange>()>& make) {
+  Admit(list, id, ucChanged);
   if (!CurUndoRec) return;
   TUndoObjList& l = CurUndoRec->*list;
   if (l.FindObjID(id) >= 0) return;
@@ -432,7 +498,9 @@ void SaveUndoChange(TUndoObjList TUndoRec::*list, int id,
 }
 
 void SaveUndoForSector(TJKSector* sector, int kind, int what) {
-  if (!CurUndoRec || !sector) return;
+  if (!sector) return;
+  if (what & uwAll) Admit(&TUndoRec::scgchanges, sector->ID, kind);
+  if (!CurUndoRec) return;
   if (kind == ucDeleted) {
     if (what & uwGeometry) MarkDeleted(CurUndoRec->scgchanges, sector->ID);
     if (what & uwValues) MarkDeleted(CurUndoRec->scvchanges, sector->ID);
@@ -460,7 +528,9 @@ void SaveUndoForSector(TJKSector* sector, int kind, int what) {
 }
 
 void SaveUndoForThing(TThing* thing, int kind) {
-  if (!CurUndoRec || !thing) return;
+  if (!thing) return;
+  Admit(&TUndoRec::thchanges, thing->ID, kind);
+  if (!CurUndoRec) return;
   if (kind == ucDeleted) MarkDeleted(CurUndoRec->thchanges, thing->ID);
   SaveUndoChange(&TUndoRec::thchanges, thing->ID, [&] {
     auto c = std::make_unique<TThingUndo>();
@@ -472,7 +542,9 @@ void SaveUndoForThing(TThing* thing, int kind) {
 }
 
 void SaveUndoForLight(TMoxLight* light, int kind) {
-  if (!CurUndoRec || !light) return;
+  if (!light) return;
+  Admit(&TUndoRec::ltchanges, light->ID, kind);
+  if (!CurUndoRec) return;
   if (kind == ucDeleted) MarkDeleted(CurUndoRec->ltchanges, light->ID);
   SaveUndoChange(&TUndoRec::ltchanges, light->ID, [&] {
     auto c = std::make_unique<TLightUndo>();
@@ -545,42 +617,62 @@ bool UndoScopeOpen() {
 }
 
 void TUndoHandle::Start(const std::string& name) {
+  CheckNoScope(name);
   Release();
-  StartUndo(name);
-  if (!CurUndoRec) return;
-  ++CurUndoRec->holds;
-  serial_ = CurUndoRec->serial;
+  if (!UndoEnabled) {
+    ClearUndoBuffer();
+    return;
+  }
+  name_ = name;
+  started_ = true;
 }
 
 void TUndoHandle::Release() {
-  TUndoRec* rec = Record();
+  started_ = false;
+  name_.clear();
   serial_ = 0;
-  if (!rec || --rec->holds > 0 || !HoldsNothing(*rec)) return;
-  const auto it = std::find_if(UndoStack.begin(), UndoStack.end(),
-                               [rec](const auto& p) { return p.get() == rec; });
-  const bool current = CurUndoRec == rec;
-  UndoStack.erase(it);
-  if (current) CurUndoRec = UndoStack.empty() ? nullptr : UndoStack.back().get();
 }
 
 TUndoRec* TUndoHandle::Record() const {
   return serial_ ? RecordOfSerial(serial_) : nullptr;
 }
 
-TUndoInto::TUndoInto(const TUndoHandle* handle) : saved_(CurUndoRec) {
-  if (TUndoRec* rec = handle ? handle->Record() : nullptr) {
+void TUndoHandle::Open() {
+  if (!started_) return;
+  StartUndo(name_);
+  serial_ = CurUndoRec ? CurUndoRec->serial : 0;
+}
+
+TUndoInto::TUndoInto(TUndoHandle* handle) : saved_(CurUndoRec), outer_(g_opener) {
+  g_opener = nullptr;
+  if (!handle || !handle->Started()) return;
+  handle_ = handle;
+  before_ = handle->serial_;
+  TUndoRec* rec = handle->Record();
+  if (rec && rec == Newest()) {
     CurUndoRec = rec;
-    switched_ = true;
+    return;
   }
+  // A drag's record goes on taking its moves while no newer record holds what it holds. Else a
+  // record of the handle's own opens above the others with the first change (Admit).
+  if (rec && handle->Held() == TUndoHeld::Repeats && !NewerHoldsAnyOf(rec)) CurUndoRec = rec;
+  g_opener = handle;
 }
 
 TUndoInto::~TUndoInto() {
-  if (!switched_) return;
-  // The buffer may have changed meanwhile; a record no longer in it never becomes current.
-  if (!saved_ || InStack(saved_))
-    CurUndoRec = saved_;
-  else
-    CurUndoRec = UndoStack.empty() ? nullptr : UndoStack.back().get();
+  g_opener = outer_;
+  if (!handle_) return;
+  // A record opened for a change that then recorded nothing is not kept.
+  TUndoRec* rec = handle_->Record();
+  if (rec && handle_->serial_ != before_ && HoldsNothing(*rec)) {
+    UndoStack.erase(std::find_if(UndoStack.begin(), UndoStack.end(),
+                                 [rec](const auto& p) { return p.get() == rec; }));
+    handle_->serial_ = before_;
+  }
+  // The newest record is current, as after every command; none when there was none before and
+  // none was opened (the buffer emptied meanwhile, or undo off).
+  const bool opened = rec && handle_->serial_ != before_;
+  CurUndoRec = saved_ || opened ? Newest() : nullptr;
 }
 
 TUndoSuspend::TUndoSuspend() : saved_(CurUndoRec) {

@@ -132,7 +132,6 @@ public:
   int deletions = 0; // the deletions recorded so far
   // The record's identity: no two records of the run share one.
   const std::uint64_t serial;
-  int holds = 0; // the TUndoHandles that hold it
 };
 
 // The records, oldest first, and the one snapshots go into (the newest, or none).
@@ -182,42 +181,72 @@ private:
 // Whether a TUndoScope is open.
 bool UndoScopeOpen();
 
+// How the record a TUndoHandle holds takes its opener's changes once another record is newer
+// than it. Undo takes the newer record back first, so a change recorded in the older one would
+// come back from a snapshot that the newer record's own undo no longer matches.
+enum class TUndoHeld {
+  // None of them: a plug-in's record. The opener's changes go into a record of its own above the
+  // others, of the same name, which the handle holds from then on.
+  NewestOnly,
+  // All of them while no newer record holds an object that the record holds: a mouse drag's,
+  // whose every move records again the objects its first move recorded, so that a drag stays one
+  // record while a plug-in records other objects. Once a newer record holds one of them, the
+  // opener's next changes go into a record of its own above the others, as for NewestOnly.
+  Repeats,
+};
+
 // A record that its opener goes on filling while other records open after it: a mouse drag's,
 // which lasts until the mouse is let go, and a plug-in's, which lasts until its next StartUndo.
-// While held, the record is not dropped for holding nothing, and TUndoInto makes it the one its
-// opener's changes go into, whichever record is current then; released holding nothing, it goes.
+// The record opens with the first change its opener records through TUndoInto, above the
+// records in the buffer then, so a Start that records nothing is no undo step. When the record
+// is undone, emptied or pushed out of the buffer, or when another record is newer (TUndoHeld),
+// the opener's next change opens a record of its own again, of the same name.
 class TUndoHandle {
 public:
-  TUndoHandle() = default;
-  ~TUndoHandle() { Release(); }
+  explicit TUndoHandle(TUndoHeld held = TUndoHeld::NewestOnly) : held_(held) {}
+  ~TUndoHandle() = default;
   TUndoHandle(const TUndoHandle&) = delete;
   TUndoHandle& operator=(const TUndoHandle&) = delete;
 
-  // Releases the record held so far, then opens one as StartUndo does and holds it (none with
-  // undo off).
+  // Gives up the record held so far and names the next one, which opens with its first change.
+  // With UndoEnabled off it empties the buffer and holds nothing, as StartUndo does. Raises
+  // EMoxError while a TUndoScope is open, as StartUndo does.
   void Start(const std::string& name);
-  // Gives the record up.
+  // Gives the record up: the opener's changes go into the current record again.
   void Release();
   // The record held, while it is in the buffer (undone, emptied or pushed out: none).
   TUndoRec* Record() const;
+  // Whether a Start was made and not released.
+  bool Started() const { return started_; }
+  TUndoHeld Held() const { return held_; }
+  // Opens a record of the name of the last Start above the others and holds it (none with undo
+  // off); nothing before a Start.
+  void Open();
 
 private:
+  friend class TUndoInto;
+  TUndoHeld held_;
+  bool started_ = false;
+  std::string name_;
   std::uint64_t serial_ = 0; // the record held, 0: none
 };
 
-// Makes the record a handle holds current for its lifetime, so that the changes recorded
-// meanwhile go into it; without a handle, or with one holding no record in the buffer, the
-// current record stays. The current record of before comes back at the end.
+// For its lifetime, the changes recorded go into the record the handle holds (TUndoHandle says
+// when they go into a new one instead); without a handle, or before its Start, they go into the
+// current record. The newest record is current again at the end, and a record opened meanwhile
+// that holds nothing is dropped.
 class TUndoInto {
 public:
-  explicit TUndoInto(const TUndoHandle* handle);
+  explicit TUndoInto(TUndoHandle* handle);
   ~TUndoInto();
   TUndoInto(const TUndoInto&) = delete;
   TUndoInto& operator=(const TUndoInto&) = delete;
 
 private:
   TUndoRec* saved_;
-  bool switched_ = false;
+  TUndoHandle* handle_ = nullptr; // set when the handle was started
+  TUndoHandle* outer_;            // the opener of an enclosing TUndoInto
+  std::uint64_t before_ = 0;      // the record the handle held at the start
 };
 
 // Sets CurUndoRec aside for its lifetime, so that nothing records while undo rebuilds.

@@ -232,12 +232,15 @@ TEST_F(MoxAppCommandsTest, SelectionPositionsAreChecked) {
 
 TEST_F(MoxAppCommandsTest, UndoCodesRecordWhatTheySay) {
   app->StartUndo("plug-in edit");
-  ASSERT_NE(CurUndoRec, nullptr);
-  EXPECT_EQ(CurUndoRec->name, "plug-in edit");
+  // The record opens with its first change: codes that record nothing leave none.
   app->SaveUndoForSector(0, 0, 0);
   app->SaveUndoForSector(0, 7, 3);
-  EXPECT_EQ(CurUndoRec->scvchanges.Count() + CurUndoRec->scgchanges.Count(), 0);
+  app->SaveUndoForThing(0, 3);
+  EXPECT_TRUE(UndoStack.empty());
+  EXPECT_EQ(CurUndoRec, nullptr);
   app->SaveUndoForSector(0, 0, 3);
+  ASSERT_NE(CurUndoRec, nullptr);
+  EXPECT_EQ(CurUndoRec->name, "plug-in edit");
   app->SaveUndoForSector(1, 1, 2);
   ASSERT_EQ(CurUndoRec->scvchanges.Count(), 1);
   EXPECT_EQ(CurUndoRec->scvchanges.GetObj(0)->kind, ucChanged);

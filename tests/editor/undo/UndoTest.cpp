@@ -438,6 +438,78 @@ TEST_F(UndoTest, ARecordThatEndsHoldingNothingIsNotKept) {
   EXPECT_EQ(GetUndoName(), "Step 5");
 }
 
+// A record that its opener goes on filling (a plug-in's) opens with its opener's first change and
+// takes the opener's changes only while it is the newest: once the user made a newer record, or
+// it was undone or pushed out, the opener's next change opens a record of its own above the
+// others, so that each Undo gives back the state its record began with.
+TEST_F(UndoTest, AHandlesChangesGoIntoARecordOfItsOwnAboveTheNewest) {
+  TMoxLight* l = AddLight(L());
+  l->X = 0;
+  const auto names = [] {
+    std::vector<std::string> out;
+    for (const auto& rec : UndoStack)
+      out.push_back(rec->name);
+    return out;
+  };
+  TUndoHandle plugin;
+  const auto pluginMoves = [&](double x) {
+    TUndoInto into(&plugin);
+    hooks::SaveUndoForLight(l, ucChanged);
+    l->X = x;
+  };
+  const auto userMoves = [&](double x) {
+    TUndoScope undo("User");
+    hooks::SaveUndoForLight(l, ucChanged);
+    l->X = x;
+  };
+  plugin.Start("Plug-in");
+  EXPECT_TRUE(UndoStack.empty());
+  pluginMoves(1);
+  pluginMoves(2);
+  userMoves(3);
+  pluginMoves(4);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Plug-in", "User", "Plug-in"}));
+  EXPECT_EQ(GetUndoName(), "Plug-in");
+  ApplyUndo();
+  EXPECT_EQ(l->X, 3.0);
+  ApplyUndo();
+  EXPECT_EQ(l->X, 2.0);
+  // Undone, it opens anew, above the others.
+  pluginMoves(5);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Plug-in", "Plug-in"}));
+  ApplyUndo();
+  EXPECT_EQ(l->X, 2.0);
+  ApplyUndo();
+  EXPECT_EQ(l->X, 0.0);
+  pluginMoves(6);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Plug-in"}));
+  // Pushed out by five commands, it opens anew above them.
+  for (int i = 1; i <= kUndoRecordLimit; ++i)
+    userMoves(6 + i);
+  pluginMoves(20);
+  EXPECT_EQ(names(), (std::vector<std::string>{"User", "User", "User", "User", "Plug-in"}));
+  ApplyUndo();
+  EXPECT_EQ(l->X, 11.0);
+  // A change that records nothing leaves no record and costs the oldest none.
+  for (int i = 0; i < 2; ++i)
+    userMoves(12 + i);
+  ASSERT_EQ(UndoStack.size(), 5u);
+  const std::uint64_t oldest = UndoStack.front()->serial;
+  {
+    TUndoInto into(&plugin);
+    SaveUndoChange(&TUndoRec::cgchanges, 1, [] { return std::unique_ptr<TUndoChange>(); });
+  }
+  EXPECT_EQ(UndoStack.size(), 5u);
+  EXPECT_EQ(UndoStack.front()->serial, oldest);
+  EXPECT_EQ(GetUndoName(), "User");
+  // Released, or never started, a handle's changes go into the current record.
+  plugin.Release();
+  pluginMoves(30);
+  EXPECT_EQ(UndoStack.size(), 5u);
+  ApplyUndo();
+  EXPECT_EQ(l->X, 12.0);
+}
+
 TEST_F(UndoTest, WithUndoDisabledNothingIsRecorded) {
   TMoxLight* l = AddLight(L());
   StartUndo("Kept");
