@@ -1,5 +1,6 @@
 #include "windows/FormPos.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
@@ -15,6 +16,8 @@ namespace {
 
 // The map area of a main window in screen coordinates.
 QRect MapAreaOf(const QWidget& mainWindow) {
+  // A main window not shown yet has not laid out its map: its client area stands for it.
+  if (!mainWindow.isVisible()) return mainWindow.geometry();
   const auto* main = qobject_cast<const QMainWindow*>(&mainWindow);
   const QWidget* map = main && main->centralWidget() ? main->centralWidget() : &mainWindow;
   return QRect(map->mapToGlobal(QPoint(0, 0)), map->size());
@@ -80,6 +83,68 @@ void PlaceBesideMainWindow(QWidget& form, const QWidget& mainWindow) {
   PlaceNowAndSettled(form, mainWindow, [](const QWidget& f, const QWidget& main) {
     return BesideMainWindowPlace(main.frameGeometry(), MapAreaOf(main), FreeAreaOf(main),
                                  f.frameGeometry().size());
+  });
+}
+
+QPoint ClearPlace(const QRect& map, const QRect& free, const QSize& size,
+                  const std::vector<QRect>& others) {
+  const QRect room = map.intersected(free).isEmpty() ? free : map.intersected(free);
+  std::vector<QPoint> places;
+  for (TMapCorner corner :
+       {TMapCorner::BottomLeft, TMapCorner::BottomRight, TMapCorner::TopRight, TMapCorner::TopLeft})
+    places.push_back(MapCornerPlace(corner, map, free, size));
+  for (const QRect& o : others) {
+    places.emplace_back(o.right() + 1, o.top());
+    places.emplace_back(o.left() - size.width(), o.top());
+    places.emplace_back(o.left(), o.bottom() + 1);
+    places.emplace_back(o.left(), o.top() - size.height());
+  }
+  const auto covered = [&](const QPoint& at) {
+    const QRect frame(at, size);
+    long long area = 0;
+    for (const QRect& o : others) {
+      const QRect both = frame.intersected(o);
+      if (!both.isEmpty()) area += static_cast<long long>(both.width()) * both.height();
+    }
+    return area;
+  };
+  QPoint best = places.front();
+  long long least = covered(best);
+  for (const QPoint& at : places) {
+    // A place beside another window counts only where the whole window lies on the map.
+    if (!room.contains(QRect(at, size))) continue;
+    const long long area = covered(at);
+    if (area == 0) return at;
+    if (area < least) {
+      least = area;
+      best = at;
+    }
+  }
+  return best;
+}
+
+std::vector<QRect> OtherWindowFrames(const QWidget& form, const QWidget& mainWindow) {
+  std::vector<QRect> frames;
+  for (const QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == &form || w == &mainWindow || !w->isVisible() || w->isMinimized()) continue;
+    const Qt::WindowType type = w->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop) continue;
+    frames.push_back(w->frameGeometry());
+  }
+  return frames;
+}
+
+bool CoversOtherWindows(const QWidget& form, const QWidget& mainWindow) {
+  const QRect frame = form.frameGeometry();
+  for (const QRect& o : OtherWindowFrames(form, mainWindow))
+    if (frame.intersects(o)) return true;
+  return false;
+}
+
+void PlaceClearOfOtherWindows(QWidget& form, const QWidget& mainWindow) {
+  PlaceNowAndSettled(form, mainWindow, [](const QWidget& f, const QWidget& main) {
+    return ClearPlace(MapAreaOf(main), FreeAreaOf(main), f.frameGeometry().size(),
+                      OtherWindowFrames(f, main));
   });
 }
 
