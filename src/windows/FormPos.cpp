@@ -1,6 +1,7 @@
 #include "windows/FormPos.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
@@ -9,6 +10,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace mox {
 
@@ -34,16 +37,46 @@ int KeepTop(int top, int lowest, const QRect& free, int height) {
   return std::max({top, lowest, free.top()});
 }
 
+// Runs the action once when the watched window is next shown, after the events its showing
+// queues; it goes with the window it belongs to.
+class TWhenShown : public QObject {
+public:
+  TWhenShown(QObject& owner, const QWidget& watched, std::function<void()> action)
+      : QObject(&owner), action_(std::move(action)) {
+    // Watching its events changes nothing of the window.
+    const_cast<QWidget&>(watched).installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, parent(), std::move(action_));
+      deleteLater();
+    }
+    return false;
+  }
+
+private:
+  std::function<void()> action_;
+};
+
 // Moves the form by the rule now, and once more when the events queued meanwhile have run: a
 // main window still being shown for the first time may yet move its map (by its frame, or its
-// layout), and the form follows unless it was moved in between.
+// layout), and the form follows unless it was moved in between. A main window not shown yet
+// (a form that comes up before it, as the Messages window with a warning of the start-up) has
+// no map laid out: the second move waits for its showing.
 template <class Rule> void PlaceNowAndSettled(QWidget& form, const QWidget& mainWindow, Rule rule) {
   form.move(rule(form, mainWindow));
   const QPoint placed = form.pos();
   const QPointer<const QWidget> main(&mainWindow);
-  QTimer::singleShot(0, &form, [&form, main, rule, placed] {
+  auto again = [&form, main, rule, placed] {
     if (main && form.pos() == placed) form.move(rule(form, *main));
-  });
+  };
+  if (mainWindow.isVisible())
+    QTimer::singleShot(0, &form, again);
+  else
+    new TWhenShown(form, mainWindow, again);
 }
 
 // The main window of a tool window that has not been placed at its first showing, or none.

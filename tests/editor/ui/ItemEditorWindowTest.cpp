@@ -388,23 +388,30 @@ TEST_F(ItemEditorWindowTest, ShowsTheValuesAfterEveryChangeAndNoneWithoutAnItem)
 // clear of that window too before it comes up; a place the user gave it that covers nothing is
 // kept when it comes up again.
 TEST_F(ItemEditorWindowTest, TheMessagesWindowComesUpWhereItCoversNoOtherWindow) {
-  window->setGeometry(window->screen()->availableGeometry());
-  QCoreApplication::processEvents();
-  ASSERT_TRUE(form->isVisible());
-  TMsgForm messages;
-  messages.SetMainWindow(window.get());
-  SetMessageLines(&messages);
   const auto settle = [] {
     for (int i = 0; i < 3; ++i)
       QCoreApplication::processEvents();
   };
+  // The start shows it before the main window, which comes up over the screen's free area.
+  window->hide();
+  settle();
+  TMsgForm messages;
+  messages.SetMainWindow(window.get());
+  SetMessageLines(&messages);
   const auto clear = [&](const QWidget& other) {
     return !messages.frameGeometry().intersects(other.frameGeometry());
   };
   messages.show();
   settle();
+  window->setGeometry(window->screen()->availableGeometry());
+  window->show();
+  settle();
+  ASSERT_TRUE(form->isVisible());
   EXPECT_TRUE(clear(*form));
   EXPECT_TRUE(test::LeavesTheBarsFree(*window, messages));
+  // Nor does it cover the status bar below the map.
+  const QRect map(window->MapArea()->mapToGlobal(QPoint(0, 0)), window->MapArea()->size());
+  EXPECT_TRUE(map.contains(messages.frameGeometry()));
 
   // A window opened over it, as a picker opens over the map: the next warning moves it aside.
   QWidget picker(window.get(), Qt::Dialog);
@@ -421,7 +428,6 @@ TEST_F(ItemEditorWindowTest, TheMessagesWindowComesUpWhereItCoversNoOtherWindow)
 
   // Closed and moved by the user to a place that covers nothing, it comes up there again.
   messages.Close1->trigger();
-  const QRect map(window->MapArea()->mapToGlobal(QPoint(0, 0)), window->MapArea()->size());
   const QPoint chosen(map.center().x() - 50, map.top() + 40);
   messages.move(chosen);
   ASSERT_TRUE(clear(*form));
