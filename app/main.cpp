@@ -123,6 +123,8 @@ int main(int argc, char** argv) {
     mainWindow->SetWindow(TMoxWindow::Messages, messages.get());
     mainWindow->FileCommands()->OnClearMessages = [m = messages.get()] { m->Clear1Click(); };
     mainWindow->SetWindow(TMoxWindow::Progress, progress.get());
+    // It comes up on the main window's map, clear of the other windows.
+    messages->SetMainWindow(mainWindow.get());
     messages->show();
 
     // ---- Options ----

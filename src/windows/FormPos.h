@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <vector>
+
 class QShowEvent;
 class QWidget;
 
@@ -45,6 +47,21 @@ void PlaceBesideMainWindow(QWidget& form, const QWidget& mainWindow);
 // `placed` is then set.
 void PlaceAtFirstShowing(QWidget& form, const QShowEvent& event, bool& placed, TMapCorner corner);
 void PlaceBesideAtFirstShowing(QWidget& form, const QShowEvent& event, bool& placed);
+
+// A place on the map for a window of that frame size that covers none of the other frames: the
+// first of the map's corners (bottom left, bottom right, top right, top left) and of the places
+// beside each other frame (right of it, left of it, below it, above it) that lies within the map
+// and the free area and covers none; when every one covers some, the one that covers the least.
+QPoint ClearPlace(const QRect& map, const QRect& free, const QSize& size,
+                  const std::vector<QRect>& others);
+// The frames of the program's other visible windows: every visible top-level window but the form
+// and the main window.
+std::vector<QRect> OtherWindowFrames(const QWidget& form, const QWidget& mainWindow);
+// Whether the form's frame covers one of those windows.
+bool CoversOtherWindows(const QWidget& form, const QWidget& mainWindow);
+// Moves the form to the clear place on the main window's map, now and again when the events
+// queued meanwhile have run (unless it was moved in between).
+void PlaceClearOfOtherWindows(QWidget& form, const QWidget& mainWindow);
 
 bool IsStayOnTop(const QWidget& form);
 // Sets or clears the stay-on-top style; a visible window is shown again, as changing the style

@@ -1,11 +1,13 @@
 #include "windows/MessagesWindow.h"
 
 #include "platform/QtText.h"
+#include "windows/FormPos.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QShowEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -87,10 +89,25 @@ void TMsgForm::EndBatch() {
   batch_ = QTextCursor();
 }
 
+void TMsgForm::PlaceClear() {
+  if (!mainWindow_) return;
+  if (placed_ && !CoversOtherWindows(*this, *mainWindow_)) return;
+  placed_ = true;
+  PlaceClearOfOtherWindows(*this, *mainWindow_);
+}
+
+void TMsgForm::showEvent(QShowEvent* event) {
+  // The window system's own showing (a restore) keeps the place.
+  if (!event->spontaneous()) PlaceClear();
+  QWidget::showEvent(event);
+}
+
 void TMsgForm::BringUp() {
   // Each activation waits for the window system's answer (an X server's round trip): the
   // warnings of one burst, given before events are next handled, bring the window up once.
   if (broughtUp_ && isVisible()) return;
+  // Shown already, it is raised: first out of the way of a window it would cover.
+  if (isVisible()) PlaceClear();
   show();
   raise();
   activateWindow();

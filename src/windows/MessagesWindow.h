@@ -4,6 +4,7 @@
 #include "level/base/Messages.h"
 #include "windows/MessageLog.h"
 
+#include <QPointer>
 #include <QTextCursor>
 #include <QWidget>
 
@@ -28,6 +29,10 @@ public:
   void BringUp() override;
 
   const TMessageLog& Log() const { return log_; }
+  // The main window on whose map the window comes up (referred to, not owned): its first showing
+  // goes where it covers none of the program's other windows, and a later one, or a warning that
+  // brings it up, moves it there when where it is would cover one.
+  void SetMainWindow(QWidget* window) { mainWindow_ = window; }
 
   QPlainTextEdit* msgs;
   QMenuBar* menu;
@@ -38,7 +43,13 @@ public slots:
   void Clear1Click();
   void Close1Click();
 
+protected:
+  void showEvent(QShowEvent* event) override;
+
 private:
+  // Moves the window clear of the program's other windows, at its first showing wherever it is,
+  // later only when it would cover one of them.
+  void PlaceClear();
   // Has TurnEnded run when the event loop next runs (once, however often it is asked).
   void AwaitEventLoop();
   // The event loop runs again: the lines added meanwhile are laid out, the next warning brings
@@ -53,6 +64,8 @@ private:
   QTextCursor batch_;
   bool turnPending_ = false; // TurnEnded is queued
   bool broughtUp_ = false;   // raised and activated since the event loop last ran
+  QPointer<QWidget> mainWindow_;
+  bool placed_ = false; // placed by PlaceClear once
 };
 
 } // namespace mox

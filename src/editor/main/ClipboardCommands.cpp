@@ -33,6 +33,14 @@ auto ClipboardItems(IClipboard* clipboard, const char* format, Decoder decode)
   }
 }
 
+// The layer of a pasted item that no current item gave its layer (a sector keeps the
+// clipboard's number, a thing or a light takes 0): one that none of the level's `named` layers
+// before the paste is, is named as a read names it, so that the layer list shows it.
+int NamedPasteLayer(TJKLevel& level, int layer, int named) {
+  if (layer >= 0 && layer < named) return layer;
+  return level.AddLayer("Layer" + std::to_string(layer));
+}
+
 } // namespace
 
 void TMoxMain::InstallClipboardCommands(IClipboard* clipboard) {
@@ -186,6 +194,7 @@ void TMoxMain::miPasteClick(bool fromMenu) {
     if (!GetCursorClientPos(x, y) || !GetCursorXYZ(x, y, at.x, at.y, at.z)) return;
   }
   TJKLevel& level = *Level;
+  const int layers = level.Layers.Count();
   switch (MapMode) {
   case mmSector: {
     // The pasted sectors go onto the layer and take the colormap of the sector current before.
@@ -202,6 +211,8 @@ void TMoxMain::miPasteClick(bool fromMenu) {
       if (before) {
         s->Layer = layer;
         s->ColorMap = colorMap;
+      } else {
+        s->Layer = NamedPasteLayer(level, s->Layer, layers);
       }
       SaveUndoForSector(s, ucCreated, uwAll);
       // Adjoined among the pasted sectors only.
@@ -222,7 +233,7 @@ void TMoxMain::miPasteClick(bool fromMenu) {
     THSel.Clear();
     for (int i = first; i < level.Things.Count(); ++i) {
       TThing* t = level.Things.GetItem(i);
-      t->layer = layer;
+      t->layer = cur ? layer : NamedPasteLayer(level, layer, layers);
       SaveUndoForThing(t, ucCreated);
       AssignThingToSector(i);
       ThingAdded(t);
@@ -231,8 +242,8 @@ void TMoxMain::miPasteClick(bool fromMenu) {
     break;
   }
   case mmLight: {
-    const int layer =
-        CurLT >= 0 && CurLT < level.Lights.Count() ? level.Lights.GetItem(CurLT)->Layer : 0;
+    const bool current = CurLT >= 0 && CurLT < level.Lights.Count();
+    const int layer = current ? level.Lights.GetItem(CurLT)->Layer : 0;
     const int first = PasteLights(at.x, at.y, at.z);
     if (first < 0) return;
     TUndoScope undo("Paste light(s)");
@@ -241,7 +252,7 @@ void TMoxMain::miPasteClick(bool fromMenu) {
     for (int i = first; i < level.Lights.Count(); ++i) {
       TMoxLight* l = level.Lights.GetItem(i);
       SaveUndoForLight(l, ucCreated);
-      l->Layer = layer;
+      l->Layer = current ? layer : NamedPasteLayer(level, layer, layers);
       LTSel.AddLT(i);
     }
     LevelChanged();
@@ -250,6 +261,7 @@ void TMoxMain::miPasteClick(bool fromMenu) {
   default:
     return;
   }
+  if (level.Layers.Count() != layers) FileParts.RefreshLayers(false);
   View().Invalidate();
 }
 

@@ -102,6 +102,7 @@ TMoxMainWindow::TMoxMainWindow(QWidget* parent) : QMainWindow(parent) {
 
   // The key preview: every key pressed in this window reaches the logic before its controls.
   qApp->installEventFilter(this);
+  connect(qApp, &QApplication::focusChanged, this, &TMoxMainWindow::FocusChanged);
   main_->FormCreate();
   main_->InstallMapDrawing(MapDrawingHost(map_->Frame, *map_));
   // The edit-mode buttons on the tool bar.
@@ -371,6 +372,10 @@ bool TMoxMainWindow::eventFilter(QObject* watched, QEvent* event) {
   // unhandled key travels on to the parents and passes here again.
   QWidget* target = QApplication::focusWidget();
   if (!target) target = this;
+  // Escape closes the menu it is pressed in; the menu bar would then keep the focus.
+  if (!release && qobject_cast<QMenu*>(watched) &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+    QMetaObject::invokeMethod(this, &TMoxMainWindow::FocusBackFromMenus, Qt::QueuedConnection);
   if (watched != target || target->window() != this || qobject_cast<QMenuBar*>(target) ||
       qobject_cast<QMenu*>(target))
     return QMainWindow::eventFilter(watched, event);
@@ -389,6 +394,19 @@ bool TMoxMainWindow::eventFilter(QObject* watched, QEvent* event) {
   // ---- end of the key releases ----
   ++keysTaken_;
   return main_->KeyPress(key, shift);
+}
+
+void TMoxMainWindow::FocusChanged(QWidget* old, QWidget* now) {
+  const auto isMenu = [](const QWidget* w) {
+    return qobject_cast<const QMenuBar*>(w) || qobject_cast<const QMenu*>(w);
+  };
+  if (old && now && isMenu(now) && !isMenu(old) && old->window() == this) focusBeforeMenus_ = old;
+}
+
+void TMoxMainWindow::FocusBackFromMenus() {
+  if (QApplication::activePopupWidget() || QApplication::focusWidget() != menuBar()) return;
+  QWidget* back = focusBeforeMenus_ ? focusBeforeMenus_.data() : map_;
+  back->setFocus(Qt::OtherFocusReason);
 }
 
 void TMoxMainWindow::showEvent(QShowEvent* event) {

@@ -99,6 +99,12 @@ private:
   void FillMenu(QMenu* menu, TMenuItem& item);
   void UpdateAction(QAction* action, TMenuItem& item);
   TPanelLabel* Panel(TMainPanel panel) const;
+  // The control of this window that had the focus before the menu bar or a menu took it.
+  void FocusChanged(QWidget* old, QWidget* now);
+  // After Escape in a menu: when the menus are closed and the menu bar kept the focus (its
+  // keyboard mode), the focus goes back to the control that had it, so that the map's keys work
+  // at once.
+  void FocusBackFromMenus();
 
   std::unique_ptr<TMoxMain> main_;
   TMapWidget* map_;
@@ -108,6 +114,7 @@ private:
   std::map<TMoxWindow, QWidget*> windows_;
   std::map<const TMenuItem*, QPointer<QAction>> actions_;
   std::map<const TMenuItem*, QPointer<QMenu>> menus_;
+  QPointer<QWidget> focusBeforeMenus_;
   bool shown_ = false;
   bool quitting_ = false;
   bool destroyed_ = false;

@@ -6,6 +6,10 @@ std::unique_ptr<IRMHost> IRMWindow::CreateRMHost(int, int) {
   return nullptr;
 }
 
+bool IRMHost::Resize(int, int) {
+  return false;
+}
+
 HRESULT TRMClipper::SetHWnd(IRMWindow* window) {
   if (!window) return DDERR_INVALIDPARAMS;
   if (window_ && window_ != window) return DDERR_HWNDALREADYSET;
@@ -31,6 +35,12 @@ HRESULT TRMDevice::SetTextureQuality(D3DRMTEXTUREQUALITY quality) {
 HRESULT TRMDevice::Update() {
   host_->Present();
   return D3DRM_OK;
+}
+
+HRESULT TRMDevice::Resize(int width, int height) {
+  if (width < 1 || height < 1) return D3DRMERR_BADVALUE;
+  if (host_->Width() == width && host_->Height() == height) return D3DRM_OK;
+  return host_->Resize(width, height) ? D3DRM_OK : DDERR_UNSUPPORTED;
 }
 
 } // namespace mox

@@ -36,6 +36,10 @@ public:
   uint32_t GetHeight() const { return static_cast<uint32_t>(host_->Height()); }
   // Shows the frame drawn since the last update.
   HRESULT Update();
+  // The frames take a new size: what a device's window does when its client area changes, so
+  // that the pictures fill it. D3DRMERR_BADVALUE for a size below 1 x 1 and DDERR_UNSUPPORTED
+  // when the host keeps its size; the size stays as it was then.
+  HRESULT Resize(int width, int height);
 
   IRMHost& Host() { return *host_; }
 

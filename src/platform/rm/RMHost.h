@@ -57,6 +57,9 @@ public:
   virtual void Draw(const TRMDrawList& list) = 0;
   // Shows the frame drawn so far.
   virtual void Present() = 0;
+  // The frame takes a new size (at least 1 x 1 pixels), black until it is drawn; false when the
+  // host keeps the size it was made with (the default).
+  virtual bool Resize(int width, int height);
 };
 
 // A window a device can draw on (what a clipper is bound to).

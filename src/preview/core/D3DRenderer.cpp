@@ -374,6 +374,9 @@ TRMMesh* TD3DRenderer::BadThingMesh(TThing* thing) {
 // ---- drawing and picking ----
 
 void TD3DRenderer::SetViewPort(int X, int Y, int W, int H) {
+  // The device's frames take the rectangle's extent first, so that the picture fills a control
+  // whose size changed, not only the corner the device was made for.
+  if (FDev) DXCheckWarn(FDev->Resize(X + W, Y + H), "in SetViewPort");
   if (FView) DXCheckWarn(FView->Configure(X, Y, W, H), "in SetViewPort");
 }
 

@@ -67,6 +67,8 @@ public:
   void AddThing(TThing* thing) override;
   void DeleteThing(TThing* thing) override;
   void UpdateThing(TThing* thing) override;
+  // The device's frames take the size X + W by Y + H and the viewport the rectangle; a failure
+  // of either is a warning.
   void SetViewPort(int X, int Y, int W, int H) override;
   // Clears the view, places the camera and renders the scene, then shows the frame; failures are
   // warnings and nothing raises.

@@ -190,6 +190,12 @@ void TOGLPRenderer::Initialize() {
     PanMessage(mkWarning, "Your OpenGL implemetation doesn't support palettized textures!");
 }
 
+void TOGLPRenderer::SetViewPort(int X, int Y, int W, int H) {
+  if (!RC || !RC->MakeCurrent()) return;
+  RC->Resize(X + W, Y + H);
+  GL.glViewport(X, Y, W, H);
+}
+
 void TOGLPRenderer::DeleteLists(std::vector<GLuint>& lists) {
   for (GLuint l : lists)
     if (l != 0) GL.glDeleteLists(l, 1);

@@ -59,7 +59,10 @@ public:
   void AddThing(TThing* thing) override;
   void DeleteThing(TThing* thing) override;
   void UpdateThing(TThing* thing) override;
-  void SetViewPort(int, int, int, int) override {}
+  // The context's frame takes the size X + W by Y + H and GL draws into the rectangle, so that
+  // the picture fills a control whose size changed; nothing before Initialize or when the
+  // context cannot be made current.
+  void SetViewPort(int X, int Y, int W, int H) override;
   // The sector lists in order, then the thing lists; the frame shown.
   void Redraw() override;
   void HandleActivate(bool) override {}

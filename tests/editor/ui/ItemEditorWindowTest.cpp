@@ -25,6 +25,7 @@
 #include "level/model/Thing.h"
 #include "level/resources/Settings.h"
 #include "platform/QtText.h"
+#include "windows/MessagesWindow.h"
 #include "windows/common/FieldGrid.h"
 #include "windows/itemeditor/ItemEditForm.h"
 #include "windows/mapsettings/Toolbar.h"
@@ -39,6 +40,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 namespace mox {
@@ -378,6 +380,62 @@ TEST_F(ItemEditorWindowTest, ShowsTheValuesAfterEveryChangeAndNoneWithoutAnItem)
   EXPECT_EQ(FromQString(form->windowTitle()), kItemEditCaption);
   EXPECT_EQ(form->SGFields->rowCount(), 0);
   EXPECT_EQ(FromQString(form->LBText->text()), "");
+}
+
+// The Messages window as the editor's start shows it, on a main window over the screen's free area
+// as at a new user's first start, with the item editor up: its first showing covers neither the
+// item editor's values nor the bars; a warning while another window lies where it is moves it
+// clear of that window too before it comes up; a place the user gave it that covers nothing is
+// kept when it comes up again.
+TEST_F(ItemEditorWindowTest, TheMessagesWindowComesUpWhereItCoversNoOtherWindow) {
+  const auto settle = [] {
+    for (int i = 0; i < 3; ++i)
+      QCoreApplication::processEvents();
+  };
+  // The start shows it before the main window, which comes up over the screen's free area.
+  window->hide();
+  settle();
+  TMsgForm messages;
+  messages.SetMainWindow(window.get());
+  SetMessageLines(&messages);
+  const auto clear = [&](const QWidget& other) {
+    return !messages.frameGeometry().intersects(other.frameGeometry());
+  };
+  messages.show();
+  settle();
+  window->setGeometry(window->screen()->availableGeometry());
+  window->show();
+  settle();
+  ASSERT_TRUE(form->isVisible());
+  EXPECT_TRUE(clear(*form));
+  EXPECT_TRUE(test::LeavesTheBarsFree(*window, messages));
+  // Nor does it cover the status bar below the map.
+  const QRect map(window->MapArea()->mapToGlobal(QPoint(0, 0)), window->MapArea()->size());
+  EXPECT_TRUE(map.contains(messages.frameGeometry()));
+
+  // A window opened over it, as a picker opens over the map: the next warning moves it aside.
+  QWidget picker(window.get(), Qt::Dialog);
+  picker.setGeometry(QRect(messages.geometry().topLeft(), QSize(160, 120)));
+  picker.show();
+  settle();
+  ASSERT_FALSE(clear(picker));
+  PanMessage(mkWarning, "Can't find file anywhere: dflt.cmp");
+  settle();
+  EXPECT_TRUE(messages.isVisible());
+  EXPECT_TRUE(clear(picker));
+  EXPECT_TRUE(clear(*form));
+  picker.hide();
+
+  // Closed and moved by the user to a place that covers nothing, it comes up there again.
+  messages.Close1->trigger();
+  const QPoint chosen(map.center().x() - 50, map.top() + 40);
+  messages.move(chosen);
+  ASSERT_TRUE(clear(*form));
+  PanMessage(mkWarning, "Can't find file anywhere: dflt.cmp");
+  settle();
+  EXPECT_TRUE(messages.isVisible());
+  EXPECT_EQ(messages.pos(), chosen);
+  SetMessageLines(nullptr);
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QInputDialog>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 
@@ -231,6 +232,55 @@ TEST_F(KeyCommandsUITest, ShiftXByADepthNoFileCouldHoldIsRefusedBeforeAnyChange)
   Level->SaveToMox(dir / "after.mox");
   EXPECT_EQ(moxtest::ReadBytes(dir / "after.mox"), moxtest::ReadBytes(saved));
   EXPECT_TRUE(Main().SaveJKLToPath(dir / "saved.jkl"));
+  Main().Changed = false;
+}
+
+// A menu opened from the map, by its letter or by a click on the menu bar, and closed by one
+// Escape gives the keys back to the map at once: the map's keys, Ctrl+Z and Ctrl+F act on the
+// next press, as the keyboard delivers it to the focused control.
+TEST_F(KeyCommandsUITest, AMenuClosedByOneEscapeGivesTheKeysBackToTheMap) {
+  const test::TShippedDataFolder data;
+  const moxtest::TempDir dir;
+  ASSERT_FALSE(test::OpenGameShapedLevel(Main(), dir.Path()).empty());
+  QMenuBar* bar = window->menuBar();
+  QAction* edit = window->ActionOf("miEdit");
+  ASSERT_NE(edit, nullptr);
+  int finds = 0;
+  ASSERT_TRUE(Main().SetCommand("miFind", [&] { ++finds; }));
+  const std::function<void()> opens[] = {
+      [&] { QTest::keyClick(Map(), Qt::Key_E, Qt::AltModifier); },
+      [&] { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit).center()); }};
+  // Keys as the keyboard delivers them: to the control that has the focus.
+  const auto press = [](Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key, mods);
+    QCoreApplication::processEvents();
+  };
+  for (size_t k = 0; k < std::size(opens); ++k) {
+    SCOPED_TRACE(k == 0 ? "opened by Alt+E" : "opened by a click");
+    window->activateWindow();
+    Map()->setFocus();
+    QCoreApplication::processEvents();
+    R().SetCamZAxis(0, 0, 1);
+    ASSERT_TRUE(test::ExtrudeByKeys(*window));
+    const int sectors = Level->sectors.Count();
+    opens[k]();
+    QCoreApplication::processEvents();
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), Map());
+    press(Qt::Key_2);
+    EXPECT_NEAR(R().CamZAxis.y, 1, 1e-12);
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Level->sectors.Count(), sectors - 1);
+    press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(finds, static_cast<int>(k) + 1);
+  }
   Main().Changed = false;
 }
 

@@ -10,6 +10,7 @@
 #include "../../level/CubeSector.h"
 #include "editor/main/MoxMain.h"
 #include "editor/render/Renderer.h"
+#include "editor/selection/Selection.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/MapWidget.h"
 #include "level/base/Messages.h"
@@ -26,10 +27,14 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <string>
+#include <vector>
 
 namespace mox {
 namespace {
@@ -75,6 +80,12 @@ protected:
     FreeShapes();
     DoneTemplateLib();
     test::ReleaseLevelGlobals();
+  }
+  // The Edit menu's item as the opened menu shows it.
+  QAction* EditItem(const char* name) {
+    QMenu* edit = window->ActionOf("miEdit")->menu();
+    if (edit) emit edit->aboutToShow();
+    return window->ActionOf(name);
   }
   // Pixels of the sectors' colours in the map's right half, where the layer B cube lies.
   int RightHalfGeometry() {
@@ -171,6 +182,80 @@ TEST_F(MapSettingsWindowTest, RenamingALayerAsksToSaveOnClose) {
   ASSERT_EQ(boxes.texts.size(), 1u);
   EXPECT_EQ(boxes.texts[0], "The project was changed. Save?");
   EXPECT_TRUE(window->isVisible());
+}
+
+// Sectors or things pasted where no item of their kind is current (a level without sectors, as
+// the game's shared resource level is, or without things) keep the clipboard's layer numbers (a
+// thing takes 0), which the level has no name for: the paste names each as a read would, apart
+// from the others, and the layer list shows them at once, so that hiding a layer hides what was
+// pasted on it.
+TEST_F(MapSettingsWindowTest, ItemsPastedOnALayerTheLevelHasNoNameForAreInTheList) {
+  struct Case {
+    int mode;
+    std::vector<std::string> layers; // the names of the pasted items' layers, in their order
+  };
+  const Case cases[] = {{mmSector, {"Layer2", "Layer0"}}, {mmThing, {"Layer0", "Layer0"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Level->Clear();
+    for (const char* name : {"A", "B", "C"})
+      Level->Layers.Add(name);
+    // Two of each, told apart by their size and place.
+    test::AddCubeSector(*Level, 0, 0, 0, 2)->Layer = 2;
+    test::AddCubeSector(*Level, 4, 0, 0, 1)->Layer = 0;
+    for (int i = 0; i < 2; ++i) {
+      TThing* thing = Level->Things.Add(Level->NewThing());
+      thing->Template = "crate";
+      thing->X = 1 + 4 * i;
+      thing->Y = thing->Z = 0.5;
+      thing->layer = 2 - 2 * i;
+    }
+    Level->RenumThings();
+    window->Main().SetMapMode(c.mode);
+    window->Main().SetCurSC(0);
+    window->Main().SetCurTH(0);
+    window->Main().SCSel.AddSC(1);
+    window->Main().THSel.AddTH(1);
+    EditItem("miCopy")->trigger();
+
+    // What the clipboard holds goes into a level without items or layers.
+    Level->Clear();
+    toolbar->ResetLayers();
+    window->Main().SetMapMode(c.mode);
+    ASSERT_EQ(form->LVLayers->topLevelItemCount(), 0);
+    EditItem("miPaste")->trigger();
+    QCoreApplication::processEvents();
+    const bool sector = c.mode == mmSector;
+    ASSERT_EQ(sector ? Level->sectors.Count() : Level->Things.Count(), 2);
+    // The pasted copy of the first item: the larger sector, the thing at the smaller x.
+    const auto first = [&](int i) {
+      if (!sector) return Level->Things[i]->X < Level->Things[1 - i]->X;
+      const TJKSector* s = Level->sectors[i];
+      return s->vertices[6]->x - s->vertices[0]->x > 1.5;
+    };
+    std::vector<int> layers(2);
+    std::vector<std::string> names(2);
+    for (int i = 0; i < 2; ++i) {
+      const size_t k = first(i) ? 0 : 1;
+      layers[k] = sector ? Level->sectors[i]->Layer : Level->Things[i]->layer;
+      ASSERT_GE(layers[k], 0);
+      ASSERT_LT(layers[k], Level->Layers.Count());
+      names[k] = Level->Layers[layers[k]];
+    }
+    EXPECT_EQ(names, c.layers);
+    ASSERT_EQ(form->LVLayers->topLevelItemCount(), Level->Layers.Count());
+    for (int row = 0; row < Level->Layers.Count(); ++row) {
+      EXPECT_EQ(form->LVLayers->topLevelItem(row)->text(0).toStdString(), Level->Layers[row]);
+      EXPECT_EQ(form->LVLayers->topLevelItem(row)->text(1), "X");
+    }
+    // Hiding the first pasted item's layer hides it and leaves the other as it is.
+    form->LVLayers->topLevelItem(layers[0])->setSelected(true);
+    QTest::mouseClick(form->BNHide, Qt::LeftButton);
+    EXPECT_FALSE(hooks::IsLayerVisible(layers[0]));
+    EXPECT_EQ(hooks::IsLayerVisible(layers[1]), layers[1] != layers[0]);
+    QTest::mouseClick(form->BNShow, Qt::LeftButton);
+    EXPECT_TRUE(hooks::IsLayerVisible(layers[0]));
+  }
 }
 
 } // namespace

@@ -4,13 +4,18 @@
 #include "QtApp.h"
 
 #include "../../windows/pickers/PickerFixtures.h"
+#include "../../windows/pickers/PreviewFixtures.h"
 #include "editor/main/MoxMain.h"
 #include "editor/ui/MainWindow.h"
+#include "level/base/Messages.h"
+#include "level/resources/ResourceSearch.h"
 #include "level/model/LevelHooks.h"
+#include "platform/GuiThreadQueue.h"
 #include "platform/QtText.h"
 #include "windows/pickers/FlagEdit.h"
 #include "windows/pickers/PickerDialogs.h"
 #include "windows/pickers/ResPicker.h"
+#include "windows/pickers/ResPreviewer.h"
 #include "windows/pickers/SCFieldPicker.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +26,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace mox {
 namespace {
@@ -89,6 +97,42 @@ TEST_F(PickersOnMainWindowTest, TheDialogsOpenModallyOverTheMainWindowAndAnswerT
   EXPECT_EQ(mat.Value, "wall.mat");
   EXPECT_EQ(window->KeysTaken(), keysTaken);
   EXPECT_EQ(window->Main().MapMode, mode);
+}
+
+// With no game folder set, the default colormap of the previews is nowhere: each picker opened
+// would report it and bring the Messages window up over the picker. It is said once; a colormap
+// put into the project meanwhile is taken without a word, and said missing again, once, when it
+// has gone.
+TEST_F(PickersOnMainWindowTest, WithNoGameFolderTheMissingDefaultColormapIsSaidOnce) {
+  InstallGuiThreadQueue();
+  std::vector<std::string> sound;
+  TResPreviewer previewer(std::make_unique<moxtest::TRecordingPlayer>(sound));
+  TResPicker& res = dialogs->ResPicker();
+  res.SetPreview(&previewer);
+  const auto said = [] {
+    const auto& lines = RecordedMessages().lines;
+    return std::count(lines.begin(), lines.end(), "Warning: Can't find file anywhere: dflt.cmp");
+  };
+  const auto open = [&](TResKind kind) {
+    moxtest::WhenShown(res, [&] { res.reject(); });
+    Pickers().PickResource(kind, "x");
+  };
+  const int bringUps = RecordedMessages().bringUps;
+  for (TResKind kind : {TResKind::MAT, TResKind::COG, TResKind::MAT})
+    open(kind);
+  EXPECT_EQ(said(), 1);
+  EXPECT_EQ(RecordedMessages().bringUps, bringUps + 1);
+  // The new level the editor starts with has no project folder; the test's level has one.
+  SetProjectDir(world->tmp.Path() + "/Proj/");
+  world->Put("Proj/misc/cmp/dflt.cmp", moxtest::CmpWithEntry5(1, 2, 3));
+  open(TResKind::MAT);
+  EXPECT_EQ(said(), 1);
+  std::filesystem::remove(world->tmp / "Proj/misc/cmp/dflt.cmp");
+  open(TResKind::MAT);
+  open(TResKind::MAT);
+  EXPECT_EQ(said(), 2);
+  res.SetPreview(nullptr);
+  RemoveGuiThreadQueue();
 }
 
 } // namespace

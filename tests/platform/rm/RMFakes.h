@@ -26,6 +26,16 @@ public:
     if (last) *last = list;
   }
   void Present() override { Log("Present"); }
+  bool Resize(int w, int h) override {
+    Log("Resize " + std::to_string(w) + " " + std::to_string(h));
+    if (!resizable) return false;
+    w_ = w;
+    h_ = h;
+    return true;
+  }
+
+  // Whether Resize takes the new size (else the host keeps its own, as a default host does).
+  bool resizable = true;
 
   // Where the last draw list goes, when set.
   TRMDrawList* last = nullptr;
@@ -46,9 +56,12 @@ public:
     if (noGL) return nullptr;
     auto host = std::make_unique<TRecordingHost>(width, height, &log);
     host->last = &lastList;
+    host->resizable = resizable;
     return host;
   }
   bool noGL = false;
+  // Whether the hosts made from now on take a new size.
+  bool resizable = true;
   std::vector<std::string> log;
   TRMDrawList lastList;
 };

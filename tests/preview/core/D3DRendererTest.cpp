@@ -145,6 +145,39 @@ TEST_F(D3DRendererTest, RedrawTurnsAndMovesTheCameraThenPresents) {
   EXPECT_NEAR(f.z, 0, 1e-5);
 }
 
+// A control whose client area changed size: the device's frames take the new size, so that the
+// picture fills it, and the view and a pick at its new centre follow. A host that keeps its size
+// is a warning, the view being configured all the same.
+TEST_F(D3DRendererTest, ANewViewportSizeResizesTheDeviceThatDrawsIt) {
+  TJKSector* wall = Polygon({{-10, 5, -10}, {10, 5, -10}, {10, 5, 10}, {-10, 5, 10}});
+  for (bool resizable : {true, false}) {
+    SCOPED_TRACE(resizable);
+    TRMControl other;
+    other.window.resizable = resizable;
+    TD3DRenderer d(other);
+    d.Initialize();
+    d.AddSector(wall);
+    ResetMessages();
+    other.window.log.clear();
+    d.SetViewPort(0, 0, 520, 390);
+    EXPECT_EQ(other.window.log, std::vector<std::string>{"Resize 520 390"});
+    EXPECT_EQ(d.FDev->GetWidth(), resizable ? 520u : 320u);
+    EXPECT_EQ(d.FDev->GetHeight(), resizable ? 390u : 240u);
+    EXPECT_EQ(RecordedMessages().lines,
+              resizable ? std::vector<std::string>{}
+                        : std::vector<std::string>{"Warning: " + DXErrorString(DDERR_UNSUPPORTED) +
+                                                   " in SetViewPort"});
+    other.window.log.clear();
+    d.Redraw();
+    EXPECT_EQ(other.window.log,
+              (std::vector<std::string>{"Clear 0 0 520 390", "Draw 1", "Present"}));
+    EXPECT_EQ(other.window.lastList.Viewport.width, 520);
+    EXPECT_EQ(other.window.lastList.Viewport.height, 390);
+    // Straight ahead, at the new centre: the wall.
+    EXPECT_EQ(d.PickAt(260, 195), ppSurface);
+  }
+}
+
 TEST_F(D3DRendererTest, InitializeRaisesWithThePlaceOfTheFirstFailure) {
   TRMControl bare;
   bare.window.noGL = true;

@@ -129,6 +129,20 @@ TEST_F(OGLPRendererTest, InitializeFailsWithoutTheLibrariesOrAContext) {
   EXPECT_THROW(other.Initialize(), EMoxError);
 }
 
+// A control whose client area changed size: the context's frame takes the new size and GL draws
+// into all of it, so that the picture fills the area; before Initialize there is nothing to size.
+TEST_F(OGLPRendererTest, ANewViewportSizeResizesTheFrameAndTheGLViewport) {
+  TOGLPRenderer bare(control);
+  const size_t before = Mark();
+  bare.SetViewPort(0, 0, 520, 390);
+  EXPECT_TRUE(Since(before).empty());
+  Make();
+  const size_t mark = Mark();
+  r->SetViewPort(0, 0, 520, 390);
+  EXPECT_EQ(Since(mark), (std::vector<std::string>{"Surface MakeCurrent", "Surface Resize 520 390",
+                                                   Call("glViewport", 0, 0, 520, 390)}));
+}
+
 TEST_F(OGLPRendererTest, SurfacesBecomeTrianglesQuadsOrPolygonsOfAtMost24Corners) {
   Make();
   for (const auto& [corners, primitive, sent] : std::vector<std::tuple<int, GLenum, int>>{

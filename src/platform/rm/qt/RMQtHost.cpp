@@ -121,6 +121,14 @@ public:
 
   void Present() override { surface_->SwapBuffers(); }
 
+  bool Resize(int width, int height) override {
+    if (!surface_->MakeCurrent()) return false;
+    surface_->Resize(width, height);
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    return true;
+  }
+
 private:
   struct TGLTexture {
     GLuint Name = 0;

@@ -20,6 +20,8 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +160,45 @@ TEST_F(PreviewGLTest, ShowsEachSurfaceOfTheRoomInItsOwnLight) {
   EXPECT_TRUE(close(picture.pixel(160, 0), ceiling));
   EXPECT_GT(Near(picture, ahead), 320 * 120);
   EXPECT_GT(Near(picture, floor), 320 * 90);
+}
+
+// A window system that gives the window another size than its preset: the picture of each
+// textured back-end (OpenGL, and the default one on the retained-mode layer) fills the new client
+// area, with no undrawn band at its right or bottom, and a click at the new centre picks the wall
+// ahead.
+TEST_F(PreviewGLTest, ThePictureOfEachTexturedBackEndFillsTheResizedWindow) {
+  for (int api : {1, 0}) {
+    SCOPED_TRACE(api);
+    P3DAPI = api;
+    mainWindow->ActionOf("miPreview3D")->trigger();
+    Settle();
+    ASSERT_TRUE(preview->isVisible());
+    ASSERT_TRUE(preview->Preview().IsActive());
+    const QSize before = preview->Canvas()->size();
+    const QSize area = before + QSize(200, 150);
+    preview->windowHandle()->resize(preview->size() + QSize(200, 150));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->Canvas()->size() == area; }));
+    preview->Canvas()->repaint();
+    const QImage picture = preview->Picture();
+    picture.save(QString::fromStdString(std::string(MOX_TEST_OUTPUT) + "/preview-resized-" +
+                                        std::to_string(api) + ".png"));
+    ASSERT_EQ(picture.size(), area);
+    EXPECT_GT(Near(picture, qRgb(200, 55, 100)), area.width() * area.height() * 9 / 10);
+    // The band beyond the size the window had is drawn as the rest.
+    const QImage band = picture.copy(before.width(), before.height(), 200, 150);
+    EXPECT_GT(Near(band, qRgb(200, 55, 100)), 200 * 150 * 9 / 10);
+    const QPoint at(area.width() / 2, area.height() / 2);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(type, QPointF(at), preview->Canvas()->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                    Qt::NoModifier);
+      QCoreApplication::sendEvent(preview->Canvas(), &e);
+    }
+    EXPECT_EQ(Main().MapMode, 1);
+    EXPECT_NEAR(Level->sectors[0]->surfaces[Main().CurSF]->normal.y, -1, 1e-9);
+    preview->ActionOf("miClose")->trigger();
+    Settle();
+  }
 }
 
 } // namespace
