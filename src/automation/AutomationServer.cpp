@@ -156,10 +156,16 @@ bool TAutomationServer::Start(std::string& error) {
   SetAppWindows(windows_.get());
   started_ = true;
   SetPluginBusName(FromQString(bus_.baseService()));
+  // Said from the event loop, once the start-up (whose open of a level given on the command line
+  // clears the Messages window) is done, and only while the name is still another's.
   if (!ownsName_)
-    PanMessage(mkWarning, std::string("Another program owns the name ") + kAutomationServiceName +
-                              ": the editor takes it when that program leaves the bus; until "
-                              "then, only the plug-ins it starts reach it");
+    QTimer::singleShot(0, this, [this] {
+      if (started_ && !ownsName_)
+        PanMessage(mkWarning, std::string("Another program owns the name ") +
+                                  kAutomationServiceName +
+                                  ": the editor takes it when that program leaves the bus; until "
+                                  "then, only the plug-ins it starts reach it");
+    });
   return true;
 }
 

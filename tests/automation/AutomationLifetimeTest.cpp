@@ -176,7 +176,9 @@ TEST_F(AutomationLifetimeTest, SecondServiceWaitsForTheNameAndTakesItWhenFree) {
     ASSERT_TRUE(second.Start(error)) << error;
     EXPECT_TRUE(server->OwnsName());
     EXPECT_FALSE(second.OwnsName());
-    ASSERT_FALSE(RecordedMessages().lines.empty());
+    // Said from the event loop.
+    const size_t before = RecordedMessages().lines.size();
+    ASSERT_TRUE(ServeUntil([&] { return RecordedMessages().lines.size() > before; }));
     EXPECT_EQ(RecordedMessages().lines.back(),
               "Warning: Another program owns the name MOX.App: the editor takes it when that "
               "program leaves the bus; until then, only the plug-ins it starts reach it");
