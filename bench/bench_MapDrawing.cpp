@@ -48,7 +48,8 @@ public:
   void Maximize() override {}
   bool HasWindow(TMoxWindow) const override { return false; }
   bool ShowWindow(TMoxWindow) override { return false; }
-  std::string StartProgram(const std::string&, const std::vector<std::string>&) override {
+  std::string StartProgram(const std::string&, const std::vector<std::string>&,
+                           const std::vector<std::pair<std::string, std::string>>&) override {
     return {};
   }
   void OpenHelp(const std::string&, int) override {}

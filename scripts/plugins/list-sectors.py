@@ -1,13 +1,17 @@
 #!/usr/bin/python3
 # A Mox plug-in: lists the sectors of the level open in the editor.
+import os
+
 from gi.repository import Gio, GLib
 
 bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+# The editor that started the plug-in; run by hand, the one that owns MOX.App.
+editor = os.environ.get("MOX_BUS_NAME") or "MOX.App"
 
 
 def call(path, interface, member, *args, signature=""):
     # Ten minutes: a member that opens a dialog answers when the user closes it.
-    reply = bus.call_sync("MOX.App", path, interface, member,
+    reply = bus.call_sync(editor, path, interface, member,
                           GLib.Variant("(" + signature + ")", args) if args else None,
                           None, Gio.DBusCallFlags.NONE, 600000, None)
     return reply.unpack()

@@ -7,6 +7,8 @@
 #include "automation/core/AutomationRegistration.h"
 #include "automation/core/MoxApp.h"
 #include "automation/core/OLELevel.h"
+#include "editor/main/Plugins.h"
+#include "level/base/Messages.h"
 #include "platform/QtText.h"
 
 #include <QApplication>
@@ -132,17 +134,46 @@ bool TAutomationServer::Start(std::string& error) {
     error = "the service's objects cannot be registered on the bus";
     return false;
   }
-  if (!bus_.registerService(kAutomationServiceName)) {
+  // Heard before the request, so that a name given at once or later is never missed; the answer
+  // for a name given at once comes from the event loop, after ownsName_ is set below.
+  connect(bus_.interface(), &QDBusConnectionInterface::serviceRegistered, this,
+          &TAutomationServer::NameAcquired, Qt::UniqueConnection);
+  // Queued behind a program that owns the name, never replacing it nor replaced.
+  const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+      bus_.interface()->registerService(kAutomationServiceName,
+                                        QDBusConnectionInterface::QueueService,
+                                        QDBusConnectionInterface::DontAllowReplacement);
+  if (!reply.isValid() || reply.value() == QDBusConnectionInterface::ServiceNotRegistered) {
     bus_.unregisterObject("/", QDBusConnection::UnregisterTree);
     object_.reset();
-    error = std::string("another program owns the name ") + kAutomationServiceName;
+    error = std::string("the bus refused the name ") + kAutomationServiceName;
+    if (!reply.isValid()) error += ": " + FromQString(reply.error().message());
     return false;
   }
+  ownsName_ = reply.value() == QDBusConnectionInterface::ServiceRegistered;
   InstallAutomationLevelWatch();
   windows_ = std::make_unique<TAutomationWindows>();
   SetAppWindows(windows_.get());
   started_ = true;
+  SetPluginBusName(FromQString(bus_.baseService()));
+  // Said from the event loop, once the start-up (whose open of a level given on the command line
+  // clears the Messages window) is done, and only while the name is still another's.
+  if (!ownsName_)
+    QTimer::singleShot(0, this, [this] {
+      if (started_ && !ownsName_)
+        PanMessage(mkWarning, std::string("Another program owns the name ") +
+                                  kAutomationServiceName +
+                                  ": the editor takes it when that program leaves the bus; until "
+                                  "then, only the plug-ins it starts reach it");
+    });
   return true;
+}
+
+void TAutomationServer::NameAcquired(const QString& name) {
+  if (!started_ || ownsName_ || name != kAutomationServiceName) return;
+  ownsName_ = true;
+  PanMessage(mkInfo, std::string("The editor took the name ") + kAutomationServiceName +
+                         ": every plug-in reaches it now");
 }
 
 void TAutomationServer::Stop() {
@@ -157,6 +188,9 @@ void TAutomationServer::Stop() {
   clients.clear();
   if (!started_) return;
   started_ = false;
+  ownsName_ = false;
+  if (PluginBusName() == FromQString(bus_.baseService())) SetPluginBusName({});
+  // Releases the name, or leaves the queue for it.
   bus_.unregisterService(kAutomationServiceName);
   bus_.unregisterObject("/", QDBusConnection::UnregisterTree);
   object_.reset();

@@ -42,12 +42,18 @@ public:
   // Stop.
   ~TAutomationServer() override;
 
-  // Registers the root object and takes the name "MOX.App". False, with the reason and nothing
-  // registered, when there is no bus or another program owns the name.
+  // Registers the root object and asks for the name "MOX.App". The service answers on the
+  // connection's own unique name at once, and that name is what the plug-ins the editor starts
+  // are told (PluginBusName). When another program owns "MOX.App", the service waits in the
+  // bus's queue for it, says so in Messages, and takes it when that program leaves the bus (an
+  // Info line then). False, with the reason and nothing registered, when there is no bus or the
+  // bus refuses the request.
   bool Start(std::string& error);
-  // Gives back everything every client holds and leaves the bus.
+  // Gives back everything every client holds and leaves the bus (and its queue for the name).
   void Stop();
   bool Started() const { return started_; }
+  // Whether the service owns "MOX.App" now (false while it waits for another program to leave).
+  bool OwnsName() const { return ownsName_; }
   // How many clients hold references now.
   int ClientCount() const { return static_cast<int>(clients_.size()); }
 
@@ -59,6 +65,8 @@ public:
 
 private slots:
   void ClientVanished(const QString& name);
+  // The bus gave the connection a name it asked for.
+  void NameAcquired(const QString& name);
 
 private:
   // A method call, or the notice that a client left the bus.
@@ -87,6 +95,7 @@ private:
   bool answering_ = false;
   QTimer retry_; // while a modal dialog holds the calls back
   bool started_ = false;
+  bool ownsName_ = false;
 };
 
 } // namespace mox

@@ -4,7 +4,9 @@
 # the program with "/AUTOMATION", the client's calls reach it, and the editor ends by itself once
 # the client has left. The service file stays after that end, and "mox /UNREGSERVER" deletes it.
 # A copy of the editor whose data folder lacks master.tpl shows a message box at start-up; it has
-# taken the bus name before, so the bus's start succeeds while the box holds the calls back.
+# taken the bus name before, so the bus's start succeeds while the box holds the calls back. The
+# copy lies in a folder whose name holds quotes and a backslash, which its service file's Exec
+# line must carry through the bus's reading of it.
 #
 # Each start has a session bus of its own (dbus-run-session), which reads the service files of
 # the work folder; the editor runs offscreen. The part run on that bus is this script again,
@@ -190,7 +192,7 @@ def main(mox, work):
     print("the service file stays after the editor's end")
 
     # A copy of the program beside a data folder without master.tpl.
-    copy = os.path.join(work, "copy")
+    copy = os.path.join(work, "it's a \"copy\" \\ here")
     os.makedirs(os.path.join(copy, "MoxData"))
     shutil.copy2(mox, os.path.join(copy, "mox"))
     for name in ("shapes.tpl", "mots.tpl"):

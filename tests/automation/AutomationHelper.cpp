@@ -21,11 +21,15 @@ std::string HelperMode() {
   return mode ? mode : "";
 }
 
-// A plug-in: it reaches the running editor and adds a sector to its level.
+// A plug-in: it reaches the editor that started it, by the bus name it was told, and adds a
+// sector to its level.
 TEST(AutomationHelper, Plugin) {
   if (HelperMode() != "plugin") GTEST_SKIP() << "a client process of the automation tests";
   TestApp();
   TBusClient c("plugin");
+  const char* editor = std::getenv("MOX_BUS_NAME");
+  ASSERT_TRUE(editor && *editor) << "the editor did not tell its bus name";
+  c.SetService(editor);
   const QString app = c.CreateApp();
   const QString level = c.Get(app, "Level").toString();
   c.Ok(level, "AddSector");

@@ -6,6 +6,7 @@
 
 #include "automation/AutomationStartup.h"
 #include "editor/main/MenuTree.h"
+#include "editor/main/Plugins.h"
 
 #include <QAction>
 #include <QDBusObjectPath>
@@ -14,6 +15,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace mox::test {
 namespace {
@@ -115,19 +118,39 @@ TEST_F(AutomationLifetimeTest, EditorsOwnNewKillsTheWrappers) {
   EXPECT_TRUE(window->isVisible());
 }
 
-// The Plugins menu starts a plug-in with "/MOX"; the plug-in reaches the running editor.
-TEST_F(AutomationLifetimeTest, PluginFromTheMenuReachesTheEditor) {
-  const moxtest::TempDir tmp;
-  const fs::path base = tmp.Path();
+// Puts the plug-in reach.sh into the folder plugins of base, which becomes the program's folder:
+// it writes its first argument and the bus name it was told, a line each, into the file it
+// answers, then, when it was told a name, runs the helper plug-in, which adds a sector to the
+// level of that editor.
+fs::path InstallReachPlugin(const fs::path& base) {
   fs::create_directories(base / "plugins");
-  const fs::path argFile = base / "argument";
+  const fs::path record = base / "started";
   const fs::path script = base / "plugins" / "reach.sh";
   std::ofstream(script) << "#!/bin/sh\n"
-                        << "echo \"$1\" > '" << argFile.string() << "'\n"
+                        << "printf '%s\\n%s\\n' \"$1\" \"$MOX_BUS_NAME\" > '" << record.string()
+                        << ".part'\n"
+                        << "mv '" << record.string() << ".part' '" << record.string() << "'\n"
+                        << "[ -n \"$MOX_BUS_NAME\" ] || exit 0\n"
                         << "exec '" << fs::read_symlink("/proc/self/exe").string()
                         << "' --gtest_filter=AutomationHelper.Plugin\n";
   fs::permissions(script, fs::perms::owner_all);
   BaseDir = base.string() + "/";
+  return record;
+}
+
+// The lines of a file (none when it is missing).
+std::vector<std::string> LinesOf(const fs::path& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  return lines;
+}
+
+// The Plugins menu starts a plug-in with "/MOX"; the plug-in reaches the running editor.
+TEST_F(AutomationLifetimeTest, PluginFromTheMenuReachesTheEditor) {
+  const moxtest::TempDir tmp;
+  const fs::path record = InstallReachPlugin(tmp.Path());
   ::setenv("MOX_AUTOMATION_HELPER", "plugin", 1);
   Main().RebuildPluginsMenu();
   QMenu* plugins = window->ActionOf("miPlugins")->menu();
@@ -140,19 +163,86 @@ TEST_F(AutomationLifetimeTest, PluginFromTheMenuReachesTheEditor) {
   ASSERT_TRUE(reached);
   EXPECT_TRUE(Main().Changed);
   ServeUntilNoClients();
-  std::ifstream in(argFile);
-  std::string arg;
-  std::getline(in, arg);
-  EXPECT_EQ(arg, "/MOX");
+  EXPECT_EQ(LinesOf(record).at(0), "/MOX");
 }
 
-// One program owns the service name; a second is told so.
-TEST_F(AutomationLifetimeTest, SecondServiceIsRefused) {
-  TAutomationServer second(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "second"));
-  std::string error;
-  EXPECT_FALSE(second.Start(error));
-  EXPECT_EQ(error, "another program owns the name MOX.App");
+// A second service, while another owns the name, waits for it in the bus's queue and answers on
+// its own unique name meanwhile; when the owner leaves the bus it takes the name, and says so.
+TEST_F(AutomationLifetimeTest, SecondServiceWaitsForTheNameAndTakesItWhenFree) {
+  QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "second");
+  {
+    TAutomationServer second(bus);
+    std::string error;
+    ASSERT_TRUE(second.Start(error)) << error;
+    EXPECT_TRUE(server->OwnsName());
+    EXPECT_FALSE(second.OwnsName());
+    // Said from the event loop.
+    const size_t before = RecordedMessages().lines.size();
+    ASSERT_TRUE(ServeUntil([&] { return RecordedMessages().lines.size() > before; }));
+    EXPECT_EQ(RecordedMessages().lines.back(),
+              "Warning: Another program owns the name MOX.App: the editor takes it when that "
+              "program leaves the bus; until then, only the plug-ins it starts reach it");
+    EXPECT_EQ(PluginBusName(), bus.baseService().toStdString());
+    // "MOX.App" reaches the first, the unique name the second.
+    TBusClient byName("by-name"), byUnique("by-unique");
+    byUnique.SetService(bus.baseService());
+    RunClient(byName, [](TBusClient& c) { c.CreateApp(); });
+    RunClient(byUnique, [](TBusClient& c) { c.CreateApp(); });
+    EXPECT_EQ(server->ClientCount(), 1);
+    EXPECT_EQ(second.ClientCount(), 1);
+
+    const size_t lines = RecordedMessages().lines.size();
+    server.reset();
+    TAutomationServer::CloseServiceConnection();
+    ASSERT_TRUE(ServeUntil([&] { return second.OwnsName(); }));
+    ASSERT_EQ(RecordedMessages().lines.size(), lines + 1);
+    EXPECT_EQ(RecordedMessages().lines.back(),
+              "Info: The editor took the name MOX.App: every plug-in reaches it now");
+    RunClient(byName, [](TBusClient& c) { c.CreateApp(); });
+    EXPECT_EQ(second.ClientCount(), 2);
+  }
+  EXPECT_EQ(PluginBusName(), "");
   QDBusConnection::disconnectFromBus("second");
+}
+
+// A plug-in started from the Plugins menu is told the editor's own bus name, so it reaches this
+// editor even while another program owns "MOX.App".
+TEST_F(AutomationLifetimeTest, PluginReachesThisEditorWhileAnotherProgramOwnsTheName) {
+  server.reset();
+  TAutomationServer::CloseServiceConnection();
+  QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "other");
+  ASSERT_TRUE(other.registerService("MOX.App"));
+  server = std::make_unique<TAutomationServer>(TAutomationServer::ServiceConnection());
+  std::string error;
+  ASSERT_TRUE(server->Start(error)) << error;
+  EXPECT_FALSE(server->OwnsName());
+
+  const moxtest::TempDir tmp;
+  const fs::path record = InstallReachPlugin(tmp.Path());
+  ::setenv("MOX_AUTOMATION_HELPER", "plugin", 1);
+  // A name the editor inherited is not what its plug-ins are told.
+  ::setenv("MOX_BUS_NAME", ":1.9999", 1);
+  Main().RebuildPluginsMenu();
+  window->ActionOf("miPlugins")->menu()->actions().value(0)->trigger();
+  const bool reached = ServeUntil([] { return Level->sectors.Count() == 3; });
+  ::unsetenv("MOX_AUTOMATION_HELPER");
+  ::unsetenv("MOX_BUS_NAME");
+  EXPECT_TRUE(reached);
+  ServeUntilNoClients();
+  EXPECT_EQ(LinesOf(record),
+            (std::vector<std::string>{
+                "/MOX", TAutomationServer::ServiceConnection().baseService().toStdString()}));
+
+  // Without the service, a plug-in is told no name at all.
+  server.reset();
+  fs::remove(record);
+  ::setenv("MOX_BUS_NAME", ":1.9999", 1);
+  window->ActionOf("miPlugins")->menu()->actions().value(0)->trigger();
+  ::unsetenv("MOX_BUS_NAME");
+  EXPECT_TRUE(ServeUntil([&] { return fs::exists(record); }));
+  EXPECT_EQ(LinesOf(record), (std::vector<std::string>{"/MOX", ""}));
+  other.unregisterService("MOX.App");
+  QDBusConnection::disconnectFromBus("other");
 }
 
 // A start by the bus ends by itself when its last automation object is freed; the service file

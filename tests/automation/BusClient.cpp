@@ -13,10 +13,6 @@
 
 namespace mox::test {
 
-namespace {
-constexpr const char* kService = "MOX.App";
-}
-
 QString InterfaceOfPath(const QString& path) {
   const QStringList parts = path.split('/');
   return parts.size() >= 2 ? "MOX." + parts[1] : QString();
@@ -35,7 +31,7 @@ TBusClient::~TBusClient() {
 QDBusMessage TBusClient::Call(const QString& path, const QString& member, const QVariantList& args,
                               const QString& iface) {
   QDBusMessage msg = QDBusMessage::createMethodCall(
-      kService, path, iface.isEmpty() ? InterfaceOfPath(path) : iface, member);
+      service_, path, iface.isEmpty() ? InterfaceOfPath(path) : iface, member);
   msg.setArguments(args);
   return bus_.call(msg, QDBus::Block, 20000);
 }

@@ -23,6 +23,8 @@ public:
 
   QDBusConnection& Bus() { return bus_; }
   QString UniqueName() const { return bus_.baseService(); }
+  // The bus name the calls go to: "MOX.App", or an editor's own unique name.
+  void SetService(const QString& service) { service_ = service; }
 
   // A method call on an object of the service, on the interface its path names (or iface);
   // the reply or the error.
@@ -45,6 +47,7 @@ public:
 private:
   QString name_;
   QDBusConnection bus_;
+  QString service_ = "MOX.App";
 };
 
 // The interface a service path names: "/Sector/4" gives "MOX.Sector".

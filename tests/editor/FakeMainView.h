@@ -33,6 +33,7 @@ public:
   bool showResult = true;
   std::function<void(TMoxWindow)> onShow; // what a shown dialog does, when set
   std::vector<std::pair<std::string, std::vector<std::string>>> started;
+  std::vector<std::vector<std::pair<std::string, std::string>>> startedEnvironments;
   std::string startError;
   std::vector<std::pair<std::string, int>> helps;
   int quits = 0;
@@ -80,9 +81,11 @@ public:
     if (onShow) onShow(w);
     return windows.count(w) != 0 && showResult;
   }
-  std::string StartProgram(const std::string& program,
-                           const std::vector<std::string>& args) override {
+  std::string
+  StartProgram(const std::string& program, const std::vector<std::string>& args,
+               const std::vector<std::pair<std::string, std::string>>& environment) override {
     started.emplace_back(program, args);
+    startedEnvironments.push_back(environment);
     return startError;
   }
   void OpenHelp(const std::string& file, int context) override {

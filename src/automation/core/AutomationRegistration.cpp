@@ -37,11 +37,56 @@ std::string AutomationServiceFile() {
   return base + "dbus-1/services/" + kAutomationServiceName + ".service";
 }
 
+namespace {
+
+// Whether the bytes are UTF-8: the bus drops a service file that is not.
+bool IsUtf8(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    size_t more = 0;
+    unsigned least = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if (c >= 0xc2 && c <= 0xdf) {
+      more = 1;
+      least = 0x80;
+    } else if (c >= 0xe0 && c <= 0xef) {
+      more = 2;
+      least = 0x800;
+    } else if (c >= 0xf0 && c <= 0xf4) {
+      more = 3;
+      least = 0x10000;
+    } else {
+      return false;
+    }
+    if (text.size() - i <= more) return false;
+    unsigned code = c & (0x3fu >> more);
+    for (size_t k = 1; k <= more; ++k) {
+      const auto d = static_cast<unsigned char>(text[i + k]);
+      if ((d & 0xc0) != 0x80) return false;
+      code = (code << 6) | (d & 0x3fu);
+    }
+    if (code < least || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return false;
+    i += more + 1;
+  }
+  return true;
+}
+
+} // namespace
+
 std::string AutomationServiceText(const std::string& program) {
+  bool writable = IsUtf8(program);
   for (unsigned char c : program)
-    if (c < 0x20 || c == 0x7f)
-      throw EInOutError("The program's path cannot be written into the service file: " + program);
-  // Single quotes keep every character as it is; a quote itself is closed, escaped and reopened.
+    if (c < 0x20 || c == 0x7f) writable = false;
+  if (!writable)
+    throw EInOutError("The program's path cannot be written into the service file: " + program);
+  // The bus reads the Exec value in two steps: first as a value of its key files, where a
+  // backslash starts an escape ("\\" for one backslash), then as a command line with a shell's
+  // quotes. So the path is put in single quotes, which keep every character as it is, a quote
+  // itself closed, escaped and reopened ('\''); then every backslash of the line is doubled.
   std::string quoted = "'";
   for (char c : program) {
     if (c == '\'')
@@ -50,8 +95,13 @@ std::string AutomationServiceText(const std::string& program) {
       quoted += c;
   }
   quoted += "'";
+  std::string exec;
+  for (char c : quoted) {
+    if (c == '\\') exec += '\\';
+    exec += c;
+  }
   return std::string("[D-BUS Service]\n") + "Name=" + kAutomationServiceName + "\n" +
-         "Exec=" + quoted + " /AUTOMATION\n";
+         "Exec=" + exec + " /AUTOMATION\n";
 }
 
 void RegisterAutomationServer(const std::string& program) {

@@ -25,9 +25,10 @@ TAutomationStart AutomationStartMode(const std::vector<std::string>& args);
 
 // $XDG_DATA_HOME/dbus-1/services/MOX.App.service (~/.local/share when XDG_DATA_HOME is unset).
 std::string AutomationServiceFile();
-// The service file's text for that program: its name and the program quoted for the bus's
-// command-line reading, started with "/AUTOMATION". Lines end with LF, as the bus reads them.
-// A program path holding a control character raises EInOutError.
+// The service file's text for that program: its name and the program quoted as the bus reads
+// the Exec value (its key-file escapes, then its shell-like quotes), started with "/AUTOMATION".
+// Lines end with LF, as the bus reads them. A program path the bus could not read back (a
+// control character, bytes that are not UTF-8) raises EInOutError.
 std::string AutomationServiceText(const std::string& program);
 // Writes the service file through the replacing writer (a temporary file of its own, synced and
 // renamed over it; its folder made when missing); EInOutError naming the file and the reason

@@ -7,6 +7,7 @@
 #include "level/resources/Settings.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mox {
@@ -72,9 +73,11 @@ public:
   virtual bool HasWindow(TMoxWindow window) const = 0;
   virtual bool ShowWindow(TMoxWindow window) = 0;
   // Starts a program with the argument list (no shell); empty on success, else the system's
-  // reason.
-  virtual std::string StartProgram(const std::string& program,
-                                   const std::vector<std::string>& args) = 0;
+  // reason. The environment's variables are set for the program on top of the editor's own; an
+  // empty value removes one.
+  virtual std::string
+  StartProgram(const std::string& program, const std::vector<std::string>& args,
+               const std::vector<std::pair<std::string, std::string>>& environment = {}) = 0;
   // Opens a help file at a context with the system's viewer; reports failures itself.
   virtual void OpenHelp(const std::string& file, int context) = 0;
   // Ends the program without asking.

@@ -207,12 +207,8 @@ void TMoxMain::PluginClick(const std::string& path) {
   const auto perms = std::filesystem::status(path, ec).permissions();
   const bool executable =
       !ec && (perms & std::filesystem::perms::owner_exec) != std::filesystem::perms::none;
-  std::string error;
-  // A script that may not be executed itself is run by the shell interpreter, as a file.
-  if (!executable && LowerCase(std::filesystem::path(path).extension().string()) == ".sh")
-    error = view_.StartProgram("/bin/sh", {path, "/MOX"});
-  else
-    error = view_.StartProgram(path, {"/MOX"});
+  const TPluginStart start = PluginStartOf(path, executable);
+  const std::string error = view_.StartProgram(start.Program, start.Args, start.Environment);
   if (!error.empty()) PanMessage(mkError, "Couldn't start plugin: " + error);
 }
 

@@ -34,6 +34,31 @@ TPluginFile ClassifyPluginFile(const std::string& path, bool executable) {
   return result;
 }
 
+namespace {
+std::string pluginBusName;
+}
+
+void SetPluginBusName(const std::string& name) {
+  pluginBusName = name;
+}
+
+const std::string& PluginBusName() {
+  return pluginBusName;
+}
+
+TPluginStart PluginStartOf(const std::string& path, bool executable) {
+  TPluginStart start;
+  if (!executable && LowerCase(fs::path(path).extension().string()) == ".sh") {
+    start.Program = "/bin/sh";
+    start.Args = {path, "/MOX"};
+  } else {
+    start.Program = path;
+    start.Args = {"/MOX"};
+  }
+  start.Environment = {{kPluginBusNameVariable, pluginBusName}};
+  return start;
+}
+
 void ReadPluginDescription(const std::string& dscPath, TMenuItem& item) {
   std::ifstream in(dscPath, std::ios::binary);
   if (!in) return;

@@ -5,10 +5,34 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace mox {
 
 class TMenuItem;
+
+// The environment variable that tells a plug-in the editor's own unique name on the session bus,
+// so that it talks to the editor that started it, whichever program owns "MOX.App".
+inline constexpr const char* kPluginBusNameVariable = "MOX_BUS_NAME";
+
+// The editor's own bus name, set by the automation service while it runs; empty without it.
+void SetPluginBusName(const std::string& name);
+const std::string& PluginBusName();
+
+// How a plug-in file is started.
+struct TPluginStart {
+  std::string Program;
+  std::vector<std::string> Args;
+  // Variables set for the plug-in on top of the editor's own; an empty value removes one.
+  std::vector<std::pair<std::string, std::string>> Environment;
+};
+
+// The start of the plug-in at path: the file with "/MOX", a ".sh" script that may not be
+// executed itself run by the shell interpreter, as a file. MOX_BUS_NAME holds the editor's bus
+// name, and is removed when the editor has no automation service, so that a plug-in never
+// reaches another editor by a name the editor inherited.
+TPluginStart PluginStartOf(const std::string& path, bool executable);
 
 // What a file is to the Plugins menu.
 struct TPluginFile {

@@ -348,9 +348,10 @@ bool TMoxMainWindow::ShowWindow(TMoxWindow window) {
   return true;
 }
 
-std::string TMoxMainWindow::StartProgram(const std::string& program,
-                                         const std::vector<std::string>& args) {
-  return ShellOpen(program, args);
+std::string
+TMoxMainWindow::StartProgram(const std::string& program, const std::vector<std::string>& args,
+                             const std::vector<std::pair<std::string, std::string>>& environment) {
+  return ShellOpen(program, args, environment);
 }
 
 void TMoxMainWindow::OpenHelp(const std::string& file, int context) {

@@ -77,8 +77,9 @@ public:
   void Maximize() override;
   bool HasWindow(TMoxWindow window) const override;
   bool ShowWindow(TMoxWindow window) override;
-  std::string StartProgram(const std::string& program,
-                           const std::vector<std::string>& args) override;
+  std::string
+  StartProgram(const std::string& program, const std::vector<std::string>& args,
+               const std::vector<std::pair<std::string, std::string>>& environment) override;
   void OpenHelp(const std::string& file, int context) override;
   void Quit() override;
 

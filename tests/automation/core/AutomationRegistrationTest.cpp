@@ -40,10 +40,15 @@ TEST(AutomationRegistrationTest, StartSwitches) {
 TEST(AutomationRegistrationTest, ServiceFileText) {
   EXPECT_EQ(AutomationServiceText("/opt/mox/bin/mox"),
             "[D-BUS Service]\nName=MOX.App\nExec='/opt/mox/bin/mox' /AUTOMATION\n");
-  // Blanks and quotes in the path reach the bus's command-line reading as they are.
+  // A quote is closed, escaped and reopened, and every backslash of the line is doubled for the
+  // bus's key-file reading; AutomationServiceFileTest has the bus itself read such files.
   EXPECT_EQ(AutomationServiceText("/home/a b/it's/mox"),
-            "[D-BUS Service]\nName=MOX.App\nExec='/home/a b/it'\\''s/mox' /AUTOMATION\n");
-  EXPECT_THROW(AutomationServiceText("/tmp/x\nExec=/bin/evil"), EInOutError);
+            "[D-BUS Service]\nName=MOX.App\nExec='/home/a b/it'\\\\''s/mox' /AUTOMATION\n");
+  EXPECT_EQ(AutomationServiceText("/opt/a\\b/mox"),
+            "[D-BUS Service]\nName=MOX.App\nExec='/opt/a\\\\b/mox' /AUTOMATION\n");
+  for (const char* refused : {"/tmp/x\nExec=/bin/evil", "/tmp/caf\xe9/mox", "/tmp/\xc3/mox"})
+    EXPECT_THROW(AutomationServiceText(refused), EInOutError) << refused;
+  EXPECT_NO_THROW(AutomationServiceText("/tmp/caf\xc3\xa9/mox"));
 }
 
 TEST(AutomationRegistrationTest, RegisterWritesAndUnregisterDeletes) {

@@ -125,6 +125,15 @@ TEST_F(PluginsTest, RebuildReplacesThePluginsMenu) {
   EXPECT_TRUE(plugins->Items(0)->Click());
   ASSERT_EQ(view.started.size(), 1u);
   EXPECT_EQ(view.started[0].second, (std::vector<std::string>{"/MOX"}));
+  // The plug-in is told the editor's own bus name; without the service the variable is removed,
+  // never left as the editor inherited it.
+  using TEnvironment = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(view.startedEnvironments[0], (TEnvironment{{"MOX_BUS_NAME", ""}}));
+  SetPluginBusName(":1.42");
+  EXPECT_TRUE(plugins->Items(0)->Click());
+  SetPluginBusName("");
+  ASSERT_EQ(view.startedEnvironments.size(), 2u);
+  EXPECT_EQ(view.startedEnvironments[1], (TEnvironment{{"MOX_BUS_NAME", ":1.42"}}));
   ResetSettings();
 }
 
