@@ -17,4 +17,13 @@ inline std::vector<std::string> RecordedLines(const std::string& prefix) {
   return out;
 }
 
+// The same lines, only those that hold part.
+inline std::vector<std::string> RecordedLinesWith(const std::string& prefix,
+                                                  const std::string& part) {
+  std::vector<std::string> out;
+  for (const std::string& l : RecordedLines(prefix))
+    if (l.find(part) != std::string::npos) out.push_back(l);
+  return out;
+}
+
 } // namespace moxtest

@@ -97,9 +97,7 @@ std::string RecentCaption(const std::string& path) {
   return LiteralCaption(caption);
 }
 
-std::string FreeBackupName(const std::string& levelFile) {
-  const std::string folder = ExtractFilePath(levelFile) + "backup/";
-  const std::string name = ExtractFileName(levelFile);
+std::string FreeNumberedName(const std::string& folder, const std::string& name) {
   const std::string ext = ExtractFileExt(name);
   const std::string base = name.substr(0, name.size() - ext.size());
   for (int n = 0; n <= 99; ++n) {
@@ -108,6 +106,10 @@ std::string FreeBackupName(const std::string& levelFile) {
     if (!DiskFileExists(candidate)) return candidate;
   }
   return {};
+}
+
+std::string FreeBackupName(const std::string& levelFile) {
+  return FreeNumberedName(ExtractFilePath(levelFile) + "backup/", ExtractFileName(levelFile));
 }
 
 std::string MakeBackupCopy(const std::string& levelFile) {

@@ -55,6 +55,10 @@ private:
 // the folder part, "...", a separator and the name; '&' doubled for the menu.
 std::string RecentCaption(const std::string& path);
 
+// The first of folder + name without its extension + two digits 00 to 99 + its extension that
+// does not exist on disk; empty when all 100 exist.
+std::string FreeNumberedName(const std::string& folder, const std::string& name);
+
 // The first free backup name for a level file: its folder + "backup/" + its name without the
 // extension + two digits 00 to 99 + its extension; empty when all 100 exist.
 std::string FreeBackupName(const std::string& levelFile);

@@ -156,6 +156,7 @@ void TMoxMain::NewLevel() {
   LevelFile = kUntitled;
   DamagedFile.clear();
   FileStamps.Clear();
+  ProjectAutosave.Forget();
   Level->AddMissingLayers();
   Level->MasterCMP.clear();
   Level->MotsFormat = IsMOTS != 0;
@@ -187,6 +188,8 @@ void TMoxMain::Open1Click() {
   if (!FileView) return;
   // Open takes only level files; containers are offered when the dialog can look inside them.
   const char* filter = FileView->OpensContainers() ? kOpenFilter : kOpenFilterFiles;
+  // After an open that kept an autosave, the dialog starts at it.
+  name = ProjectAutosave.KeptCopy();
   if (FileView->OpenDialog(filter, name) && !name.empty()) OpenLevel(name, 0);
 }
 
@@ -240,6 +243,8 @@ bool TMoxMain::OpenLevel(const std::string& given, int mode) {
   AddRecent(path);
   ResetEditor(mode != 1);
   TellDifferingTemplates();
+  ProjectAutosave.Opened(path, LevelFile, ProjectDir,
+                         SaveTimerInterval(AutoSave, SaveInterval) > 0);
   if (!read.Complete)
     PanMessage(mkWarning, path + " was read only in part (" + read.FirstProblem +
                               "). Save asks for a new name, so that the file and its backup stay "
@@ -331,6 +336,7 @@ bool TMoxMain::SaveProjectTo(const std::string& given, bool backup, TChangedFile
   NeedSaveAs = false;
   NeverSaved = false;
   Changed = false;
+  ProjectAutosave.LevelSaved();
   LevelFile = path;
   DamagedFile.clear();
   FileStamps.Remember(path);
@@ -398,6 +404,7 @@ void TMoxMain::Import1Click() {
   NeedSaveAs = true;
   DamagedFile.clear();
   FileStamps.Clear();
+  ProjectAutosave.Forget();
   ResetEditor(true);
   Level->MotsFormat = IsMOTS != 0;
 
@@ -477,6 +484,7 @@ void TMoxMain::ResetEditor(bool resetView) {
   LoadTemplates();
   RebuildPluginsMenu();
   Changed = false;
+  ProjectAutosave.LevelSaved();
   ReloadLevel();
   RebuildRecentMenu();
   UpdateProjectTypePanel();
@@ -576,15 +584,7 @@ void TMoxMain::MakeaBackupCopy1Click() {
 }
 
 void TMoxMain::SaveTimerTimer() {
-  if (ProjectDir.empty() || !SameText(ExtractFileExtEx(LevelFile), ".mox")) return;
-  const std::string path = ProjectDir + "autosave/" + ExtractFileNameEx(LevelFile);
-  try {
-    ForceDirectories(ProjectDir + "autosave");
-    Level->SaveToMox(path);
-    PanMessage(mkInfo, "Project autosaved to " + path);
-  } catch (const std::exception& e) {
-    PanMessage(mkWarning, std::string("Autosave failed: ") + e.what());
-  }
+  ProjectAutosave.Tick(*Level, AutosaveFileOf(ProjectDir, LevelFile));
 }
 
 } // namespace mox

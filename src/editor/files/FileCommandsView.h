@@ -24,9 +24,10 @@ struct TSaveDialogSpec {
 class IFileCommandsView {
 public:
   virtual ~IFileCommandsView() = default;
-  // The open dialog with a filter of "Text|*.A;*.B|Text|*.C" pairs; false when cancelled. On
-  // success fileName holds a disk path or a container path (container and inner path joined by
-  // '>').
+  // The open dialog with a filter of "Text|*.A;*.B|Text|*.C" pairs; false when cancelled. It
+  // starts in the project folder, or, when fileName holds a disk path, in that file's folder
+  // with the file chosen. On success fileName holds a disk path or a container path (container
+  // and inner path joined by '>').
   virtual bool OpenDialog(const std::string& filter, std::string& fileName) = 0;
   // Whether the open dialog can choose a file inside a GOB/GOO container.
   virtual bool OpensContainers() const { return false; }

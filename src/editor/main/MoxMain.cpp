@@ -70,6 +70,7 @@ void TMoxMain::ThingDeleted(TThing* thing) {
 
 void TMoxMain::LevelChanged() {
   Changed = true;
+  ProjectAutosave.LevelChanged();
   // The item editor on the screen shows the values as they are now, from the next paint on.
   if (SelectionView && SelectionView->IsItemEditorShown()) MarkItemEditorDirty();
   // So do the Placed Cogs window's rows and grid: a change of the level may change the values.

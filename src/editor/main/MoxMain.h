@@ -7,6 +7,7 @@
 
 #include "editor/files/FileCommandsView.h"
 #include "editor/files/FileStamps.h"
+#include "editor/files/ProjectAutosave.h"
 #include "editor/main/MainView.h"
 #include "editor/main/MenuTree.h"
 #include "editor/main/MouseState.h"
@@ -221,7 +222,8 @@ public:
   void Reverttosaved1Click();
   void MakeaBackupCopy1Click();
   void ReloadTemplates1Click();
-  // A tick of the autosave timer.
+  // A tick of the autosave timer: the level, when it changed since it was last opened, saved or
+  // autosaved, goes to the autosave file of its project file (ProjectAutosave).
   void SaveTimerTimer();
   // Starts the autosave timer by the settings AutoSave and SaveInterval, or stops it.
   void ApplySaveTimer();
@@ -236,6 +238,9 @@ public:
   std::string DamagedFile;
   // The files the level was read from and saved to since it was opened, with their stamps.
   TFileStamps FileStamps;
+  // The autosave of the project file: whether the level changed since it was last written, and
+  // the autosave kept at the last open.
+  TProjectAutosave ProjectAutosave;
   IFileCommandsView* FileView = nullptr;
   TFileCommandParts FileParts;
   // ---- end of the level file commands ----

@@ -82,7 +82,13 @@ void TFileCommandsUI::Autosave() {
 
 bool TFileCommandsUI::OpenDialog(const std::string& filter, std::string& fileName) {
   fileOpen_->SetFilter(filter);
-  fileOpen_->OpenDialog->setDirectory(StartFolder());
+  if (fileName.empty()) {
+    fileOpen_->OpenDialog->setDirectory(StartFolder());
+  } else {
+    const QFileInfo preset(ToQPath(fileName));
+    fileOpen_->OpenDialog->setDirectory(preset.absolutePath());
+    fileOpen_->OpenDialog->selectFile(preset.fileName());
+  }
   if (!fileOpen_->Execute()) return false;
   fileName = fileOpen_->FileName;
   return true;

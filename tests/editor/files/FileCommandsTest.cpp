@@ -6,6 +6,7 @@
 #include "../../level/FileFixtures.h"
 #include "../../level/GameShapedLevel.h"
 #include "../../level/KilledSave.h"
+#include "../../level/MessageFixtures.h"
 #include "../../level/ReplacingSteps.h"
 #include "../EditorFixtures.h"
 #include "DialogAnswers.h"
@@ -16,6 +17,7 @@
 #include "level/base/Messages.h"
 #include "level/base/StringList.h"
 #include "level/files/ContainerCache.h"
+#include "level/files/Files.h"
 #include "level/files/ReplacingFile.h"
 #include "level/model/Cog.h"
 #include "level/model/Level.h"
@@ -33,6 +35,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -63,8 +66,11 @@ public:
   bool timerEnabled = false;
   int timerInterval = -1;
 
+  // The file each open dialog started at (empty: the project folder).
+  std::vector<std::string> openPresets;
   bool OpenDialog(const std::string& filter, std::string& fileName) override {
     openFilters.push_back(filter);
+    openPresets.push_back(fileName);
     return test::TakeDialogAnswer(openAnswers, fileName, "open dialog");
   }
   bool SaveDialog(const std::string& title, const std::string& filter,
@@ -156,6 +162,22 @@ protected:
     mox::testing::GenerateGameShapedLevel(*Level);
     Level->AddMissingLayers();
     main->ResetEditor(true);
+  }
+  // With autosave on every minute, a level of the game's shapes saved by File > Save as the
+  // project p/lev.mox: its path, or empty when the save failed.
+  std::string StartSavedProject() {
+    AutoSave = true;
+    SaveInterval = 1;
+    StartGameShaped();
+    const std::string path = dir / "p/lev.mox";
+    fs::create_directories(dir / "p");
+    files.saveAnswers = {path};
+    return main->SaveLevel() ? path : std::string();
+  }
+  // An edit: the ambient light of a sector raised by that much.
+  void RaiseAmbient(int sector, double by) {
+    Level->sectors[sector]->Ambient += by;
+    main->SectorChanged(Level->sectors[sector]);
   }
   // A JKL written by the writer from the default level, with a second thing.
   std::string WriteJkl(const std::string& path) {
@@ -1153,7 +1175,8 @@ TEST_F(FileCommandsTest, AutosaveWritesBesideTheProjectAndTouchesNoState) {
   EXPECT_EQ(main->LevelFile, path);
   EXPECT_EQ(Recent(), recent);
 
-  // A failing autosave warns on every tick.
+  // A failing autosave of a changed level warns on every tick.
+  main->LevelChanged();
   fs::remove_all(dir / "p/autosave");
   WriteBytes(dir / "p/autosave", "in the way");
   main->SaveTimerTimer();
@@ -1167,6 +1190,236 @@ TEST_F(FileCommandsTest, AutosaveWritesBesideTheProjectAndTouchesNoState) {
   EXPECT_FALSE(files.timerEnabled);
   main->SaveTimerTimer();
   EXPECT_FALSE(fs::exists(dir / "j/autosave"));
+}
+
+// A tick writes the level only when it changed since it was last opened, saved or autosaved:
+// the autosave is the last written state of the work, and a tick never puts an older one in
+// its place.
+TEST_F(FileCommandsTest, AutosaveTicksWriteOnlyALevelChangedSinceItWasLastWritten) {
+  const std::string path = StartSavedProject();
+  ASSERT_FALSE(path.empty());
+  const std::string autosave = dir / "p/autosave/lev.mox";
+  const auto edit = [this] { RaiseAmbient(0, 0.5); };
+  const auto nothing = [] {};
+  const struct {
+    const char* before;
+    std::function<void()> act;
+    bool writes;
+  } ticks[] = {
+      {"the save", nothing, false},
+      {"an edit", edit, true},
+      {"the autosave of that edit", nothing, false},
+      {"another edit", edit, true},
+      {"an edit and a save",
+       [&] {
+         edit();
+         main->Save1Click();
+       },
+       false},
+      {"an edit and a revert",
+       [&] {
+         edit();
+         main->Reverttosaved1Click();
+       },
+       false},
+      {"an edit and an open",
+       [&] {
+         edit();
+         main->OpenLevel(path);
+       },
+       false},
+  };
+  for (const auto& t : ticks) {
+    SCOPED_TRACE(t.before);
+    std::error_code ec;
+    fs::remove(autosave, ec);
+    RecordedMessages().lines.clear();
+    t.act();
+    const std::string level = ReadBytes(path);
+    const bool changed = main->Changed;
+    main->SaveTimerTimer();
+    EXPECT_EQ(fs::exists(autosave), t.writes);
+    EXPECT_EQ(Lines("Info: Project autosaved to ").size(), t.writes ? 1u : 0u);
+    // The autosave touches neither the project file nor the changed state.
+    EXPECT_EQ(ReadBytes(path), level);
+    EXPECT_EQ(main->Changed, changed);
+  }
+}
+
+// The autosave of an edited project, written before the editor was killed, and the project file
+// opened again: the autosave is newer and differs, so it is kept under a numbered name of the
+// "kept" folder beside it, a Warning names both, and File > Open starts at the kept copy, which
+// holds the edit. No later tick replaces it; the next kill and open keeps the next number.
+// An autosave that is older, or holds the same bytes, or none, is left as it is and nothing is
+// said.
+TEST_F(FileCommandsTest, OpeningAProjectKeepsItsNewerAutosaveAndOpenStartsAtIt) {
+  const std::string path = StartSavedProject();
+  ASSERT_FALSE(path.empty());
+  const std::string project = ReadBytes(path);
+  const std::string autosave = dir / "p/autosave/lev.mox";
+  const double ambient = Level->sectors[0]->Ambient;
+  const auto later = [&](std::chrono::seconds by) {
+    fs::last_write_time(autosave, fs::last_write_time(path) + by);
+  };
+
+  for (const int crash : {0, 1}) {
+    SCOPED_TRACE(crash);
+    Level->sectors[0]->Ambient = ambient + 1 + crash;
+    main->SectorChanged(Level->sectors[0]);
+    main->SaveTimerTimer();
+    const std::string work = ReadBytes(autosave);
+    ASSERT_NE(work, project);
+    later(std::chrono::seconds(10));
+    // The editor is killed here; it starts again and opens the project.
+    RecordedMessages().lines.clear();
+    ASSERT_TRUE(main->OpenLevel(path));
+    const std::string kept = dir / ("p/autosave/kept/lev0" + std::to_string(crash) + ".mox");
+    EXPECT_EQ(moxtest::RecordedLinesWith("Warning: ", "autosave"),
+              (std::vector<std::string>{"The autosave " + autosave + " is newer than " + path +
+                                        " and differs from it: it holds work that was not "
+                                        "saved. It is kept as " +
+                                        kept + ", which File > Open opens."}));
+    EXPECT_EQ(ReadBytes(kept), work);
+    EXPECT_FALSE(fs::exists(autosave));
+    EXPECT_EQ(Level->sectors[0]->Ambient, ambient);
+    // A tick of the level as opened writes nothing; one after an edit leaves the kept copy.
+    main->SaveTimerTimer();
+    EXPECT_FALSE(fs::exists(autosave));
+    RaiseAmbient(1, 0.25);
+    main->SaveTimerTimer();
+    EXPECT_TRUE(fs::exists(autosave));
+    EXPECT_EQ(ReadBytes(kept), work);
+    // File > Open starts at the kept copy and opens it: the work is there.
+    boxes.answers = {IDNO};
+    files.openAnswers = {kept};
+    main->Open1Click();
+    EXPECT_EQ(files.openPresets.back(), kept);
+    EXPECT_EQ(main->LevelFile, kept);
+    EXPECT_EQ(Level->sectors[0]->Ambient, ambient + 1 + crash);
+    // Once it was opened, Open starts in the project folder again.
+    files.openAnswers = {""};
+    main->Open1Click();
+    EXPECT_EQ(files.openPresets.back(), "");
+    fs::remove(autosave);
+    ASSERT_TRUE(main->OpenLevel(path));
+  }
+
+  const struct {
+    const char* autosave;
+    std::function<void()> make;
+  } unkept[] = {
+      {"none", [] {}},
+      {"older and other",
+       [&] {
+         WriteBytes(autosave, "MOX 0.85\r\n");
+         later(std::chrono::seconds(-10));
+       }},
+      {"newer and the same",
+       [&] {
+         WriteBytes(autosave, project);
+         later(std::chrono::seconds(10));
+       }},
+  };
+  for (const auto& u : unkept) {
+    SCOPED_TRACE(u.autosave);
+    std::error_code ec;
+    fs::remove_all(dir / "p/autosave", ec);
+    fs::create_directories(dir / "p/autosave");
+    u.make();
+    const bool there = fs::exists(autosave);
+    const std::string before = there ? ReadBytes(autosave) : "";
+    RecordedMessages().lines.clear();
+    ASSERT_TRUE(main->OpenLevel(path));
+    EXPECT_EQ(moxtest::RecordedLinesWith("Warning: ", "autosave"), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(dir / "p/autosave/kept"));
+    EXPECT_EQ(fs::exists(autosave), there);
+    if (there) {
+      EXPECT_EQ(ReadBytes(autosave), before);
+    }
+    files.openAnswers = {""};
+    main->Open1Click();
+    EXPECT_EQ(files.openPresets.back(), "");
+  }
+}
+
+// When the newer autosave cannot be kept under another name, it stays where it is, the Warning
+// says why, File > Open starts at it, and no tick replaces it while its level is open.
+TEST_F(FileCommandsTest, AnAutosaveThatCannotBeKeptIsNotReplaced) {
+  const std::string path = StartSavedProject();
+  ASSERT_FALSE(path.empty());
+  const std::string autosave = dir / "p/autosave/lev.mox";
+  const double ambient = Level->sectors[0]->Ambient;
+  RaiseAmbient(0, 1);
+  main->SaveTimerTimer();
+  const std::string work = ReadBytes(autosave);
+  fs::last_write_time(autosave, fs::last_write_time(path) + std::chrono::seconds(10));
+  RecordedMessages().lines.clear();
+  {
+    const moxtest::TStepHook full([](TReplacingStep step, const std::string&, const std::string&) {
+      return step == TReplacingStep::Link || step == TReplacingStep::Copy ? ENOSPC : 0;
+    });
+    ASSERT_TRUE(main->OpenLevel(path));
+  }
+  const std::string kept = dir / "p/autosave/kept/lev00.mox";
+  EXPECT_EQ(moxtest::RecordedLinesWith("Warning: ", "autosave"),
+            (std::vector<std::string>{
+                "The autosave " + autosave + " is newer than " + path +
+                " and differs from it: it holds work that was not saved. It could not be kept "
+                "under another name (Cannot make the backup copy " +
+                kept + ": " + ErrnoText(ENOSPC) +
+                "), so no autosave replaces it while this level is open; File > Open opens it."}));
+  EXPECT_FALSE(fs::exists(dir / "p/autosave/kept"));
+  for (int tick = 0; tick < 2; ++tick) {
+    RaiseAmbient(1, 0.25);
+    main->SaveTimerTimer();
+    EXPECT_EQ(ReadBytes(autosave), work);
+  }
+  boxes.answers = {IDNO};
+  files.openAnswers = {autosave};
+  main->Open1Click();
+  EXPECT_EQ(files.openPresets.back(), autosave);
+  EXPECT_EQ(Level->sectors[0]->Ambient, ambient + 1);
+}
+
+// With autosave on, a level opened without a project file of its own on disk (a JKL, a level
+// inside a container) is told once that it is not autosaved; a project file, or autosave off,
+// gets no such line.
+TEST_F(FileCommandsTest, AutosaveTellsOnOpenThatALevelWithoutAProjectFileIsNotAutosaved) {
+  const std::string jkl = WriteJkl(dir / "j/jkl/lev.jkl");
+  WriteBytes(dir / "res.gob", moxtest::MakeGob2({{"jkl\\lev.jkl", ReadBytes(jkl)}}));
+  const std::string inner = dir / "res.gob>jkl\\lev.jkl";
+  const std::string mox = dir / "m/lev.mox";
+  fs::create_directories(dir / "m");
+  Level->SaveToMox(mox);
+  const struct {
+    std::string file;
+    bool autoSave;
+    int32_t minutes;
+    bool told;
+  } cases[] = {
+      {jkl, true, 5, true},   {inner, true, 5, true}, {mox, true, 5, false},
+      {jkl, false, 5, false}, {jkl, true, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file + (c.autoSave ? " autosave on, " : " autosave off, ") +
+                 std::to_string(c.minutes));
+    AutoSave = c.autoSave;
+    SaveInterval = c.minutes;
+    RecordedMessages().lines.clear();
+    ASSERT_TRUE(main->OpenLevel(c.file));
+    const std::vector<std::string> told =
+        c.told ? std::vector<std::string>{"Autosave covers project files on disk only: " + c.file +
+                                          " is not autosaved until it is saved as a project file"}
+               : std::vector<std::string>{};
+    EXPECT_EQ(moxtest::RecordedLinesWith("Info: ", "Autosave covers"), told);
+    RaiseAmbient(0, 0.5);
+    // The line is told at the open alone, not at the ticks.
+    main->SaveTimerTimer();
+    main->SaveTimerTimer();
+    EXPECT_EQ(Lines("Info: Autosave covers").size(), told.size());
+  }
+  EXPECT_FALSE(fs::exists(dir / "j/autosave"));
+  EXPECT_FALSE(fs::exists(dir / "j/jkl/autosave"));
 }
 
 // A 3DO with one mesh: a triangle at z 2 to 3 and the box of its materials.

@@ -82,12 +82,13 @@ TEST(FileCommandsUI, TimerFollowsTheSettingsAndTicksIntoTheAutosave) {
     EXPECT_FALSE(ui.SaveTimer()->isActive());
     main.New1Click();
     EXPECT_EQ(cleared, 1);
-    // A tick saves the project into its autosave folder.
+    // A tick saves the changed project into its autosave folder.
     QTemporaryDir dir;
     const QString cwd = QDir::currentPath();
     main.LevelFile = dir.filePath("lev.mox").toStdString();
     main.NeedSaveAs = false;
     main.UpdateCaption();
+    main.LevelChanged();
     // While a modal dialog is open the tick waits, and the autosave comes once it is closed.
     QDialog question(&parent);
     question.setWindowModality(Qt::ApplicationModal);
@@ -101,7 +102,11 @@ TEST(FileCommandsUI, TimerFollowsTheSettingsAndTicksIntoTheAutosave) {
     QMetaObject::invokeMethod(ui.ModalWaitTimer(), "timeout", Qt::DirectConnection);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("autosave/lev.mox")));
     EXPECT_FALSE(ui.ModalWaitTimer()->isActive());
+    // The next tick writes only after the next change.
     QFile::remove(dir.filePath("autosave/lev.mox"));
+    QMetaObject::invokeMethod(ui.SaveTimer(), "timeout", Qt::DirectConnection);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("autosave/lev.mox")));
+    main.LevelChanged();
     QMetaObject::invokeMethod(ui.SaveTimer(), "timeout", Qt::DirectConnection);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("autosave/lev.mox")));
     QDir::setCurrent(cwd);

@@ -197,6 +197,8 @@ TEST_F(OptionsDialogTest, ClosingWithNothingChangedKeepsAPendingAutosave) {
   for (const bool ok : {true, false}) {
     SCOPED_TRACE(ok ? "OK" : "Escape");
     std::filesystem::remove(autosaved);
+    // A changed level, which the next tick writes.
+    Main().LevelChanged();
     RunOptions([&](TOptions* d) {
       QMetaObject::invokeMethod(files.SaveTimer(), "timeout", Qt::DirectConnection);
       EXPECT_TRUE(files.ModalWaitTimer()->isActive());
