@@ -115,6 +115,53 @@ bool ScanCountLine(std::string_view line, std::string_view title, int32_t& count
   return !number.empty() && ValInt(number.substr(0, kScanTokenCut), count);
 }
 
+// The sections of the resource lists read by ReadList: the list, its name in messages, and the
+// word of an entry line that holds the name.
+struct TListSection {
+  const char* section;
+  TLevelListKind kind;
+  const char* name;
+  int column;
+};
+
+constexpr TListSection kListSections[] = {
+    {"SOUNDS", llSounds, "sounds", 1},
+    {"AICLASS", llAIClasses, "AI classes", 2},
+    {"MODELS", llModels, "models", 2},
+    {"SPRITES", llSprites, "sprites", 2},
+    {"KEYFRAMES", llKeyframes, "keyframes", 2},
+    {"ANIMCLASS", llPuppets, "puppets", 2},
+    {"SOUNDCLASS", llSoundClasses, "sound classes", 2},
+    {"COGSCRIPTS", llCogScripts, "COG scripts", 2},
+};
+
+const TListSection* FindListSection(std::string_view section) {
+  for (const TListSection& l : kListSections)
+    if (section == l.section) return &l;
+  return nullptr;
+}
+
+// Keeps the name in word `column` (from 1) of an entry line, as it stands; a line without one
+// names nothing.
+void KeepName(TLevelList& list, std::string_view line, int column) {
+  std::string_view name;
+  for (int k = 0; k < column; ++k)
+    name = TakeToken(line);
+  if (!name.empty()) list.names.emplace_back(name);
+}
+
+// Has the line reader keep each line's case while the object lives.
+class TKeepCase {
+public:
+  explicit TKeepCase(TJKLLineReader& r) : r_(r) { r_.KeepCase = true; }
+  ~TKeepCase() { r_.KeepCase = false; }
+  TKeepCase(const TKeepCase&) = delete;
+  TKeepCase& operator=(const TKeepCase&) = delete;
+
+private:
+  TJKLLineReader& r_;
+};
+
 } // namespace
 
 namespace {
@@ -261,6 +308,8 @@ TReadResult TJKLReader::Load(const std::string& name) {
         ReadLights();
       else if (section == "TEMPLATES")
         ReadTemplates();
+      else if (const TListSection* list = FindListSection(section))
+        ReadList(list->kind, list->name, list->column);
       else
         lines_->SkipSection();
       CheckSectionEnd(section);
@@ -336,6 +385,9 @@ void TJKLReader::ReadHeader() {
 void TJKLReader::ReadMaterials() {
   const std::optional<int> count = CountLine("* *", "materials");
   if (!count || *count <= 0) return;
+  TLevelList& kept = level_.LevelLists[llMaterials];
+  kept.count = std::max(kept.count, *count);
+  const TKeepCase keepCase(*lines_);
   // The declared count is only room: the list runs to its "end".
   while (true) {
     const std::string& l = Next();
@@ -343,6 +395,28 @@ void TJKLReader::ReadMaterials() {
     std::string num, mat;
     SScanF(l, "%s %s", num, mat);
     materials_.push_back(mat);
+    KeepName(kept, lines_->Raw, 2);
+  }
+}
+
+void TJKLReader::ReadList(TLevelListKind kind, const char* list, int column) {
+  TLevelList& kept = level_.LevelLists[kind];
+  const TKeepCase keepCase(*lines_);
+  for (bool first = true;; first = false) {
+    const std::string& l = Next();
+    if (lines_->SectionEnded) return;
+    int32_t n = 0;
+    if (first && ScanCountLine(l, "* *", n)) {
+      kept.count = std::max(kept.count, n);
+      continue;
+    }
+    // The game takes the first line for the count; a list without one is kept as it stands.
+    if (first)
+      PanMessage(mkWarning,
+                 Format("Line %d: %s stands where the count line of the %s list belongs: it is "
+                        "kept as the list's first entry",
+                        lines_->LineNo, Quoted(lines_->Raw), std::string(list)));
+    KeepName(kept, lines_->Raw, column);
   }
 }
 
@@ -365,12 +439,21 @@ void TJKLReader::ReadGeoResource() {
   };
 
   int n = countLine("WORLD COLORMAPS", "colormaps", nullptr);
-  for (int i = 0; i < n; ++i) {
-    const std::string& l = NextEntry("colormaps", i, n);
-    std::string num, cmp;
-    SScanF(l, "%s %s", num, cmp);
-    colormaps_.push_back(cmp);
+  TLevelList& kept = level_.LevelLists[llColormaps];
+  kept = TLevelList();
+  kept.count = n;
+  {
+    const TKeepCase keepCase(*lines_);
+    for (int i = 0; i < n; ++i) {
+      const std::string& l = NextEntry("colormaps", i, n);
+      std::string num, cmp;
+      SScanF(l, "%s %s", num, cmp);
+      colormaps_.push_back(cmp);
+      KeepName(kept, lines_->Raw, 2);
+    }
   }
+  // Colormap 0 is the level's master colormap: the game's palette for it.
+  if (!colormaps_.empty()) level_.MasterCMP = colormaps_.front();
 
   Progress.SetMsg("Loading Vertices");
   n = countLine("WORLD VERTICES", "vertices", "colormaps");
@@ -648,6 +731,7 @@ void TJKLReader::ReadThings() {
   Progress.SetMsg("Loading Things");
   const std::optional<int> count = CountLine("WORLD THINGS", "things");
   if (!count) return;
+  level_.LevelLists.things = std::max(level_.LevelLists.things, *count);
   for (int i = 0;; ++i) {
     const std::string& l = Next();
     if (lines_->SectionEnded) return;
@@ -674,6 +758,7 @@ void TJKLReader::ReadCogs() {
   Progress.SetMsg("Loading Cogs");
   const std::optional<int> count = CountLine("WORLD COGS", "COGs");
   if (!count) return;
+  level_.LevelLists.cogs = std::max(level_.LevelLists.cogs, *count);
   for (int i = 0;; ++i) {
     const std::string line = Next();
     if (lines_->SectionEnded) return;
@@ -711,7 +796,11 @@ void TJKLReader::ReadTemplates() {
     if (lines_->SectionEnded) break;
     const bool count = first && GetWord(l, 1) == "WORLD" && GetWord(l, 2) == "TEMPLATES";
     first = false;
-    if (!count) level_.LevelTemplates.push_back(LowerCase(l));
+    int32_t n = 0;
+    if (!count)
+      level_.LevelTemplates.push_back(LowerCase(l));
+    else if (ScanCountLine(l, "WORLD TEMPLATES", n))
+      level_.LevelLists.templates = std::max(level_.LevelLists.templates, n);
   }
 }
 

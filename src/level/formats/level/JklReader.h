@@ -6,6 +6,7 @@
 #include "level/formats/level/Adjoin.h"
 #include "level/formats/level/ReadResult.h"
 #include "level/formats/resources/GameTextReaders.h"
+#include "level/model/LevelLists.h"
 
 #include <memory>
 #include <optional>
@@ -134,6 +135,9 @@ private:
   void ReadCogs();
   void ReadLights();
   void ReadTemplates();
+  // A resource list: its count line, then one name a line (in word `column`) to its END. The
+  // names are kept in the level as the file holds them.
+  void ReadList(TLevelListKind kind, const char* list, int column);
 
   void PostProcess();
   void LinkAdjoins();

@@ -992,11 +992,13 @@ TEST_F(JklWriterTest, ALevelOpenedAndSavedGivesBackEveryTemplateDefinition) {
   lev->LoadFromJKL(proj.Path("level.jkl"));
   std::string text = Save();
   EXPECT_EQ(testing::JklTemplateLines(text), retail);
-  // The resources the level's own player names are listed (the library's names none of them).
-  for (const char* entry : {"World models 4\r\n0: bry0.3do\r\n1: crate.3do\r\n2: ky.3do\r\n",
-                            "World puppets 1\r\n0: ky.pup\r\n",
-                            "World soundclasses 2\r\n0: exp_bryar.snd\r\n1: ky.snd\r\n",
-                            "0: DOOR.COG\r\n1: kyle.cog\r\n"})
+  // The resources the level's own player names are listed (the library's names none of them),
+  // after the entries the file was read with.
+  for (const char* entry :
+       {"World models 4\r\n0: ky.3do\r\n1: bry0.3do\r\n2: crate.3do\r\n3: torch.3do\r\n",
+        "World puppets 1\r\n0: ky.pup\r\n",
+        "World soundclasses 2\r\n0: exp_bryar.snd\r\n1: ky.snd\r\n",
+        "0: door.cog\r\n1: kyle.cog\r\n"})
     EXPECT_NE(text.find(entry), std::string::npos) << entry << text;
   // The shipped library's own templates, which the level does not use, stay out.
   EXPECT_EQ(text.find("\r\n_base "), std::string::npos);
