@@ -310,6 +310,8 @@ TReadResult TJKLReader::Load(const std::string& name) {
         ReadTemplates();
       else if (const TListSection* list = FindListSection(section))
         ReadList(list->kind, list->name, list->column);
+      else if (section == "ARCHLIGHTING")
+        ReadArchLighting();
       else
         lines_->SkipSection();
       CheckSectionEnd(section);
@@ -317,6 +319,17 @@ TReadResult TJKLReader::Load(const std::string& name) {
   } catch (const std::exception& e) {
     failed = true;
     error = e.what();
+  }
+  // The game of the file is known once all of it is read; the placed COGs' scripts are looked
+  // up in that game's files.
+  ChooseGame();
+  try {
+    BuildCogs();
+  } catch (const std::exception& e) {
+    if (!failed) {
+      failed = true;
+      error = e.what();
+    }
   }
   lines_.reset();
   if (file_) {
@@ -420,6 +433,12 @@ void TJKLReader::ReadList(TLevelListKind kind, const char* list, int column) {
   }
 }
 
+void TJKLReader::ReadArchLighting() {
+  // The section line has just been read.
+  SawForm(true, TFormSeen::kArchLighting, 0);
+  lines_->SkipSection();
+}
+
 void TJKLReader::ReadGeoResource() {
   // A second geometry section replaces the world lists of the first.
   colormaps_.clear();
@@ -510,8 +529,6 @@ void TJKLReader::ReadGeoResource() {
                   "entries than its count of %d",
                   Quoted(l), n));
   }
-
-  SetMotsMode(level_.MotsFormat ? 1 : 0);
 }
 
 void TJKLReader::ReadSurfaceLine(const std::string& line, int index) {
@@ -576,8 +593,9 @@ void TJKLReader::ReadSurfaceLine(const std::string& line, int index) {
   const size_t nvalues = values.size();
   auto value = [&values](size_t k) { return k < values.size() ? values[k] : 0.0f; };
 
+  // More light values than corners are a MOTS surface line's four to a corner.
   const bool coloured = nvalues > static_cast<size_t>(corners);
-  if (coloured) level_.MotsFormat = true;
+  SawForm(coloured, TFormSeen::kSurface, index);
   for (size_t k = 0; k < static_cast<size_t>(corners); ++k) {
     TVXIntensity& li = lists_.cornerLight.emplace_back();
     if (coloured) {
@@ -745,6 +763,10 @@ void TJKLReader::ReadThings() {
     th->Template = tpl;
     th->Sec = level_.GetSectorN(sec);
     SplitWords(l, words_);
+    // A MOTS thing line has a field after the sector, where a JK one has its values or ends.
+    if (words_.size() >= 10)
+      SawForm(words_.size() > 10 && words_[10].find('=') == std::string_view::npos,
+              TFormSeen::kThing, i);
     for (size_t k = 10; k < words_.size(); ++k) {
       const std::string_view w = words_[k];
       const size_t eq = w.find('=');
@@ -760,9 +782,15 @@ void TJKLReader::ReadCogs() {
   if (!count) return;
   level_.LevelLists.cogs = std::max(level_.LevelLists.cogs, *count);
   for (int i = 0;; ++i) {
-    const std::string line = Next();
+    const std::string& line = Next();
     if (lines_->SectionEnded) return;
     if (i == *count) WarnPastCount("COGs", *count);
+    cogLines_.push_back(line);
+  }
+}
+
+void TJKLReader::BuildCogs() {
+  for (const std::string& line : cogLines_) {
     SplitWords(line, words_);
     auto owned = std::make_unique<TCOG>();
     owned->FileName = std::string(WordAt(words_, 1));
@@ -784,6 +812,63 @@ void TJKLReader::ReadCogs() {
       cog->vals.Add(std::move(v));
     }
   }
+  cogLines_.clear();
+}
+
+void TJKLReader::SawForm(bool mots, TFormSeen::TKind kind, int index) {
+  TFormSeen& f = forms_[mots ? 1 : 0];
+  if (f.lines++ == 0) {
+    f.line = lines_->LineNo;
+    f.kind = kind;
+    f.index = index;
+  }
+}
+
+void TJKLReader::ChooseGame() {
+  const TFormSeen& jk = forms_[0];
+  const TFormSeen& mots = forms_[1];
+  // The file is of the game whose own lines it holds; a file holding both is of the game whose
+  // lines it holds more of, a tie being JK's.
+  const bool isMots = mots.lines > jk.lines;
+  level_.MotsFormat = isMots;
+  if (jk.lines > 0 && mots.lines > 0) {
+    const TFormSeen& odd = isMots ? jk : mots;
+    const TFormSeen& most = isMots ? mots : jk;
+    std::string what;
+    switch (odd.kind) {
+    case TFormSeen::kSurface:
+      what = isMots ? Format("world surface %d has one light value to a corner, as a JK "
+                             "level's surfaces have",
+                             odd.index)
+                    : Format("world surface %d has four light values to a corner, as a MOTS "
+                             "level's surfaces have",
+                             odd.index);
+      break;
+    case TFormSeen::kThing:
+      what = isMots ? Format("thing %d lacks the field after its sector that a MOTS level's "
+                             "things have",
+                             odd.index)
+                    : Format("thing %d has a field after its sector, as a MOTS level's things "
+                             "have",
+                             odd.index);
+      break;
+    case TFormSeen::kArchLighting:
+      what = "the ARCHLIGHTING section is a MOTS level's";
+      break;
+    }
+    const char* game = isMots ? "MOTS" : "JK";
+    PanMessage(mkWarning, Format("Line %d: %s, where %d lines of the file are a %s level's: the "
+                                 "level is read as a %s level",
+                                 odd.line, what, most.lines, game, game));
+    // A JK level's corners have no colour of their own: the colours of surface lines written
+    // as in a MOTS level go, as the level's file cannot hold them.
+    if (!isMots)
+      for (TJKSector* sec : level_.sectors)
+        for (TJKSurface* surf : sec->surfaces)
+          for (TTXVertex* tv : *surf->TXVertices)
+            tv->R = tv->G = tv->B = tv->Intensity;
+  }
+  SetMotsMode(isMots ? 1 : 0);
 }
 
 void TJKLReader::ReadTemplates() {
