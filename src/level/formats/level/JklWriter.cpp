@@ -547,13 +547,14 @@ private:
     Line("");
     int firstSurface = 0;
     for (int i = 0; i < lev_.sectors.Count(); ++i) {
-      TJKSector* sec = lev_.sectors.GetItem(i);
+      const TJKSector* sec = lev_.sectors.GetItem(i);
       const TSectorShape s = MeasureSector(i);
-      sec->Flags = ClearFlags(sec->Flags, kEditorFlagBit);
-      sec->Flags = s.hasCollide ? SetFlags(sec->Flags, kSectorCollideBox)
-                                : ClearFlags(sec->Flags, kSectorCollideBox);
+      int32_t flags = ClearFlags(sec->Flags, kEditorFlagBit);
+      flags =
+          s.hasCollide ? SetFlags(flags, kSectorCollideBox) : ClearFlags(flags, kSectorCollideBox);
+      sectorFlags_.push_back(flags);
       out.Str("SECTOR ").Int(i).EndLine();
-      out.Str("FLAGS 0x").Hex(sec->Flags).EndLine();
+      out.Str("FLAGS 0x").Hex(flags).EndLine();
       out.Str("AMBIENT LIGHT ").Decimals(sec->Ambient, 6).EndLine();
       out.Str("EXTRA LIGHT ").Decimals(sec->ExtraLight, 6).EndLine();
       int cmp = written_[llColormaps].IndexOf(sec->ColorMap);
@@ -565,7 +566,7 @@ private:
       out.Str("TINT ").Decimals(sec->Tint.R, 6).Char(' ').Decimals(sec->Tint.G, 6).Char(' ');
       out.Decimals(sec->Tint.B, 6).EndLine();
       WriteBox("BOUNDBOX ", s.box);
-      if (sec->Flags & kSectorCollideBox) WriteBox("COLLIDEBOX ", s.collide);
+      if (flags & kSectorCollideBox) WriteBox("COLLIDEBOX ", s.collide);
       if (!sec->Sound.empty())
         out.Str("SOUND ").Str(sec->Sound).Char(' ').Decimals(sec->Volume, 6).EndLine();
       out.Str("CENTER ").Decimals(s.centre.x, 6).Char(' ').Decimals(s.centre.y, 6).Char(' ');
@@ -748,10 +749,21 @@ private:
     Line("");
   }
 
+public:
+  // The sectors' flags as written, given to the level once the file is in place: bit 31 cleared
+  // and 0x1000 telling whether the sector has a collide box. A refused save leaves them as they
+  // were.
+  void KeepSectorFlags() {
+    for (size_t i = 0; i < sectorFlags_.size(); ++i)
+      lev_.sectors.GetItem(static_cast<int>(i))->Flags = sectorFlags_[i];
+  }
+
+private:
   TJKLevel& lev_;
   TTextWriter* out_ = nullptr;
   TJKLResourceLists lists_;
   TJKLWrittenLists written_;
+  std::vector<int32_t> sectorFlags_;
   TTemplates own_; // the level's templates as its own lines define them
   TJKLGeometry& geo_;
   TPoolScratch& scratch_;
@@ -780,6 +792,7 @@ void TJKLevel::SaveToJKL(const std::string& path, const TReplacingBackup& backup
   } hide;
   writer.Write(out);
   out.Commit();
+  writer.KeepSectorFlags();
 }
 
 } // namespace mox

@@ -1044,6 +1044,31 @@ TEST_F(JklWriterTest, AFailedSaveLeavesTheTargetAndTheLevelAsTheyWere) {
   EXPECT_EQ(Progress.Recorded().hides, 1);
 }
 
+// A save refused while the file is written (a thing line longer than the game's line buffer,
+// met after the sectors are written) leaves the level as it was: the sectors keep their flags,
+// which take the ones written only once the file is in place.
+TEST_F(JklWriterTest, ARefusedSaveLeavesTheLevelAsItWas) {
+  BuildSmallLevel();
+  TJKSector* a = lev->sectors.GetItem(0); // has a collide box
+  a->Flags = 0x4 | kEditorFlagBit;
+  TThing* th = lev->Things.GetItem(0);
+  for (int i = 0; i < 30; ++i)
+    th->AddValue("frame", "(1.123456/2.123456/3.123456:0/90/0)");
+  lev->SaveToMox(proj.Path("before.mox"));
+  EXPECT_EQ(moxtest::ErrorOf([&] { lev->SaveToJKL(proj.Path("out.jkl")); }),
+            "Thing 0: its line is longer than 1022 characters: the JKL was not written");
+  EXPECT_FALSE(std::filesystem::exists(proj.Path("out.jkl")));
+  EXPECT_EQ(a->Flags, 0x4 | kEditorFlagBit);
+  lev->SaveToMox(proj.Path("after.mox"));
+  EXPECT_TRUE(ReadWholeFile(proj.Path("after.mox")) == ReadWholeFile(proj.Path("before.mox")))
+      << "the refused save changed the level";
+  // Once the save goes through, the sector has the flags written.
+  while (th->vals.Count() > 2)
+    th->vals.Delete(th->vals.Count() - 1);
+  lev->SaveToJKL(proj.Path("out.jkl"));
+  EXPECT_EQ(a->Flags, 0x1004);
+}
+
 TEST_F(JklWriterTest, ASurfaceTheGameCannotReadIsRefusedAndNothingIsWritten) {
   BuildSmallLevel();
   const std::string path = proj.Path("out.jkl");
