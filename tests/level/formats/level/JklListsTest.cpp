@@ -45,6 +45,10 @@ protected:
     EXPECT_TRUE(lev->LoadFromJKL(proj.Path("in.jkl")).Complete);
     if (throughProject) {
       lev->SaveToMox(proj.Path("in.mox"));
+      moxtest::KeepFuzzSeed(std::string("mox_lists_") +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                ".mox",
+                            ReadWholeFile(proj.Path("in.mox")));
       Fresh();
       EXPECT_TRUE(lev->LoadFromMox(proj.Path("in.mox")).Complete);
     }
