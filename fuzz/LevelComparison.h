@@ -91,6 +91,9 @@ private:
     if (ok && !p_.jkl)
       ok = Text("MasterCMP", a.MasterCMP, b.MasterCMP) && Number("PPU", a.PPU, b.PPU, d) &&
            Text("LVIS", a.LVIS, b.LVIS);
+    // The JKL's colormap 0 is the master colormap.
+    if (ok && p_.jkl && !a.MasterCMP.empty())
+      ok = Text("MasterCMP", a.MasterCMP, b.MasterCMP, true);
     return ok;
   }
 
@@ -303,7 +306,47 @@ private:
     return out;
   }
 
+  // The resource lists the level was read with: the project file keeps them as they are; the
+  // JKL writes every entry first, in its order (the master colormap going first), and no count
+  // line below the one read.
+  bool Lists(const mox::TJKLevel& a, const mox::TJKLevel& b) {
+    where_ = "lists";
+    for (int k = 0; k < mox::kLevelListCount; ++k) {
+      const auto kind = static_cast<mox::TLevelListKind>(k);
+      const std::string name(mox::LevelListKeyword(kind));
+      const mox::TLevelList& la = a.LevelLists[kind];
+      const mox::TLevelList& lb = b.LevelLists[kind];
+      if (!p_.jkl) {
+        if (!Int((name + " count").c_str(), la.count, lb.count) ||
+            !Int((name + " entries").c_str(), static_cast<long long>(la.names.size()),
+                 static_cast<long long>(lb.names.size())))
+          return false;
+        for (size_t i = 0; i < la.names.size(); ++i)
+          if (!Text(name.c_str(), la.names[i], lb.names[i])) return false;
+        continue;
+      }
+      if (kind != mox::llColormaps && lb.count < la.count)
+        return Fail(name + " count " + std::to_string(la.count) + " came back as " +
+                    std::to_string(lb.count));
+      for (size_t i = 0; i < la.names.size(); ++i) {
+        const bool kept =
+            kind == mox::llColormaps
+                ? std::any_of(lb.names.begin(), lb.names.end(),
+                              [&](const std::string& n) { return mox::SameText(n, la.names[i]); })
+                : i < lb.names.size() && lb.names[i] == la.names[i];
+        if (!kept) return Fail(name + " entry \"" + la.names[i] + "\" is gone");
+      }
+    }
+    const auto room = [&](const char* name, int ca, int cb) {
+      return p_.jkl ? (cb >= ca || Int(name, ca, cb)) : Int(name, ca, cb);
+    };
+    return room("COGS count", a.LevelLists.cogs, b.LevelLists.cogs) &&
+           room("TEMPLATES count", a.LevelLists.templates, b.LevelLists.templates) &&
+           room("THINGS count", a.LevelLists.things, b.LevelLists.things);
+  }
+
   bool Rest(const mox::TJKLevel& a, const mox::TJKLevel& b) {
+    if (!Lists(a, b)) return false;
     where_ = "layers";
     if (!p_.jkl) {
       if (!Int("layers", a.Layers.Count(), b.Layers.Count())) return false;

@@ -1366,8 +1366,8 @@ class Scenario:
         check(ed.prop("LevelFile") == JKL, "The open level is " + ed.prop("LevelFile"))
         again = snapshot(ed, lights=False)
         # The editor's lights live in the project file alone; the JKL names the master colormap
-        # only as its first colormap, which the level then takes from its first sector.
-        expected = dict(self.exported, lights=[], mastercmp="")
+        # as its first colormap, which the level takes as its master colormap again.
+        expected = dict(self.exported, lights=[])
         check(again == expected, "The JKL reads back into another level: %s"
               % "; ".join(differences(expected, again)))
         self.check_level(prefix="jkl-")

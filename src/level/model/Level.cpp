@@ -165,6 +165,7 @@ void TJKLevel::Clear() {
   MasterCMP.clear();
   LVIS.clear();
   LevelTemplates.clear();
+  LevelLists = TLevelLists();
   PPU = 320.0;
   NextID = 0;
 }
@@ -186,6 +187,7 @@ void TJKLevel::TakeContents(TJKLevel& built) {
   MasterCMP = std::move(built.MasterCMP);
   LVIS = std::move(built.LVIS);
   LevelTemplates = std::move(built.LevelTemplates);
+  LevelLists = std::move(built.LevelLists);
   PPU = built.PPU;
   NextID = built.NextID;
   built.Clear();

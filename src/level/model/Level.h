@@ -6,6 +6,7 @@
 #include "level/files/ReplacingFile.h"
 #include "level/formats/level/ReadResult.h"
 #include "level/model/Cog.h"
+#include "level/model/LevelLists.h"
 #include "level/model/Light.h"
 #include "level/model/Sector.h"
 #include "level/model/Thing.h"
@@ -65,15 +66,16 @@ public:
 
   // The header values Version to GouraudDistance take their defaults.
   void SetDefaultHeader();
-  // Frees every sector, thing, COG and light (in that order), empties Layers and
-  // LevelTemplates, and resets MotsFormat, MasterCMP, LVIS, PPU (320) and NextID (0). The header
+  // Frees every sector, thing, COG and light (in that order), empties Layers, LevelTemplates
+  // and LevelLists, and resets MotsFormat, MasterCMP, LVIS, PPU (320) and NextID (0). The header
   // values are kept.
   void Clear();
   // Empties this level as Clear does, then takes over what Clear empties from `built`: its
   // sectors, things, COGs and lights (which become this level's, with their IDs, serials and
-  // links), its layers, MotsFormat, MasterCMP, LVIS, PPU, the level templates and NextID. The
-  // header values stay this level's; `built` is left without items. An import builds the level
-  // it makes apart and so takes the place of the open one only once it is known to be whole.
+  // links), its layers, MotsFormat, MasterCMP, LVIS, PPU, the level templates and lists and
+  // NextID. The header values stay this level's; `built` is left without items. An import builds
+  // the level it makes apart and so takes the place of the open one only once it is known to be
+  // whole.
   void TakeContents(TJKLevel& built);
 
   // The file operations, defined with their formats. The readers raise, leaving the level as it
@@ -124,6 +126,10 @@ public:
   // The template lines of the JKL's TEMPLATES section, lower-cased: the level's own templates,
   // which the template library takes for this level where it does not hold them itself.
   std::vector<std::string> LevelTemplates;
+  // The resource lists of the JKL the level was read from, kept through the project file: the
+  // JKL writer writes their entries first and never a smaller count line. Empty for a level made
+  // in the editor or imported.
+  TLevelLists LevelLists;
   int NextID = 0; // the counter behind getNewID
   // Raised while Clear frees every sector: the surfaces then leave their adjoins alone, as every
   // surface they could name goes with them.

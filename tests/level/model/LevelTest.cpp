@@ -48,8 +48,11 @@ TEST(Level, ClearFreesObjectsResetsCountersAndKeepsHeader) {
   lev.MasterCMP = "m.cmp";
   lev.LVIS = "LVIS 1";
   lev.PPU = 8;
+  lev.LevelLists[llSounds] = {{"drip.wav"}, 60};
+  lev.LevelLists.things = 1000;
 
   lev.Clear();
+  EXPECT_TRUE(lev.LevelLists.Empty());
   EXPECT_TRUE(lev.sectors.Empty() && lev.Things.Empty() && lev.Lights.Empty() && lev.Cogs.Empty() &&
               lev.Layers.Empty());
   EXPECT_FALSE(lev.MotsFormat);
@@ -59,6 +62,12 @@ TEST(Level, ClearFreesObjectsResetsCountersAndKeepsHeader) {
   EXPECT_EQ(lev.NextID, 0);
   EXPECT_EQ(lev.Gravity, 9.5);
   EXPECT_EQ(lev.Version, 1);
+
+  // An import takes the place of a level read with lists with what it built, which has none.
+  lev.LevelLists[llModels] = {{"ky.3do"}, 64};
+  TJKLevel built;
+  lev.TakeContents(built);
+  EXPECT_TRUE(lev.LevelLists.Empty());
 }
 
 TEST(Level, OneIdCounterServesSectorsThingsAndLights) {

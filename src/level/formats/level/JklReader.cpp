@@ -115,6 +115,53 @@ bool ScanCountLine(std::string_view line, std::string_view title, int32_t& count
   return !number.empty() && ValInt(number.substr(0, kScanTokenCut), count);
 }
 
+// The sections of the resource lists read by ReadList: the list, its name in messages, and the
+// word of an entry line that holds the name.
+struct TListSection {
+  const char* section;
+  TLevelListKind kind;
+  const char* name;
+  int column;
+};
+
+constexpr TListSection kListSections[] = {
+    {"SOUNDS", llSounds, "sounds", 1},
+    {"AICLASS", llAIClasses, "AI classes", 2},
+    {"MODELS", llModels, "models", 2},
+    {"SPRITES", llSprites, "sprites", 2},
+    {"KEYFRAMES", llKeyframes, "keyframes", 2},
+    {"ANIMCLASS", llPuppets, "puppets", 2},
+    {"SOUNDCLASS", llSoundClasses, "sound classes", 2},
+    {"COGSCRIPTS", llCogScripts, "COG scripts", 2},
+};
+
+const TListSection* FindListSection(std::string_view section) {
+  for (const TListSection& l : kListSections)
+    if (section == l.section) return &l;
+  return nullptr;
+}
+
+// Keeps the name in word `column` (from 1) of an entry line, as it stands; a line without one
+// names nothing.
+void KeepName(TLevelList& list, std::string_view line, int column) {
+  std::string_view name;
+  for (int k = 0; k < column; ++k)
+    name = TakeToken(line);
+  if (!name.empty()) list.names.emplace_back(name);
+}
+
+// Has the line reader keep each line's case while the object lives.
+class TKeepCase {
+public:
+  explicit TKeepCase(TJKLLineReader& r) : r_(r) { r_.KeepCase = true; }
+  ~TKeepCase() { r_.KeepCase = false; }
+  TKeepCase(const TKeepCase&) = delete;
+  TKeepCase& operator=(const TKeepCase&) = delete;
+
+private:
+  TJKLLineReader& r_;
+};
+
 } // namespace
 
 namespace {
@@ -261,6 +308,10 @@ TReadResult TJKLReader::Load(const std::string& name) {
         ReadLights();
       else if (section == "TEMPLATES")
         ReadTemplates();
+      else if (const TListSection* list = FindListSection(section))
+        ReadList(list->kind, list->name, list->column);
+      else if (section == "ARCHLIGHTING")
+        ReadArchLighting();
       else
         lines_->SkipSection();
       CheckSectionEnd(section);
@@ -268,6 +319,17 @@ TReadResult TJKLReader::Load(const std::string& name) {
   } catch (const std::exception& e) {
     failed = true;
     error = e.what();
+  }
+  // The game of the file is known once all of it is read; the placed COGs' scripts are looked
+  // up in that game's files.
+  ChooseGame();
+  try {
+    BuildCogs();
+  } catch (const std::exception& e) {
+    if (!failed) {
+      failed = true;
+      error = e.what();
+    }
   }
   lines_.reset();
   if (file_) {
@@ -336,6 +398,9 @@ void TJKLReader::ReadHeader() {
 void TJKLReader::ReadMaterials() {
   const std::optional<int> count = CountLine("* *", "materials");
   if (!count || *count <= 0) return;
+  TLevelList& kept = level_.LevelLists[llMaterials];
+  kept.count = std::max(kept.count, *count);
+  const TKeepCase keepCase(*lines_);
   // The declared count is only room: the list runs to its "end".
   while (true) {
     const std::string& l = Next();
@@ -343,7 +408,35 @@ void TJKLReader::ReadMaterials() {
     std::string num, mat;
     SScanF(l, "%s %s", num, mat);
     materials_.push_back(mat);
+    KeepName(kept, lines_->Raw, 2);
   }
+}
+
+void TJKLReader::ReadList(TLevelListKind kind, const char* list, int column) {
+  TLevelList& kept = level_.LevelLists[kind];
+  const TKeepCase keepCase(*lines_);
+  for (bool first = true;; first = false) {
+    const std::string& l = Next();
+    if (lines_->SectionEnded) return;
+    int32_t n = 0;
+    if (first && ScanCountLine(l, "* *", n)) {
+      kept.count = std::max(kept.count, n);
+      continue;
+    }
+    // The game takes the first line for the count; a list without one is kept as it stands.
+    if (first)
+      PanMessage(mkWarning,
+                 Format("Line %d: %s stands where the count line of the %s list belongs: it is "
+                        "kept as the list's first entry",
+                        lines_->LineNo, Quoted(lines_->Raw), std::string(list)));
+    KeepName(kept, lines_->Raw, column);
+  }
+}
+
+void TJKLReader::ReadArchLighting() {
+  // The section line has just been read.
+  SawForm(true, TFormSeen::kArchLighting, 0);
+  lines_->SkipSection();
 }
 
 void TJKLReader::ReadGeoResource() {
@@ -365,12 +458,21 @@ void TJKLReader::ReadGeoResource() {
   };
 
   int n = countLine("WORLD COLORMAPS", "colormaps", nullptr);
-  for (int i = 0; i < n; ++i) {
-    const std::string& l = NextEntry("colormaps", i, n);
-    std::string num, cmp;
-    SScanF(l, "%s %s", num, cmp);
-    colormaps_.push_back(cmp);
+  TLevelList& kept = level_.LevelLists[llColormaps];
+  kept = TLevelList();
+  kept.count = n;
+  {
+    const TKeepCase keepCase(*lines_);
+    for (int i = 0; i < n; ++i) {
+      const std::string& l = NextEntry("colormaps", i, n);
+      std::string num, cmp;
+      SScanF(l, "%s %s", num, cmp);
+      colormaps_.push_back(cmp);
+      KeepName(kept, lines_->Raw, 2);
+    }
   }
+  // Colormap 0 is the level's master colormap: the game's palette for it.
+  if (!colormaps_.empty()) level_.MasterCMP = colormaps_.front();
 
   Progress.SetMsg("Loading Vertices");
   n = countLine("WORLD VERTICES", "vertices", "colormaps");
@@ -427,8 +529,6 @@ void TJKLReader::ReadGeoResource() {
                   "entries than its count of %d",
                   Quoted(l), n));
   }
-
-  SetMotsMode(level_.MotsFormat ? 1 : 0);
 }
 
 void TJKLReader::ReadSurfaceLine(const std::string& line, int index) {
@@ -493,8 +593,9 @@ void TJKLReader::ReadSurfaceLine(const std::string& line, int index) {
   const size_t nvalues = values.size();
   auto value = [&values](size_t k) { return k < values.size() ? values[k] : 0.0f; };
 
+  // More light values than corners are a MOTS surface line's four to a corner.
   const bool coloured = nvalues > static_cast<size_t>(corners);
-  if (coloured) level_.MotsFormat = true;
+  SawForm(coloured, TFormSeen::kSurface, index);
   for (size_t k = 0; k < static_cast<size_t>(corners); ++k) {
     TVXIntensity& li = lists_.cornerLight.emplace_back();
     if (coloured) {
@@ -648,6 +749,7 @@ void TJKLReader::ReadThings() {
   Progress.SetMsg("Loading Things");
   const std::optional<int> count = CountLine("WORLD THINGS", "things");
   if (!count) return;
+  level_.LevelLists.things = std::max(level_.LevelLists.things, *count);
   for (int i = 0;; ++i) {
     const std::string& l = Next();
     if (lines_->SectionEnded) return;
@@ -661,6 +763,10 @@ void TJKLReader::ReadThings() {
     th->Template = tpl;
     th->Sec = level_.GetSectorN(sec);
     SplitWords(l, words_);
+    // A MOTS thing line has a field after the sector, where a JK one has its values or ends.
+    if (words_.size() >= 10)
+      SawForm(words_.size() > 10 && words_[10].find('=') == std::string_view::npos,
+              TFormSeen::kThing, i);
     for (size_t k = 10; k < words_.size(); ++k) {
       const std::string_view w = words_[k];
       const size_t eq = w.find('=');
@@ -674,10 +780,17 @@ void TJKLReader::ReadCogs() {
   Progress.SetMsg("Loading Cogs");
   const std::optional<int> count = CountLine("WORLD COGS", "COGs");
   if (!count) return;
+  level_.LevelLists.cogs = std::max(level_.LevelLists.cogs, *count);
   for (int i = 0;; ++i) {
-    const std::string line = Next();
+    const std::string& line = Next();
     if (lines_->SectionEnded) return;
     if (i == *count) WarnPastCount("COGs", *count);
+    cogLines_.push_back(line);
+  }
+}
+
+void TJKLReader::BuildCogs() {
+  for (const std::string& line : cogLines_) {
     SplitWords(line, words_);
     auto owned = std::make_unique<TCOG>();
     owned->FileName = std::string(WordAt(words_, 1));
@@ -699,6 +812,63 @@ void TJKLReader::ReadCogs() {
       cog->vals.Add(std::move(v));
     }
   }
+  cogLines_.clear();
+}
+
+void TJKLReader::SawForm(bool mots, TFormSeen::TKind kind, int index) {
+  TFormSeen& f = forms_[mots ? 1 : 0];
+  if (f.lines++ == 0) {
+    f.line = lines_->LineNo;
+    f.kind = kind;
+    f.index = index;
+  }
+}
+
+void TJKLReader::ChooseGame() {
+  const TFormSeen& jk = forms_[0];
+  const TFormSeen& mots = forms_[1];
+  // The file is of the game whose own lines it holds; a file holding both is of the game whose
+  // lines it holds more of, a tie being JK's.
+  const bool isMots = mots.lines > jk.lines;
+  level_.MotsFormat = isMots;
+  if (jk.lines > 0 && mots.lines > 0) {
+    const TFormSeen& odd = isMots ? jk : mots;
+    const TFormSeen& most = isMots ? mots : jk;
+    std::string what;
+    switch (odd.kind) {
+    case TFormSeen::kSurface:
+      what = isMots ? Format("world surface %d has one light value to a corner, as a JK "
+                             "level's surfaces have",
+                             odd.index)
+                    : Format("world surface %d has four light values to a corner, as a MOTS "
+                             "level's surfaces have",
+                             odd.index);
+      break;
+    case TFormSeen::kThing:
+      what = isMots ? Format("thing %d lacks the field after its sector that a MOTS level's "
+                             "things have",
+                             odd.index)
+                    : Format("thing %d has a field after its sector, as a MOTS level's things "
+                             "have",
+                             odd.index);
+      break;
+    case TFormSeen::kArchLighting:
+      what = "the ARCHLIGHTING section is a MOTS level's";
+      break;
+    }
+    const char* game = isMots ? "MOTS" : "JK";
+    PanMessage(mkWarning, Format("Line %d: %s, where %d lines of the file are a %s level's: the "
+                                 "level is read as a %s level",
+                                 odd.line, what, most.lines, game, game));
+    // A JK level's corners have no colour of their own: the colours of surface lines written
+    // as in a MOTS level go, as the level's file cannot hold them.
+    if (!isMots)
+      for (TJKSector* sec : level_.sectors)
+        for (TJKSurface* surf : sec->surfaces)
+          for (TTXVertex* tv : *surf->TXVertices)
+            tv->R = tv->G = tv->B = tv->Intensity;
+  }
+  SetMotsMode(isMots ? 1 : 0);
 }
 
 void TJKLReader::ReadTemplates() {
@@ -711,7 +881,11 @@ void TJKLReader::ReadTemplates() {
     if (lines_->SectionEnded) break;
     const bool count = first && GetWord(l, 1) == "WORLD" && GetWord(l, 2) == "TEMPLATES";
     first = false;
-    if (!count) level_.LevelTemplates.push_back(LowerCase(l));
+    int32_t n = 0;
+    if (!count)
+      level_.LevelTemplates.push_back(LowerCase(l));
+    else if (ScanCountLine(l, "WORLD TEMPLATES", n))
+      level_.LevelLists.templates = std::max(level_.LevelLists.templates, n);
   }
 }
 

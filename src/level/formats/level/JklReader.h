@@ -6,6 +6,7 @@
 #include "level/formats/level/Adjoin.h"
 #include "level/formats/level/ReadResult.h"
 #include "level/formats/resources/GameTextReaders.h"
+#include "level/model/LevelLists.h"
 
 #include <memory>
 #include <optional>
@@ -84,6 +85,17 @@ struct TJKLReadLists {
   void Clear();
 };
 
+// The first line of the file seen in the form of one game, and how many lines are in it: the
+// surface lines with one light value to a corner (JK) or four (MOTS), the thing lines without or
+// with a field after the sector, the ARCHLIGHTING section (MOTS).
+struct TFormSeen {
+  enum TKind { kSurface, kThing, kArchLighting };
+  int lines = 0;
+  int line = 0; // the first one's line number
+  TKind kind = kSurface;
+  int index = 0; // the first one's surface or thing number
+};
+
 // Reads one level file into a level. Every failure while reading raises inside and ends the
 // reading; Load then runs the post-processing on what was read and reports the failure as a
 // Warning. Problems that do not end the reading (a surface the game cannot take, a file that
@@ -134,6 +146,18 @@ private:
   void ReadCogs();
   void ReadLights();
   void ReadTemplates();
+  // A resource list: its count line, then one name a line (in word `column`) to its END. The
+  // names are kept in the level as the file holds them.
+  void ReadList(TLevelListKind kind, const char* list, int column);
+  void ReadArchLighting();
+
+  // Counts a line in the form of one game.
+  void SawForm(bool mots, TFormSeen::TKind kind, int index);
+  // The level's game, from the lines of each game's form the file holds; a Warning names the
+  // first line of the other game's form in a file holding both. The game mode follows.
+  void ChooseGame();
+  // The placed COGs from the lines of the COGS section.
+  void BuildCogs();
 
   void PostProcess();
   void LinkAdjoins();
@@ -152,6 +176,8 @@ private:
   int finished_ = 0; // sectors read whole: renumbered, their surfaces' normals worked out
   std::vector<std::string_view> words_; // the words of the line being read
   std::vector<float> values_;           // the light values of the surface line being read
+  std::vector<std::string> cogLines_;   // the COGS section's lines, built once the game is known
+  TFormSeen forms_[2];                  // the lines of the JK form and of the MOTS form
 };
 
 } // namespace mox

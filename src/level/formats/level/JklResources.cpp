@@ -10,6 +10,7 @@
 #include "level/model/Templates.h"
 #include "level/resources/ResourceSearch.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <vector>
@@ -267,6 +268,69 @@ void CompileResourceLists(const TJKLevel& level, TJKLResourceLists& lists,
   TResourceOperation lookups;
   TJKLResourceCompiler c(level, lists, names);
   c.Compile();
+}
+
+const TStringList& CompiledList(const TJKLResourceLists& l, TLevelListKind kind) {
+  switch (kind) {
+  case llSounds:
+    return l.sounds;
+  case llMaterials:
+    return l.materials;
+  case llColormaps:
+    return l.colormaps;
+  case llAIClasses:
+    return l.aiclasses;
+  case llModels:
+    return l.models;
+  case llSprites:
+    return l.sprites;
+  case llKeyframes:
+    return l.keyframes;
+  case llPuppets:
+    return l.pups;
+  case llSoundClasses:
+    return l.sndclasses;
+  case llCogScripts:
+  case kLevelListCount:
+    break;
+  }
+  return l.cogs;
+}
+
+void TJKLWrittenList::Add(const std::string& name, bool always) {
+  const auto [it, added] = index_.try_emplace(UpperCase(name), Size());
+  if (added || always) names_.push_back(name);
+}
+
+int TJKLWrittenList::IndexOf(std::string_view name) const {
+  const auto it = index_.find(UpperCase(name));
+  return it == index_.end() ? -1 : it->second;
+}
+
+TJKLWrittenLists WrittenLists(const TJKLevel& level, const TJKLResourceLists& compiled) {
+  TJKLWrittenLists out;
+  for (int k = 0; k < kLevelListCount; ++k) {
+    const auto kind = static_cast<TLevelListKind>(k);
+    const TLevelList& kept = level.LevelLists[kind];
+    TJKLWrittenList& list = out[kind];
+    std::vector<std::string> names = kept.names;
+    if (kind == llColormaps && !level.MasterCMP.empty()) {
+      // The master colormap is colormap 0 whatever the level was read with.
+      const auto at = std::find_if(names.begin(), names.end(), [&](const std::string& n) {
+        return SameText(n, level.MasterCMP);
+      });
+      const std::string master = at == names.end() ? level.MasterCMP : *at;
+      if (at != names.end()) names.erase(at);
+      names.insert(names.begin(), master);
+    }
+    // Every entry read is written, twice where the file held it twice.
+    for (const std::string& n : names)
+      list.Add(n, true);
+    for (const auto& e : CompiledList(compiled, kind))
+      list.Add(e.str);
+    list.count = kind == llColormaps ? list.Size() : std::max(kept.count, list.Size());
+  }
+  return out;
 }
 
 } // namespace mox

@@ -6,9 +6,12 @@
 
 #include "level/base/StringList.h"
 #include "level/formats/resources/GameTextReaders.h"
+#include "level/model/LevelLists.h"
 #include "level/model/Templates.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -112,5 +115,41 @@ private:
 // once.
 void CompileResourceLists(const TJKLevel& level, TJKLResourceLists& lists,
                           const TLevelNames* names = nullptr);
+
+// The compiled list of that kind.
+const TStringList& CompiledList(const TJKLResourceLists& lists, TLevelListKind kind);
+
+// One resource list as the JKL writer writes it: its names in order and its count line.
+class TJKLWrittenList {
+public:
+  // Appends the name unless the list holds it already (without regard to case); `always`
+  // appends it whatever the list holds.
+  void Add(const std::string& name, bool always = false);
+  // The position of the first entry of that name without regard to case, or -1.
+  int IndexOf(std::string_view name) const;
+  const std::vector<std::string>& Names() const { return names_; }
+  int Size() const { return static_cast<int>(names_.size()); }
+
+  int count = 0; // the number of the count line, never below Size()
+
+private:
+  std::vector<std::string> names_;
+  std::unordered_map<std::string, int> index_; // upper-cased name -> first position
+};
+
+struct TJKLWrittenLists {
+  std::array<TJKLWrittenList, kLevelListCount> lists;
+  TJKLWrittenList& operator[](TLevelListKind k) { return lists[static_cast<size_t>(k)]; }
+  const TJKLWrittenList& operator[](TLevelListKind k) const {
+    return lists[static_cast<size_t>(k)];
+  }
+};
+
+// The lists the JKL writer writes: first every entry the level's lists were read with, in their
+// order (LevelLists), then the compiled names they lack, in the compiled order; each count line
+// is the list's size, or the count the list was read with when that is larger. The colormaps
+// begin with the master colormap, the level's palette in the game, and their count line is
+// their size (the game reads that many entries).
+TJKLWrittenLists WrittenLists(const TJKLevel& level, const TJKLResourceLists& compiled);
 
 } // namespace mox

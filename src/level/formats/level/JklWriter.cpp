@@ -277,6 +277,7 @@ public:
     WriteHeader();
     Stage("Compiling lists");
     CompileResourceLists(lev_, lists_, &geo_.names);
+    written_ = WrittenLists(lev_, lists_);
     Stage("Writing sounds");
     WriteSounds();
     Stage("Writing materials");
@@ -350,23 +351,25 @@ private:
   }
 
   void WriteSounds() {
+    const TJKLWrittenList& sounds = written_[llSounds];
     Line("SECTION: SOUNDS");
-    Fmt("World sounds %d", lists_.sounds.Count());
-    for (const auto& e : lists_.sounds) {
-      CheckJklListEntry("Sound", e.str, false);
-      LineChecked(e.str, [&] { return "Sound " + QuotedText(e.str); });
+    Fmt("World sounds %d", sounds.count);
+    for (const std::string& name : sounds.Names()) {
+      CheckJklListEntry("Sound", name, false);
+      LineChecked(name, [&] { return "Sound " + QuotedText(name); });
     }
     Line("end");
     Line("");
   }
 
   void WriteMaterials() {
+    const TJKLWrittenList& materials = written_[llMaterials];
     Line("SECTION: MATERIALS");
-    Fmt("World materials %d", lists_.materials.Count());
+    Fmt("World materials %d", materials.count);
     int i = 0;
-    for (const auto& e : lists_.materials) {
-      out_->Int(i++).Str(": ").Str(e.str).Char(' ').Decimals(1.0, 6).Char(' ').Decimals(1.0, 6);
-      EndChecked([&] { return "Material " + QuotedText(e.str); });
+    for (const std::string& name : materials.Names()) {
+      out_->Int(i++).Str(": ").Str(name).Char(' ').Decimals(1.0, 6).Char(' ').Decimals(1.0, 6);
+      EndChecked([&] { return "Material " + QuotedText(name); });
     }
     Line("end");
     Line("");
@@ -376,10 +379,11 @@ private:
     TTextWriter& out = *out_;
     const TJKLGeometry& g = geo_;
     Line("SECTION: GEORESOURCE");
-    Fmt("World Colormaps %d", lists_.colormaps.Count());
+    const TJKLWrittenList& colormaps = written_[llColormaps];
+    Fmt("World Colormaps %d", colormaps.count);
     int i = 0;
-    for (const auto& e : lists_.colormaps)
-      EntryLine(i++, e.str, "Colormap");
+    for (const std::string& name : colormaps.Names())
+      EntryLine(i++, name, "Colormap");
     Line("");
 
     Stage("Pooling vertices");
@@ -447,13 +451,11 @@ private:
     Line("#num:   mat:     surfflags:\tfaceflags:\tgeo:\tlight:\ttex:\tadjoin:\textralight:\t"
          "nverts:\tvertices:\t\t\tintensities:");
     const bool mots = lev_.MotsFormat;
-    // Each material's index in the list; -1 for a material that has none (or none at all).
+    // Each material's index in the list as written; -1 for a material that has none (or none
+    // at all).
     std::vector<int> matIndex;
-    for (const std::string& name : g.names.materials.Names()) {
-      int mat = -1;
-      if (name.empty() || !lists_.materials.Find(name, mat)) mat = -1;
-      matIndex.push_back(mat);
-    }
+    for (const std::string& name : g.names.materials.Names())
+      matIndex.push_back(name.empty() ? -1 : written_[llMaterials].IndexOf(name));
     for (int i = 0; i < nsurf; ++i) {
       const TJKLGeometry::TSurface& s = g.surfaces[static_cast<size_t>(i)];
       out.Int(i).Str(":\t").Int(matIndex[static_cast<size_t>(s.material)]).Str("\t0x");
@@ -545,16 +547,17 @@ private:
     Line("");
     int firstSurface = 0;
     for (int i = 0; i < lev_.sectors.Count(); ++i) {
-      TJKSector* sec = lev_.sectors.GetItem(i);
+      const TJKSector* sec = lev_.sectors.GetItem(i);
       const TSectorShape s = MeasureSector(i);
-      sec->Flags = ClearFlags(sec->Flags, kEditorFlagBit);
-      sec->Flags = s.hasCollide ? SetFlags(sec->Flags, kSectorCollideBox)
-                                : ClearFlags(sec->Flags, kSectorCollideBox);
+      int32_t flags = ClearFlags(sec->Flags, kEditorFlagBit);
+      flags =
+          s.hasCollide ? SetFlags(flags, kSectorCollideBox) : ClearFlags(flags, kSectorCollideBox);
+      sectorFlags_.push_back(flags);
       out.Str("SECTOR ").Int(i).EndLine();
-      out.Str("FLAGS 0x").Hex(sec->Flags).EndLine();
+      out.Str("FLAGS 0x").Hex(flags).EndLine();
       out.Str("AMBIENT LIGHT ").Decimals(sec->Ambient, 6).EndLine();
       out.Str("EXTRA LIGHT ").Decimals(sec->ExtraLight, 6).EndLine();
-      int cmp = lists_.colormaps.IndexOf(sec->ColorMap);
+      int cmp = written_[llColormaps].IndexOf(sec->ColorMap);
       if (cmp < 0) {
         PanMessage(mkWarning, SPrintF("Invalid colormap in sec %d", i));
         cmp = 0;
@@ -563,7 +566,7 @@ private:
       out.Str("TINT ").Decimals(sec->Tint.R, 6).Char(' ').Decimals(sec->Tint.G, 6).Char(' ');
       out.Decimals(sec->Tint.B, 6).EndLine();
       WriteBox("BOUNDBOX ", s.box);
-      if (sec->Flags & kSectorCollideBox) WriteBox("COLLIDEBOX ", s.collide);
+      if (flags & kSectorCollideBox) WriteBox("COLLIDEBOX ", s.collide);
       if (!sec->Sound.empty())
         out.Str("SOUND ").Str(sec->Sound).Char(' ').Decimals(sec->Volume, 6).EndLine();
       out.Str("CENTER ").Decimals(s.centre.x, 6).Char(' ').Decimals(s.centre.y, 6).Char(' ');
@@ -588,30 +591,35 @@ private:
   }
 
   void WriteList(const char* section, const char* title, const char* kind,
-                 const TStringList& list) {
+                 const TJKLWrittenList& list) {
     Line(section);
-    Fmt("%s %d", title, list.Count());
+    Fmt("%s %d", title, list.count);
     int i = 0;
-    for (const auto& e : list)
-      EntryLine(i++, e.str, kind);
+    for (const std::string& name : list.Names())
+      EntryLine(i++, name, kind);
     Line("end");
     Line("");
   }
 
   void WriteLists() {
-    WriteList("Section: AICLASS", "World AIClasses", "AI class", lists_.aiclasses);
-    WriteList("Section: MODELS", "World models", "Model", lists_.models);
-    WriteList("Section: SPRITES", "World sprites", "Sprite", lists_.sprites);
-    WriteList("Section: KEYFRAMES", "World keyframes", "Keyframe", lists_.keyframes);
-    WriteList("Section: ANIMCLASS", "World puppets", "Puppet", lists_.pups);
-    WriteList("Section: Soundclass", "World soundclasses", "Sound class", lists_.sndclasses);
-    WriteList("Section: cogscripts", "World scripts", "COG script", lists_.cogs);
+    WriteList("Section: AICLASS", "World AIClasses", "AI class", written_[llAIClasses]);
+    WriteList("Section: MODELS", "World models", "Model", written_[llModels]);
+    WriteList("Section: SPRITES", "World sprites", "Sprite", written_[llSprites]);
+    WriteList("Section: KEYFRAMES", "World keyframes", "Keyframe", written_[llKeyframes]);
+    WriteList("Section: ANIMCLASS", "World puppets", "Puppet", written_[llPuppets]);
+    WriteList("Section: Soundclass", "World soundclasses", "Sound class", written_[llSoundClasses]);
+    WriteList("Section: cogscripts", "World scripts", "COG script", written_[llCogScripts]);
   }
+
+  // The number of a count line: what the level needs, or the count the level was read with
+  // when that is larger.
+  static int Room(int needed, int read) { return std::max(needed, read); }
 
   void WriteCogs() {
     Line("Section: cogs");
     Line("");
-    Fmt("World cogs %d", lists_.cogs.Count() + lev_.Cogs.Count());
+    Fmt("World cogs %d",
+        Room(written_[llCogScripts].Size() + lev_.Cogs.Count(), lev_.LevelLists.cogs));
     Line("#Num\tScript          Symbol values");
     int i = 0;
     for (const TCOG* cog : lev_.Cogs) {
@@ -674,12 +682,16 @@ private:
     const std::vector<const TTemplate*> order = OrderTemplates();
     Line("Section: TEMPLATES");
     Line("");
-    Fmt("World templates %d", static_cast<int>(order.size()));
+    Fmt("World templates %d", Room(static_cast<int>(order.size()), lev_.LevelLists.templates));
     Line("#Name:           Based On:        Params:");
     for (const TTemplate* t : order) {
       CheckJklListEntry("Template", t->Name, true);
-      // A template the level defines is written as the level's file held it.
-      const std::string line = t->LevelLine.empty() ? t->GetAsString() : t->LevelLine;
+      // A template the level defines is written as the level's file held it. The library's
+      // line of a template without parameters ends in the blanks after its parent, which the
+      // reader trims: it is written without them, as a second save writes it.
+      std::string line = t->LevelLine.empty() ? t->GetAsString() : t->LevelLine;
+      while (!line.empty() && line.back() == ' ')
+        line.pop_back();
       const auto item = [t] { return "Template " + QuotedText(t->Name); };
       if (const int fields = CountFields(line); fields > MaxJklLineFields(lev_.MotsFormat))
         CheckLineFields(item(), fields, lev_.MotsFormat);
@@ -701,7 +713,7 @@ private:
 
   void WriteThings() {
     Line("Section: Things");
-    Fmt("World things %d", lev_.Things.Count() + 200);
+    Fmt("World things %d", Room(lev_.Things.Count() + 200, lev_.LevelLists.things));
     Line("#num template:       name:         \tX:\t\tY:\t\tZ:\t\tPitch:\t\tYaw:\t\tRoll:\t\t"
          "Sector:");
     int i = 0;
@@ -737,9 +749,21 @@ private:
     Line("");
   }
 
+public:
+  // The sectors' flags as written, given to the level once the file is in place: bit 31 cleared
+  // and 0x1000 telling whether the sector has a collide box. A refused save leaves them as they
+  // were.
+  void KeepSectorFlags() {
+    for (size_t i = 0; i < sectorFlags_.size(); ++i)
+      lev_.sectors.GetItem(static_cast<int>(i))->Flags = sectorFlags_[i];
+  }
+
+private:
   TJKLevel& lev_;
   TTextWriter* out_ = nullptr;
   TJKLResourceLists lists_;
+  TJKLWrittenLists written_;
+  std::vector<int32_t> sectorFlags_;
   TTemplates own_; // the level's templates as its own lines define them
   TJKLGeometry& geo_;
   TPoolScratch& scratch_;
@@ -768,6 +792,7 @@ void TJKLevel::SaveToJKL(const std::string& path, const TReplacingBackup& backup
   } hide;
   writer.Write(out);
   out.Commit();
+  writer.KeepSectorFlags();
 }
 
 } // namespace mox

@@ -49,6 +49,7 @@ const std::string& TJKLLineReader::ReadLine() {
   while (true) {
     if (f_.Eof()) {
       Line.clear();
+      Raw.clear();
       SectionEnded = true;
       return Line;
     }
@@ -67,6 +68,7 @@ const std::string& TJKLLineReader::ReadLine() {
     if (start == end) continue;
     Line.resize(end - start);
     CopyUpCaseAscii(Line.data(), raw.data() + start, end - start);
+    if (KeepCase) Raw.assign(raw.data() + start, end - start);
     break;
   }
   if (IsJklEndLine(Line)) {

@@ -37,6 +37,10 @@ public:
   bool SectionEnded = false; // raised by "END", "SECTION:" and the end of the file
   int LineNo = 0;            // lines read from the file, empty ones included
   std::string Line;          // the line last returned
+  // While KeepCase is raised, Raw holds the line last returned in the case the file held it
+  // (cut, trimmed, but not upper-cased): the names of the file's resource lists are kept so.
+  bool KeepCase = false;
+  std::string Raw;
 
 private:
   TTextFile& f_;

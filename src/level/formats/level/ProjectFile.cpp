@@ -104,6 +104,68 @@ void ResolveAdjoins(TJKLevel& lev, const std::vector<TMoxAdjoinRef>& refs) {
   if (!missing.empty()) throw EMoxError(missing);
 }
 
+// The words of the count lines of the lists whose entries are the level's own items.
+constexpr const char* kCogsCount = "COGS";
+constexpr const char* kTemplatesCount = "TEMPLATES";
+constexpr const char* kThingsCount = "THINGS";
+
+// The LISTS section's lines: per list "<keyword> <count> <entries>" and one line "<i>: <name>"
+// per entry, then the count lines of the COGs, templates and things.
+void WriteLevelLists(TTextWriter& w, const TLevelLists& lists) {
+  w.WriteLine("SEC: LISTS");
+  for (int k = 0; k < kLevelListCount; ++k) {
+    const auto kind = static_cast<TLevelListKind>(k);
+    const TLevelList& list = lists[kind];
+    const std::string keyword(LevelListKeyword(kind));
+    w.WriteLineF("%s %d %d", keyword, list.count, static_cast<int>(list.names.size()));
+    for (size_t i = 0; i < list.names.size(); ++i) {
+      w.Int(static_cast<int>(i)).Str(": ").Str(list.names[i]);
+      EndChecked(w, [&] { return keyword + " entry " + std::to_string(i); });
+    }
+  }
+  w.WriteLineF("%s %d", kCogsCount, lists.cogs);
+  w.WriteLineF("%s %d", kTemplatesCount, lists.templates);
+  w.WriteLineF("%s %d", kThingsCount, lists.things);
+  w.WriteLine("END");
+  w.WriteLine("");
+}
+
+// Reads the LISTS section's lines into `lists`.
+void ReadLevelLists(TTextFile& f, TLevelLists& lists) {
+  const auto countLine = [&f](const std::string& keyword, int values, int32_t& count,
+                              int32_t& entries) {
+    const std::string line = ReadMoxRecord(f);
+    const std::string what = "the count line of the " + keyword + " list";
+    const bool scanned = values == 2 ? SScanF(line, keyword + " %d %d", count, entries)
+                                     : SScanF(line, keyword + " %d", count);
+    CheckMoxLine(line, keyword, values, scanned, true, what.c_str());
+    if (count < 0 || entries < 0) throw EMoxError(QuotedText(line) + " gives a count below 0");
+  };
+  for (int k = 0; k < kLevelListCount; ++k) {
+    const auto kind = static_cast<TLevelListKind>(k);
+    const std::string keyword(LevelListKeyword(kind));
+    int32_t count = 0, entries = 0;
+    countLine(keyword, 2, count, entries);
+    TLevelList& list = lists[kind];
+    list.count = count;
+    for (int i = 0; i < entries; ++i) {
+      const std::string line = ReadMoxRecord(f);
+      // The name as it stands, after the entry's number.
+      std::string_view rest = line;
+      TakeToken(rest);
+      std::string name(TakeToken(rest));
+      if (name.empty())
+        throw EMoxError(QuotedText(line) + " stands where entry " + std::to_string(i) + " of the " +
+                        keyword + " list belongs");
+      list.names.push_back(std::move(name));
+    }
+  }
+  int32_t none = 0;
+  countLine(kCogsCount, 1, lists.cogs, none);
+  countLine(kTemplatesCount, 1, lists.templates, none);
+  countLine(kThingsCount, 1, lists.things, none);
+}
+
 } // namespace
 
 void TJKLevel::SaveToMox(const std::string& path, const TReplacingBackup& backup) {
@@ -252,6 +314,10 @@ void TJKLevel::SaveToMox(const std::string& path, const TReplacingBackup& backup
     w.WriteLine("END");
     w.WriteLine("");
   }
+
+  // The resource lists the level's JKL was read with, only when it was read with any; a reader
+  // that does not know the section skips it to its END, which no entry line can be.
+  if (!LevelLists.Empty()) WriteLevelLists(w, LevelLists);
 
   w.WriteLine("SEC: LVIS");
   WriteChecked(w, LVIS, [] { return std::string("Header: layer visibility"); });
@@ -419,6 +485,8 @@ TReadResult TJKLevel::LoadFromMox(const std::string& name) {
         // Template lines are taken whole, as the JKL reader left them.
         for (int i = 0; i < n; ++i)
           LevelTemplates.push_back(ReadMoxRecord(f));
+      } else if (w2 == "LISTS") {
+        ReadLevelLists(f, LevelLists);
       } else if (w2 == "LVIS") {
         line = ReadMoxLine(f);
         StripComment(line);

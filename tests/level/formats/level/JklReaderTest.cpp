@@ -7,6 +7,7 @@
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
 #include "level/base/Progress.h"
+#include "level/base/TextUtils.h"
 #include "level/geometry/TextureMapping.h"
 #include "level/model/Level.h"
 #include "level/model/Templates.h"
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -450,10 +452,26 @@ std::string WholeGameStyleLevel() {
   return GameStyle(lines);
 }
 
+// The line of the game-style level that holds the surface line of four light values to a corner
+// among those of one, and the Warning the file's mixed forms give.
+int FourValuesLine() {
+  const auto at = std::find_if(kHead.begin(), kHead.end(),
+                               [](const std::string& l) { return l.starts_with("0:\t1\t0x8"); });
+  return static_cast<int>(at - kHead.begin()) + 1;
+}
+std::string MixedFormsWarning(int jkLines) {
+  return Format("Line %d: world surface 0 has four light values to a corner, as a MOTS level's "
+                "surfaces have, where %d lines of the file are a JK level's: the level is read "
+                "as a JK level",
+                FourValuesLine(), jkLines);
+}
+
 TEST_F(JklReaderTest, GameStyleLevelReadsHeaderMaterialsAndGeometry) {
   Load(WholeGameStyleLevel());
   const TJKLevel& lev = *Level;
-  EXPECT_TRUE(ReaderWarnings().empty());
+  // Three surface lines of one light value to a corner and two thing lines without a field
+  // after the sector against one surface line of four values and one thing with that field.
+  EXPECT_EQ(ReaderWarnings(), std::vector<std::string>{MixedFormsWarning(5)});
   EXPECT_EQ(lev.Version, 1);
   EXPECT_EQ(lev.Gravity, 4.0);
   EXPECT_EQ(lev.CeilingSkyZ, 15.0);
@@ -466,9 +484,10 @@ TEST_F(JklReaderTest, GameStyleLevelReadsHeaderMaterialsAndGeometry) {
   EXPECT_EQ(lev.LODDistances[0], 0.3);
   EXPECT_EQ(lev.GouraudDistance, 5.0);
 
-  // Four values per corner on one surface make the level MOTS, and the game mode follows.
-  EXPECT_TRUE(lev.MotsFormat);
-  EXPECT_EQ(IsMOTS, 1);
+  // The file holds more lines of a JK level's form than of a MOTS level's: it is a JK level,
+  // and the game mode follows.
+  EXPECT_FALSE(lev.MotsFormat);
+  EXPECT_EQ(IsMOTS, 0);
 
   ASSERT_EQ(lev.sectors.Count(), 2);
   const TJKSector* s0 = lev.sectors.GetItem(0);
@@ -486,10 +505,12 @@ TEST_F(JklReaderTest, GameStyleLevelReadsHeaderMaterialsAndGeometry) {
   EXPECT_EQ(f0->UScale, 1.0f);
   const TTXVertex* t1 = f0->TXVertices->GetItem(1);
   EXPECT_EQ(t1->u, 32.0f);
+  // The line of four light values to a corner takes its intensities from every fourth; in a
+  // JK level a corner's colour is its intensity.
   EXPECT_EQ(t1->Intensity, 0.1f);
-  EXPECT_EQ(t1->R, 0.2f);
-  EXPECT_EQ(t1->G, 0.3f);
-  EXPECT_EQ(t1->B, 0.4f);
+  EXPECT_EQ(t1->R, 0.1f);
+  EXPECT_EQ(t1->G, 0.1f);
+  EXPECT_EQ(t1->B, 0.1f);
   // Bit 31 follows the texture, whatever the file held.
   EXPECT_EQ((f0->SurfFlags & kSurfTexMirrored) != 0, IsTextureMirrored(f0));
   EXPECT_EQ(f0->SurfFlags & 0x7FFFFFFF, 0x4);
@@ -559,7 +580,7 @@ TEST_F(JklReaderTest, GameStyleLevelReadsThingsCogsAndLightsPastAMissingScript) 
   Load(WholeGameStyleLevel());
   const TJKLevel& lev = *Level;
   EXPECT_TRUE(Warned("Can't find file anywhere: MISSING.COG"));
-  EXPECT_TRUE(ReaderWarnings().empty());
+  EXPECT_EQ(ReaderWarnings(), std::vector<std::string>{MixedFormsWarning(5)});
 
   ASSERT_EQ(lev.Cogs.Count(), 2);
   const TCOG* door = lev.Cogs.GetItem(0);
@@ -722,8 +743,10 @@ TEST_F(JklReaderTest, FileCutOffInsideASectorEndsTheReadingWithAnError) {
     lines.pop_back();
   Load(GameStyle(lines));
   const std::vector<std::string> w = ReaderWarnings();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_NE(w[0].find("sector 1 ends before its SURFACES line"), std::string::npos) << w[0];
+  // The game is chosen from the lines read: three surface lines of one light value to a corner.
+  ASSERT_EQ(w.size(), 2u);
+  EXPECT_EQ(w[0], MixedFormsWarning(3));
+  EXPECT_NE(w[1].find("sector 1 ends before its SURFACES line"), std::string::npos) << w[1];
   // What was read stays, and the post-processing ran on it.
   ASSERT_EQ(Level->sectors.Count(), 2);
   EXPECT_EQ(Level->sectors.GetItem(0)->surfaces.Count(), 2);
@@ -731,7 +754,7 @@ TEST_F(JklReaderTest, FileCutOffInsideASectorEndsTheReadingWithAnError) {
   EXPECT_EQ(Level->sectors.GetItem(1)->num, 1);
   EXPECT_NE(Level->sectors.GetItem(0)->surfaces.GetItem(0)->normal.z, 0.0);
   EXPECT_EQ(Level->Layers.Count(), 1);
-  EXPECT_EQ(IsMOTS, 1); // switched at the end of the geometry section
+  EXPECT_EQ(IsMOTS, 0);
   EXPECT_EQ(Progress.Recorded().hides, 1);
 }
 
@@ -1173,6 +1196,147 @@ TEST_F(JklReaderTest, PostLoadHookDoesNothing) {
   const int sectors = Level->sectors.Count();
   Level->JKLPostLoad();
   EXPECT_EQ(Level->sectors.Count(), sectors);
+}
+
+} // namespace
+} // namespace mox
+
+namespace mox {
+namespace {
+
+// ---- The game of a file ----
+
+// The words of a line.
+std::vector<std::string> WordsOf(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;)
+    words.push_back(w);
+  return words;
+}
+
+// The positions in `text` of the lines of its world surfaces list.
+std::vector<size_t> SurfaceLineStarts(const std::string& text) {
+  std::vector<size_t> starts;
+  size_t at = text.find("\r\nWorld surfaces ");
+  const int n = std::stoi(text.substr(at + 17));
+  at = text.find("\r\n", text.find("\r\n#num:", at) + 2) + 2;
+  for (int i = 0; i < n; ++i) {
+    starts.push_back(at);
+    at = text.find("\r\n", at) + 2;
+  }
+  return starts;
+}
+
+// The surface line at `start` given `perCorner` light values to a corner (1 or 4): one keeps each
+// corner's intensity, four add red, green and blue of 1 to it.
+std::string WithLightValues(std::string text, size_t start, int perCorner) {
+  const size_t eol = text.find("\r\n", start);
+  const std::vector<std::string> w = WordsOf(text.substr(start, eol - start));
+  const int corners = std::stoi(w[9]);
+  const size_t values = 10 + static_cast<size_t>(corners);
+  const size_t stride = (w.size() - values) / static_cast<size_t>(corners);
+  std::string line;
+  for (size_t k = 0; k < values; ++k)
+    line += (k ? " " : "") + w[k];
+  for (size_t c = 0; c < static_cast<size_t>(corners); ++c)
+    line += " " + w[values + c * stride] + (perCorner == 4 ? " 1 1 1" : "");
+  return text.replace(start, eol - start, line);
+}
+
+// The line number of the position in the text, counting from 1.
+int LineAt(const std::string& text, size_t pos) {
+  return 1 + static_cast<int>(
+                 std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+}
+
+// The JKL the writer writes of the level that `build` makes in a fresh global level.
+std::string Written(const std::function<void(TJKLevel&)>& build, const std::string& path) {
+  ResetLevel();
+  build(*Level);
+  Level->SaveToJKL(path);
+  ResetLevel();
+  return ReadWholeFile(path);
+}
+
+TEST_F(JklReaderTest, TheGameOfAFileIsTheOneWhoseLinesItHolds) {
+  const auto generated = [](bool mots) {
+    return [mots](TJKLevel& l) { testing::GenerateLevel(l, {3, 2, mots, true, 1}); };
+  };
+  // Things in no sector of a MOTS level without sectors, as the game's shared levels are.
+  const auto noSurfaces = [](TJKLevel& l) {
+    l.SetDefaultHeader();
+    l.MotsFormat = true;
+    for (const char* t : {"walkplayer", "ghost"})
+      l.Things.Add(l.NewThing())->Template = t;
+  };
+  const std::string jk = Written(generated(false), proj.Path("jk.jkl"));
+  const std::string mots = Written(generated(true), proj.Path("mots.jkl"));
+  const std::string motsThings = Written(noSurfaces, proj.Path("things.jkl"));
+  const std::string motsEmpty = Written(
+      [](TJKLevel& l) {
+        l.SetDefaultHeader();
+        l.MotsFormat = true;
+      },
+      proj.Path("empty.jkl"));
+  const std::string arch = "Section: ARCHLIGHTING\r\nNum ArchObjects 0\r\nend\r\n\r\n";
+  const size_t jkSurface = SurfaceLineStarts(jk)[3];
+  const size_t motsSurface = SurfaceLineStarts(mots)[5];
+  const int surfaces = static_cast<int>(SurfaceLineStarts(jk).size());
+  const int things = 6;
+  const std::string jkArch = ReplaceAll(jk, "Section: Lights", arch + "Section: Lights");
+
+  struct Case {
+    const char* name;
+    std::string text;
+    bool mots;
+    std::string warning; // the reader's one Warning, or empty for none
+  };
+  const Case cases[] = {
+      {"a JK level", jk, false, ""},
+      {"a MOTS level", mots, true, ""},
+      {"a MOTS level without surfaces", motsThings, true, ""},
+      {"a MOTS level without surfaces or its ARCHLIGHTING section",
+       ReplaceAll(motsThings, arch, ""), true, ""},
+      {"a MOTS level of nothing but its ARCHLIGHTING section", motsEmpty, true, ""},
+      {"a JK level with one surface line of four values to a corner",
+       WithLightValues(jk, jkSurface, 4), false,
+       Format("Line %d: world surface 3 has four light values to a corner, as a MOTS level's "
+              "surfaces have, where %d lines of the file are a JK level's: the level is read as "
+              "a JK level",
+              LineAt(jk, jkSurface), surfaces - 1 + things)},
+      {"a MOTS level with one surface line of one value to a corner",
+       WithLightValues(mots, motsSurface, 1), true,
+       Format("Line %d: world surface 5 has one light value to a corner, as a JK level's "
+              "surfaces have, where %d lines of the file are a MOTS level's: the level is read "
+              "as a MOTS level",
+              LineAt(mots, motsSurface), surfaces - 1 + things + 1)},
+      {"a JK level with an ARCHLIGHTING section", jkArch, false,
+       Format("Line %d: the ARCHLIGHTING section is a MOTS level's, where %d lines of the file "
+              "are a JK level's: the level is read as a JK level",
+              LineAt(jkArch, jkArch.find("Section: ARCHLIGHTING")), surfaces + things)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(c.text);
+    EXPECT_EQ(Level->MotsFormat, c.mots);
+    EXPECT_EQ(IsMOTS, c.mots ? 1 : 0);
+    const std::vector<std::string> w = ReaderWarnings();
+    if (c.warning.empty())
+      EXPECT_TRUE(w.empty()) << w.front();
+    else
+      EXPECT_EQ(w, std::vector<std::string>{c.warning});
+    // The level is written back in its game's form alone: one light value to a corner in a JK
+    // level, four in a MOTS one.
+    if (Level->sectors.Count() == 0) continue;
+    Level->SaveToJKL(proj.Path("out.jkl"));
+    const std::string out = ReadWholeFile(proj.Path("out.jkl"));
+    for (const size_t at : SurfaceLineStarts(out)) {
+      const std::vector<std::string> words = WordsOf(out.substr(at, out.find("\r\n", at) - at));
+      const size_t corners = static_cast<size_t>(std::stoi(words[9]));
+      EXPECT_EQ(words.size() - 10 - corners, corners * (c.mots ? 4 : 1)) << words[0];
+    }
+  }
 }
 
 } // namespace

@@ -992,11 +992,13 @@ TEST_F(JklWriterTest, ALevelOpenedAndSavedGivesBackEveryTemplateDefinition) {
   lev->LoadFromJKL(proj.Path("level.jkl"));
   std::string text = Save();
   EXPECT_EQ(testing::JklTemplateLines(text), retail);
-  // The resources the level's own player names are listed (the library's names none of them).
-  for (const char* entry : {"World models 4\r\n0: bry0.3do\r\n1: crate.3do\r\n2: ky.3do\r\n",
-                            "World puppets 1\r\n0: ky.pup\r\n",
-                            "World soundclasses 2\r\n0: exp_bryar.snd\r\n1: ky.snd\r\n",
-                            "0: DOOR.COG\r\n1: kyle.cog\r\n"})
+  // The resources the level's own player names are listed (the library's names none of them),
+  // after the entries the file was read with.
+  for (const char* entry :
+       {"World models 4\r\n0: ky.3do\r\n1: bry0.3do\r\n2: crate.3do\r\n3: torch.3do\r\n",
+        "World puppets 1\r\n0: ky.pup\r\n",
+        "World soundclasses 2\r\n0: exp_bryar.snd\r\n1: ky.snd\r\n",
+        "0: door.cog\r\n1: kyle.cog\r\n"})
     EXPECT_NE(text.find(entry), std::string::npos) << entry << text;
   // The shipped library's own templates, which the level does not use, stay out.
   EXPECT_EQ(text.find("\r\n_base "), std::string::npos);
@@ -1040,6 +1042,31 @@ TEST_F(JklWriterTest, AFailedSaveLeavesTheTargetAndTheLevelAsTheyWere) {
   EXPECT_EQ(files, 1) << "the temporary file was left behind";
   EXPECT_EQ(lev->sectors.GetItem(1)->num, 1);
   EXPECT_EQ(Progress.Recorded().hides, 1);
+}
+
+// A save refused while the file is written (a thing line longer than the game's line buffer,
+// met after the sectors are written) leaves the level as it was: the sectors keep their flags,
+// which take the ones written only once the file is in place.
+TEST_F(JklWriterTest, ARefusedSaveLeavesTheLevelAsItWas) {
+  BuildSmallLevel();
+  TJKSector* a = lev->sectors.GetItem(0); // has a collide box
+  a->Flags = 0x4 | kEditorFlagBit;
+  TThing* th = lev->Things.GetItem(0);
+  for (int i = 0; i < 30; ++i)
+    th->AddValue("frame", "(1.123456/2.123456/3.123456:0/90/0)");
+  lev->SaveToMox(proj.Path("before.mox"));
+  EXPECT_EQ(moxtest::ErrorOf([&] { lev->SaveToJKL(proj.Path("out.jkl")); }),
+            "Thing 0: its line is longer than 1022 characters: the JKL was not written");
+  EXPECT_FALSE(std::filesystem::exists(proj.Path("out.jkl")));
+  EXPECT_EQ(a->Flags, 0x4 | kEditorFlagBit);
+  lev->SaveToMox(proj.Path("after.mox"));
+  EXPECT_TRUE(ReadWholeFile(proj.Path("after.mox")) == ReadWholeFile(proj.Path("before.mox")))
+      << "the refused save changed the level";
+  // Once the save goes through, the sector has the flags written.
+  while (th->vals.Count() > 2)
+    th->vals.Delete(th->vals.Count() - 1);
+  lev->SaveToJKL(proj.Path("out.jkl"));
+  EXPECT_EQ(a->Flags, 0x1004);
 }
 
 TEST_F(JklWriterTest, ASurfaceTheGameCannotReadIsRefusedAndNothingIsWritten) {

@@ -536,6 +536,16 @@ TEST_F(ProjectFileTest, DamagedInputGivesAnErrorMessageNeverACrash) {
        "MOX 0.85\r\nSEC: THINGS\r\nTHS 1\r\nwalkplayer 0 0 zero 0 0 0 -1 0\r\n\r\nEND\r\n", 4,
        "the thing line \"walkplayer 0 0 zero 0 0 0 -1 0\" holds a value that is not a number of "
        "its kind"},
+      // The JKL's lists, read by their counts.
+      {"a list line short of its entry count", "MOX 0.85\r\nSEC: LISTS\r\nSOUNDS 60\r\nEND\r\n", 3,
+       "the count line of the SOUNDS list \"SOUNDS 60\" has 1 of its 2 values"},
+      {"fewer list entries than their count",
+       "MOX 0.85\r\nSEC: LISTS\r\nSOUNDS 60 2\r\n0: a.wav\r\nEND\r\n", 5,
+       "Unexpected END: the list holds fewer entries than its count"},
+      {"a list entry without its name", "MOX 0.85\r\nSEC: LISTS\r\nSOUNDS 60 1\r\n0:\r\nEND\r\n", 4,
+       "\"0:\" stands where entry 0 of the SOUNDS list belongs"},
+      {"a list count below 0", "MOX 0.85\r\nSEC: LISTS\r\nSOUNDS -1 0\r\nEND\r\n", 3,
+       "\"SOUNDS -1 0\" gives a count below 0"},
       {"a light line short of its colours",
        "MOX 0.85\r\nSEC: LIGHTS\r\nLTS 1\r\n1 2 3 0 10 2\r\nEND\r\n", 4,
        "the light line \"1 2 3 0 10 2\" has 6 of its 12 values"},
@@ -557,6 +567,57 @@ TEST_F(ProjectFileTest, DamagedInputGivesAnErrorMessageNeverACrash) {
   Save(lev);
   TJKLevel back;
   EXPECT_TRUE(back.LoadFromMox(dir / "p.mox").Complete);
+}
+
+// The resource lists a level's JKL was read with are kept in a section of their own, each
+// entry in its order and case, each count as read.
+TEST_F(ProjectFileTest, TheJklsListsComeBackAsTheyWereRead) {
+  TJKLevel lev;
+  lev.SetDefaultHeader();
+  lev.LevelLists[llSounds] = {{"activate01.wav", "Beep.WAV"}, 153};
+  lev.LevelLists[llMaterials] = {{"dflt.mat"}, 243};
+  lev.LevelLists[llColormaps] = {{"master.cmp", "red.cmp"}, 2};
+  lev.LevelLists[llModels] = {{"ky.3do", "ky.3do", "end"}, 64};
+  lev.LevelLists[llKeyframes] = {{}, 128};
+  lev.LevelLists.cogs = 120;
+  lev.LevelLists.templates = 160;
+  lev.LevelLists.things = 1000;
+  const std::string text = Save(lev);
+  const std::string section = Crlf({"SEC: LISTS",
+                                    "SOUNDS 153 2",
+                                    "0: activate01.wav",
+                                    "1: Beep.WAV",
+                                    "MATERIALS 243 1",
+                                    "0: dflt.mat",
+                                    "COLORMAPS 2 2",
+                                    "0: master.cmp",
+                                    "1: red.cmp",
+                                    "AICLASSES 0 0",
+                                    "MODELS 64 3",
+                                    "0: ky.3do",
+                                    "1: ky.3do",
+                                    "2: end",
+                                    "SPRITES 0 0",
+                                    "KEYFRAMES 128 0",
+                                    "PUPPETS 0 0",
+                                    "SOUNDCLASSES 0 0",
+                                    "COGSCRIPTS 0 0",
+                                    "COGS 120",
+                                    "TEMPLATES 160",
+                                    "THINGS 1000",
+                                    "END",
+                                    "",
+                                    "SEC: LVIS"});
+  EXPECT_NE(text.find(section), std::string::npos) << text;
+
+  TJKLevel back;
+  const TReadResult read = back.LoadFromMox(dir / "p.mox");
+  EXPECT_TRUE(read.Complete) << read.FirstProblem;
+  EXPECT_TRUE(back.LevelLists == lev.LevelLists);
+  EXPECT_EQ(Save(back, "again.mox"), text);
+  // A level without lists writes no such section.
+  back.Clear();
+  EXPECT_EQ(Save(back, "none.mox").find("SEC: LISTS"), std::string::npos);
 }
 
 TEST_F(ProjectFileTest, AFileInWhichNoSectionIsFoundIsRefusedAndLeavesTheLevel) {
