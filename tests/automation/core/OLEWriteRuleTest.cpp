@@ -176,6 +176,39 @@ TEST_F(OLEWriteRuleTest, LinesTheGameReadsAreKept) {
   EXPECT_EQ(cog->Get_NValues(), 8);
 }
 
+// The sector's number is written on the thing's line too: Sector refuses a sector whose number
+// would make the line longer than the game reads, as the item editor's sector row does, and the
+// thing keeps its sector.
+TEST_F(OLEWriteRuleTest, AThingsSectorKeepsItsLineReadable) {
+  TOLELevel& lvl = Lvl();
+  for (int i = 0; i < 9; ++i)
+    lvl.AddSector();
+  auto thing = Held(lvl.GetThing(0));
+  TThing* t = Level->Things[0];
+  ASSERT_EQ(t->Sec, Level->sectors[0]);
+  const auto length = [&] { return JklThingLine(*t, 0, 0, Level->MotsFormat).size(); };
+  // Values of at most MaxValueLength characters, " n=" each, until the line is full.
+  while (const size_t room = MaxJklLineLength - length()) {
+    size_t k = std::min<size_t>(room - 3, MaxValueLength);
+    if (room - 3 > MaxValueLength && room - 3 < MaxValueLength + 4) k = 60;
+    thing->AddValue("n", std::string(k, 'x'));
+  }
+  ASSERT_EQ(length(), static_cast<size_t>(MaxJklLineLength));
+  const std::string before = DumpLevel(*Level);
+  EXPECT_EQ(moxtest::ErrorOf([&] { thing->Set_Sector(10); }),
+            "Not a valid value: the thing's line in the JKL would be 1023 characters long, longer "
+            "than the 1022 the game reads");
+  EXPECT_EQ(moxtest::ErrorOf([&] { thing->Set_Sector(-1); }),
+            "Not a valid value: the thing's line in the JKL would be 1023 characters long, longer "
+            "than the 1022 the game reads");
+  EXPECT_EQ(DumpLevel(*Level), before);
+  // A sector of a number as long is taken.
+  thing->Set_Sector(9);
+  EXPECT_EQ(t->Sec, Level->sectors[9]);
+  EXPECT_EQ(JklThingLine(*t, 0, 9, Level->MotsFormat).size(),
+            static_cast<size_t>(MaxJklLineLength));
+}
+
 // A value the level's readers give a thing is taken when a plug-in sets it back as it read it:
 // a frame whose last numbers are left out, as the game's levels hold some, among them.
 TEST_F(OLEWriteRuleTest, AThingValueReadIsTakenWhenSetBack) {
