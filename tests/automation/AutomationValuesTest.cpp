@@ -131,13 +131,14 @@ bool SameReference(const QVariant& given, const QVariant& got) {
 }
 
 // A vector or frame of the game's numbers: "(" the numbers, separated as given, ")", each within
-// the largest single; read back as it was given.
+// the largest single; read back as it was given. A number the pattern lets be left out is none.
 std::function<bool(const QVariant&, const QVariant&)> NumbersIn(const char* pattern) {
   return [pattern](const QVariant& given, const QVariant& got) {
     const QRegularExpression form(QString("^\\(") + pattern + "\\)$");
     const QRegularExpressionMatch m = form.match(given.toString());
     if (!m.hasMatch() || got.toString() != given.toString()) return false;
     for (int i = 1; i <= m.lastCapturedIndex(); ++i) {
+      if (m.capturedStart(i) < 0) continue;
       bool ok = false;
       const double d = m.captured(i).toDouble(&ok);
       if (!ok || !std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
@@ -146,7 +147,9 @@ std::function<bool(const QVariant&, const QVariant&)> NumbersIn(const char* patt
   };
 }
 const char kThree[] = "([^/:()]+)/([^/:()]+)/([^/:()]+)";
-const char kSix[] = "([^/:()]+)/([^/:()]+)/([^/:()]+):([^/:()]+)/([^/:()]+)/([^/:()]+)";
+// A frame's last numbers may be left out, with the separators before them: as far as "(x)".
+const char kSix[] = "([^/:()]+)(?:/([^/:()]+)(?:/([^/:()]+)(?::([^/:()]+)(?:/([^/:()]+)"
+                    "(?:/([^/:()]+))?)?)?)?)?";
 
 // Rows that read and write a property of an object.
 TRow PropertyRow(std::string name, TKind kind, unsigned keep, std::function<QString(TRound&)> at,

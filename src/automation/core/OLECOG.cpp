@@ -13,19 +13,22 @@ namespace {
 // A value's data, put back when a change of it is refused.
 struct TValueData {
   explicit TValueData(const TCOGValue& v)
-      : Int(v.Int), Double(v.Double), String(v.String), cogtype(v.cogtype), obj(v.obj) {}
+      : Int(v.Int), Double(v.Double), String(v.String), cogtype(v.cogtype), obj(v.obj),
+        asRead(v.asRead) {}
   void Restore(TCOGValue& v) const {
     v.Int = Int;
     v.Double = Double;
     v.String = String;
     v.cogtype = cogtype;
     v.obj = obj;
+    v.asRead = asRead;
   }
   int32_t Int;
   double Double;
   std::string String;
   uint8_t cogtype;
   void* obj;
+  bool asRead;
 };
 
 // The characters a value adds to the COG's JKL line: a blank and its text, none when empty.
@@ -106,6 +109,8 @@ std::string TOLECOG::GetValue(int i) {
 
 bool TOLECOG::SetValue(int i, const std::string& text) {
   TCOGValue& v = Value(i);
+  // The text a level file gave the value, set back as GetValue gave it, keeps it as it was read.
+  if (v.asRead && text == v.String) return true;
   // A text the level's files cannot hold as the value is refused as one that does not parse; a
   // reference is read as numbers (a surface's as two words), which they always hold.
   if (!v.IsReference() && !CogValueFault(v.cogtype, v.vtype, text).empty()) return false;

@@ -7,6 +7,8 @@
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 
+#include <string>
+
 namespace mox {
 
 namespace {
@@ -175,11 +177,11 @@ int TOLEThing::Get_Sector() {
 
 void TOLEThing::Set_Sector(int value) {
   TThing& t = Thing();
-  if (value == -1) {
-    t.Sec = nullptr;
-    return;
-  }
-  t.Sec = Level->sectors[value];
+  TJKSector* sector = value == -1 ? nullptr : Level->sectors[value];
+  // The JKL writes the sector's number on the thing's line, as the item editor's row checks.
+  const auto width = [](int n) { return static_cast<long>(std::to_string(n).size()); };
+  CheckLine(t, Hint(), Level->MotsFormat, width(value) - width(t.Sec ? t.Sec->num : -1));
+  t.Sec = sector;
 }
 
 std::string TOLEThing::Get_Template() {

@@ -41,6 +41,21 @@ int NamedPasteLayer(TJKLevel& level, int layer, int named) {
   return level.AddLayer("Layer" + std::to_string(layer));
 }
 
+// A copy whose block a paste would refuse leaves the clipboard as it was, with the Error that
+// names the item; true when it is refused.
+bool RefusedCopy(const std::string& fault) {
+  if (fault.empty()) return false;
+  PanMessage(mkError, "Can't copy - " + fault);
+  return true;
+}
+
+// The same for a paste, which then changes nothing.
+bool RefusedPaste(const std::string& fault) {
+  if (fault.empty()) return false;
+  PanMessage(mkError, "Can't paste - " + fault);
+  return true;
+}
+
 } // namespace
 
 void TMoxMain::InstallClipboardCommands(IClipboard* clipboard) {
@@ -105,10 +120,13 @@ void TMoxMain::CopySectors() {
   TVector ref;
   CalcSectorCenter(cur, ref.x, ref.y, ref.z);
   std::vector<uint8_t> block;
+  std::string fault;
   {
     TAddedEntry current(SCSel, SCSel.AddSC(CurSC));
     block = EncodeSectors(*Level, SCSel, ref);
+    fault = CopiedSectorsFault(SCSel, block, ref);
   }
+  if (RefusedCopy(fault)) return;
   Clipboard->SetData(kClipSectors, block);
 }
 
@@ -118,10 +136,14 @@ void TMoxMain::CopyThings() {
   const TThing* cur = ThingAt(CurTH);
   if (!cur) return;
   std::vector<uint8_t> block;
+  std::string fault;
   {
     TAddedEntry current(THSel, THSel.AddTH(CurTH));
-    block = EncodeThings(*Level, THSel, {cur->X, cur->Y, cur->Z});
+    const TVector ref{cur->X, cur->Y, cur->Z};
+    block = EncodeThings(*Level, THSel, ref);
+    fault = CopiedThingsFault(*Level, THSel, block, ref);
   }
+  if (RefusedCopy(fault)) return;
   Clipboard->SetData(kClipThings, block);
 }
 
@@ -131,10 +153,14 @@ void TMoxMain::CopyLights() {
   if (CurLT < 0 || CurLT >= Level->Lights.Count()) return;
   const TMoxLight* cur = Level->Lights.GetItem(CurLT);
   std::vector<uint8_t> block;
+  std::string fault;
   {
     TAddedEntry current(LTSel, LTSel.AddLT(CurLT));
-    block = EncodeLights(*Level, LTSel, {cur->X, cur->Y, cur->Z});
+    const TVector ref{cur->X, cur->Y, cur->Z};
+    block = EncodeLights(*Level, LTSel, ref);
+    fault = CopiedLightsFault(LTSel, block, ref);
   }
+  if (RefusedCopy(fault)) return;
   Clipboard->SetData(kClipLights, block);
 }
 
@@ -163,25 +189,25 @@ int TMoxMain::PasteSectors(double X, double Y, double Z) {
   // The sectors are built as the paste will leave them, with the current sector's colormap, and
   // refused before the level changes when its files could not hold them.
   const TJKSector* current = SectorAt(CurSC);
-  if (const std::string fault = PastedSectorsFault(entries, {X, Y, Z}, Level->sectors.Count(),
-                                                   current ? &current->ColorMap : nullptr);
-      !fault.empty()) {
-    PanMessage(mkError, "Can't paste - " + fault);
+  if (RefusedPaste(PastedSectorsFault(entries, {X, Y, Z}, Level->sectors.Count(),
+                                      current ? &current->ColorMap : nullptr)))
     return -1;
-  }
   return BuildPastedSectors(*Level, entries, {X, Y, Z});
 }
 
+// Things and lights are checked by the same rule as they will be in the level.
 int TMoxMain::PasteThings(double X, double Y, double Z) {
   if (!Level) return -1;
   const auto things = ClipboardItems(Clipboard, kClipThings, DecodeThings);
-  return things.empty() ? -1 : BuildPastedThings(*Level, things, {X, Y, Z});
+  if (things.empty() || RefusedPaste(PastedThingsFault(*Level, things, {X, Y, Z}))) return -1;
+  return BuildPastedThings(*Level, things, {X, Y, Z});
 }
 
 int TMoxMain::PasteLights(double X, double Y, double Z) {
   if (!Level) return -1;
   const auto lights = ClipboardItems(Clipboard, kClipLights, DecodeLights);
-  return lights.empty() ? -1 : BuildPastedLights(*Level, lights, {X, Y, Z});
+  if (lights.empty() || RefusedPaste(PastedLightsFault(*Level, lights, {X, Y, Z}))) return -1;
+  return BuildPastedLights(*Level, lights, {X, Y, Z});
 }
 
 void TMoxMain::miPasteClick(bool fromMenu) {

@@ -202,6 +202,7 @@ void TMoxMain::UseItemInCog() {
   TCOGValue* value = cog->vals.GetItem(valueIndex);
   if (value->cogtype != type) return;
   value->obj = item;
+  value->asRead = false;
   if (Parts.UpdateCog) Parts.UpdateCog(cogIndex);
   PanMessageFmt(mkInfo, "Item is assigned to value %s in cog %s", value->Name, cog->FileName);
   LevelChanged();

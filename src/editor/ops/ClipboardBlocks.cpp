@@ -5,6 +5,7 @@
 #include "level/base/TextUtils.h"
 #include "level/formats/level/WriteGuards.h"
 #include "level/geometry/SectorBuild.h"
+#include "level/geometry/SectorQueries.h"
 #include "level/model/Level.h"
 
 #include <cmath>
@@ -18,13 +19,14 @@ namespace {
   throw EMoxError(kClipboardDamaged);
 }
 
-void CheckFinite(std::initializer_list<double> values) {
+bool Finite(std::initializer_list<double> values) {
   for (double d : values)
-    if (!std::isfinite(d)) Damaged();
+    if (!std::isfinite(d)) return false;
+  return true;
 }
 
 void CheckFinite(double x, double y, double z) {
-  CheckFinite({x, y, z});
+  if (!Finite({x, y, z})) Damaged();
 }
 
 // The item count at the block's start: not negative, and not more items of at least minSize
@@ -131,62 +133,101 @@ std::vector<uint8_t> EncodeLights(const TJKLevel& level, const TLTMultiSel& sel,
 
 // ---- decoders ----
 
+namespace {
+
+// The entries of a block as they are, each count checked against the bytes that are there.
+std::vector<TSectorEntry> ReadSectorEntries(TByteReader& rd) {
+  std::vector<TSectorEntry> entries(static_cast<std::size_t>(ReadCount(rd, kSectorRecSize)));
+  for (TSectorEntry& e : entries) {
+    e.Sector = ReadSectorRec(rd);
+    const int nv = CheckCount(e.Sector.VertexCount, rd, kVertexRecSize);
+    e.Vertices.reserve(static_cast<std::size_t>(nv));
+    for (int i = 0; i < nv; ++i)
+      e.Vertices.push_back(ReadVertexRec(rd));
+    const int ns = CheckCount(e.Sector.SurfaceCount, rd, kSurfaceRecSize);
+    e.Surfaces.reserve(static_cast<std::size_t>(ns));
+    e.Corners.resize(static_cast<std::size_t>(ns));
+    for (auto& corners : e.Corners) {
+      e.Surfaces.push_back(ReadSurfaceRec(rd));
+      const int nc = CheckCount(e.Surfaces.back().VertexCount, rd, kSurfVertexRecSize);
+      corners.reserve(static_cast<std::size_t>(nc));
+      for (int j = 0; j < nc; ++j)
+        corners.push_back(ReadSurfVertexRec(rd));
+    }
+  }
+  return entries;
+}
+
+std::vector<TThingRec> ReadThingRecords(TByteReader& rd) {
+  std::vector<TThingRec> things(static_cast<std::size_t>(ReadCount(rd, kThingRecSize)));
+  for (TThingRec& t : things)
+    t = ReadThingRec(rd);
+  return things;
+}
+
+std::vector<TLightRec> ReadLightRecords(TByteReader& rd) {
+  std::vector<TLightRec> lights(static_cast<std::size_t>(ReadCount(rd, kLightRecSize)));
+  for (TLightRec& l : lights)
+    l = ReadLightRec(rd);
+  return lights;
+}
+
+constexpr const char* kNotFiniteOnClipboard = "has a number that is not finite on the clipboard";
+
+} // namespace
+
+std::string SectorEntryFault(const TSectorEntry& e) {
+  const TSectorRec& sr = e.Sector;
+  // A sector without vertices or surfaces has nothing to paste that a level could use.
+  if (e.Vertices.empty()) return "has no vertices";
+  if (e.Surfaces.empty()) return "has no surfaces";
+  if (!Finite({sr.Ambient, sr.ExtraLight, sr.TintR, sr.TintG, sr.TintB, sr.Volume}))
+    return kNotFiniteOnClipboard;
+  for (const TVertexRec& v : e.Vertices)
+    if (!Finite({v.X, v.Y, v.Z})) return kNotFiniteOnClipboard;
+  const auto nv = static_cast<int>(e.Vertices.size());
+  for (std::size_t k = 0; k < e.Surfaces.size(); ++k) {
+    const TSurfaceRec& fr = e.Surfaces[k];
+    const std::vector<TSurfVertexRec>& corners = e.Corners[k];
+    // A surface needs three corners to have a plane; the JKL writer refuses fewer.
+    if (corners.size() < 3)
+      return Format("surface %d has only %d corners", static_cast<int>(k),
+                    static_cast<int>(corners.size()));
+    if (!Finite({fr.ExtraLight, fr.UScale, fr.VScale})) return kNotFiniteOnClipboard;
+    for (std::size_t j = 0; j < corners.size(); ++j) {
+      const TSurfVertexRec& c = corners[j];
+      if (c.Vertex < 0 || c.Vertex >= nv)
+        return Format("surface %d has corner %d on a vertex the sector does not have",
+                      static_cast<int>(k), static_cast<int>(j));
+      if (!Finite({c.U, c.V, c.Intensity, c.R, c.G, c.B})) return kNotFiniteOnClipboard;
+    }
+  }
+  return {};
+}
+
 std::vector<TSectorEntry> DecodeSectors(const uint8_t* data, std::size_t size) {
   return Decode(data, size, [](TByteReader& rd) {
-    std::vector<TSectorEntry> entries(static_cast<std::size_t>(ReadCount(rd, kSectorRecSize)));
-    for (TSectorEntry& e : entries) {
-      e.Sector = ReadSectorRec(rd);
-      const TSectorRec& sr = e.Sector;
-      CheckFinite({sr.Ambient, sr.ExtraLight, sr.TintR, sr.TintG, sr.TintB, sr.Volume});
-      // A sector without vertices or surfaces has nothing to paste that a level could use.
-      if (sr.VertexCount <= 0 || sr.SurfaceCount <= 0) Damaged();
-      const int nv = CheckCount(e.Sector.VertexCount, rd, kVertexRecSize);
-      e.Vertices.reserve(static_cast<std::size_t>(nv));
-      for (int i = 0; i < nv; ++i) {
-        e.Vertices.push_back(ReadVertexRec(rd));
-        CheckFinite(e.Vertices.back().X, e.Vertices.back().Y, e.Vertices.back().Z);
-      }
-      const int ns = CheckCount(e.Sector.SurfaceCount, rd, kSurfaceRecSize);
-      e.Surfaces.reserve(static_cast<std::size_t>(ns));
-      e.Corners.resize(static_cast<std::size_t>(ns));
-      for (auto& corners : e.Corners) {
-        e.Surfaces.push_back(ReadSurfaceRec(rd));
-        const TSurfaceRec& fr = e.Surfaces.back();
-        CheckFinite({fr.ExtraLight, fr.UScale, fr.VScale});
-        // A surface needs three corners to have a plane; the JKL writer refuses fewer.
-        if (fr.VertexCount < 3) Damaged();
-        const int nc = CheckCount(fr.VertexCount, rd, kSurfVertexRecSize);
-        corners.reserve(static_cast<std::size_t>(nc));
-        for (int j = 0; j < nc; ++j) {
-          corners.push_back(ReadSurfVertexRec(rd));
-          const TSurfVertexRec& c = corners.back();
-          if (c.Vertex >= nv) Damaged();
-          CheckFinite({c.U, c.V, c.Intensity, c.R, c.G, c.B});
-        }
-      }
-    }
+    std::vector<TSectorEntry> entries = ReadSectorEntries(rd);
+    for (const TSectorEntry& e : entries)
+      if (!SectorEntryFault(e).empty()) Damaged();
     return entries;
   });
 }
 
 std::vector<TThingRec> DecodeThings(const uint8_t* data, std::size_t size) {
   return Decode(data, size, [](TByteReader& rd) {
-    std::vector<TThingRec> things(static_cast<std::size_t>(ReadCount(rd, kThingRecSize)));
-    for (TThingRec& t : things) {
-      t = ReadThingRec(rd);
+    std::vector<TThingRec> things = ReadThingRecords(rd);
+    for (const TThingRec& t : things)
       CheckFinite(t.X, t.Y, t.Z);
-    }
     return things;
   });
 }
 
 std::vector<TLightRec> DecodeLights(const uint8_t* data, std::size_t size) {
   return Decode(data, size, [](TByteReader& rd) {
-    std::vector<TLightRec> lights(static_cast<std::size_t>(ReadCount(rd, kLightRecSize)));
-    for (TLightRec& l : lights) {
-      l = ReadLightRec(rd);
+    std::vector<TLightRec> lights = ReadLightRecords(rd);
+    for (const TLightRec& l : lights)
       CheckFinite(l.X, l.Y, l.Z);
-    }
     return lights;
   });
 }
@@ -218,16 +259,107 @@ int BuildPastedSectors(TJKLevel& level, const std::vector<TSectorEntry>& entries
   return first;
 }
 
-std::string PastedSectorsFault(const std::vector<TSectorEntry>& entries, const TVector& at,
-                               int first, const std::string* colorMap) {
+namespace {
+
+// The numbers first, first + 1, ... of count items.
+std::vector<int> NumbersFrom(int first, std::size_t count) {
+  std::vector<int> numbers(count);
+  for (std::size_t k = 0; k < count; ++k)
+    numbers[k] = first + static_cast<int>(k);
+  return numbers;
+}
+
+// The first fault of the sectors built of the entries at `at`, entry k named by numbers[k].
+std::string BuiltSectorsFault(const std::vector<TSectorEntry>& entries, const TVector& at,
+                              const std::vector<int>& numbers, const std::string* colorMap) {
   TJKLevel scratch;
   BuildPastedSectors(scratch, entries, at);
   for (int k = 0; k < scratch.sectors.Count(); ++k) {
     TJKSector* s = scratch.sectors.GetItem(k);
     if (colorMap) s->ColorMap = *colorMap;
-    if (std::string fault = SectorFault(*s, first + k); !fault.empty()) return fault;
+    if (std::string fault = SectorFault(*s, numbers[static_cast<std::size_t>(k)]); !fault.empty())
+      return fault;
   }
   return {};
+}
+
+// The first fault of the things built of the records at `at` in `level`, each in the sector that
+// holds it there, as a paste gives it one; record k named by numbers[k].
+std::string BuiltThingsFault(const TJKLevel& level, const std::vector<TThingRec>& things,
+                             const TVector& at, const std::vector<int>& numbers) {
+  TJKLevel scratch;
+  BuildPastedThings(scratch, things, at);
+  for (int k = 0; k < scratch.Things.Count(); ++k) {
+    const TThing* t = scratch.Things.GetItem(k);
+    const int sector = FindSectorAt(&level, t->X, t->Y, t->Z);
+    if (std::string fault =
+            ThingFault(*t, numbers[static_cast<std::size_t>(k)], sector, level.MotsFormat);
+        !fault.empty())
+      return fault;
+  }
+  return {};
+}
+
+std::string BuiltLightsFault(const std::vector<TLightRec>& lights, const TVector& at,
+                             const std::vector<int>& numbers) {
+  TJKLevel scratch;
+  BuildPastedLights(scratch, lights, at);
+  for (int k = 0; k < scratch.Lights.Count(); ++k)
+    if (std::string fault =
+            LightFault(*scratch.Lights.GetItem(k), numbers[static_cast<std::size_t>(k)]);
+        !fault.empty())
+      return fault;
+  return {};
+}
+
+} // namespace
+
+std::string PastedSectorsFault(const std::vector<TSectorEntry>& entries, const TVector& at,
+                               int first, const std::string* colorMap) {
+  return BuiltSectorsFault(entries, at, NumbersFrom(first, entries.size()), colorMap);
+}
+
+std::string PastedThingsFault(const TJKLevel& level, const std::vector<TThingRec>& things,
+                              const TVector& at) {
+  return BuiltThingsFault(level, things, at, NumbersFrom(level.Things.Count(), things.size()));
+}
+
+std::string PastedLightsFault(const TJKLevel& level, const std::vector<TLightRec>& lights,
+                              const TVector& at) {
+  return BuiltLightsFault(lights, at, NumbersFrom(level.Lights.Count(), lights.size()));
+}
+
+// ---- what a copy would give a paste ----
+
+std::string CopiedSectorsFault(const TSCMultiSel& sel, const std::vector<uint8_t>& block,
+                               const TVector& ref) {
+  TByteReader rd(block);
+  const std::vector<TSectorEntry> entries = ReadSectorEntries(rd);
+  std::vector<int> numbers;
+  for (int i = 0; i < sel.Count(); ++i)
+    numbers.push_back(sel.GetSC(i));
+  for (std::size_t k = 0; k < entries.size(); ++k)
+    if (const std::string fault = SectorEntryFault(entries[k]); !fault.empty())
+      return Format("Sector %d ", numbers[k]) + fault;
+  return BuiltSectorsFault(entries, ref, numbers, nullptr);
+}
+
+std::string CopiedThingsFault(const TJKLevel& level, const TTHMultiSel& sel,
+                              const std::vector<uint8_t>& block, const TVector& ref) {
+  TByteReader rd(block);
+  std::vector<int> numbers;
+  for (int i = 0; i < sel.Count(); ++i)
+    numbers.push_back(sel.GetTH(i));
+  return BuiltThingsFault(level, ReadThingRecords(rd), ref, numbers);
+}
+
+std::string CopiedLightsFault(const TLTMultiSel& sel, const std::vector<uint8_t>& block,
+                              const TVector& ref) {
+  TByteReader rd(block);
+  std::vector<int> numbers;
+  for (int i = 0; i < sel.Count(); ++i)
+    numbers.push_back(sel.GetLT(i));
+  return BuiltLightsFault(ReadLightRecords(rd), ref, numbers);
 }
 
 int BuildPastedThings(TJKLevel& level, const std::vector<TThingRec>& things, const TVector& at) {

@@ -45,10 +45,14 @@ std::vector<uint8_t> EncodeLights(const TJKLevel& level, const TLTMultiSel& sel,
 // The text of the exception the decoders raise for a block that is not what it claims to be.
 inline constexpr const char* kClipboardDamaged = "Clipboard data is damaged";
 
-// Decoders: a block that is shorter or longer than its counts say, a negative count, a corner
-// naming a vertex the sector lacks, a position or (in a sector block) any other number that is
-// not finite, a sector without vertices or surfaces, or a surface of fewer than 3 corners raises
-// EMoxError with kClipboardDamaged.
+// Why a paste refuses a sector entry whatever the block around it holds, or empty: "has no
+// vertices", "has no surfaces", "surface 2 has only 2 corners", a corner naming a vertex the
+// sector lacks, or a number that is not finite.
+std::string SectorEntryFault(const TSectorEntry& entry);
+
+// Decoders: a block that is shorter or longer than its counts say, a negative count, a sector
+// entry with a SectorEntryFault, or a position that is not finite raises EMoxError with
+// kClipboardDamaged.
 std::vector<TSectorEntry> DecodeSectors(const uint8_t* data, std::size_t size);
 std::vector<TThingRec> DecodeThings(const uint8_t* data, std::size_t size);
 std::vector<TLightRec> DecodeLights(const uint8_t* data, std::size_t size);
@@ -66,5 +70,23 @@ std::string PastedSectorsFault(const std::vector<TSectorEntry>& entries, const T
                                int first, const std::string* colorMap);
 int BuildPastedThings(TJKLevel& level, const std::vector<TThingRec>& things, const TVector& at);
 int BuildPastedLights(TJKLevel& level, const std::vector<TLightRec>& lights, const TVector& at);
+// The same for the things that BuildPastedThings would append to the level, each in the sector
+// of the level that holds it (as a paste gives it one): the first ThingFault of them.
+std::string PastedThingsFault(const TJKLevel& level, const std::vector<TThingRec>& things,
+                              const TVector& at);
+// And for the lights BuildPastedLights would append: the first LightFault of them.
+std::string PastedLightsFault(const TJKLevel& level, const std::vector<TLightRec>& lights,
+                              const TVector& at);
+
+// Why a paste would refuse the block that the encoder made of the selected items relative to
+// ref, pasted back at ref, or empty when it would not: a sector entry's SectorEntryFault ("Sector
+// 3 has no surfaces") or the item's fault as the paste checks it, each item named by its own
+// number in the level. A copy refuses what a paste would.
+std::string CopiedSectorsFault(const TSCMultiSel& sel, const std::vector<uint8_t>& block,
+                               const TVector& ref);
+std::string CopiedThingsFault(const TJKLevel& level, const TTHMultiSel& sel,
+                              const std::vector<uint8_t>& block, const TVector& ref);
+std::string CopiedLightsFault(const TLTMultiSel& sel, const std::vector<uint8_t>& block,
+                              const TVector& ref);
 
 } // namespace mox

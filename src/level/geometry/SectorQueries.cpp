@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace mox {
@@ -378,15 +379,28 @@ bool JklJoins(const TVector& a, const TVector& b) {
          std::fabs(a.z - b.z) <= kJklJoinDistance;
 }
 
+std::vector<char> KeptVertices(const TJKSector* sector) {
+  std::unordered_set<const TVertex*> corners;
+  for (const TJKSurface* s : sector->surfaces)
+    for (const TVertex* v : *s->Vertices)
+      corners.insert(v);
+  std::vector<char> kept(static_cast<size_t>(sector->vertices.Count()), 0);
+  for (int i = 0; i < sector->vertices.Count(); ++i)
+    kept[static_cast<size_t>(i)] = corners.count(sector->vertices.GetItem(i)) ? 1 : 0;
+  return kept;
+}
+
 std::vector<std::pair<int, int>> JoinedVertexPairs(const TJKSector* sector, bool atOnePlace) {
   // The vertices by x: a vertex can only join those that follow it within the distance on x.
   struct TEntry {
     TVector p;
     int index;
   };
+  const std::vector<char> kept = KeptVertices(sector);
   std::vector<TEntry> byX;
   byX.reserve(static_cast<size_t>(sector->vertices.Count()));
   for (int i = 0; i < sector->vertices.Count(); ++i) {
+    if (!kept[static_cast<size_t>(i)]) continue;
     const TVector p = sector->vertices.GetItem(i)->AsVector();
     if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) byX.push_back({p, i});
   }

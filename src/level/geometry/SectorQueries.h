@@ -99,9 +99,14 @@ inline constexpr double kJklJoinDistance = 1e-4;
 inline constexpr const char* kJklJoinDistanceText = "0.0001"; // in messages
 // Whether the JKL writer would take the two positions for one vertex.
 bool JklJoins(const TVector& a, const TVector& b);
+// Per vertex of the sector, by index, whether a surface of the sector has a corner on it (1) or
+// none does (0). The JKL keeps only such vertices: its reader makes a sector's vertices of its
+// surfaces' corners, and a vertex no surface uses goes, wherever the writer put it.
+std::vector<char> KeptVertices(const TJKSector* sector);
 // Every pair of the sector's vertices (by index, the lower first, pairs in order) that lie apart
 // but that the JKL writer would take for one vertex, and with atOnePlace also those at one place;
-// vertices of coordinates that are not finite join none.
+// only vertices the JKL keeps (KeptVertices) count, and those of coordinates that are not finite
+// join none.
 std::vector<std::pair<int, int>> JoinedVertexPairs(const TJKSector* sector,
                                                    bool atOnePlace = false);
 // The first pair of vertices that lie apart but join; false when the sector has none. The JKL

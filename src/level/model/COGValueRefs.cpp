@@ -17,6 +17,7 @@ const TJKLevel* GlobalLevel() {
 } // namespace
 
 std::string TCOGValue::AsString() const {
+  if (asRead) return String;
   switch (cogtype) {
   case ctSector:
     return obj ? std::to_string(static_cast<const TJKSector*>(obj)->num) : "-1";
@@ -35,7 +36,7 @@ std::string TCOGValue::AsString() const {
 }
 
 std::string TCOGValue::AsMoxString() const {
-  if (cogtype != ctSurface) return AsString();
+  if (asRead || cogtype != ctSurface) return AsString();
   if (!obj) return "-1";
   const auto* sf = static_cast<const TJKSurface*>(obj);
   if (!sf->sector) return "-1";
@@ -57,6 +58,7 @@ bool TCOGValue::MoxVal(std::string_view text, const TJKLevel& lev) {
   if (word.empty() || !ValInt(word, n)) return false;
   if (n < 0) {
     obj = nullptr;
+    asRead = false;
     return true;
   }
   if (cogtype == ctSector || cogtype == ctThing) {
@@ -64,6 +66,7 @@ bool TCOGValue::MoxVal(std::string_view text, const TJKLevel& lev) {
                                       : static_cast<void*>(lev.GetThingN(n));
     if (!found) return false;
     obj = found;
+    asRead = false;
     return true;
   }
   const TJKSector* sc = lev.GetSectorN(n);
@@ -73,11 +76,17 @@ bool TCOGValue::MoxVal(std::string_view text, const TJKLevel& lev) {
   if (word.empty() || !ValInt(word, s)) return false;
   if (s < 0 || s >= sc->surfaces.Count()) return false;
   obj = sc->surfaces.GetItem(s);
+  asRead = false;
   return true;
 }
 
 void TCOGValue::Resolve() {
   if (!IsReference()) return;
+  // A text kept as read names no object the editor knows.
+  if (asRead) {
+    obj = nullptr;
+    return;
+  }
   if (const TJKLevel* lev = GlobalLevel()) {
     Resolve(*lev);
   } else {
@@ -89,6 +98,10 @@ void TCOGValue::Resolve() {
 }
 
 void TCOGValue::Resolve(const TJKLevel& lev) {
+  if (asRead) {
+    if (IsReference()) obj = nullptr;
+    return;
+  }
   switch (cogtype) {
   case ctSector:
     obj = lev.GetSectorN(Int);

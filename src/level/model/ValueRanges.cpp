@@ -90,7 +90,7 @@ std::string TypedValueFault(uint8_t vtype, std::string_view text) {
   case vtFrame: {
     double n[6];
     if (ScanFrameText(text, n)) return {};
-    return "is not a frame of six numbers, (x/y/z:pitch/yaw/roll)";
+    return "is not a frame of up to six numbers, (x/y/z:pitch/yaw/roll)";
   }
   default:
     return {};

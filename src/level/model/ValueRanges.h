@@ -38,9 +38,10 @@ std::string LayerFault(const TJKLevel& level, int layer);
 // empty when it is; the value is read, printed back and compared. An integer, a reference and
 // flags are 32-bit numbers: "2147483648" reads back as -2147483648, so it "is beyond the whole
 // numbers of 32 bits the level's files hold: it would read back as -2147483648". A vector is
-// three numbers "(x/y/z)" and a frame six "(x/y/z:pitch/yaw/roll)" ("is not a vector of three
-// numbers, (x/y/z)"). A text that is no number of the type at all is left to the type's own
-// conversion, which refuses it; the numbers' bound is the write rule's (ValueTextFault).
+// three numbers "(x/y/z)" and a frame up to six "(x/y/z:pitch/yaw/roll)", the last ones left out
+// reading as 0 ("is not a vector of three numbers, (x/y/z)"). A text that is no number of the type
+// at all is left to the type's own conversion, which refuses it; the numbers' bound is the write
+// rule's (ValueTextFault).
 std::string TypedValueFault(uint8_t vtype, std::string_view text);
 
 } // namespace mox

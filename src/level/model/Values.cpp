@@ -37,12 +37,12 @@ constexpr TKeyword kCOGTypes[] = {
 // "flags" is no COG type, but a plug-in that adds a value as flags gets a hexadecimal integer of
 // 32 bits, which the game's flags are.
 constexpr TKeyword kCOGValueTypes[] = {
-    {"flags", vtFlags},
-    {"ai", vtString},        {"cog", vtInteger},     {"flex", vtFloat},
-    {"float", vtFloat},      {"int", vtInteger},     {"keyframe", vtString},
-    {"material", vtString},  {"message", vtString},  {"model", vtString},
-    {"sector", vtReference}, {"sound", vtString},    {"surface", vtReference},
-    {"template", vtString},  {"thing", vtReference}, {"vector", vtVector},
+    {"flags", vtFlags},       {"ai", vtString},        {"cog", vtInteger},
+    {"flex", vtFloat},        {"float", vtFloat},      {"int", vtInteger},
+    {"keyframe", vtString},   {"material", vtString},  {"message", vtString},
+    {"model", vtString},      {"sector", vtReference}, {"sound", vtString},
+    {"surface", vtReference}, {"template", vtString},  {"thing", vtReference},
+    {"vector", vtVector},
 };
 
 constexpr TKeyword kTplTypes[] = {
@@ -179,7 +179,11 @@ TThing* TCOGValue::ObjThing() const {
 }
 
 bool TCOGValue::Val(std::string_view text) {
-  if (!IsReference()) return TValue::Val(text);
+  if (!IsReference()) {
+    if (!TValue::Val(text)) return false;
+    asRead = false;
+    return true;
+  }
   uint32_t d = 0;
   if (!ValDword(text, d)) {
     // A reference that is not a number refers to nothing (never to object 0).
@@ -188,7 +192,17 @@ bool TCOGValue::Val(std::string_view text) {
     return false;
   }
   Int = static_cast<int32_t>(d);
+  asRead = false;
   return true;
+}
+
+bool TCOGValue::ValAsRead(std::string_view text) {
+  // A reference's number is printed back before it is resolved, as Resolve will look it up.
+  if (Val(text) && (IsReference() ? std::to_string(Int) : TValue::AsString()) == text) return true;
+  String = std::string(text);
+  obj = nullptr;
+  asRead = true;
+  return false;
 }
 
 void TCOGValue::Assign(const TCOGValue& src) {
@@ -263,7 +277,7 @@ bool ParseCOGNameTypeValue(std::string_view text, TCOGValue& v) {
   v.vtype = GetCOGValueType(type);
   const std::string_view data =
       eq == std::string_view::npos ? std::string_view() : text.substr(eq + 1);
-  return v.Val(data);
+  return v.ValAsRead(data);
 }
 
 std::unique_ptr<TTplValue> ParseTplValue(std::string_view text) {
@@ -280,30 +294,39 @@ std::unique_ptr<TTplValue> ParseTplValue(std::string_view text) {
 
 namespace {
 
-// The numbers of "(" n sep n sep ... n ")", one separator between each two.
-bool ScanNumberText(std::string_view text, std::string_view separators, double* n) {
+// The numbers of "(" n sep n sep ... n ")", one separator between each two, the separators in
+// their order. At least `least` numbers are given; the ones after them are left out together
+// with their separators and read as 0.
+bool ScanNumberText(std::string_view text, std::string_view separators, size_t least, double* n) {
   if (text.size() < 2 || text.front() != '(' || text.back() != ')') return false;
   std::string_view rest = text.substr(1, text.size() - 2);
+  for (size_t k = 0; k <= separators.size(); ++k)
+    n[k] = 0.0;
   for (size_t k = 0; k <= separators.size(); ++k) {
-    const bool last = k == separators.size();
-    const size_t end = last ? rest.size() : rest.find(separators[k]);
-    if (end == std::string_view::npos) return false;
+    size_t end = k == separators.size() ? rest.size() : rest.find(separators[k]);
+    // The last number given ends the text.
+    const bool last = end == std::string_view::npos || k == separators.size();
+    if (last) {
+      if (k + 1 < least) return false;
+      end = rest.size();
+    }
     const std::string_view number = rest.substr(0, end);
     // An empty text converts to 0, which no number is written as.
     if (number.empty() || !ValDouble(number, n[k])) return false;
-    rest.remove_prefix(last ? end : end + 1);
+    if (last) return true;
+    rest.remove_prefix(end + 1);
   }
-  return rest.empty();
+  return false;
 }
 
 } // namespace
 
 bool ScanVectorText(std::string_view text, double (&n)[3]) {
-  return ScanNumberText(text, "//", n);
+  return ScanNumberText(text, "//", 3, n);
 }
 
 bool ScanFrameText(std::string_view text, double (&n)[6]) {
-  return ScanNumberText(text, "//://", n);
+  return ScanNumberText(text, "//://", 1, n);
 }
 
 } // namespace mox

@@ -108,6 +108,10 @@ public:
   // The level object the symbol refers to, or null: a TJKSector for COG type ctSector, a
   // TJKSurface for ctSurface, a TThing for ctThing. Refers only; the level owns the objects.
   void* obj = nullptr;
+  // The value holds the text a level file gave it (in String) rather than its type's value:
+  // its type's reader would give that text back differently (an int "12.7", which the game
+  // reads as 12, a float "1.50"), so it is written back as it was read, until the value is set.
+  bool asRead = false;
 
   // Whether the COG type names a level object (sector, surface or thing).
   bool IsReference() const;
@@ -117,8 +121,13 @@ public:
   TThing* ObjThing() const;
 
   // Sector, surface and thing symbols read the number into Int and leave obj alone; text that
-  // is not a number gives -1 (none) and clears obj. Other types as TValue.
+  // is not a number gives -1 (none) and clears obj. Other types as TValue. A value read
+  // holds its type's value again (asRead is cleared).
   bool Val(std::string_view text) override;
+  // Reads the value as a level file gives it: by its type when its type's reader gives the text
+  // back as it is, else as the text itself (asRead), which the files then write back unchanged
+  // and Resolve leaves referring to nothing. False when the value keeps the text.
+  bool ValAsRead(std::string_view text);
   // The text written to files: a sector or thing as its number, a surface as its level-wide
   // surface number, "-1" when obj is null; other types as TValue.
   std::string AsString() const override;
@@ -171,8 +180,9 @@ using TTPLValues = TValueList<TTplValue>;
 // symbol keeps its default text in String as well (its value type is an integer, but the default
 // is the file name of a script). An empty line gives null.
 std::unique_ptr<TCOGValue> ParseCOGSymbolLine(std::string_view line);
-// A COG value of the project file, "name:type=value": the value is read by TCOGValue.Val into
-// `v` (name, COG type and value type set from the text); false when the value does not convert.
+// A COG value of the project file, "name:type=value": the value is read by TCOGValue.ValAsRead
+// into `v` (name, COG type and value type set from the text); false when the value keeps the text
+// as read, which its type's reader would give back differently.
 bool ParseCOGNameTypeValue(std::string_view text, TCOGValue& v);
 // A template value "name=value": the types follow from the name, the text after the first '='
 // is kept as it is.
@@ -181,7 +191,8 @@ std::unique_ptr<TTplValue> ParseTplValue(std::string_view text);
 // The numbers of a vector's text "(x/y/z)", as the game reads a COG's vector: false for any other
 // text (a number missing, empty or more, another separator, a word that is no number).
 bool ScanVectorText(std::string_view text, double (&n)[3]);
-// The same for a frame's text "(x/y/z:pitch/yaw/roll)", the form SetFrame writes.
+// The same for a frame's text "(x/y/z:pitch/yaw/roll)", the form SetFrame writes, of which the
+// last numbers may be left out ("(1/2/3:0/90)"): GetFrame and the game read them as 0 alike.
 bool ScanFrameText(std::string_view text, double (&n)[6]);
 
 } // namespace mox

@@ -393,8 +393,9 @@ void TPlacedCogs::BNGetSelClick() {
   }
   void* item = main_.GetItemForCog(v->cogtype);
   if (!item) return;
-  if (v->obj != item) {
+  if (v->obj != item || v->asRead) {
     v->obj = item;
+    v->asRead = false;
     main_.LevelChanged();
   }
   UpdateCog(i);
@@ -423,6 +424,7 @@ bool TPlacedCogs::ValueChanged(TFieldInfo& row) {
   const int32_t oldInt = v->Int;
   const double oldDouble = v->Double;
   const std::string oldString = v->String;
+  const bool oldAsRead = v->asRead;
   if (!fault.empty() || !v->MoxVal(text, *Level)) return refuse();
   // The COG's values are written on its line in the JKL, which the game reads only so long.
   fault = JklLineFault(JklCogLine(*cog, shown_), Level->MotsFormat);
@@ -430,6 +432,7 @@ bool TPlacedCogs::ValueChanged(TFieldInfo& row) {
     v->Int = oldInt;
     v->Double = oldDouble;
     v->String = oldString;
+    v->asRead = oldAsRead;
     v->obj = const_cast<void*>(beforeObj);
     fault = "would leave the COG's line in the JKL unreadable: it " + fault;
     return refuse();

@@ -184,7 +184,7 @@ void TItemEdit::LoadSector(TJKSector* s) {
   RowHex("+FLAGS", 0, s->Flags);
   RowFloat("EXTRA LIGHT", 2, s->ExtraLight);
   Row("+COLORMAP", 3, s->ColorMap);
-  Row("+TINT", 4, ColorText(s->Tint.R, s->Tint.G, s->Tint.B));
+  Row("+TINT", 4, ColorText(s->Tint.R, s->Tint.G, s->Tint.B, kTintDecimals));
   Row("+SOUND", 5, s->Sound);
   RowFloat("VOLUME", 6, s->Volume);
   Row("+LAYER", 15, Level->GetLayerName(s->Layer));
@@ -294,7 +294,7 @@ void TItemEdit::LoadLight(int index) {
   RowFloat("Z", 4, l->Z);
   RowHex("+Flags", 14, l->Flags);
   if (IsMOTS) {
-    Row("+RGB", 12, ColorText(l->R, l->G, l->B));
+    Row("+RGB", 12, ColorText(l->R, l->G, l->B, kLightColorDecimals));
     RowFloat("RGBIntensity", 11, l->RGBIntensity);
   }
   Row("+LAYER", 15, Level->GetLayerName(l->Layer));

@@ -64,10 +64,13 @@ const TRowPicker kThingFlagsPicker{P::Thing, -1, TPick::Flags, Kind(TFlagKind::T
 
 void TItemEdit::PickColorRow(TFieldInfo& row) {
   const std::vector<std::optional<double>> c = ScanNumbers(row.GetS(), 3);
-  int r = ColorByte(c[0].value_or(0.0));
-  int g = ColorByte(c[1].value_or(0.0));
-  int b = ColorByte(c[2].value_or(0.0));
-  if (view_.PickColor(r, g, b)) row.SetS(ColorText(r / 255.0, g / 255.0, b / 255.0));
+  const int preset[3] = {ColorByte(c[0].value_or(0.0)), ColorByte(c[1].value_or(0.0)),
+                         ColorByte(c[2].value_or(0.0))};
+  int r = preset[0], g = preset[1], b = preset[2];
+  // The dialog holds a colour in bytes: a colour confirmed as it was preset leaves the row's
+  // numbers as they are, rather than the bytes' nearest.
+  if (!view_.PickColor(r, g, b) || (r == preset[0] && g == preset[1] && b == preset[2])) return;
+  row.SetS(ColorText(r / 255.0, g / 255.0, b / 255.0, kDialogColorDecimals));
 }
 
 void TItemEdit::RowDblClick(TFieldInfo& row) {

@@ -31,8 +31,9 @@ bool ScanTriple(std::string_view text, double& a, double& b, double& c) {
   return true;
 }
 
-std::string ColorText(double r, double g, double b) {
-  return SPrintF("%.3f %.3f %.3f", r, g, b);
+std::string ColorText(double r, double g, double b, int decimals) {
+  const std::string one = "%." + std::to_string(decimals) + "f";
+  return SPrintF(one + " " + one + " " + one, r, g, b);
 }
 
 int ColorByte(double c) {

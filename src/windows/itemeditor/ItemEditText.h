@@ -15,8 +15,14 @@ namespace mox {
 std::vector<std::optional<double>> ScanNumbers(std::string_view text, int count);
 // The first three words when all three convert; false (a, b, c untouched) otherwise.
 bool ScanTriple(std::string_view text, double& a, double& b, double& c);
-// "%.3f %.3f %.3f" (".502", "0", "1").
-std::string ColorText(double r, double g, double b);
+// The decimals of the colour rows: a sector's tint with the six both level files keep of it, a
+// light's colour with the four the project file keeps, and a colour dialog's choice of bytes
+// with three.
+inline constexpr int kTintDecimals = 6;
+inline constexpr int kLightColorDecimals = 4;
+inline constexpr int kDialogColorDecimals = 3;
+// The three components as "%.Nf %.Nf %.Nf" with N decimals writes them (".502", "0", "1").
+std::string ColorText(double r, double g, double b, int decimals);
 // A colour component from 0 to 1 as a colour dialog byte: round(c x 255), limited to 0..255.
 int ColorByte(double c);
 // The six numbers of a pasted frame text. Only a text that begins with "(" and whose first ")"

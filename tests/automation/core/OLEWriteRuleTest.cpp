@@ -15,6 +15,7 @@
 
 #include "../../level/FileFixtures.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <functional>
 #include <string>
@@ -173,6 +174,76 @@ TEST_F(OLEWriteRuleTest, LinesTheGameReadsAreKept) {
   EXPECT_FALSE(cog->SetValue(7, data));
   EXPECT_EQ(cog->GetValue(7), "x");
   EXPECT_EQ(cog->Get_NValues(), 8);
+}
+
+// The sector's number is written on the thing's line too: Sector refuses a sector whose number
+// would make the line longer than the game reads, as the item editor's sector row does, and the
+// thing keeps its sector.
+TEST_F(OLEWriteRuleTest, AThingsSectorKeepsItsLineReadable) {
+  TOLELevel& lvl = Lvl();
+  for (int i = 0; i < 9; ++i)
+    lvl.AddSector();
+  auto thing = Held(lvl.GetThing(0));
+  TThing* t = Level->Things[0];
+  ASSERT_EQ(t->Sec, Level->sectors[0]);
+  const auto length = [&] { return JklThingLine(*t, 0, 0, Level->MotsFormat).size(); };
+  // Values of at most MaxValueLength characters, " n=" each, until the line is full.
+  while (const size_t room = MaxJklLineLength - length()) {
+    size_t k = std::min<size_t>(room - 3, MaxValueLength);
+    if (room - 3 > MaxValueLength && room - 3 < MaxValueLength + 4) k = 60;
+    thing->AddValue("n", std::string(k, 'x'));
+  }
+  ASSERT_EQ(length(), static_cast<size_t>(MaxJklLineLength));
+  const std::string before = DumpLevel(*Level);
+  EXPECT_EQ(moxtest::ErrorOf([&] { thing->Set_Sector(10); }),
+            "Not a valid value: the thing's line in the JKL would be 1023 characters long, longer "
+            "than the 1022 the game reads");
+  EXPECT_EQ(moxtest::ErrorOf([&] { thing->Set_Sector(-1); }),
+            "Not a valid value: the thing's line in the JKL would be 1023 characters long, longer "
+            "than the 1022 the game reads");
+  EXPECT_EQ(DumpLevel(*Level), before);
+  // A sector of a number as long is taken.
+  thing->Set_Sector(9);
+  EXPECT_EQ(t->Sec, Level->sectors[9]);
+  EXPECT_EQ(JklThingLine(*t, 0, 9, Level->MotsFormat).size(),
+            static_cast<size_t>(MaxJklLineLength));
+}
+
+// A value the level's readers give a thing is taken when a plug-in sets it back as it read it:
+// a frame whose last numbers are left out, as the game's levels hold some, among them.
+TEST_F(OLEWriteRuleTest, AThingValueReadIsTakenWhenSetBack) {
+  auto thing = Held(Lvl().GetThing(0));
+  TThing* t = Level->Things[0];
+  for (const char* text : {"(1/2/3:0/90)", "(1/2/3)", "(1.5/-2/3e2:0/90/0)", "(-.5/0/2:45)"}) {
+    SCOPED_TRACE(text);
+    // As the JKL and project readers add it.
+    t->AddValue("frame", text);
+    const int i = t->vals.Count() - 1;
+    std::string name, data;
+    thing->GetValue(i, name, data);
+    EXPECT_EQ(moxtest::ErrorOf([&] { thing->SetValue(i, name, data); }), "(no error)");
+    EXPECT_EQ(thing->GetValueData(i), text);
+    EXPECT_EQ(t->vals[i]->vtype, vtFrame);
+    EXPECT_EQ(moxtest::ErrorOf([&] { thing->AddValue(name, data); }), "(no error)");
+  }
+  // A COG value that keeps the text a file gave it (an int "12.7") is taken back as it was read.
+  auto cog = Held(Lvl().GetCOG(0));
+  const int n = cog->AddValue("count", "5", "int");
+  TCOGValue* count = Level->Cogs[0]->vals[n];
+  EXPECT_FALSE(count->ValAsRead("12.7"));
+  EXPECT_EQ(cog->GetValue(n), "12.7");
+  EXPECT_TRUE(cog->SetValue(n, cog->GetValue(n)));
+  EXPECT_TRUE(count->asRead);
+  EXPECT_EQ(cog->GetValue(n), "12.7");
+  EXPECT_FALSE(cog->SetValue(n, "12.8"));
+  EXPECT_EQ(cog->GetValue(n), "12.7");
+  EXPECT_TRUE(cog->SetValue(n, "13"));
+  EXPECT_EQ(cog->GetValue(n), "13");
+  EXPECT_FALSE(count->asRead);
+  // A text no frame reader reads whole is still refused.
+  EXPECT_EQ(moxtest::ErrorOf([&] { thing->SetValue(0, "frame", "(1/2/3:0/90/0/5)"); }),
+            "Not a valid value: \"(1/2/3:0/90/0/5)\" is not a frame of up to six numbers, "
+            "(x/y/z:pitch/yaw/roll)");
 }
 
 // Numbers whose written text would not read back finite, and vertices that would leave a normal,

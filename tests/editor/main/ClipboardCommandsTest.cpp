@@ -7,10 +7,15 @@
 #include "../FakeClipboard.h"
 
 #include "editor/main/ClipboardLink.h"
+#include "editor/ops/ClipboardBlocks.h"
+#include "editor/selection/Multisel.h"
 #include "editor/selection/Selection.h"
 #include "editor/undo/ByteStream.h"
+#include "editor/undo/SnapshotRecords.h"
 #include "editor/undo/Undo.h"
 #include "level/base/Messages.h"
+#include "level/geometry/SectorBuild.h"
+#include "level/geometry/SectorQueries.h"
 
 #include <functional>
 #include <map>
@@ -207,9 +212,14 @@ TEST_F(ClipboardCommandsTest, CopyWarnsOfANameTheClipboardCuts) {
                 "Warning: The ColorMap of sector 0 is cut to 32 characters on the clipboard",
                 "Warning: The Material of sector 0 surface 2 is cut to 48 characters on the "
                 "clipboard"}));
-  EXPECT_EQ(copied(mmSector, 0, true).size(), 3u);
-  EXPECT_EQ(copied(mmSector, 0, true)[0],
+  // A sound longer than the JKL's 31 characters, which no paste could take: the copy warns of
+  // the cut and then refuses.
+  const std::vector<std::string> withSound = copied(mmSector, 0, true);
+  ASSERT_EQ(withSound.size(), 4u);
+  EXPECT_EQ(withSound[0],
             "Warning: The Sound of sector 1 is cut to 48 characters on the clipboard");
+  EXPECT_EQ(withSound[3], "Error: Can't copy - Sector 1: Sound \"" + std::string(40, 's') +
+                              "...\" is longer than 31 characters, the most the game reads");
   EXPECT_EQ(copied(mmThing, 0, false),
             (std::vector<std::string>{
                 "Warning: The Template of thing 0 is cut to 48 characters on the clipboard"}));
@@ -224,18 +234,21 @@ TEST_F(ClipboardCommandsTest, CopyWarnsOfANameTheClipboardCuts) {
 }
 
 // Sectors whose values or geometry no file could hold (from the clipboard of another editor,
-// or far out) are refused before the level changes, with the Error that names the fault.
+// or far out) are refused before the level changes, with the Error that names the fault. Copy
+// refuses a block that a paste in place would refuse, naming the sector copied.
 TEST_F(ClipboardCommandsTest, APasteTheFilesCouldNotHoldIsRefused) {
   struct Case {
     const char* what;
     std::function<void(TJKSector*)> damage;
     TVector at;
     const char* message;
+    const char* copyMessage; // the copy's refusal in place, where it is pinned
   } cases[] = {
       {"a material with a blank",
        [](TJKSector* s) { s->surfaces[0]->Material = "a b"; },
        {10, 0, 0},
-       "Can't paste - Sector 2 surface 0: Material \"a b\" holds a blank"},
+       "Can't paste - Sector 2 surface 0: Material \"a b\" holds a blank",
+       "Can't copy - Sector 0 surface 0: Material \"a b\" holds a blank"},
       {"vertices the JKL writes as one",
        [](TJKSector* s) {
          s->vertices[0]->x = s->vertices[1]->x - 1e-5;
@@ -243,6 +256,8 @@ TEST_F(ClipboardCommandsTest, APasteTheFilesCouldNotHoldIsRefused) {
        },
        {10, 0, 0},
        "Can't paste - Sector 2 vertices 0 and 1 lie within 0.0001 of each other: the JKL would "
+       "write them as one vertex",
+       "Can't copy - Sector 0 vertices 0 and 1 lie within 0.0001 of each other: the JKL would "
        "write them as one vertex"},
       {"far out",
        [](TJKSector* s) {
@@ -250,7 +265,8 @@ TEST_F(ClipboardCommandsTest, APasteTheFilesCouldNotHoldIsRefused) {
            v->x *= 3e38;
        },
        {3e38, 0, 0},
-       "Can't paste - Sector 2 vertex 1: X, Y, Z is too large for the level's files"},
+       "Can't paste - Sector 2 vertex 1: X, Y, Z is too large for the level's files",
+       nullptr},
   };
   main->SetMapMode(mmSector);
   for (const Case& c : cases) {
@@ -260,7 +276,20 @@ TEST_F(ClipboardCommandsTest, APasteTheFilesCouldNotHoldIsRefused) {
     ClearUndoBuffer();
     c.damage(L().sectors[0]);
     main->CurSC = 0;
+    clipboard.data.clear();
+    ResetMessages();
     main->miCopyClick();
+    if (c.copyMessage) {
+      EXPECT_TRUE(clipboard.data.empty());
+      ASSERT_EQ(RecordedMessages().boxes.size(), 1u);
+      EXPECT_EQ(RecordedMessages().boxes[0], c.copyMessage);
+    }
+    // The block as another editor would give it.
+    TSCMultiSel sel;
+    sel.AddSC(0);
+    TVector ref;
+    CalcSectorCenter(L().sectors[0], ref.x, ref.y, ref.z);
+    clipboard.data[kClipSectors] = EncodeSectors(L(), sel, ref);
     ResetMessages();
     const std::string before = test::DumpLevel(L());
     EXPECT_EQ(main->PasteSectors(c.at.x, c.at.y, c.at.z), -1);
@@ -270,6 +299,130 @@ TEST_F(ClipboardCommandsTest, APasteTheFilesCouldNotHoldIsRefused) {
     EXPECT_EQ(RecordedMessages().boxes[0], c.message);
     EXPECT_EQ(RecordedMessages().boxCaptions[0], "Error");
   }
+}
+
+// Things and lights from the clipboard (of another editor, or far out) are checked by the write
+// rule that a thing or light of the level is saved by, as sectors are: one no file could hold is
+// refused before the level changes, with the Error that names it.
+TEST_F(ClipboardCommandsTest, PastedThingsAndLightsTheFilesCouldNotHoldAreRefused) {
+  const auto thingBlock = [](const std::string& tpl, const std::string& values, double x) {
+    TByteWriter w;
+    w.WriteI32(1);
+    TThingRec r;
+    r.Template = tpl;
+    r.X = x;
+    r.Values = values;
+    WriteThingRec(w, r);
+    return w.Take();
+  };
+  const auto lightBlock = [](double x, double intensity) {
+    TByteWriter w;
+    w.WriteI32(1);
+    TLightRec r;
+    r.X = x;
+    r.Intensity = intensity;
+    r.R = r.G = r.B = r.RGBIntensity = 1;
+    WriteLightRec(w, r);
+    return w.Take();
+  };
+  const struct {
+    const char* what;
+    int mode;
+    const char* format;
+    std::vector<uint8_t> block;
+    double x; // where it is pasted
+    std::string message;
+    bool anywhere = true; // refused wherever it is pasted
+  } cases[] = {
+      {"a thing of template none", mmThing, kClipThings, thingBlock("none", "", 0), 0,
+       "Can't paste - Thing 1: Template \"none\" is the word \"none\", which the JKL's lists "
+       "take as no name"},
+      {"a thing value with a '#'", mmThing, kClipThings, thingBlock("crate", "thingflags=0x4#1", 0),
+       0,
+       "Can't paste - Thing 1: value 0 (thingflags) \"0x4#1\" holds a '#', which starts a "
+       "comment in the level's files"},
+      {"a thing far out", mmThing, kClipThings, thingBlock("crate", "", 3e38), 3e38,
+       "Can't paste - Thing 1: X, Y, Z is too large for the level's files", false},
+      {"a light far out", mmLight, kClipLights, lightBlock(3e38, 1), 3e38,
+       "Can't paste - Light 1: X, Y, Z is too large for the level's files", false},
+      {"a light too bright", mmLight, kClipLights, lightBlock(0, 1e300), 0,
+       "Can't paste - Light 1: Intensity, Range is too large for the level's files"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    L().Clear();
+    test::BuildTwoRoomsWithItems(L());
+    ClearUndoBuffer();
+    main->SetMapMode(c.mode);
+    main->CurTH = main->CurLT = 0;
+    clipboard.data.clear();
+    clipboard.data[c.format] = c.block;
+    ResetMessages();
+    const std::string before = test::DumpLevel(L());
+    const int first =
+        c.mode == mmThing ? main->PasteThings(c.x, 0, 0) : main->PasteLights(c.x, 0, 0);
+    EXPECT_EQ(first, -1);
+    EXPECT_EQ(test::DumpLevel(L()), before);
+    ASSERT_EQ(RecordedMessages().boxes.size(), 1u);
+    EXPECT_EQ(RecordedMessages().boxes[0], c.message);
+    EXPECT_EQ(RecordedMessages().boxCaptions[0], "Error");
+    // The key's paste leaves no undo record either.
+    if (!c.anywhere) continue;
+    CursorAt(1, 1);
+    main->miPasteClick();
+    EXPECT_EQ(test::DumpLevel(L()), before);
+    EXPECT_TRUE(UndoStack.empty());
+  }
+}
+
+// Copy refuses what Paste would refuse, naming the item: a sector read without surfaces (or
+// vertices), which no paste could build, and a thing no level file could hold; the clipboard
+// and the selection stay as they were.
+TEST_F(ClipboardCommandsTest, ACopyThatAPasteWouldRefuseIsRefused) {
+  // A sector as a JKL gives one of "SURFACES 0 0": its vertices but no surfaces.
+  TJKSector* bare = L().sectors.Add(L().NewSector());
+  for (int i = 0; i < 3; ++i)
+    NewVertexAt(bare, 5 + i, 5, i == 2 ? 1 : 0);
+  L().sectors.Add(L().NewSector());
+  L().RenumSecs();
+  L().Things[0]->Template = "none";
+  const struct {
+    const char* what;
+    int mode;
+    int current;
+    int selected; // -1: none
+    std::string message;
+  } cases[] = {
+      {"a sector without surfaces", mmSector, 2, -1, "Can't copy - Sector 2 has no surfaces"},
+      {"a sector without vertices", mmSector, 3, -1, "Can't copy - Sector 3 has no vertices"},
+      {"a selection with a sector without surfaces", mmSector, 0, 2,
+       "Can't copy - Sector 2 has no surfaces"},
+      {"a thing of template none", mmThing, 0, -1,
+       "Can't copy - Thing 0: Template \"none\" is the word \"none\", which the JKL's lists "
+       "take as no name"},
+  };
+  clipboard.data[kClipLights] = {0, 0, 0, 0};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    main->SetMapMode(c.mode);
+    main->SCSel.Clear();
+    main->CurSC = main->CurTH = c.current;
+    if (c.selected >= 0) main->SCSel.AddSC(c.selected);
+    ResetMessages();
+    main->miCopyClick();
+    EXPECT_EQ(clipboard.data.size(), 1u);
+    EXPECT_EQ(clipboard.data.count(kClipLights), 1u);
+    ASSERT_EQ(RecordedMessages().boxes.size(), 1u);
+    EXPECT_EQ(RecordedMessages().boxes[0], c.message);
+    EXPECT_EQ(RecordedMessages().boxCaptions[0], "Error");
+    EXPECT_EQ(main->SCSel.Count(), c.selected >= 0 ? 1 : 0);
+  }
+  // The sectors the level's files hold are copied.
+  main->SetMapMode(mmSector);
+  main->SCSel.Clear();
+  main->CurSC = 1;
+  main->miCopyClick();
+  EXPECT_EQ(ClipCount(kClipSectors), 1);
 }
 
 TEST_F(ClipboardCommandsTest, AFailedCopyLeavesTheSelectionAsItWas) {

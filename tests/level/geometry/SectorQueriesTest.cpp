@@ -373,13 +373,17 @@ TEST_F(SectorQueries, FindSectorWithoutLevelOrSectorsFindsNone) {
 
 // Vertices of one sector that lie apart within 1e-4 of each other on every axis are one vertex in
 // the JKL; a pair farther apart on any axis, two at one place (which stay where they are), or a
-// coordinate that is not a number, joins none.
+// coordinate that is not a number, joins none; nor does a vertex that no surface uses, which the
+// JKL does not keep.
 TEST_F(SectorQueries, VerticesTheJklWouldJoinArePaired) {
   struct Case {
     const char* what;
     TVector moved; // where vertex 1 of the unit box goes (vertex 0 is at the origin)
     std::vector<std::pair<int, int>> pairs;
+    bool added = false; // a vertex 8 that no surface uses goes there, and vertex 1 stays
   } cases[] = {
+      {"a vertex no surface uses beside vertex 0", {1e-5, 0, -1e-5}, {}, true},
+      {"a vertex no surface uses on vertex 0", {0, 0, 0}, {}, true},
       {"apart", {1, 0, 0}, {}},
       {"a hundred-thousandth off", {1e-5, 0, -1e-5}, {{0, 1}}},
       {"at the tolerance", {1e-4, 1e-4, 0}, {{0, 1}}},
@@ -392,11 +396,17 @@ TEST_F(SectorQueries, VerticesTheJklWouldJoinArePaired) {
     SCOPED_TRACE(c.what);
     TJKLevel l;
     TJKSector* s = AddBox(l, 0, 0, 0, 1, 1, 1);
-    TJKVertex* v = s->vertices.GetItem(1);
+    TJKVertex* v = c.added ? s->NewVertex() : s->vertices.GetItem(1);
     v->x = c.moved.x;
     v->y = c.moved.y;
     v->z = c.moved.z;
+    std::vector<char> kept(8, 1);
+    if (c.added) kept.push_back(0);
+    EXPECT_EQ(KeptVertices(s), kept);
     EXPECT_EQ(JoinedVertexPairs(s), c.pairs);
+    if (c.added) {
+      EXPECT_TRUE(JoinedVertexPairs(s, true).empty());
+    }
     int a = -1, b = -1;
     EXPECT_EQ(FindJoinedVertices(s, a, b), !c.pairs.empty());
     if (!c.pairs.empty()) {

@@ -52,14 +52,15 @@ TEST(ValueRanges, ALayerMustBeOneOfTheLevelsList) {
 }
 
 // A typed value is one its type's reader gives back: the text is read, printed back and compared.
-// The integers of the files are of 32 bits, a vector is three numbers in "(x/y/z)", a frame six
-// in "(x/y/z:pitch/yaw/roll)"; the numbers within the game's bound. A text that is no number of
-// the type at all is left to the type's own conversion.
+// The integers of the files are of 32 bits, a vector is three numbers in "(x/y/z)", a frame up to
+// six in "(x/y/z:pitch/yaw/roll)", the last ones left out as the game's levels leave them; the
+// numbers within the game's bound. A text that is no number of the type at all is left to the
+// type's own conversion.
 TEST(ValueRanges, ATypedValueIsOneItsReaderGivesBack) {
   const std::string beyond =
       "is beyond the whole numbers of 32 bits the level's files hold: it would read back as ";
   const std::string vector = "is not a vector of three numbers, (x/y/z)";
-  const std::string frame = "is not a frame of six numbers, (x/y/z:pitch/yaw/roll)";
+  const std::string frame = "is not a frame of up to six numbers, (x/y/z:pitch/yaw/roll)";
   const struct {
     uint8_t vtype;
     const char* text;
@@ -97,7 +98,14 @@ TEST(ValueRanges, ATypedValueIsOneItsReaderGivesBack) {
       {vtVector, "(1/2/1e39)", "", "is too large for the level's files"},
       {vtVector, "(1/nan/3)", "", "is not a finite number"},
       {vtFrame, "(1/2/3:0/90/0)", ""},
-      {vtFrame, "(1/2/3:0/90)", frame},
+      {vtFrame, "(1/2/3:0/90)", ""},
+      {vtFrame, "(1/2/3:0)", ""},
+      {vtFrame, "(1/2/3)", ""},
+      {vtFrame, "(1)", ""},
+      {vtFrame, "(1/2/3:0/90/)", frame},
+      {vtFrame, "(1/2/3:0/90/0/5)", frame},
+      {vtFrame, "(1/2:0/90/0)", frame},
+      {vtFrame, "()", frame},
       {vtFrame, "(1/2/3/0/90/0)", frame},
       {vtFrame, "junk", frame},
       {vtFrame, "(1e39/2/3:0/90/0)", "", "is too large for the level's files"},

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,6 +46,34 @@ void AddVertex(TJKSector* s, const TVector& p) {
   v->x = p.x;
   v->y = p.y;
   v->z = p.z;
+}
+
+// New vertices of room 1 at (1, y, 0), in the order given, each a corner of room 1's floor on
+// its edge along the wall x = 1, so that the JKL keeps them as it keeps every corner.
+void SplitFloorEdge(TJKLevel& l, std::vector<double> ys) {
+  TJKSector* s = l.sectors[1];
+  TJKSurface* floor = s->surfaces[0];
+  std::vector<TJKVertex*> added;
+  for (double y : ys) {
+    added.push_back(s->NewVertex());
+    added.back()->x = 1;
+    added.back()->y = y;
+  }
+  // The edge from (1, 1, 0) to (1, 0, 0), or the other way round: the corners go in between, in
+  // the edge's direction.
+  const int n = floor->VertexCount();
+  for (int i = 0; i < n; ++i) {
+    const TVertex* a = floor->Vertices->GetItem(i);
+    const TVertex* b = floor->Vertices->GetItem((i + 1) % n);
+    if (a->x != 1 || b->x != 1) continue;
+    std::sort(added.begin(), added.end(),
+              [down = a->y > b->y](const TJKVertex* p, const TJKVertex* q) {
+                return down ? p->y > q->y : p->y < q->y;
+              });
+    for (size_t k = 0; k < added.size(); ++k)
+      floor->InsertVertex(i + 1 + static_cast<int>(k), added[k]);
+    return;
+  }
 }
 
 // Moves a vertex of a sector along z. Of room 1's vertices, 1 and 2 (the floor's corners at max x)
@@ -194,48 +223,44 @@ TEST(ConsistencyChecksTest, EachRuleBrokenAloneGivesItsMessage) {
       // moves two that lie apart onto one place.
       {"vertices the JKL writes as one",
        [](TJKLevel& l) {
+         SplitFloorEdge(l, {0.5, 0.5 + 1e-5});
+       },
+       {"Vertices 8 and 9 would be written as one vertex, as the JKL joins vertices within "
+        "0.0001 of each other; sector 1"}},
+      // A vertex no surface uses, as a plug-in's AddVertex leaves one, is not kept by the JKL.
+      {"a vertex no surface uses passes",
+       [](TJKLevel& l) {
          TJKSector* s = l.sectors[1];
          const TJKVertex* six = s->vertices[6];
-         TJKVertex* v = s->NewVertex();
-         v->x = six->x - 1e-5;
-         v->y = six->y;
-         v->z = six->z + 5e-5;
+         AddVertex(s, {six->x - 1e-5, six->y, six->z + 5e-5});
+         AddVertex(s, {six->x - 2e-5, six->y, six->z + 5e-5});
        },
-       {"Vertices 6 and 8 would be written as one vertex, as the JKL joins vertices within "
-        "0.0001 of each other; sector 1"}},
+       {}},
       // The JKL joins them as its writer pools the level's vertices: two of room 1, 1.5e-4
       // apart, that both join a vertex of room 0 between them (on the wall they share) are
       // written as one; two 0.9e-4 apart, the first of which joins such a vertex and the second
       // not, stay apart.
       {"vertices joined through a vertex of another sector",
        [](TJKLevel& l) {
-         AddVertex(l.sectors[0], {1, 0.5, 0.5});
-         AddVertex(l.sectors[1], {1 + 0.75e-4, 0.5 - 0.75e-4, 0.5});
-         AddVertex(l.sectors[1], {1 + 0.75e-4, 0.5 + 0.75e-4, 0.5});
+         AddVertex(l.sectors[0], {1, 0.5, 0});
+         SplitFloorEdge(l, {0.5 - 0.75e-4, 0.5 + 0.75e-4});
        },
        {"Vertices 8 and 9 would be written as one vertex, as the JKL joins vertices within "
         "0.0001 of each other; sector 1"}},
       {"vertices near that the JKL keeps apart pass",
        [](TJKLevel& l) {
-         AddVertex(l.sectors[0], {1, 0.5, 0.5});
-         AddVertex(l.sectors[1], {1, 0.5 + 0.9e-4, 0.5});
-         AddVertex(l.sectors[1], {1, 0.5 + 1.8e-4, 0.5});
+         AddVertex(l.sectors[0], {1, 0.5, 0});
+         SplitFloorEdge(l, {0.5 + 0.9e-4, 0.5 + 1.8e-4});
        },
        {}},
       {"vertices 1.1e-4 apart pass",
        [](TJKLevel& l) {
-         TJKSector* s = l.sectors[1];
-         TJKVertex* v = s->NewVertex();
-         v->x = s->vertices[6]->x - 1.1e-4;
-         v->y = s->vertices[6]->y;
-         v->z = s->vertices[6]->z;
+         SplitFloorEdge(l, {0.5, 0.5 + 1.1e-4});
        },
        {}},
       {"two vertices at one place pass",
        [](TJKLevel& l) {
-         TJKSector* s = l.sectors[1];
-         TJKVertex* v = s->NewVertex();
-         v->Assign(*s->vertices[6]);
+         SplitFloorEdge(l, {0.5, 0.5});
        },
        {}},
       {"thing without sector",

@@ -210,13 +210,13 @@ const TTypedCase kCases[] = {
     {"LightColourIntensityHuge", P::Light, "RGBIntensity", "-1e300", kTooLarge, kLightColour, false,
      true},
     {"LightColour", P::Light, "+RGB", "1 .5 0", nullptr, kLightColour, false, true},
-    // A frame is six numbers in (x/y/z:pitch/yaw/roll), as its reader reads it.
+    // A frame is up to six numbers in (x/y/z:pitch/yaw/roll), as its reader reads it: the last
+    // ones may be left out.
     {"FrameValueWord", P::Thing, "frame", "(a/b/c:0/0/0)",
-     "is not a frame of six numbers, (x/y/z:pitch/yaw/roll)", kFrames},
-    {"FrameValueFiveNumbers", P::Thing, "frame", "(1/2/3:0/90)",
-     "is not a frame of six numbers, (x/y/z:pitch/yaw/roll)", kFrames},
+     "is not a frame of up to six numbers, (x/y/z:pitch/yaw/roll)", kFrames},
+    {"FrameValueFiveNumbers", P::Thing, "frame", "(1/2/3:0/90)", nullptr, kFrames},
     {"FrameValueCommas", P::Thing, "frame", "(1,2,3:0,0,0)",
-     "is not a frame of six numbers, (x/y/z:pitch/yaw/roll)", kFrames},
+     "is not a frame of up to six numbers, (x/y/z:pitch/yaw/roll)", kFrames},
     {"FrameValue", P::Thing, "frame", "(1.5/-2/3e2:0/90/0)", nullptr, kFrames},
 };
 

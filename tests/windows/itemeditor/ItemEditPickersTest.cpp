@@ -97,6 +97,16 @@ TEST_F(ItemEditColorTest, TheColourRowsPresetTheDialogAndTakeItsColour) {
   EXPECT_EQ(SectorAt(0)->Tint.G, 0.25);
   EXPECT_TRUE(Type("+TINT", "1 .502 0"));
   EXPECT_EQ(SectorAt(0)->Tint.G, 0.502);
+  // The dialog confirmed with the colour it was preset with leaves the row as it is, rather
+  // than the nearest colour of its bytes.
+  SectorAt(0)->Tint = TTint{0.333333, 0.123456, 0.987654};
+  edit->LoadSector(SectorAt(0));
+  view.colorAnswer = {85, 31, 252};
+  Pick("+TINT");
+  EXPECT_EQ(view.colorPresets.back(), (std::array<int, 3>{85, 31, 252}));
+  EXPECT_EQ(Cell("+TINT"), ".333333 .123456 .987654");
+  edit->fields.GridKeyDown(VK_RETURN, 0);
+  EXPECT_EQ(SectorAt(0)->Tint.G, 0.123456);
 
   // Components outside 0 to 1, or missing, are limited for the preset.
   IsMOTS = 1;

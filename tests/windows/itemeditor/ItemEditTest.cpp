@@ -102,6 +102,72 @@ TEST_F(ItemEditTest, EachPageShowsItsRowsCaptionAndSummary) {
   EXPECT_FALSE(view.buttons.Add || view.buttons.Remove);
 }
 
+// Every number a row shows has the decimals its level files keep of it (six, a light's colour
+// the project file's four), so that a row typed again with one of its numbers changed leaves the
+// others as they were: a tint 0.333333 0.123456 0.987654 keeps its green and blue.
+TEST_F(ItemEditTest, EveryRowShowsTheDecimalsTheFilesKeep) {
+  IsMOTS = 1;
+  TJKSector* s = L().sectors.GetItem(0);
+  s->ExtraLight = 0.123456;
+  s->Volume = 0.654321;
+  s->Tint = TTint{0.333333, 0.123456, 0.987654};
+  TJKSurface* f = s->surfaces.GetItem(5);
+  f->UScale = 0.123456f;
+  f->VScale = 12.5f;
+  f->ExtraLight = 1.234567;
+  TJKVertex* v = s->vertices.GetItem(0);
+  v->x = 1.234567;
+  TThing* t = L().Things.GetItem(0);
+  t->X = 0.987654;
+  t->YAW = 45.123456;
+  t->vals.GetItem(1)->String = "(1.234567/2/3:0/45.123456/0)";
+  TMoxLight* l = L().Lights.GetItem(0);
+  l->Intensity = 1.234567;
+  l->Range = 2.345678;
+  l->R = 0.1234f;
+  l->G = 0.5678f;
+  l->B = 0.9012f;
+  l->RGBIntensity = 0.5432f;
+  const struct {
+    TItemPage page;
+    const char* label;
+    const char* shown;
+  } cases[] = {
+      {TItemPage::Sector, "EXTRA LIGHT", ".123456"},
+      {TItemPage::Sector, "VOLUME", ".654321"},
+      {TItemPage::Sector, "+TINT", ".333333 .123456 .987654"},
+      {TItemPage::Surface, "U scale", ".123456"},
+      {TItemPage::Surface, "V scale", "12.5"},
+      {TItemPage::Surface, "EXTRA LIGHT", "1.234567"},
+      {TItemPage::Vertex, "X", "1.234567"},
+      {TItemPage::Thing, "X", ".987654"},
+      {TItemPage::Thing, "YAW", "45.123456"},
+      {TItemPage::Frame, "X", "1.234567"},
+      {TItemPage::Frame, "YAW", "45.123456"},
+      {TItemPage::Light, "Intensity", "1.234567"},
+      {TItemPage::Light, "Range", "2.345678"},
+      {TItemPage::Light, "+RGB", ".1234 .5678 .9012"},
+      {TItemPage::Light, "RGBIntensity", ".5432"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Load(c.page);
+    EXPECT_EQ(Cell(c.label), c.shown);
+  }
+  // The tint typed with its red changed: green and blue stay as the files keep them.
+  Load(TItemPage::Sector);
+  EXPECT_TRUE(Type("+TINT", ".5 .123456 .987654"));
+  EXPECT_EQ(s->Tint.R, 0.5);
+  EXPECT_EQ(s->Tint.G, 0.123456);
+  EXPECT_EQ(s->Tint.B, 0.987654);
+  // So does a light's colour with its blue changed.
+  Load(TItemPage::Light);
+  EXPECT_TRUE(Type("+RGB", ".1234 .5678 1"));
+  EXPECT_EQ(l->R, 0.1234f);
+  EXPECT_EQ(l->G, 0.5678f);
+  EXPECT_EQ(l->B, 1.0f);
+}
+
 TEST_F(ItemEditTest, TheThingItselfAndALightPastTheListShowOnlyWhatTheyHave) {
   // Hidden window: these loads do not bring it up.
   edit->LoadFrame(1, -1);

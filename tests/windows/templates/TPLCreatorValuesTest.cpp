@@ -90,11 +90,12 @@ const TTplCase kCases[] = {
     {"NameNoneUpper", "NONE", "", "", "", "The template name \"NONE\" " + kNone},
     {"NameSec", "SEC:", "", "", "", ""},
     {"NameEnding", "endx", "", "", "", ""},
-    // Values are no names: a word of the files is a value like any other; a frame is six numbers.
+    // Values are no names: a word of the files is a value like any other; a frame is up to six
+    // numbers.
     {"ParameterEnd", "crate2", "puppet=end", "", "", ""},
     {"FrameWords", "crate2", "frame=(a/b/c:0/0/0)", "", "",
-     "The parameter \"frame=(a/b/c:0/0/0)\" has a value that is not a frame of six numbers, "
-     "(x/y/z:pitch/yaw/roll)"},
+     "The parameter \"frame=(a/b/c:0/0/0)\" has a value that is not a frame of up to six "
+     "numbers, (x/y/z:pitch/yaw/roll)"},
     {"ParameterHash", "crate2", "size=#1", "", "",
      "The parameter \"size=#1\" has a value that " + kHash},
     {"ParameterNameHash", "crate2", "si#ze=1", "", "",

@@ -50,9 +50,12 @@ std::vector<TPooledJoin> JklPooledJoins(const TJKLevel& level) {
   // The positions pooled, and the place of each in `positions`.
   std::vector<TVector> keys;
   std::vector<std::size_t> at;
+  std::vector<char> kept;
   firstVertex.reserve(static_cast<std::size_t>(level.sectors.Count()) + 1);
   for (const TJKSector* s : level.sectors) {
     firstVertex.push_back(static_cast<int>(positions.size()));
+    const std::vector<char> own = KeptVertices(s);
+    kept.insert(kept.end(), own.begin(), own.end());
     for (const TJKVertex* v : s->vertices) {
       const TVector p = v->AsVector();
       if (IsWritableNumber(p.x) && IsWritableNumber(p.y) && IsWritableNumber(p.z)) {
@@ -75,7 +78,7 @@ std::vector<TPooledJoin> JklPooledJoins(const TJKLevel& level) {
   for (int& n : num)
     if (n < 0) n = static_cast<int>(entries++);
   std::vector<TPooledJoin> joins;
-  FindPooledJoins(firstVertex, positions, num, entries, [&](const TPooledJoin& join) {
+  FindPooledJoins(firstVertex, positions, kept, num, entries, [&](const TPooledJoin& join) {
     joins.push_back(join);
     return true;
   });

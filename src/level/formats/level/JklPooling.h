@@ -517,10 +517,13 @@ struct TPooledJoin {
 // sector by sector until it returns false. Sector i's vertices are positions[firstVertex[i]] to
 // positions[firstVertex[i + 1] − 1] (firstVertex holds one more number than there are
 // sectors), position k pooled as entry num[k] of the pool's `entries`; each vertex is compared
-// with the first of its sector in its entry.
+// with the first of its sector in its entry. Only the vertices the JKL keeps count, those with
+// kept[k] set (a corner of a surface, KeptVertices): the reader gives a sector no other, so two
+// that no surface uses, or one of them, are never made one.
 template <class Found>
 void FindPooledJoins(const std::vector<int>& firstVertex, const std::vector<TVector>& positions,
-                     const std::vector<int>& num, std::size_t entries, Found&& found) {
+                     const std::vector<char>& kept, const std::vector<int>& num,
+                     std::size_t entries, Found&& found) {
   // Per entry, the sector that last met it and its first vertex there.
   std::vector<std::pair<std::size_t, int>> seen(entries, {SIZE_MAX, 0});
   for (std::size_t i = 0; i + 1 < firstVertex.size(); ++i) {
@@ -528,6 +531,7 @@ void FindPooledJoins(const std::vector<int>& firstVertex, const std::vector<TVec
     const int count = firstVertex[i + 1] - firstVertex[i];
     for (int k = 0; k < count; ++k) {
       const std::size_t at = first + static_cast<std::size_t>(k);
+      if (!kept[at]) continue;
       std::pair<std::size_t, int>& s = seen[static_cast<std::size_t>(num[at])];
       if (s.first != i) {
         s = {i, k};
@@ -549,7 +553,8 @@ std::string PooledJoinFault(const TPooledJoin& join);
 class TJKLevel;
 // Every sector of the level two of whose vertices lie apart but would be written by the JKL
 // writer as one world vertex, pooled as the writer pools them (all sectors' vertices in the
-// level's order), each with its first such pair, in the sectors' order: what Save JKL refuses.
+// level's order), each with its first such pair of vertices the JKL keeps, in the sectors'
+// order: what Save JKL refuses.
 // A vertex of a number the files cannot hold, which the writer refuses before it pools, is
 // pooled with none.
 std::vector<TPooledJoin> JklPooledJoins(const TJKLevel& level);

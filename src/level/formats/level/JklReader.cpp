@@ -808,7 +808,8 @@ void TJKLReader::BuildCogs() {
       auto v = std::make_unique<TCOGValue>();
       const size_t pos = k - 2;
       if (pos < symbols.size()) v->Assign(*symbols[pos]);
-      v->Val(words_[k]);
+      // A text the symbol's type would give back otherwise is kept as it was read.
+      v->ValAsRead(words_[k]);
       cog->vals.Add(std::move(v));
     }
   }

@@ -495,7 +495,11 @@ private:
   // the one they are).
   void CheckPooledVertices() {
     const TJKLGeometry& g = geo_;
-    FindPooledJoins(g.firstVertex, g.positions, vertexNum_, pooled_.size(),
+    // The vertices the file keeps: the corners'.
+    std::vector<char> kept(g.positions.size(), 0);
+    for (const int v : g.cornerVertex)
+      kept[static_cast<std::size_t>(v)] = 1;
+    FindPooledJoins(g.firstVertex, g.positions, kept, vertexNum_, pooled_.size(),
                     [](const TPooledJoin& join) -> bool {
                       throw EMoxError(PooledJoinFault(join) + ": the JKL was not written");
                     });

@@ -496,6 +496,25 @@ template <class Check> std::string FaultOf(const Check& check) {
   return {};
 }
 
+// The first value of the thing at position `index` that the rules refuse raises.
+void CheckThing(const TThing& t, int index, const TCheckRules& rules) {
+  const TItemCheck c("Thing", index, rules);
+  c.Text(TTextField::Template, t.Template);
+  c.Numbers("X, Y, Z", {t.X, t.Y, t.Z});
+  c.Numbers("PCH, YAW, ROL", {t.PCH, t.YAW, t.ROL});
+  for (int k = 0; k < t.vals.Count(); ++k)
+    c.Value(k, *t.vals.GetItem(k), true, false);
+}
+
+// The same for a light; its colour is the project file's alone.
+void CheckLight(const TMoxLight& lt, int index, const TCheckRules& rules) {
+  const TItemCheck c("Light", index, rules);
+  c.Numbers("X, Y, Z", {lt.X, lt.Y, lt.Z});
+  c.Numbers("Intensity, Range", {lt.Intensity, lt.Range});
+  if (rules.mox)
+    c.Numbers("RGB, RGBIntensity, RGBRange", {lt.R, lt.G, lt.B, lt.RGBIntensity, lt.RGBRange});
+}
+
 } // namespace
 
 void CheckSectorWritable(const TJKSector& sector, int index, TLevelFileKind kind) {
@@ -530,8 +549,7 @@ std::vector<TUnwritableSector> UnwritableSectors(const TJKLevel& level) {
     while (join != joins.end() && join->sector < i)
       ++join;
     std::string fault = SectorFault(*level.sectors.GetItem(i), i);
-    if (fault.empty() && join != joins.end() && join->sector == i)
-      fault = PooledJoinFault(*join);
+    if (fault.empty() && join != joins.end() && join->sector == i) fault = PooledJoinFault(*join);
     if (!fault.empty()) found.push_back({i, std::move(fault)});
   }
   return found;
@@ -556,15 +574,8 @@ void CheckLevelValuesWritable(const TJKLevel& l, TLevelFileKind kind) {
     for (int i = 0; i < l.Layers.Count(); ++i)
       TItemCheck("Layer", i, kind).Text(TTextField::LayerName, l.Layers[i]);
   }
-  for (int i = 0; i < l.Things.Count(); ++i) {
-    const TThing* t = l.Things.GetItem(i);
-    const TItemCheck c("Thing", i, kind);
-    c.Text(TTextField::Template, t->Template);
-    c.Numbers("X, Y, Z", {t->X, t->Y, t->Z});
-    c.Numbers("PCH, YAW, ROL", {t->PCH, t->YAW, t->ROL});
-    for (int k = 0; k < t->vals.Count(); ++k)
-      c.Value(k, *t->vals.GetItem(k), true, false);
-  }
+  for (int i = 0; i < l.Things.Count(); ++i)
+    CheckThing(*l.Things.GetItem(i), i, RulesOf(kind));
   for (int i = 0; i < l.Cogs.Count(); ++i) {
     const TCOG* g = l.Cogs.GetItem(i);
     const TItemCheck c("COG", i, kind);
@@ -575,15 +586,21 @@ void CheckLevelValuesWritable(const TJKLevel& l, TLevelFileKind kind) {
     if (!mox)
       if (const std::string fault = CogValuesFault(*g); !fault.empty()) c.Refuse(fault);
   }
-  for (int i = 0; i < l.Lights.Count(); ++i) {
-    const TMoxLight* lt = l.Lights.GetItem(i);
-    const TItemCheck c("Light", i, kind);
-    c.Numbers("X, Y, Z", {lt->X, lt->Y, lt->Z});
-    c.Numbers("Intensity, Range", {lt->Intensity, lt->Range});
-    if (mox)
-      c.Numbers("RGB, RGBIntensity, RGBRange",
-                {lt->R, lt->G, lt->B, lt->RGBIntensity, lt->RGBRange});
-  }
+  for (int i = 0; i < l.Lights.Count(); ++i)
+    CheckLight(*l.Lights.GetItem(i), i, RulesOf(kind));
+}
+
+std::string ThingFault(const TThing& thing, int index, int sector, bool mots) {
+  return FaultOf([&] {
+    CheckThing(thing, index, kBothFiles);
+    if (const std::string fault = JklLineFault(JklThingLine(thing, index, sector, mots), mots);
+        !fault.empty())
+      TItemCheck("Thing", index, kBothFiles).Refuse("its line in the JKL " + fault);
+  });
+}
+
+std::string LightFault(const TMoxLight& light, int index) {
+  return FaultOf([&] { CheckLight(light, index, kBothFiles); });
 }
 
 } // namespace mox

@@ -200,6 +200,14 @@ std::vector<TUnwritableSector> UnwritableSectors(const TJKLevel& level);
 // The same for the header, the things and their values, the COGs and their values and the
 // lights, and for the project file also the layer names and the layer-visibility line.
 void CheckLevelValuesWritable(const TJKLevel& level, TLevelFileKind kind);
+class TMoxLight;
+// Why the level's files cannot hold the thing at position `index`, in the sector of number
+// `sector` (-1: none), or empty when they can: what CheckLevelValuesWritable refuses of a thing
+// in either file, and a line the game cannot read (JklLineFault). What a thing that comes from
+// outside (the clipboard) is checked for: "Thing 5: X, Y, Z is not a finite number".
+std::string ThingFault(const TThing& thing, int index, int sector, bool mots);
+// The same for the light at position `index`.
+std::string LightFault(const TMoxLight& light, int index);
 // Raises EMoxError "<kind> \"<name>\" <fault>: the JKL was not written" for a name the JKL
 // writes first on a line of a list (a sound, a template) that its readers would take as a word of
 // the format: "end", a word beginning "SECTION:", and for a template "none".

@@ -4,6 +4,7 @@
 #include "FileFixtures.h"
 #include "FuzzSeeds.h"
 #include "JklGeneratedLevel.h"
+#include "RetailTemplates.h"
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
 #include "level/base/Progress.h"
@@ -734,6 +735,60 @@ TEST_F(JklReaderTest, MissingScriptValuesAreWrittenBackUnchanged) {
   const std::string text = ReadWholeFile(proj.Path("out.jkl"));
   EXPECT_NE(text.find("1: MISSING.COG 1 0X10 HELLO\r\n"), std::string::npos);
   EXPECT_NE(text.find("0: DOOR.COG 1 3 0 2.5 EXTRA\r\n"), std::string::npos);
+}
+
+// A COG value whose text its symbol's type would give back otherwise (an int "12.7", which the
+// game reads as 12, a float "1.50", a sector "0001", a thing "1E0") keeps the text it was read
+// as, by the JKL and through the project file, as the values of a missing script do; a value in
+// its type's own text is read by its type and refers to its item.
+TEST_F(JklReaderTest, ACogValueItsTypeWouldGiveBackOtherwiseIsWrittenAsItWasRead) {
+  ASSERT_TRUE(TemplateLib->LoadFromFile(testing::ShippedData("master.tpl").string()));
+  proj.Add("cog/count.cog", "symbols\r\nint count=5\r\nfloat speed=1.0\r\nsector room\r\n"
+                            "thing who\r\nint plain\r\nflex ratio\r\nsector door\r\nend\r\n"
+                            "code\r\nend\r\n");
+  const std::string values = "12.7 1.50 0001 1E0 7 0.25 1";
+  std::vector<std::string> lines = kHead;
+  for (const std::string& l : kTail) {
+    lines.push_back(l);
+    if (l.starts_with("1:\tmissing.cog")) lines.push_back("2:\tcount.cog\t" + values);
+  }
+  Load(GameStyle(lines));
+  ASSERT_EQ(Level->Cogs.Count(), 3);
+  const TCOG* cog = Level->Cogs.GetItem(2);
+  ASSERT_EQ(cog->vals.Count(), 7);
+  const struct {
+    const char* text; // written to the files
+    bool asRead;
+  } expected[] = {{"12.7", true}, {"1.50", true},  {"0001", true}, {"1E0", true},
+                  {"7", false},   {"0.25", false}, {"1", false}};
+  for (int k = 0; k < 7; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(cog->vals.GetItem(k)->AsString(), expected[k].text);
+    EXPECT_EQ(cog->vals.GetItem(k)->AsMoxString(), expected[k].text);
+    EXPECT_EQ(cog->vals.GetItem(k)->asRead, expected[k].asRead);
+  }
+  EXPECT_EQ(cog->vals.GetItem(2)->obj, nullptr);
+  EXPECT_EQ(cog->vals.GetItem(4)->Int, 7);
+  EXPECT_EQ(cog->vals.GetItem(6)->ObjSector(), Level->sectors.GetItem(1));
+  for (const std::string& m : RecordedMessages().lines)
+    EXPECT_EQ(m.find("resolution failed"), std::string::npos) << m;
+
+  const std::string line = "\r\n2: COUNT.COG " + values + "\r\n";
+  Level->SaveToJKL(proj.Path("out.jkl"));
+  EXPECT_NE(ReadWholeFile(proj.Path("out.jkl")).find(line), std::string::npos);
+  // Through the project file, and back to the JKL.
+  Level->SaveToMox(proj.Path("out.mox"));
+  EXPECT_NE(ReadWholeFile(proj.Path("out.mox")).find(":int=12.7 "), std::string::npos);
+  ResetMessages();
+  ASSERT_TRUE(Level->LoadFromMox(proj.Path("out.mox")).Complete);
+  EXPECT_TRUE(Level->Cogs.GetItem(2)->vals.GetItem(0)->asRead);
+  Level->SaveToJKL(proj.Path("again.jkl"));
+  EXPECT_NE(ReadWholeFile(proj.Path("again.jkl")).find(line), std::string::npos);
+  // A value set anew holds its type's value again.
+  TCOGValue* count = Level->Cogs.GetItem(2)->vals.GetItem(0);
+  EXPECT_TRUE(count->MoxVal("13"));
+  EXPECT_FALSE(count->asRead);
+  EXPECT_EQ(count->AsString(), "13");
 }
 
 TEST_F(JklReaderTest, FileCutOffInsideASectorEndsTheReadingWithAnError) {

@@ -13,6 +13,7 @@
 #include "level/formats/level/JklNoticeBlock.h"
 #include "level/formats/level/JklPooling.h"
 #include "level/formats/level/WriteGuards.h"
+#include "level/geometry/SectorBuild.h"
 #include "level/geometry/SectorQueries.h"
 #include "level/model/Level.h"
 #include "level/model/Templates.h"
@@ -1115,7 +1116,9 @@ TEST_F(JklWriterTest, ASurfaceTheGameCannotReadIsRefusedAndNothingIsWritten) {
 // is (the game and the editor read a sector of fewer vertices, its surfaces of fewer corners):
 // the save is refused, naming the sector, and the old file stays. Vertices are compared as the
 // writer pools them, so two vertices 1.5e-4 apart that both join a vertex of an earlier sector
-// between them count too; two at one place are written as the one they are.
+// between them count too; two at one place are written as the one they are. Only the vertices
+// the JKL keeps count: a vertex no surface uses (as a plug-in's AddVertex leaves one) is not
+// read back from it, wherever it was written.
 TEST_F(JklWriterTest, VerticesTheJklWouldWriteAsOneAreRefused) {
   const std::string path = proj.Path("out.jkl");
   const auto moxData = std::filesystem::path(MOX_TEST_DATA).parent_path().parent_path() / "MoxData";
@@ -1123,6 +1126,7 @@ TEST_F(JklWriterTest, VerticesTheJklWouldWriteAsOneAreRefused) {
     const char* what;
     std::function<void(TJKLevel&)> damage;
     const char* message;
+    bool unused = false; // vertices no surface uses: no write rule refuses the sector either
   };
   const auto move = [](TJKVertex* v, const TVector& to) {
     v->x = to.x;
@@ -1176,6 +1180,29 @@ TEST_F(JklWriterTest, VerticesTheJklWouldWriteAsOneAreRefused) {
            v->z = 0;
        },
        nullptr},
+      {"two vertices no surface uses 1e-5 apart",
+       [&](TJKLevel& l) {
+         TJKSector* s = l.sectors.GetItem(1);
+         const TVector p = s->vertices.GetItem(1)->AsVector();
+         NewVertexAt(s, p.x + 0.5, p.y, p.z);
+         NewVertexAt(s, p.x + 0.5 + 1e-5, p.y, p.z);
+       },
+       nullptr, true},
+      {"a vertex no surface uses 1e-5 from a corner",
+       [&](TJKLevel& l) {
+         TJKSector* s = l.sectors.GetItem(1);
+         const TVector p = s->vertices.GetItem(1)->AsVector();
+         NewVertexAt(s, p.x + 1e-5, p.y, p.z);
+       },
+       nullptr, true},
+      {"two vertices no surface uses joined through one of the hall's",
+       [&](TJKLevel& l) {
+         const TVector p = l.sectors.GetItem(0)->vertices.GetItem(0)->AsVector();
+         TJKSector* round = l.sectors.GetItem(4);
+         NewVertexAt(round, p.x - 0.75e-4, p.y, p.z);
+         NewVertexAt(round, p.x + 0.75e-4, p.y, p.z);
+       },
+       nullptr, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1193,6 +1220,9 @@ TEST_F(JklWriterTest, VerticesTheJklWouldWriteAsOneAreRefused) {
     if (!c.message) {
       EXPECT_EQ(error, "(no error)");
       EXPECT_TRUE(joins.empty());
+      if (c.unused) {
+        EXPECT_TRUE(UnwritableSectors(*lev).empty());
+      }
       continue;
     }
     ASSERT_EQ(joins.size(), 1u);
