@@ -319,13 +319,19 @@ void SaveRegSettings(int group, const std::string& path) {
 
 void SaveSettingsAtExit() {
   if (!SaveOnExit) return;
+  std::string text;
   try {
     SaveRegSettings(sgWindowState);
+    return;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "Mox: the settings were not saved: %s\n", e.what());
+    text = std::string("The settings were not saved: ") + e.what();
   } catch (...) {
-    std::fprintf(stderr, "Mox: the settings were not saved\n");
+    text = "The settings were not saved";
   }
+  // The user is told, not only whoever reads the error stream: the window placements, the recent
+  // files and the editing defaults of this run are lost.
+  std::fprintf(stderr, "Mox: %s\n", text.c_str());
+  MsgBox(text, "Error", MB_OK | MB_ICONERROR);
 }
 
 TSettingValue GetSettingValue(std::string_view name) {
