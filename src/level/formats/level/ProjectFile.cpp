@@ -107,6 +107,10 @@ void ResolveAdjoins(TJKLevel& lev, const std::vector<TMoxAdjoinRef>& refs) {
 } // namespace
 
 void TJKLevel::SaveToMox(const std::string& path, const TReplacingBackup& backup) {
+  SaveToMox(TDiskName{ResolveDiskPath(path)}, backup);
+}
+
+void TJKLevel::SaveToMox(const TDiskName& path, const TReplacingBackup& backup) {
   TTextWriter w(path, backup);
   RenumSecs();
   RenumThings();
