@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <pwd.h>
+#include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace mox {
@@ -324,7 +326,11 @@ void SaveSettingsAtExit() {
     SaveRegSettings(sgWindowState);
     return;
   } catch (const std::exception& e) {
-    text = std::string("The settings were not saved: ") + e.what();
+    // A reason that says so already is not said twice.
+    constexpr std::string_view kSaid = "The settings could not be saved: ";
+    std::string_view what = e.what();
+    if (what.starts_with(kSaid)) what.remove_prefix(kSaid.size());
+    text = "The settings were not saved: " + std::string(what);
   } catch (...) {
     text = "The settings were not saved";
   }

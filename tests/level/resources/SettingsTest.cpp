@@ -427,7 +427,8 @@ TEST_F(SettingsTest, TheExitRoutineWritesGroupOneAndNeverThrows) {
 }
 
 // A settings file that cannot be written at exit is said in a message box, not only on the error
-// stream, whatever stops the write: a file in the settings folder's place, a full disk.
+// stream, whatever stops the write: a file in the settings folder's place, a folder in the
+// file's, a full disk.
 TEST_F(SettingsTest, TheExitRoutineSaysAFailureInAMessageBox) {
   const fs::path blocker = dir.path() / "blocker";
   WriteFile(blocker, "x");
@@ -437,8 +438,10 @@ TEST_F(SettingsTest, TheExitRoutineSaysAFailureInAMessageBox) {
     int64_t writeLimit; // bytes the disk takes, -1 for no limit
   } cases[] = {
       {"no folder can be made", blocker / "sub", -1},
+      {"a folder in the file's place", dir.path() / "folder", -1},
       {"the disk is full", dir.path() / "full", 8},
   };
+  fs::create_directories(dir.path() / "folder/Mox.conf");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ::setenv("MOX_CONFIG_DIR", c.folder.c_str(), 1);
@@ -451,10 +454,13 @@ TEST_F(SettingsTest, TheExitRoutineSaysAFailureInAMessageBox) {
     SetReplacingWriteLimit(old);
     ASSERT_EQ(RecordedMessages().boxes.size(), 1u);
     const std::string& box = RecordedMessages().boxes[0];
+    // Said once, naming the file.
     EXPECT_EQ(box.rfind("The settings were not saved: ", 0), 0u) << box;
+    EXPECT_EQ(box.find("The settings ", 1), std::string::npos) << box;
+    EXPECT_NE(box.find((c.folder / "Mox.conf").string()), std::string::npos) << box;
     EXPECT_EQ(RecordedMessages().boxCaptions[0], "Error");
     EXPECT_NE(err.find(box), std::string::npos) << err;
-    EXPECT_FALSE(fs::exists(c.folder / "Mox.conf"));
+    EXPECT_FALSE(fs::is_regular_file(c.folder / "Mox.conf"));
   }
 }
 
