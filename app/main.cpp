@@ -337,7 +337,13 @@ int main(int argc, char** argv) {
   ResetLevelHooks();
   FreeLevel();
   FreeModelCache();
-  SaveSettingsAtExit();
+  {
+    // The windows are gone: a settings file that cannot be written is said in a box of its own.
+    TQtMessageBox exitBox;
+    SetMessageBox(&exitBox);
+    SaveSettingsAtExit();
+    SetMessageBox(nullptr);
+  }
   FreeShapes();
   DoneTemplateLib();
   FreeContainerCache();

@@ -91,8 +91,9 @@ void TMOXApp::OpenLevel(const std::string& path) {
   TErrorsToClient errors;
   if (!main.OpenLevel(path, 0))
     throw EMoxError(errors.Empty() ? "Can't open " + path : errors.Text());
-  // What was wrong with it is in the Messages window.
-  if (main.DamagedFile == path)
+  // What was wrong with it is in the Messages window. The damaged file is named as on disk,
+  // which may differ from the client's spelling.
+  if (!main.DamagedFile.empty())
     throw EMoxError(path + " was read only in part: the level holds what could be read");
 }
 

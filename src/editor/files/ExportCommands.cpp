@@ -161,10 +161,15 @@ bool TMoxMain::SaveJKL() {
   }
   const std::string jklName = ChangeFileExt(ExtractFileName(LevelFile), ".jkl");
   const bool opened = SameText(ExtractFileExt(LevelFile), ".jkl");
-  const std::string target = opened ? LevelFile : ProjectDir + "jkl\\" + jklName;
+  // The target is a disk path, as it stands: the level file itself, or the file of its name in
+  // the project's "jkl" folder (which the game finds in any letter case).
+  const std::string target =
+      opened ? LevelFile : ResolveDiskPath(ProjectDir + "jkl") + "/" + jklName;
+  CheckSaveName(target);
   // Nothing is made before the save is known to go ahead, and the folders it makes go again
   // when it does not go through.
-  CheckMayReplace(ResolveDiskPath(target));
+  CheckMayReplace(target);
+  if (!MayWriteBesideOtherCase(target, true)) return false;
   if (!MayReplaceChanged(target, TChangedFile::Ask)) return false;
   TSaveFolders folders;
   folders.Make(ExtractFilePath(target));
@@ -174,7 +179,8 @@ bool TMoxMain::SaveJKL() {
   TReplacingBackup backup;
   std::string backupName;
   bool withoutBackup = false;
-  if (opened && GameDiskFileExists(target)) {
+  std::error_code missing;
+  if (opened && fs::exists(target, missing)) {
     std::string reason;
     try {
       folders.Make(ExtractFilePath(target) + "backup");
@@ -204,7 +210,7 @@ bool TMoxMain::SaveJKL() {
   }
   if (!FileStamps.SaveOver(target, [&] {
         try {
-          Level->SaveToJKL(target, backup);
+          Level->SaveToJKL(TDiskName{target}, backup);
         } catch (const ESaveStopped&) {
           return false;
         }
@@ -214,7 +220,7 @@ bool TMoxMain::SaveJKL() {
   folders.Keep();
   FileStamps.Remember(target);
   if (!backupName.empty() && !withoutBackup) PanMessage(mkInfo, "Made a backup copy " + backupName);
-  PanMessage(mkInfo, "Saved " + ResolveDiskPath(target));
+  PanMessage(mkInfo, "Saved " + target);
   // A JKL of the same name directly in the project folder would go into the container beside
   // the new one, and the game would read it first. It may be the very file the user opened, so
   // it is never deleted: once the new one is written it is renamed to a free name beside it.
@@ -250,9 +256,12 @@ void TMoxMain::Export1Click() {
 }
 
 bool TMoxMain::SaveJKLToPath(const std::string& path, TChangedFile changed) {
-  CheckMayReplace(ResolveDiskPath(path));
+  // The name typed or given is the disk file's, as it stands.
+  CheckSaveName(path);
+  CheckMayReplace(path);
+  if (!MayWriteBesideOtherCase(path, changed == TChangedFile::Ask)) return false;
   if (!MayReplaceChanged(path, changed)) return false;
-  Level->SaveToJKL(path);
+  Level->SaveToJKL(TDiskName{path});
   FileStamps.Remember(path);
   return true;
 }
@@ -278,8 +287,11 @@ void TMoxMain::GobProject1Click() {
   spec.FilterIndex = mots ? 2 : 1;
   spec.PathMustExist = true;
   if (!FileView || !FileView->SaveFileDialog(spec, path) || path.empty()) return;
-  LastGobFile = path;
-  Reported("The project was not packed: ", [&] { return GobProject(path); });
+  Reported("The project was not packed: ", [&] {
+    CheckSaveName(path);
+    LastGobFile = path;
+    return GobProject(path);
+  });
 }
 
 bool TMoxMain::GobProject(const std::string& path) {
@@ -376,6 +388,7 @@ void TMoxMain::ExportSectoras3DO1Click() {
   spec.PathMustExist = true;
   if (!FileView || !FileView->SaveFileDialog(spec, path) || path.empty()) return;
   Reported("The 3DO was not saved: ", [&] {
+    CheckSaveName(path);
     ExportSectorsAs3DO(path);
     return true;
   });

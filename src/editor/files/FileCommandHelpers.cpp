@@ -79,6 +79,23 @@ void TSaveFolders::Make(const std::string& folder) {
   made_.insert(made_.end(), missing.begin(), missing.end());
 }
 
+void CheckSaveName(const std::string& path) {
+  if (const std::string fault = DiskNameFault(path); !fault.empty())
+    throw EInOutError(fault + ": choose another name");
+}
+
+bool MayWriteBesideOtherCase(const std::string& path, bool ask) {
+  const std::string other = OtherCaseFile(path);
+  if (other.empty()) return true;
+  const std::string what = other + " stands where the game looks for " + path +
+                           ": their names differ only in letter case, and the game takes them "
+                           "for one file";
+  if (!ask) throw EInOutError(what + ", so " + path + " is not written");
+  return MsgBox(what + ". Save " + path + " beside it, as a file of its own? " + other +
+                    " stays as it is.",
+                "MOX", MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
 std::string RecentCaption(const std::string& path) {
   std::string caption;
   if (path.size() <= 32) {

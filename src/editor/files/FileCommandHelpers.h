@@ -51,6 +51,16 @@ private:
   std::vector<std::string> made_; // deepest first
 };
 
+// Raises EInOutError saying why when a save may not write the disk file path by that name:
+// one the level's files could not keep (DiskNameFault).
+void CheckSaveName(const std::string& path);
+
+// Whether a save may write the disk file path by its own name where another file, whose name
+// differs only in letter case, stands in its stead for the game (OtherCaseFile): true when none
+// does, or when ask and the user answered Yes; false for No. A save no one can be asked for (ask
+// false) is refused: EInOutError naming both.
+bool MayWriteBesideOtherCase(const std::string& path, bool ask);
+
 // The caption of a recent-file menu item: the path itself up to 32 characters, else the start of
 // the folder part, "...", a separator and the name; '&' doubled for the menu.
 std::string RecentCaption(const std::string& path);

@@ -53,10 +53,11 @@ bool SameDiskFile(const fs::path& a, const fs::path& b) {
   return eca || ecb ? a == b : ca == cb;
 }
 
-// A level read only in part is never written over the file it came from, nor its backup.
+// A level read only in part is never written over the file it came from, nor its backup (path:
+// a disk path, as it stands).
 void RefuseDamagedTarget(const std::string& damaged, const std::string& path) {
   if (damaged.empty()) return;
-  const fs::path target = ResolveDiskPath(path);
+  const fs::path target = path;
   const fs::path original = DiskFileOf(damaged);
   if (SameDiskFile(target, original) ||
       SameDiskFile(target, ResolveDiskPath(BackupFileName(original.string()))))
@@ -72,7 +73,7 @@ void RefuseDamagedTarget(const std::string& damaged, const std::string& path) {
 // Where No cannot put the old file back, the file holds the level (saved) and the user is told
 // under which name the old file is kept.
 bool SaveMoxWithBackup(const std::string& path) {
-  const std::string target = ResolveLinks(ResolveDiskPath(path));
+  const std::string target = ResolveLinks(path);
   TReplacingBackup backup;
   backup.Name = BackupFileName(target);
   backup.OnFail = [&path, name = backup.Name](const std::string& reason) {
@@ -84,7 +85,7 @@ bool SaveMoxWithBackup(const std::string& path) {
     PanMessage(mkError, "The project was saved: " + text);
   };
   try {
-    Level->SaveToMox(target, backup);
+    Level->SaveToMox(TDiskName{target}, backup);
   } catch (const ESaveStopped&) {
     return false;
   }
@@ -194,7 +195,9 @@ void TMoxMain::Open1Click() {
 }
 
 bool TMoxMain::OpenLevel(const std::string& given, int mode) {
-  const std::string path = AbsoluteLevelPath(given);
+  // The level's file is the one on disk that the name given leads to, by its own name: the
+  // saves write that file and no other of a name that differs only in letter case.
+  const std::string path = ResolveDiskPath(AbsoluteLevelPath(given));
   const std::string ext = UpperCase(ExtractFileExtEx(path));
   if (ext != ".JKL" && ext != ".MOX") {
     // Nothing is read, so nothing of the present level or the editor's state may change.
@@ -290,7 +293,7 @@ bool TMoxMain::SaveLevel() {
 
 bool TMoxMain::MayReplaceChanged(const std::string& path, TChangedFile changed) {
   if (!FileStamps.ChangedSince(path)) return true;
-  const std::string what = ResolveDiskPath(path) +
+  const std::string what = path +
                            " was changed by another program since this editor opened or last "
                            "saved it";
   if (changed == TChangedFile::Refuse) throw EInOutError(what + ", so it is not replaced");
@@ -320,16 +323,19 @@ bool TMoxMain::SaveProject(bool askName) {
 }
 
 bool TMoxMain::SaveProjectTo(const std::string& given, bool backup, TChangedFile changed) {
+  // The name typed or given is the disk file's, as it stands.
   const std::string path = AbsoluteLevelPath(given);
+  CheckSaveName(path);
   RefuseDamagedTarget(DamagedFile, path);
   // What the save may not replace is refused before the user is asked anything.
-  CheckMayReplace(ResolveDiskPath(path));
+  CheckMayReplace(path);
+  if (!MayWriteBesideOtherCase(path, changed == TChangedFile::Ask)) return false;
   if (!MayReplaceChanged(path, changed)) return false;
   // Without a layer list the level keeps the visibility line it has.
   Level->LVIS = FileParts.GetLayerVisibility.Or(Level->LVIS);
   if (!FileStamps.SaveOver(path, [&] {
         if (backup) return SaveMoxWithBackup(path);
-        Level->SaveToMox(path);
+        Level->SaveToMox(TDiskName{path});
         return true;
       }))
     return false;

@@ -1,6 +1,5 @@
 #include "editor/files/FileStamps.h"
 
-#include "level/files/Files.h"
 #include "level/files/ReplacingFile.h"
 
 #include <sys/stat.h>
@@ -11,11 +10,10 @@ namespace {
 
 // The file a save to path replaces, as the stamps are kept under.
 std::string StampKey(const std::string& path) {
-  const std::string disk = ResolveDiskPath(path);
   try {
-    return ResolveLinks(disk);
+    return ResolveLinks(path);
   } catch (const std::exception&) {
-    return disk; // a loop of links: the save refuses it anyway
+    return path; // a loop of links: the save refuses it anyway
   }
 }
 

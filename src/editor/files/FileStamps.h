@@ -13,7 +13,8 @@ namespace mox {
 
 class TFileStamps {
 public:
-  // Remembers the file at path (a disk path; a link is followed) as it is now.
+  // Remembers the file at path (a disk path, as it stands; a link is followed) as it is now. The
+  // other members take disk paths alike.
   void Remember(const std::string& path);
   // True when the file at path was remembered, is there, and is no longer the file remembered:
   // another size, time or file. A file that went away counts as unchanged: writing it loses

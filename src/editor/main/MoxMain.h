@@ -189,12 +189,14 @@ public:
   // "episode.jk" when the folder has none; false when the dialog was cancelled or the user kept
   // the file (changed on disk, or its backup could not be made).
   bool SaveProject(bool askName);
-  // Writes the project file and takes it as the level's file; with backup, an existing file is
+  // Writes the project file and takes it as the level's file; path is a disk path, as it stands
+  // (a name the level's files could not keep is refused). With backup, an existing file is
   // kept as its backup once the new one is whole (the file never leaves its place), and when no
   // backup can be made the user is asked whether to save without one (No: false, nothing
-  // written). A file changed on disk since it was opened or saved here is handled by changed.
-  // Raises when it cannot (never over DamagedFile, nor over what CheckMayReplace refuses), and
-  // nothing is then written.
+  // written). A file changed on disk since it was opened or saved here, and a file of another
+  // letter case standing in the path's stead for the game, are handled by changed (Ask: false
+  // when the user says No). Raises when it cannot (never over DamagedFile, nor over what
+  // CheckMayReplace refuses), and nothing is then written.
   bool SaveProjectTo(const std::string& path, bool backup = false,
                      TChangedFile changed = TChangedFile::Ask);
   bool SaveLevel();
@@ -259,9 +261,10 @@ public:
   void SaveJKL1Click();
   // "Save JKL to...": asks for the path and writes the JKL there, with no further checks.
   void Export1Click();
-  // The JKL written to path without the project checks ("Save JKL to...", automation); a file
-  // changed on disk since it was opened or saved here is handled by changed (Ask: false when the
-  // user keeps it).
+  // The JKL written to path, a disk path as it stands, without the project checks ("Save JKL
+  // to...", automation); a file changed on disk since it was opened or saved here, and one of
+  // another letter case in the path's stead, are handled by changed (Ask: false when the user
+  // says No).
   bool SaveJKLToPath(const std::string& path, TChangedFile changed = TChangedFile::Ask);
   // The file name of LevelFile with the extension ".jkl".
   std::string GetJKLName() const;

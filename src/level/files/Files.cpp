@@ -440,6 +440,29 @@ std::string ResolveDiskPathUncached(std::string_view path) {
   return disk;
 }
 
+std::string DiskNameFault(std::string_view path) {
+  if (path.find('\\') != std::string_view::npos)
+    return std::string(path) + ": a name with \"\\\" cannot be kept, since the level's files "
+                               "read \"\\\" as a folder separator";
+  if (path.find('>') != std::string_view::npos)
+    return std::string(path) + ": a name with \">\" cannot be kept, since the level's files "
+                               "read \">\" as the join of a container and a file inside it";
+  return {};
+}
+
+std::string OtherCaseFile(const std::string& path) {
+  if (path.empty() || PathExists(path)) return {};
+  const size_t sep = path.rfind('/');
+  const std::string folder = sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
+  const std::string name = path.substr(folder.size());
+  if (IsSpecialComponent(name)) return {};
+  struct stat st {};
+  if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  std::string found;
+  if (!FindCaseInsensitive(folder, name, found)) return {};
+  return folder + found;
+}
+
 std::string ExtractShortName(std::string_view path) {
   const size_t gt = path.find('>');
   size_t sep = LastSep(path);

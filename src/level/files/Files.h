@@ -58,6 +58,24 @@ bool FolderListingTrusted(int64_t listedAt, int64_t mtime, int64_t ctime);
 // For comparing the two.
 std::string ResolveDiskPathUncached(std::string_view path);
 
+// A disk path that names its file as it stands: a name typed in a dialog or given by a client,
+// or the file a level was read from. ResolveDiskPath is never applied to it, so neither a '\'
+// in it nor a letter case other than that of a file on disk leads to another file.
+struct TDiskName {
+  std::string Path;
+};
+
+// Why a disk path cannot be the name of a level's file, or empty when it can: the program's own
+// paths read '\' as a folder separator and '>' as the join of a container and a file inside it,
+// so a name holding either would stand for another file as soon as the editor kept it.
+std::string DiskNameFault(std::string_view path);
+
+// The entry that stands in place of the disk file path names where a game path spelled like it
+// leads, when that is another file: path itself is missing, its folder is there as spelled, and
+// an entry of that folder has its name in another letter case (the first in byte order when
+// several have). Empty otherwise.
+std::string OtherCaseFile(const std::string& path);
+
 // The system's text for an errno value.
 std::string ErrnoText(int err);
 

@@ -3,8 +3,10 @@
 #include "level/base/Exceptions.h"
 #include "level/files/Files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -53,11 +55,35 @@ std::string RandomPart() {
   return part;
 }
 
+// The longest file name the folder takes, in bytes.
+size_t LongestName(const std::string& folder) {
+  const long max = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  return max > 0 ? static_cast<size_t>(max) : NAME_MAX;
+}
+
+// What the temporary files of the file at path are named before their random part: "." + the
+// file's name + the mark. Where that would make a name longer than the folder takes, the file's
+// name is cut and a digest of the whole name (eight hexadecimal digits) ends the cut part, so that
+// files whose long names start alike keep temporary names apart.
+std::string TempStart(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  const std::string name = path.substr(folder.size());
+  const size_t longest = LongestName(folder);
+  if (1 + name.size() + kTempMarkLength + kTempRandomLength <= longest)
+    return folder + "." + name + kTempMark;
+  uint32_t digest = 2166136261u; // FNV-1a
+  for (const unsigned char c : name)
+    digest = (digest ^ c) * 16777619u;
+  char hex[10];
+  std::snprintf(hex, sizeof hex, "~%08x", static_cast<unsigned>(digest));
+  const size_t room = longest - 1 - kTempMarkLength - kTempRandomLength - (sizeof hex - 1);
+  return folder + "." + name.substr(0, room) + hex + kTempMark;
+}
+
 // Creates a new temporary file beside path with the permissions mode (less the umask); its
 // descriptor (and its name in name), or -1 with errno set.
 int CreateTempBeside(const std::string& path, std::string& name, mode_t mode) {
-  const std::string folder = FolderOf(path);
-  const std::string start = folder + "." + path.substr(folder.size()) + kTempMark;
+  const std::string start = TempStart(path);
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string candidate = start + RandomPart();
     const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -92,7 +118,7 @@ void DropLock(int& fd) {
 // names only, and only those no running save holds.
 void RemoveLeftoversOf(const std::string& path) {
   const std::string folder = FolderOf(path);
-  const std::string start = "." + path.substr(folder.size()) + kTempMark;
+  const std::string start = TempStart(path).substr(folder.size());
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return;
   std::vector<std::string> leftovers;
@@ -214,8 +240,15 @@ int CopyBeside(const std::string& path, const std::string& backup, std::string& 
 // hard link or, where none can be made, a copy (in kept); 0, or the errno value of the failure
 // (and no file is made).
 int KeepUnderFreeName(const std::string& path, const std::string& backup, std::string& kept) {
+  const std::string folder = FolderOf(backup);
+  const std::string backupName = backup.substr(folder.size());
+  const size_t longest = LongestName(folder);
   for (int n = 1; n < 1000; ++n) {
-    const std::string name = backup + ".~" + std::to_string(n);
+    // A backup whose name is as long as the folder takes gives up its last bytes to the number.
+    const std::string number = ".~" + std::to_string(n);
+    const std::string name =
+        folder + backupName.substr(0, std::min(backupName.size(), longest - number.size())) +
+        number;
     int err = Step(TReplacingStep::Link, path, name);
     if (err == 0 && ::link(path.c_str(), name.c_str()) != 0) err = errno;
     if (err == EEXIST) continue;
@@ -239,24 +272,32 @@ int KeepUnderFreeName(const std::string& path, const std::string& backup, std::s
 // Where the backup's temporary file temp could take neither the backup's name nor the target's
 // place (for the reasons given), keeps it under a free name (see KeepUnderFreeName): the
 // temporary name is one the next save removes as a leftover. The text that says what is where.
+// The text that says what is where once the old file, kept as kept, could take neither the
+// backup's name nor the target's place (for the reasons given).
+std::string KeptText(const std::string& kept, const std::string& backup, const std::string& target,
+                     const std::string& reason, const std::string& backReason) {
+  std::string text = "Cannot make the backup copy " + backup + ": " + reason +
+                     ", nor put the old file back: " + backReason + ". " + target +
+                     " holds the new content; the old file is kept as " + kept;
+  struct stat st {};
+  if (::lstat(backup.c_str(), &st) == 0)
+    text += ", and the older backup " + backup + " is as it was";
+  return text + ".";
+}
+
 std::string KeepOldFile(const std::string& temp, const std::string& backup,
                         const std::string& target, const std::string& reason,
                         const std::string& backReason) {
   std::string kept;
   const int err = KeepUnderFreeName(temp, backup, kept);
-  std::string text = "Cannot make the backup copy " + backup + ": " + reason +
-                     ", nor put the old file back: " + backReason + ". " + target +
-                     " holds the new content; ";
   if (err != 0)
-    return text + "the old file is kept only as " + temp +
+    return "Cannot make the backup copy " + backup + ": " + reason +
+           ", nor put the old file back: " + backReason + ". " + target +
+           " holds the new content; the old file is kept only as " + temp +
            " (no other name could be made: " + ErrnoText(err) + "), which the next save of " +
            target + " removes: move it elsewhere before then.";
   ::unlink(temp.c_str());
-  text += "the old file is kept as " + kept;
-  struct stat st {};
-  if (::lstat(backup.c_str(), &st) == 0)
-    text += ", and the older backup " + backup + " is as it was";
-  return text + ".";
+  return KeptText(kept, backup, target, reason, backReason);
 }
 
 // The backup's temporary file beside backup, made from the file at path (in name): a hard link,
@@ -354,6 +395,14 @@ void MakeBackupCopyOf(const std::string& path, const std::string& backup) {
     throw EInOutError("Cannot make the backup copy " + backup + ": " + ErrnoText(err));
 }
 
+std::string MakeTempFileBeside(const std::string& path) {
+  std::string name;
+  const int fd = CreateTempBeside(path, name, 0600);
+  if (fd < 0) throw EInOutError("Cannot create file " + path + ": " + ErrnoText(errno));
+  ::close(fd);
+  return name;
+}
+
 TReplacingStepHook SetReplacingStepHook(TReplacingStepHook hook) {
   TReplacingStepHook old = std::move(StepHook());
   StepHook() = std::move(hook);
@@ -440,35 +489,62 @@ void TReplacingFile::Commit() {
     err = Step(TReplacingStep::RenameBackup, backupTemp, backup_.Name);
     if (err == 0 && std::rename(backupTemp.c_str(), backup_.Name.c_str()) != 0) err = errno;
     if (err != 0) {
-      const std::string reason = ErrnoText(err);
-      if (backup_.OnFail && backup_.OnFail(reason)) {
-        // The user keeps the new file without a backup; the older backup stays as it was.
-        ::unlink(backupTemp.c_str());
-      } else {
-        // The old file goes back in the target's place, so that the failed save changes nothing.
-        int back = Step(TReplacingStep::Restore, backupTemp, replaced_);
-        if (back == 0 && std::rename(backupTemp.c_str(), replaced_.c_str()) != 0) back = errno;
-        if (back != 0) {
-          // The new file stays: the save went through, without a backup.
-          const std::string text =
-              KeepOldFile(backupTemp, backup_.Name, target_, reason, ErrnoText(back));
-          DropLock(backupLock);
-          SyncFolder(FolderOf(backup_.Name));
-          SyncFolder(FolderOf(replaced_));
-          if (!backup_.OnKept) throw EInOutError(text);
-          backup_.OnKept(text);
-          return;
-        }
-        DropLock(backupLock);
-        SyncFolder(FolderOf(replaced_));
-        if (backup_.OnFail) throw ESaveStopped(target_ + " was not saved");
-        throw EInOutError("Cannot make the backup copy " + backup_.Name + ": " + reason);
-      }
+      KeepOrRestore(backupTemp, backupLock, ErrnoText(err));
+      return;
     }
     DropLock(backupLock);
     SyncFolder(FolderOf(backup_.Name));
   }
   SyncFolder(FolderOf(replaced_));
+}
+
+void TReplacingFile::KeepOrRestore(const std::string& backupTemp, int& backupLock,
+                                   const std::string& reason) {
+  // While the user is asked, the old file is kept under a name that no save removes: its
+  // temporary name is one the next save removes as a leftover, and the program may end before
+  // the answer comes.
+  std::string kept;
+  if (backup_.OnFail && KeepUnderFreeName(backupTemp, backup_.Name, kept) == 0) {
+    ::unlink(backupTemp.c_str());
+    DropLock(backupLock);
+    SyncFolder(FolderOf(backup_.Name));
+    if (backup_.OnFail(reason)) {
+      // The user keeps the new file without a backup; the older backup stays as it was.
+      ::unlink(kept.c_str());
+      SyncFolder(FolderOf(backup_.Name));
+      SyncFolder(FolderOf(replaced_));
+      return;
+    }
+    // The old file goes back in the target's place, so that the stopped save changes nothing;
+    // where it cannot, the new file stays and the old one keeps the name it was kept under.
+    int back = Step(TReplacingStep::Restore, kept, replaced_);
+    if (back == 0 && std::rename(kept.c_str(), replaced_.c_str()) != 0) back = errno;
+    SyncFolder(FolderOf(backup_.Name));
+    SyncFolder(FolderOf(replaced_));
+    if (back == 0) throw ESaveStopped(target_ + " was not saved");
+    const std::string text = KeptText(kept, backup_.Name, target_, reason, ErrnoText(back));
+    if (!backup_.OnKept) throw EInOutError(text);
+    backup_.OnKept(text);
+    return;
+  }
+  // No one to ask, or no name to keep the old file under while asking: the old file goes back in
+  // the target's place, so that the failed save changes nothing.
+  int back = Step(TReplacingStep::Restore, backupTemp, replaced_);
+  if (back == 0 && std::rename(backupTemp.c_str(), replaced_.c_str()) != 0) back = errno;
+  if (back != 0) {
+    // The new file stays: the save went through, without a backup.
+    const std::string text =
+        KeepOldFile(backupTemp, backup_.Name, target_, reason, ErrnoText(back));
+    DropLock(backupLock);
+    SyncFolder(FolderOf(backup_.Name));
+    SyncFolder(FolderOf(replaced_));
+    if (!backup_.OnKept) throw EInOutError(text);
+    backup_.OnKept(text);
+    return;
+  }
+  DropLock(backupLock);
+  SyncFolder(FolderOf(replaced_));
+  throw EInOutError("Cannot make the backup copy " + backup_.Name + ": " + reason);
 }
 
 void TReplacingFile::Fail(const char* what, int err) const {

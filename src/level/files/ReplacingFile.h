@@ -35,7 +35,11 @@ struct TReplacingBackup {
   std::string Name;
   // Asked with the reason (the system's text) when the backup cannot be made: true replaces the
   // file without a backup, false stops the commit with ESaveStopped. Without it the commit fails
-  // with EInOutError "Cannot make the backup copy " + Name + ": " + the reason.
+  // with EInOutError "Cannot make the backup copy " + Name + ": " + the reason. While it is asked
+  // the old file is in the target's place or, where the backup could not take its name once the
+  // target was replaced, kept under the name OnKept tells of, which no save removes, until the
+  // answer puts it back (false) or lets it go (true); where it cannot be kept so, it goes back in
+  // the target's place and the commit fails as it does without OnFail.
   std::function<bool(const std::string& reason)> OnFail;
   // Told in place of an error when the backup cannot take its name once the target is replaced
   // and the old file cannot go back in the target's place either (OnFail absent or false): the
@@ -87,11 +91,18 @@ void CheckMayReplace(const std::string& path);
 int64_t SetReplacingWriteLimit(int64_t bytes);
 
 // True for the name of a temporary file that a replacing file (or its backup) makes beside its
-// target: "." + the target's name + ".~mox-" + six letters or digits. The mark "~mox-" keeps
+// target: "." + the target's name + ".~mox-" + six letters or digits, where a target's name too
+// long for that is cut to fit the folder's longest name and ended with "~" and eight hexadecimal
+// digits of a digest of the whole name. The mark "~mox-" keeps
 // every other file out, a user's own hidden files included. One is left behind only when the
 // program was killed during a save, so whatever lists a folder's files for the game leaves it
 // out. A folder before the name (up to the last slash or backslash) is ignored.
 bool IsReplacingTempName(std::string_view path);
+
+// Makes a new empty file (permissions 0600) beside the file at path under a temporary name of
+// the replacing files (IsReplacingTempName), one that the leftover clean-up of saves of that file
+// knows; its path. Raises EInOutError "Cannot create file " + path + ": " + the reason.
+std::string MakeTempFileBeside(const std::string& path);
 
 class TReplacingFile {
 public:
@@ -128,6 +139,10 @@ public:
 
 private:
   [[noreturn]] void Fail(const char* what, int err) const;
+  // After the target was replaced, the backup's temporary file (holding the old file) could not
+  // take the backup's name, for reason: asks OnFail and keeps the new file or puts the old one
+  // back; see Commit.
+  void KeepOrRestore(const std::string& backupTemp, int& backupLock, const std::string& reason);
 
   std::string target_;
   TReplacingBackup backup_;

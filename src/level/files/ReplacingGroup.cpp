@@ -35,19 +35,21 @@ void SyncFolder(const std::string& path) {
   ::close(fd);
 }
 
+std::string ReasonIn(const std::string& message, const std::string& path) {
+  const std::string marker = path + ": ";
+  const size_t at = message.find(marker);
+  return at == std::string::npos ? message : message.substr(at + marker.size());
+}
+
 // A free name for the backup copy of path, beside it and marked as a replacing file's temporary
 // name (IsReplacingTempName), so that one left by a killed save is known for what it is. The
 // name is taken by an empty placeholder, which the copy then replaces.
 std::string ReserveBackupName(const std::string& path) {
-  const std::string folder = FolderOf(path);
-  std::string name = folder + "." + path.substr(folder.size()) + ".~mox-XXXXXX";
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) {
-    const int err = errno;
-    throw EInOutError("Cannot make the backup copy of " + path + ": " + std::strerror(err));
+  try {
+    return MakeTempFileBeside(path);
+  } catch (const EInOutError& e) {
+    throw EInOutError("Cannot make the backup copy of " + path + ": " + ReasonIn(e.what(), path));
   }
-  ::close(fd);
-  return name;
 }
 
 // Whether something (a file, a link) stands at path; raises for a path that cannot be looked at.
@@ -57,12 +59,6 @@ bool Exists(const std::string& path, const std::string& what) {
   const int err = errno;
   if (err == ENOENT) return false;
   throw EInOutError("Cannot " + what + " file " + path + ": " + std::strerror(err));
-}
-
-std::string ReasonIn(const std::string& message, const std::string& path) {
-  const std::string marker = path + ": ";
-  const size_t at = message.find(marker);
-  return at == std::string::npos ? message : message.substr(at + marker.size());
 }
 
 } // namespace

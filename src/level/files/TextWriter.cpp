@@ -5,7 +5,10 @@
 namespace mox {
 
 TTextWriter::TTextWriter(const std::string& path, TReplacingBackup backup)
-    : out_(ResolveDiskPath(path), std::move(backup)), buf_(new char[kFlushSize + kSlack]) {}
+    : TTextWriter(TDiskName{ResolveDiskPath(path)}, std::move(backup)) {}
+
+TTextWriter::TTextWriter(const TDiskName& path, TReplacingBackup backup)
+    : out_(path.Path, std::move(backup)), buf_(new char[kFlushSize + kSlack]) {}
 
 TTextWriter::~TTextWriter() = default;
 

@@ -10,6 +10,7 @@
 
 #include "level/base/FloatText.h"
 #include "level/base/TextUtils.h"
+#include "level/files/Files.h"
 #include "level/files/ReplacingFile.h"
 
 #include <cstddef>
@@ -25,6 +26,8 @@ public:
   // of the file layer). Raises EInOutError when it cannot be created. With a backup, Commit
   // keeps the file it replaces under the backup's name (TReplacingFile).
   explicit TTextWriter(const std::string& path, TReplacingBackup backup = {});
+  // The same for the disk file that path names as it stands.
+  explicit TTextWriter(const TDiskName& path, TReplacingBackup backup = {});
   TTextWriter(const TTextWriter&) = delete;
   TTextWriter& operator=(const TTextWriter&) = delete;
   ~TTextWriter();

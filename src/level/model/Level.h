@@ -3,6 +3,7 @@
 // layer names, and the one global level `Level`.
 
 #include "level/base/StringList.h"
+#include "level/files/Files.h"
 #include "level/files/ReplacingFile.h"
 #include "level/formats/level/ReadResult.h"
 #include "level/model/Cog.h"
@@ -83,10 +84,13 @@ public:
   TReadResult LoadFromJKL(const std::string& name);
   void JKLPostLoad();
   // The writers replace the file at path once it is written whole (TReplacingFile), keeping the
-  // file they replace as the backup when one is named.
+  // file they replace as the backup when one is named. A path is mapped to the disk as the
+  // program's paths are (ResolveDiskPath); a TDiskName names its file as it stands.
   void SaveToJKL(const std::string& path, const TReplacingBackup& backup = {});
+  void SaveToJKL(const TDiskName& path, const TReplacingBackup& backup = {});
   TReadResult LoadFromMox(const std::string& name);
   void SaveToMox(const std::string& path, const TReplacingBackup& backup = {});
+  void SaveToMox(const TDiskName& path, const TReplacingBackup& backup = {});
   // The imports replace the level with what they read, reporting every problem; false, with
   // the level as it was, when the file cannot be opened (or, for a LEV, the scale is not a
   // positive number), and when the level's files could not hold the level they built (an Error

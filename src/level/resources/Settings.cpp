@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <pwd.h>
+#include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace mox {
@@ -319,13 +321,23 @@ void SaveRegSettings(int group, const std::string& path) {
 
 void SaveSettingsAtExit() {
   if (!SaveOnExit) return;
+  std::string text;
   try {
     SaveRegSettings(sgWindowState);
+    return;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "Mox: the settings were not saved: %s\n", e.what());
+    // A reason that says so already is not said twice.
+    constexpr std::string_view kSaid = "The settings could not be saved: ";
+    std::string_view what = e.what();
+    if (what.starts_with(kSaid)) what.remove_prefix(kSaid.size());
+    text = "The settings were not saved: " + std::string(what);
   } catch (...) {
-    std::fprintf(stderr, "Mox: the settings were not saved\n");
+    text = "The settings were not saved";
   }
+  // The user is told, not only whoever reads the error stream: the window placements, the recent
+  // files and the editing defaults of this run are lost.
+  std::fprintf(stderr, "Mox: %s\n", text.c_str());
+  MsgBox(text, "Error", MB_OK | MB_ICONERROR);
 }
 
 TSettingValue GetSettingValue(std::string_view name) {

@@ -101,8 +101,8 @@ void LoadRegSettings(const std::string& path);
 // through a temporary file renamed over it. Raises EInOutError when it cannot be written.
 void SaveRegSettings(int group);
 void SaveRegSettings(int group, const std::string& path);
-// The exit routine: writes the window-state group when SaveOnExit is set; a failure is reported
-// on standard error and never ends the program.
+// The exit routine: writes the window-state group when SaveOnExit is set; a failure is said in a
+// message box (MsgBox, captioned "Error") and on standard error, and never ends the program.
 void SaveSettingsAtExit();
 
 using TSettingValue = std::variant<int32_t, std::string, bool, double>;

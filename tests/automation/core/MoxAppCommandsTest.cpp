@@ -490,6 +490,47 @@ TEST_F(MoxAppCommandsTest, FileMembersRefuseWhatTheyCannotDo) {
   fs::remove_all(dir);
 }
 
+// A plug-in's path is that path. A "\" in it reaches no file in another folder: the name is
+// refused as one the level's files could not keep. A name beside a file whose name differs only
+// in letter case (which the game takes for the same file) is refused naming both, as no one can
+// be asked. Nothing is written and no box is shown.
+TEST_F(MoxAppCommandsTest, SavesRefuseNamesTheFilesCannotKeepOrThatAnotherFileAnswersTo) {
+  const moxtest::TempDir tmp;
+  const fs::path cwd = fs::current_path();
+  const std::string others = "another level's\r\n";
+  const std::string why = ": a name with \"\\\" cannot be kept, since the level's files read "
+                          "\"\\\" as a folder separator: choose another name";
+  for (const char* name : {"back/up.mox", "back/up.jkl", "lev.mox", "lev.jkl"})
+    moxtest::WriteBytes(tmp / name, others);
+  const auto otherCase = [&](const std::string& other, const std::string& path) {
+    return other + " stands where the game looks for " + path +
+           ": their names differ only in letter case, and the game takes them for one file, "
+           "so " +
+           path + " is not written";
+  };
+  const std::string level = main->LevelFile;
+  const struct {
+    std::string path;
+    bool mox;
+    std::string error;
+  } cases[] = {
+      {tmp / "back\\up.mox", true, tmp / "back\\up.mox" + why},
+      {tmp / "back\\up.jkl", false, tmp / "back\\up.jkl" + why},
+      {tmp / "LEV.MOX", true, otherCase(tmp / "lev.mox", tmp / "LEV.MOX")},
+      {tmp / "Lev.jkl", false, otherCase(tmp / "lev.jkl", tmp / "Lev.jkl")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(ErrorText([&] { c.mox ? app->SaveMOX(c.path) : app->SaveJKL(c.path); }), c.error);
+    EXPECT_FALSE(fs::exists(c.path));
+  }
+  for (const char* name : {"back/up.mox", "back/up.jkl", "lev.mox", "lev.jkl"})
+    EXPECT_EQ(moxtest::ReadBytes(tmp / name), others) << name;
+  EXPECT_EQ(main->LevelFile, level);
+  EXPECT_TRUE(RecordedMessages().boxes.empty());
+  fs::current_path(cwd);
+}
+
 // A plug-in's save over a file that another program changed since the editor opened or saved it
 // is refused with the reason, as no one can be asked for it; so is a save onto a FIFO. Neither
 // shows a box nor touches the file.

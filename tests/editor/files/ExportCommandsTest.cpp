@@ -39,6 +39,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -490,6 +491,77 @@ TEST_F(ExportCommandsTest, SaveJklOverAJklChangedOnDiskAsksFirst) {
   EXPECT_TRUE(main->SaveJKL());
   EXPECT_TRUE(IsJkl(jkl));
   EXPECT_EQ(ReadBytes(dir / "c/backup/lev00.jkl"), "another program's level\r\n");
+}
+
+// A folder holds Level.jkl and level.jkl, two levels. The user opens LEVEL.JKL, which reads
+// Level.jkl, and Save JKL writes that file by its own name. Once another program moved Level.jkl
+// away, Save JKL asks before it writes Level.jkl again beside level.jkl, which it never replaces:
+// No writes nothing, Yes writes Level.jkl.
+TEST_F(ExportCommandsTest, SaveJklWritesTheOpenedFileByItsOwnNameNeverOneOfAnotherCase) {
+  const std::string mine = dir / "f/Level.jkl";
+  const std::string other = dir / "f/level.jkl";
+  OpenUsersJkl(mine);
+  const std::string others = "another level\r\n";
+  WriteBytes(other, others);
+  ASSERT_TRUE(main->OpenLevel(dir / "f/LEVEL.JKL"));
+  EXPECT_EQ(main->LevelFile, mine);
+  ResetMessages();
+  EXPECT_TRUE(main->SaveJKL());
+  EXPECT_TRUE(IsJkl(mine));
+  EXPECT_EQ(ReadBytes(other), others);
+  EXPECT_TRUE(RecordedMessages().boxes.empty());
+
+  fs::rename(mine, dir / "moved.jkl");
+  RecordedMessages().boxAnswer = IDNO;
+  EXPECT_FALSE(main->SaveJKL());
+  EXPECT_EQ(RecordedMessages().boxes,
+            std::vector<std::string>{other + " stands where the game looks for " + mine +
+                                     ": their names differ only in letter case, and the game "
+                                     "takes them for one file. Save " +
+                                     mine + " beside it, as a file of its own? " + other +
+                                     " stays as it is."});
+  EXPECT_FALSE(fs::exists(mine));
+  EXPECT_EQ(ReadBytes(other), others);
+  RecordedMessages().boxAnswer = IDYES;
+  EXPECT_TRUE(main->SaveJKL());
+  EXPECT_TRUE(IsJkl(mine));
+  EXPECT_EQ(ReadBytes(other), others);
+  // Only the first save had a file to keep a backup of.
+  std::vector<std::string> backups;
+  for (const auto& e : fs::directory_iterator(dir / "f/backup"))
+    backups.push_back(e.path().filename().string());
+  EXPECT_EQ(backups, std::vector<std::string>{"Level00.jkl"});
+}
+
+// The save dialogs of Save JKL to..., Gob Project and Export Sector(s) as 3DO take the typed
+// name as that path: a name the level's files could not keep is refused, saying why, and reaches
+// no file in another folder.
+TEST_F(ExportCommandsTest, TypedNamesTheFilesCannotKeepAreRefused) {
+  const struct {
+    const char* what;
+    const char* ext;
+    std::function<void()> run;
+  } cases[] = {
+      {"The JKL was not saved: ", "jkl", [&] { main->Export1Click(); }},
+      {"The project was not packed: ", "gob", [&] { main->GobProject1Click(); }},
+      {"The 3DO was not saved: ", "3do", [&] { main->ExportSectoras3DO1Click(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ext);
+    const std::string other = dir / (std::string("t/back/up.") + c.ext);
+    WriteBytes(other, "another level\r\n");
+    const std::string typed = dir / (std::string("t/back\\up.") + c.ext);
+    files.answers = {typed};
+    ResetMessages();
+    c.run();
+    EXPECT_EQ(RecordedMessages().boxes,
+              std::vector<std::string>{c.what + typed +
+                                       ": a name with \"\\\" cannot be kept, since the level's "
+                                       "files read \"\\\" as a folder separator: choose another "
+                                       "name"});
+    EXPECT_EQ(ReadBytes(other), "another level\r\n");
+    EXPECT_FALSE(fs::exists(typed));
+  }
 }
 
 // Save JKL over the opened JKL on a file system without hard links, whose backup copy cannot take

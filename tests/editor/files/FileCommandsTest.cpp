@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -115,12 +116,15 @@ public:
   std::vector<std::string> texts;
   std::vector<std::string> captions;
   std::vector<std::string> errors;
+  // Run as each box that is no Error box is shown, before it is answered.
+  std::function<void()> onShow;
 
   int Show(const std::string& text, const std::string& caption, int) override {
     if (caption == "Error") {
       errors.push_back(text);
       return IDOK;
     }
+    if (onShow) onShow();
     texts.push_back(text);
     captions.push_back(caption);
     if (answers.empty()) return IDOK;
@@ -939,7 +943,17 @@ TEST_F(FileCommandsTest, ASaveWithoutItsBackupCopyAsksFirst) {
   Level->Things.Add(Level->NewThing());
   main->LevelChanged();
   boxes.answers = {IDNO};
+  // While the box is up, the file holds the new level and the old one is kept under a name that
+  // no save removes.
+  std::vector<std::string> keptWhileAsked;
+  boxes.onShow = [&] {
+    for (const auto& e : fs::directory_iterator(dir / "b"))
+      if (e.is_regular_file() && e.path() != path && ReadBytes(e.path()) == saved)
+        keptWhileAsked.push_back(e.path().filename().string());
+  };
   EXPECT_FALSE(main->SaveLevel());
+  boxes.onShow = nullptr;
+  EXPECT_EQ(keptWhileAsked, std::vector<std::string>{"lev.~mo.~1"});
   ASSERT_EQ(boxes.texts.size(), 1u);
   EXPECT_EQ(boxes.texts[0].rfind("Cannot make the backup copy " + dir / "b/lev.~mo: ", 0), 0u)
       << boxes.texts[0];
@@ -962,6 +976,123 @@ TEST_F(FileCommandsTest, ASaveWithoutItsBackupCopyAsksFirst) {
   for (const auto& e : fs::directory_iterator(dir / "b"))
     entries += e.path().filename() != "episode.jk" ? 1 : 0;
   EXPECT_EQ(entries, 2) << "a temporary file was left behind";
+}
+
+// A name typed in the save dialog is that path: a "\" in it is no folder separator, so another
+// project's file that it would reach in a folder below is never replaced, and a name the level's
+// files could not keep ("\", ">") is refused, saying why, before anything is written.
+TEST_F(FileCommandsTest, ATypedNameTheFilesCannotKeepIsRefusedAndReachesNoOtherFile) {
+  StartNew();
+  fs::create_directories(dir / "p/back");
+  const std::string others = "another project's\r\n";
+  WriteBytes(dir / "p/back/up.mox", others);
+  const struct {
+    const char* typed;
+    const char* mark;
+    const char* why;
+  } cases[] = {
+      {"p/back\\up.mox", "\\", "as a folder separator"},
+      {"p/back>up.mox", ">", "as the join of a container and a file inside it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string typed = dir / c.typed;
+    files.saveAnswers = {typed};
+    main->LevelChanged();
+    boxes.errors.clear();
+    main->MenuItem("miSaveAs")->Click();
+    EXPECT_EQ(boxes.errors, std::vector<std::string>{
+                                "The project was not saved: " + typed + ": a name with \"" +
+                                c.mark + "\" cannot be kept, since the level's files read \"" +
+                                c.mark + "\" " + c.why + ": choose another name"});
+    EXPECT_EQ(ReadBytes(dir / "p/back/up.mox"), others);
+    std::vector<std::string> made;
+    for (const auto& e : fs::recursive_directory_iterator(dir / "p"))
+      made.push_back(e.path().lexically_relative(dir / "p").string());
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<std::string>{"back", "back/up.mox"}));
+    EXPECT_EQ(main->LevelFile, "Untitled.mox");
+    EXPECT_TRUE(main->NeedSaveAs);
+    EXPECT_TRUE(main->Changed);
+  }
+}
+
+// A save writes the file the user opened or named by its own name. Where only a file whose name
+// differs in letter case stands there (another level's, which the game takes for the same file),
+// the save asks first: No writes nothing, Yes writes the file beside it; the other file and its
+// backup name are never touched.
+TEST_F(FileCommandsTest, ASaveBesideAFileOfAnotherCaseAsksFirstAndNeverReplacesIt) {
+  const std::string others = "another level's\r\n";
+  const struct {
+    const char* name;
+    const char* other;  // the other level's file
+    const char* target; // the file the save writes
+    bool saveAs;        // typed in Save As, else Save of the JKL opened beside it
+  } cases[] = {
+      {"Save of an opened JKL", "c/level.MOX", "c/Level.mox", false},
+      {"Save As of a typed name", "d/level.mox", "d/LEVEL.MOX", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string other = dir / c.other;
+    const std::string target = dir / c.target;
+    const fs::path folder = fs::path(target).parent_path();
+    if (c.saveAs) {
+      StartNew();
+    } else {
+      ASSERT_TRUE(main->OpenLevel(WriteJkl(folder / "Level.jkl")));
+    }
+    WriteBytes(other, others);
+    main->LevelChanged();
+    const std::string levelFile = main->LevelFile;
+    const std::string question = other + " stands where the game looks for " + target +
+                                 ": their names differ only in letter case, and the game takes "
+                                 "them for one file. Save " +
+                                 target + " beside it, as a file of its own? " + other +
+                                 " stays as it is.";
+    for (const int answer : {IDNO, IDYES}) {
+      SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+      boxes.texts.clear();
+      boxes.answers = {answer};
+      if (c.saveAs) files.saveAnswers = {target};
+      main->MenuItem(c.saveAs ? "miSaveAs" : "miSave")->Click();
+      EXPECT_EQ(boxes.texts, std::vector<std::string>{question});
+      EXPECT_EQ(boxes.errors, std::vector<std::string>{});
+      EXPECT_EQ(ReadBytes(other), others);
+      for (const char* backup : {"level.~MO", "Level.~mo", "LEVEL.~MO", "level.~mo"})
+        EXPECT_FALSE(fs::exists(folder / backup)) << backup;
+      EXPECT_EQ(fs::exists(target), answer == IDYES);
+      EXPECT_EQ(main->LevelFile, answer == IDYES ? target : levelFile);
+      EXPECT_EQ(main->Changed, answer == IDNO);
+    }
+    EXPECT_EQ(ReadBytes(target).rfind("MOX 0.85", 0), 0u);
+  }
+}
+
+// A level file whose name is as long as the folder takes opens and is saved in place, with its
+// backup: the save's temporary names fit the folder.
+TEST_F(FileCommandsTest, ALevelFileOfTheLongestNameIsSavedInPlace) {
+  StartNew();
+  fs::create_directories(dir / "l");
+  const long longest = ::pathconf((dir / "l").c_str(), _PC_NAME_MAX);
+  ASSERT_GT(longest, 20);
+  for (const long length : {longest - 12, longest}) {
+    SCOPED_TRACE(length);
+    const std::string stem(static_cast<size_t>(length) - 4, 'n');
+    const std::string path = dir / ("l/" + stem + ".mox");
+    files.saveAnswers = {path};
+    main->MenuItem("miSaveAs")->Click();
+    ASSERT_EQ(boxes.errors, std::vector<std::string>{});
+    const std::string first = ReadBytes(path);
+    ASSERT_TRUE(main->OpenLevel(path));
+    Level->Things.Add(Level->NewThing());
+    main->LevelChanged();
+    main->MenuItem("miSave")->Click();
+    EXPECT_EQ(boxes.errors, std::vector<std::string>{});
+    EXPECT_FALSE(main->Changed);
+    EXPECT_NE(ReadBytes(path), first);
+    EXPECT_EQ(ReadBytes(dir / ("l/" + stem + ".~mo")), first);
+  }
 }
 
 // A project file reached through a symbolic link: the file it names is saved, with its backup

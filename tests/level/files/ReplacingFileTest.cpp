@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -376,6 +377,7 @@ TEST(ReplacingFile, ABackupKeepsTheOldFileWithoutMovingItAway) {
        false,
        ENOSPC,
        {TReplacingStep::Check, TReplacingStep::Link, TReplacingStep::Copy, TReplacingStep::Rename}},
+      // While the user is asked, the old file is kept under a name of its own (a link).
       {"no backup's place, answered No: the old file goes back",
        {{TReplacingStep::RenameBackup, EISDIR}},
        true,
@@ -386,7 +388,7 @@ TEST(ReplacingFile, ABackupKeepsTheOldFileWithoutMovingItAway) {
        false,
        EISDIR,
        {TReplacingStep::Check, TReplacingStep::Link, TReplacingStep::Rename,
-        TReplacingStep::RenameBackup, TReplacingStep::Restore}},
+        TReplacingStep::RenameBackup, TReplacingStep::Link, TReplacingStep::Restore}},
       {"no backup's place, answered Yes",
        {{TReplacingStep::RenameBackup, EISDIR}},
        true,
@@ -397,7 +399,7 @@ TEST(ReplacingFile, ABackupKeepsTheOldFileWithoutMovingItAway) {
        false,
        EISDIR,
        {TReplacingStep::Check, TReplacingStep::Link, TReplacingStep::Rename,
-        TReplacingStep::RenameBackup}},
+        TReplacingStep::RenameBackup, TReplacingStep::Link}},
       {"no backup's place, without a question",
        {{TReplacingStep::RenameBackup, EXDEV}},
        true,
@@ -856,5 +858,134 @@ TEST(ReplacingFile, AnOldFileThatCanGoNeitherToTheBackupNorBackIsKeptAndNamed) {
     if (*c.kept) {
       EXPECT_EQ(moxtest::ReadBytes(tmp / c.kept), "old");
     }
+  }
+}
+
+// While the user is asked whether to keep the new file without a backup (the backup could not
+// take its name once the target was replaced), the old file is under a name that no save removes:
+// a save killed while the box is up, and the next save of the file, leave the old file there. The
+// answer then keeps the new file (Yes) or puts the old one back in the target's place (No), and
+// no file but the target and the older backup stays.
+TEST(ReplacingFile, WhileTheUserIsAskedTheOldFileKeepsANameNoSaveRemoves) {
+  const auto refusing = [](TReplacingStep step, const std::string&, const std::string&) {
+    return step == TReplacingStep::RenameBackup ? EISDIR : 0;
+  };
+  // The files of the folder but the target and the older backup that hold the old content, and
+  // whether any of them is a name the next save removes.
+  const auto oldCopies = [](const moxtest::TempDir& tmp, bool& temporary) {
+    std::vector<std::string> found;
+    temporary = false;
+    for (const auto& e : fs::directory_iterator(tmp.Path())) {
+      const std::string name = e.path().filename().string();
+      if (name == "lev.mox" || name == "lev.~mo" || moxtest::ReadBytes(e.path()) != "old") continue;
+      found.push_back(name);
+      temporary = temporary || IsReplacingTempName(name);
+    }
+    return found;
+  };
+
+  // Killed while the box is up, then saved again.
+  {
+    moxtest::TempDir tmp;
+    const std::string target = tmp / "lev.mox";
+    const std::string backup = tmp / "lev.~mo";
+    moxtest::WriteBytes(target, "old");
+    moxtest::WriteBytes(backup, "older");
+    const moxtest::TKilledSave killed = moxtest::RunKilledAtStep(
+        1000,
+        [&] {
+          SaveWithBackup(target, backup, [](const std::string&) {
+            ::raise(SIGKILL);
+            return true;
+          });
+        },
+        refusing);
+    ASSERT_TRUE(killed.Killed);
+    EXPECT_EQ(moxtest::ReadBytes(target), "new");
+    SaveWithBackup(target, backup);
+    bool temporary = false;
+    EXPECT_EQ(oldCopies(tmp, temporary), std::vector<std::string>{"lev.~mo.~1"});
+    EXPECT_EQ(moxtest::ReadBytes(target), "new");
+    EXPECT_EQ(moxtest::ReadBytes(backup), "new");
+  }
+
+  for (const bool yes : {true, false}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    moxtest::TempDir tmp;
+    const std::string target = tmp / "lev.mox";
+    const std::string backup = tmp / "lev.~mo";
+    moxtest::WriteBytes(target, "old");
+    moxtest::WriteBytes(backup, "older");
+    const ino_t old = InodeOf(target);
+    TStepHook hook(refusing);
+    std::vector<std::string> whileAsked;
+    bool temporary = true;
+    const std::string error = moxtest::ErrorOf([&] {
+      try {
+        SaveWithBackup(target, backup, [&](const std::string&) {
+          whileAsked = oldCopies(tmp, temporary);
+          return yes;
+        });
+      } catch (const ESaveStopped&) {
+        throw std::runtime_error("stopped");
+      }
+    });
+    EXPECT_EQ(whileAsked, std::vector<std::string>{"lev.~mo.~1"});
+    EXPECT_FALSE(temporary);
+    EXPECT_EQ(error, yes ? "(no error)" : "stopped");
+    EXPECT_EQ(moxtest::ReadBytes(target), yes ? "new" : "old");
+    if (!yes) {
+      EXPECT_EQ(InodeOf(target), old) << "the old file is not the one the user had";
+    }
+    EXPECT_EQ(moxtest::ReadBytes(backup), "older");
+    EXPECT_EQ(Entries(tmp.Path()), 2);
+  }
+}
+
+// A name as long as the folder takes (255 bytes on the usual file systems) is saved in place
+// with its backup: the temporary names are cut to fit, and the leftovers of a killed save of it
+// are known and removed by its next save, while those of another long name that starts alike
+// stay.
+TEST(ReplacingFile, TemporaryNamesFitTheLongestNameTheFolderTakes) {
+  moxtest::TempDir tmp;
+  const long longest = ::pathconf(tmp.Path().c_str(), _PC_NAME_MAX);
+  ASSERT_GT(longest, 20);
+  for (const long length : {longest - 13, longest - 12, longest - 1, longest}) {
+    SCOPED_TRACE(length);
+    const std::string stem(static_cast<size_t>(length) - 4, 'n');
+    const std::string target = tmp / (stem + ".mox");
+    const std::string backup = tmp / (stem + ".~mo");
+    const std::string twin = tmp / (stem.substr(0, stem.size() - 1) + "t.mox");
+    moxtest::WriteBytes(target, "old");
+    moxtest::WriteBytes(twin, "twin");
+    SaveWithBackup(target, backup);
+    EXPECT_EQ(moxtest::ReadBytes(target), "new");
+    EXPECT_EQ(moxtest::ReadBytes(backup), "old");
+
+    // A save of each killed before it put its file in place leaves its temporary file.
+    for (const std::string& file : {target, twin}) {
+      const moxtest::TKilledSave killed =
+          moxtest::RunKilledAtStep(1, [&] { SaveWithBackup(file, backup); });
+      ASSERT_TRUE(killed.Killed);
+    }
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(tmp.Path()))
+      if (IsReplacingTempName(e.path().filename().string())) {
+        left.push_back(e.path().string());
+        EXPECT_LE(e.path().filename().string().size(), static_cast<size_t>(longest));
+      }
+    ASSERT_EQ(left.size(), 2u);
+
+    moxtest::WriteBytes(twin, "twin");
+    SaveWithBackup(target, backup);
+    EXPECT_EQ(moxtest::ReadBytes(target), "new");
+    std::vector<std::string> after;
+    for (const std::string& f : left)
+      if (fs::exists(f)) after.push_back(f);
+    ASSERT_EQ(after.size(), 1u)
+        << "the leftover of the file's killed save stays, or the twin's goes";
+    fs::remove(after[0]);
+    EXPECT_EQ(moxtest::ReadBytes(twin), "twin");
+    fs::remove(twin);
   }
 }

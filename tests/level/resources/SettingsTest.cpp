@@ -4,6 +4,7 @@
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
 #include "level/base/StringList.h"
+#include "level/files/ReplacingFile.h"
 #include "level/model/Level.h"
 #include "level/resources/SettingsStore.h"
 
@@ -423,6 +424,44 @@ TEST_F(SettingsTest, TheExitRoutineWritesGroupOneAndNeverThrows) {
   EXPECT_NO_THROW(SaveSettingsAtExit());
   EXPECT_NE(testing::internal::GetCapturedStderr().find("settings were not saved"),
             std::string::npos);
+}
+
+// A settings file that cannot be written at exit is said in a message box, not only on the error
+// stream, whatever stops the write: a file in the settings folder's place, a folder in the
+// file's, a full disk.
+TEST_F(SettingsTest, TheExitRoutineSaysAFailureInAMessageBox) {
+  const fs::path blocker = dir.path() / "blocker";
+  WriteFile(blocker, "x");
+  const struct {
+    const char* name;
+    fs::path folder;
+    int64_t writeLimit; // bytes the disk takes, -1 for no limit
+  } cases[] = {
+      {"no folder can be made", blocker / "sub", -1},
+      {"a folder in the file's place", dir.path() / "folder", -1},
+      {"the disk is full", dir.path() / "full", 8},
+  };
+  fs::create_directories(dir.path() / "folder/Mox.conf");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::setenv("MOX_CONFIG_DIR", c.folder.c_str(), 1);
+    SaveOnExit = true;
+    ResetMessages();
+    const int64_t old = SetReplacingWriteLimit(c.writeLimit);
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(SaveSettingsAtExit());
+    const std::string err = testing::internal::GetCapturedStderr();
+    SetReplacingWriteLimit(old);
+    ASSERT_EQ(RecordedMessages().boxes.size(), 1u);
+    const std::string& box = RecordedMessages().boxes[0];
+    // Said once, naming the file.
+    EXPECT_EQ(box.rfind("The settings were not saved: ", 0), 0u) << box;
+    EXPECT_EQ(box.find("The settings ", 1), std::string::npos) << box;
+    EXPECT_NE(box.find((c.folder / "Mox.conf").string()), std::string::npos) << box;
+    EXPECT_EQ(RecordedMessages().boxCaptions[0], "Error");
+    EXPECT_NE(err.find(box), std::string::npos) << err;
+    EXPECT_FALSE(fs::is_regular_file(c.folder / "Mox.conf"));
+  }
 }
 
 TEST_F(SettingsTest, GetSettingValueIgnoresCaseAndGivesZeroForUnknownNames) {

@@ -780,6 +780,10 @@ private:
 } // namespace
 
 void TJKLevel::SaveToJKL(const std::string& path, const TReplacingBackup& backup) {
+  SaveToJKL(TDiskName{ResolveDiskPath(path)}, backup);
+}
+
+void TJKLevel::SaveToJKL(const TDiskName& path, const TReplacingBackup& backup) {
   // The output goes to a temporary file beside the target, renamed over it only when the whole
   // file was written; a failure removes it and leaves the target as it was.
   TTextWriter out(path, backup);

@@ -169,6 +169,10 @@ void ReadLevelLists(TTextFile& f, TLevelLists& lists) {
 } // namespace
 
 void TJKLevel::SaveToMox(const std::string& path, const TReplacingBackup& backup) {
+  SaveToMox(TDiskName{ResolveDiskPath(path)}, backup);
+}
+
+void TJKLevel::SaveToMox(const TDiskName& path, const TReplacingBackup& backup) {
   TTextWriter w(path, backup);
   RenumSecs();
   RenumThings();
