@@ -11,6 +11,7 @@
 #include "level/base/Messages.h"
 #include "level/base/TextUtils.h"
 #include "level/formats/level/WriteGuards.h"
+#include "level/geometry/TextureMapping.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 #include "level/model/ValueRanges.h"
@@ -277,10 +278,12 @@ bool TItemEdit::SetSurface(TJKSurface* f, int id, const std::string& text, bool 
     f->Material = name;
     break;
   case 9:
-  case 10:
+  case 10: {
+    const float oldU = f->UScale, oldV = f->VScale;
     (id == 9 ? f->UScale : f->VScale) = single;
-    f->RecalcAll();
+    FollowTextureValues(f, oldU, oldV, (f->SurfFlags & kSurfTexMirrored) != 0);
     break;
+  }
   case 4:
   case 6:
   case 5:
@@ -291,10 +294,10 @@ bool TItemEdit::SetSurface(TJKSurface* f, int id, const std::string& text, bool 
     break;
   case 2: {
     // Bit 31 mirrors the texture: the texture coordinates follow when it flips.
-    const bool flipped =
-        ((static_cast<uint32_t>(i) ^ static_cast<uint32_t>(f->SurfFlags)) & 0x80000000u) != 0;
+    const bool wasMirrored = (f->SurfFlags & kSurfTexMirrored) != 0;
     f->SurfFlags = i;
-    if (flipped) f->RecalcAll();
+    if (wasMirrored != ((f->SurfFlags & kSurfTexMirrored) != 0))
+      FollowTextureValues(f, f->UScale, f->VScale, wasMirrored);
     break;
   }
   case 3:
