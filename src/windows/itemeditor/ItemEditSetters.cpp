@@ -338,9 +338,12 @@ bool TItemEdit::SetVertex(TJKVertex* v, int id, const std::string& text, bool ap
   if (!apply) return true;
   TJKSector* s = v->Sector;
   hooks::SaveUndoForSector(s, ucChanged, uwGeometry);
+  // The textures stay where they are; the corners at the vertex take their coordinates there.
+  TTexKeeper keeper;
+  keeper.Keep(s);
   if (coordinate) (id == 2 ? v->x : id == 3 ? v->y : v->z) = d;
   for (TJKSurface* f : s->surfaces)
-    f->RecalcAll();
+    keeper.Recalc(f, false);
   main_.SectorChanged(s);
   return true;
 }
@@ -363,11 +366,13 @@ bool TItemEdit::VertexDoneEdit(TFieldInfo& row) {
   if (shown && row.id >= 2 && row.id <= 4 && SetVertex(shown, row.id, text, false) &&
       ValDouble(text, d)) {
     const int axis = row.id - 2;
-    TTransformTrial trial([axis, d](const TVector& p) {
-      TVector q = p;
-      (axis == 0 ? q.x : axis == 1 ? q.y : q.z) = d;
-      return q;
-    });
+    TTransformTrial trial(
+        [axis, d](const TVector& p) {
+          TVector q = p;
+          (axis == 0 ? q.x : axis == 1 ? q.y : q.z) = d;
+          return q;
+        },
+        1.0, false);
     const auto plan = [&trial](TJKVertex* v) {
       trial.Vertex(v);
       trial.Recalc(v->Sector);
