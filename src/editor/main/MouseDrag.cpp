@@ -74,6 +74,7 @@ void TMoxMain::StartDrag(int X, int Y) {
   SetMouseMode(moDrag);
   DragStart = TVector{x, y, z};
   DragRefused = false;
+  DragTextures = TTexKeeper();
   static const char* const kNames[] = {"Drag sector(s)", "Drag surface(s)", "Drag vertices",
                                        "Drag thing(s)",  "Drag edge(s)",    "Drag light(s)",
                                        "Drag frame(s)"};
@@ -84,6 +85,7 @@ void TMoxMain::StartDrag(int X, int Y) {
 void TMoxMain::EndDrag() {
   DragUndo.Release();
   DragUndoName.clear();
+  DragTextures = TTexKeeper();
 }
 
 void TMoxMain::DragMove(int X, int Y, bool shift) {
@@ -119,11 +121,15 @@ void TMoxMain::DragMove(int X, int Y, bool shift) {
     return;
   }
   // The drag's changes go into its own record, whichever record a plug-in opened meanwhile. A
-  // record lost meanwhile (undone, or the buffer emptied) is opened anew for the rest of the drag.
-  if (!DragUndoName.empty() && !DragUndo.Record() && UndoEnabled) DragUndo.Start(DragUndoName);
+  // record lost meanwhile (undone, or the buffer emptied) is opened anew for the rest of the drag,
+  // which keeps the textures from there: an undo may have put other surfaces in place.
+  if (!DragUndoName.empty() && !DragUndo.Record() && UndoEnabled) {
+    DragUndo.Start(DragUndoName);
+    DragTextures = TTexKeeper();
+  }
   {
     TUndoInto into(&DragUndo);
-    MoveSelectionBy(d);
+    MoveSelectionBy(d, &DragTextures);
   }
   DragStart = VectorAdd(DragStart, d);
   view_.Invalidate();

@@ -218,50 +218,55 @@ void TranslateThing(TJKLevel& level, int th, const TVector& d) {
 
 // ---- selections ----
 
-void TranslateSectors(TJKLevel& level, const TSCMultiSel& sel, int cursc, const TVector& d) {
+void TranslateSectors(TJKLevel& level, const TSCMultiSel& sel, int cursc, const TVector& d,
+                      TTexKeeper* keeper) {
   ClearVertexMarks(level);
-  TTexKeeper keeper;
-  if (TJKSector* cur = SectorOrNone(level, cursc)) TranslateSector(cur, d, &keeper);
+  TTexKeeper own;
+  TTexKeeper& kept = keeper ? *keeper : own;
+  if (TJKSector* cur = SectorOrNone(level, cursc)) TranslateSector(cur, d, &kept);
   for (int i = 0; i < sel.Count(); ++i)
-    TranslateSector(level.sectors.GetItem(sel.GetSC(i)), d, &keeper);
+    TranslateSector(level.sectors.GetItem(sel.GetSC(i)), d, &kept);
 }
 
 void TranslateSurfaces(TJKLevel& level, const TSFMultiSel& sel, int cursc, int cursf,
-                       const TVector& d) {
+                       const TVector& d, TTexKeeper* keeper) {
   ClearVertexMarks(level);
-  TTexKeeper keeper;
+  TTexKeeper own;
+  TTexKeeper& kept = keeper ? *keeper : own;
   if (TJKSector* cur = SectorOrNone(level, cursc))
-    TranslateSurface(cur->surfaces.GetItem(cursf), d, &keeper);
+    TranslateSurface(cur->surfaces.GetItem(cursf), d, &kept);
   for (int i = 0; i < sel.Count(); ++i) {
     int sc, sf;
     sel.GetSCSF(i, sc, sf);
-    TranslateSurface(level.sectors.GetItem(sc)->surfaces.GetItem(sf), d, &keeper);
+    TranslateSurface(level.sectors.GetItem(sc)->surfaces.GetItem(sf), d, &kept);
   }
 }
 
 void TranslateEdges(TJKLevel& level, const TEDMultiSel& sel, int cursc, int cursf, int cured,
-                    const TVector& d) {
+                    const TVector& d, TTexKeeper* keeper) {
   ClearVertexMarks(level);
-  TTexKeeper keeper;
+  TTexKeeper own;
+  TTexKeeper& kept = keeper ? *keeper : own;
   if (TJKSector* cur = SectorOrNone(level, cursc))
-    TranslateEdge(cur->surfaces.GetItem(cursf), cured, d, &keeper);
+    TranslateEdge(cur->surfaces.GetItem(cursf), cured, d, &kept);
   for (int i = 0; i < sel.Count(); ++i) {
     int sc, sf, ed;
     sel.GetSCSFED(i, sc, sf, ed);
-    TranslateEdge(level.sectors.GetItem(sc)->surfaces.GetItem(sf), ed, d, &keeper);
+    TranslateEdge(level.sectors.GetItem(sc)->surfaces.GetItem(sf), ed, d, &kept);
   }
 }
 
 void TranslateVertices(TJKLevel& level, const TVXMultiSel& sel, int cursc, int curvx,
-                       const TVector& d) {
+                       const TVector& d, TTexKeeper* keeper) {
   ClearVertexMarks(level);
-  TTexKeeper keeper;
+  TTexKeeper own;
+  TTexKeeper& kept = keeper ? *keeper : own;
   if (TJKSector* cur = SectorOrNone(level, cursc))
-    TranslateVertex(cur->vertices.GetItem(curvx), d, &keeper);
+    TranslateVertex(cur->vertices.GetItem(curvx), d, &kept);
   for (int i = 0; i < sel.Count(); ++i) {
     int sc, vx;
     sel.GetSCVX(i, sc, vx);
-    TranslateVertex(level.sectors.GetItem(sc)->vertices.GetItem(vx), d, &keeper);
+    TranslateVertex(level.sectors.GetItem(sc)->vertices.GetItem(vx), d, &kept);
   }
 }
 

@@ -41,14 +41,17 @@ void TranslateVertex(TJKVertex* vertex, const TVector& d, TTexKeeper* keeper = n
 // One thing, never its frame values; then the thing goes to the sector that holds it.
 void TranslateThing(TJKLevel& level, int th, const TVector& d);
 
-// The current item (a negative sector or thing: none) and then every selected item.
-void TranslateSectors(TJKLevel& level, const TSCMultiSel& sel, int cursc, const TVector& d);
+// The current item (a negative sector or thing: none) and then every selected item. A keeper
+// passed in keeps the textures across several moves (a drag): each surface then keeps the
+// texture it had before the first, as one move from there would.
+void TranslateSectors(TJKLevel& level, const TSCMultiSel& sel, int cursc, const TVector& d,
+                      TTexKeeper* keeper = nullptr);
 void TranslateSurfaces(TJKLevel& level, const TSFMultiSel& sel, int cursc, int cursf,
-                       const TVector& d);
+                       const TVector& d, TTexKeeper* keeper = nullptr);
 void TranslateEdges(TJKLevel& level, const TEDMultiSel& sel, int cursc, int cursf, int cured,
-                    const TVector& d);
+                    const TVector& d, TTexKeeper* keeper = nullptr);
 void TranslateVertices(TJKLevel& level, const TVXMultiSel& sel, int cursc, int curvx,
-                       const TVector& d);
+                       const TVector& d, TTexKeeper* keeper = nullptr);
 // The current thing when it is not selected, then every selected thing; with moveFrames the
 // positions of their frame values move too.
 void TranslateThings(TJKLevel& level, const TTHMultiSel& sel, int curth, const TVector& d,
