@@ -7,6 +7,7 @@
 #include "level/base/Exceptions.h"
 #include "level/base/TextUtils.h"
 #include "level/geometry/SectorQueries.h"
+#include "level/geometry/TextureMapping.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 
@@ -60,7 +61,17 @@ TTXVertex& TOLESurface::Corner(int i) {
 // ---- notification ----
 
 void TOLESurface::Update() {
-  Surface().RecalcAll();
+  TJKSurface& s = Surface();
+  s.RecalcAll();
+  if (textureBefore_)
+    FollowTextureValues(&s, textureBefore_->UScale, textureBefore_->VScale,
+                        textureBefore_->Mirrored);
+  textureBefore_.reset();
+}
+
+void TOLESurface::NoteTextureValues(const TJKSurface& s) {
+  if (!textureBefore_)
+    textureBefore_ = TTextureValues{s.UScale, s.VScale, (s.SurfFlags & kSurfTexMirrored) != 0};
 }
 
 void TOLESurface::UpdateSector() {
@@ -124,6 +135,7 @@ void TOLESurface::GetFlags(int& adjoinFlags, int& surfFlags, int& faceFlags) {
 
 void TOLESurface::SetFlags(int adjoinFlags, int surfFlags, int faceFlags) {
   TJKSurface& s = Surface();
+  NoteTextureValues(s);
   s.AdjoinFlags = adjoinFlags;
   s.SurfFlags = surfFlags;
   s.FaceFlags = faceFlags;
@@ -241,7 +253,9 @@ int TOLESurface::Get_SurfFlags() {
   return Surface().SurfFlags;
 }
 void TOLESurface::Set_SurfFlags(int value) {
-  Surface().SurfFlags = value;
+  TJKSurface& s = Surface();
+  NoteTextureValues(s);
+  s.SurfFlags = value;
 }
 int TOLESurface::Get_FaceFlags() {
   return Surface().FaceFlags;
@@ -280,6 +294,7 @@ double TOLESurface::Get_TXScale() {
 void TOLESurface::Set_TXScale(double value) {
   TJKSurface& s = Surface();
   CheckNumbers({value});
+  NoteTextureValues(s);
   s.UScale = ToSingle(value);
   s.VScale = ToSingle(value);
 }
@@ -289,6 +304,7 @@ double TOLESurface::Get_UScale() {
 void TOLESurface::Set_UScale(double value) {
   TJKSurface& s = Surface();
   CheckNumbers({value});
+  NoteTextureValues(s);
   s.UScale = ToSingle(value);
 }
 double TOLESurface::Get_VScale() {
@@ -297,6 +313,7 @@ double TOLESurface::Get_VScale() {
 void TOLESurface::Set_VScale(double value) {
   TJKSurface& s = Surface();
   CheckNumbers({value});
+  NoteTextureValues(s);
   s.VScale = ToSingle(value);
 }
 double TOLESurface::Get_NormalX() {

@@ -6,6 +6,7 @@
 #include "automation/core/OLEItem.h"
 #include "level/model/Surface.h"
 
+#include <optional>
 #include <string>
 
 namespace mox {
@@ -18,7 +19,9 @@ public:
   TOLESurface(TOLELevel& level, TJKSurface* surface);
   TAutoKind Kind() const override { return TAutoKind::Surface; }
 
-  // Recomputes the normal and plane, keeping the texture orientation.
+  // Recomputes the normal and plane, keeping the texture mapping the coordinates imply
+  // (RecalcAll); after a change of the scales or of the texture-mirror flag through this wrapper
+  // the coordinates follow it (FollowTextureValues).
   void Update();
   // Notifies the change of the surface's sector.
   void UpdateSector();
@@ -86,6 +89,16 @@ public:
 
 private:
   TTXVertex& Corner(int i);
+  // Notes the scales and the mirror flag the coordinates were made with, before the first change
+  // of one of them since the last Update.
+  void NoteTextureValues(const TJKSurface& s);
+
+  struct TTextureValues {
+    float UScale;
+    float VScale;
+    bool Mirrored;
+  };
+  std::optional<TTextureValues> textureBefore_;
 
   TItemSerial serial_;
   // Where the surface was last found: its sector's position and its own.

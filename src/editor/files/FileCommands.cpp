@@ -13,6 +13,7 @@
 #include "level/files/Files.h"
 #include "level/files/ReplacingFile.h"
 #include "level/geometry/SectorQueries.h"
+#include "level/geometry/TextureMapping.h"
 #include "level/model/Level.h"
 #include "level/resources/GameMode.h"
 #include "level/resources/ModelCache.h"
@@ -147,8 +148,9 @@ void TMoxMain::NewLevel() {
   light->Z = 0.5;
   Level->Lights.Add(std::move(light));
 
+  // The corners have no coordinates yet: each face gets a texture along its first edge.
   for (int s = 0; s < sector->surfaces.Count(); ++s)
-    sector->surfaces[s]->RecalcAll();
+    SquareTexture(sector->surfaces[s]);
   sector->Renumber();
 
   Level->SetDefaultHeader();

@@ -74,6 +74,7 @@ void TMoxMain::StartDrag(int X, int Y) {
   SetMouseMode(moDrag);
   DragStart = TVector{x, y, z};
   DragRefused = false;
+  DragTextures = TTexKeeper();
   static const char* const kNames[] = {"Drag sector(s)", "Drag surface(s)", "Drag vertices",
                                        "Drag thing(s)",  "Drag edge(s)",    "Drag light(s)",
                                        "Drag frame(s)"};
@@ -84,6 +85,7 @@ void TMoxMain::StartDrag(int X, int Y) {
 void TMoxMain::EndDrag() {
   DragUndo.Release();
   DragUndoName.clear();
+  DragTextures = TTexKeeper();
 }
 
 void TMoxMain::DragMove(int X, int Y, bool shift) {
@@ -120,10 +122,12 @@ void TMoxMain::DragMove(int X, int Y, bool shift) {
   }
   // The drag's changes go into its own record, which opens with its first move; a record lost
   // meanwhile (undone, or the buffer emptied) opens anew for the rest of the drag, and so does
-  // one whose objects a newer record, a plug-in's, has recorded too.
+  // one whose objects a newer record, a plug-in's, has recorded too. Where the record was lost,
+  // the textures are kept from there on: an undo may have put other surfaces in place.
+  if (DragUndo.Started() && !DragUndo.Record()) DragTextures = TTexKeeper();
   {
     TUndoInto into(&DragUndo);
-    MoveSelectionBy(d);
+    MoveSelectionBy(d, &DragTextures);
   }
   DragStart = VectorAdd(DragStart, d);
   view_.Invalidate();

@@ -16,6 +16,7 @@
 #include "editor/selection/Multisel.h"
 #include "editor/undo/Undo.h"
 #include "level/geometry/Geometry.h"
+#include "level/geometry/TextureMapping.h"
 #include "level/model/LevelHooks.h"
 
 #include <functional>
@@ -375,8 +376,9 @@ public:
   // Raise (0) or lower (1): the items move by PerpStep along the grid normal.
   void RaiseLowerSelection(int direction);
   // Moves the current item and the multiselection of the edit mode by d, recording into the open
-  // undo record; false in a mode without items to move.
-  bool MoveSelectionBy(const TVector& d);
+  // undo record; false in a mode without items to move. A keeper passed in keeps the textures
+  // across several moves (TranslateSectors).
+  bool MoveSelectionBy(const TVector& d, TTexKeeper* textures = nullptr);
   // Whether moving them by d keeps every number finite; otherwise an Error says what would not
   // be, and nothing changes.
   bool MoveKeepsFinite(const TVector& d);
@@ -580,6 +582,9 @@ public:
   // nothing).
   TUndoHandle DragUndo{TUndoHeld::Repeats};
   std::string DragUndoName;
+  // The textures as they were when the drag began (or its record was opened anew): each step
+  // keeps them as one move from there would.
+  TTexKeeper DragTextures;
   int LineStartX = 0, LineStartY = 0, LineEndX = 0, LineEndY = 0;
   TVector LineStart, LineEnd;
   bool LineShown = false; // the line's end was found; a move off the grid plane hides it

@@ -60,23 +60,23 @@ bool TMoxMain::MoveKeepsFinite(const TVector& d) {
   return TrialKeepsFinite(trial, "move");
 }
 
-bool TMoxMain::MoveSelectionBy(const TVector& d) {
+bool TMoxMain::MoveSelectionBy(const TVector& d, TTexKeeper* textures) {
   if (!Level) return false;
   PurgeMultiselection();
   const bool valid = IsCurrentValid();
   TJKLevel& level = *Level;
   switch (MapMode) {
   case mmSector:
-    TranslateSectors(level, SCSel, OrNone(valid, CurSC), d);
+    TranslateSectors(level, SCSel, OrNone(valid, CurSC), d, textures);
     return true;
   case mmSurface:
-    TranslateSurfaces(level, SFSel, OrNone(valid, CurSC), CurSF, d);
+    TranslateSurfaces(level, SFSel, OrNone(valid, CurSC), CurSF, d, textures);
     return true;
   case mmVertex:
-    TranslateVertices(level, VXSel, OrNone(valid, CurSC), CurVX, d);
+    TranslateVertices(level, VXSel, OrNone(valid, CurSC), CurVX, d, textures);
     return true;
   case mmEdge:
-    TranslateEdges(level, EDSel, OrNone(valid, CurSC), CurSF, CurED, d);
+    TranslateEdges(level, EDSel, OrNone(valid, CurSC), CurSF, CurED, d, textures);
     return true;
   case mmThing:
     TranslateThings(level, THSel, OrNone(valid, CurTH), d, MoveFrames);

@@ -166,8 +166,9 @@ TJKSurface* MergeSurfacesImpl(TJKSurface* a, TJKSurface* b, int ia, int ib, bool
     a->AddVertex(out[i].v);
     a->TXVertices->GetItem(static_cast<int>(i))->Assign(txs[i]);
   }
+  // The texture is put back whole; the merged surface needs only its new normal.
   RestoreTexFrame(a, frame);
-  a->RecalcAll();
+  a->ReCalc();
 
   TJKSurface* a2 = a->Adjoin;
   TJKSurface* b2 = b->Adjoin;

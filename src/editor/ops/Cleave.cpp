@@ -442,13 +442,16 @@ void CleaveEdge(TJKSurface* s, int e, const TVector& N, const TVector& P) {
       !CutKeepsWritable(S, 0, [&](TGeometryTrial& t) { CleaveEdge(t.Copy(s), e, N, P); }))
     return;
   hooks::SaveUndoForSector(S, ucChanged, uwAll);
+  // The textures stay where they are: the new corner takes each surface's coordinates there.
+  TTexKeeper keeper;
+  keeper.Keep(S);
   TJKVertex* v = S->AddVertex(X.x, X.y, X.z);
   s->InsertVertex(e + 1, v);
   for (TJKSurface* u : S->surfaces)
     for (int j = u->VertexCount() - 1; j >= 0; --j)
       if (HasEdge(u, j, a, b)) u->InsertVertex(j + 1, v);
   for (TJKSurface* u : S->surfaces)
-    u->RecalcAll();
+    keeper.Recalc(u, false);
   hooks::SectorChanged(S);
 }
 

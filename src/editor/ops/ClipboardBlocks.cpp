@@ -251,7 +251,8 @@ int BuildPastedSectors(TJKLevel& level, const std::vector<TSectorEntry>& entries
         sf->AddVertex(s->vertices.GetItem(corners[j].Vertex));
         ApplySurfVertexRec(*sf->TXVertices->GetItem(static_cast<int>(j)), corners[j]);
       }
-      sf->RecalcAll();
+      // The block's texture coordinates are kept as they came: the sector moved whole.
+      sf->ReCalc();
     }
     s->Renumber();
   }

@@ -2,6 +2,7 @@
 
 #include "editor/undo/Undo.h"
 #include "level/base/Messages.h"
+#include "level/geometry/TextureMapping.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 
@@ -41,6 +42,9 @@ bool FlattenSurface(TJKSurface* F) {
   TJKSector* S = F->sector;
   bool result = true;
   hooks::SaveUndoForSector(S, ucChanged, uwGeometry);
+  // The texture stays where it is: a corner forced onto the plane takes its coordinates there.
+  TTexKeeper keeper;
+  keeper.Keep(F);
   const double D = F->CalcD();
   for (int i = 0; i < F->VertexCount(); ++i) {
     TJKVertex* v = F->GetVertex(i);
@@ -63,7 +67,7 @@ bool FlattenSurface(TJKSurface* F) {
     v->y = X.y;
     v->z = X.z;
   }
-  F->RecalcAll();
+  keeper.Recalc(F, false);
   hooks::SectorChanged(S);
   return result;
 }

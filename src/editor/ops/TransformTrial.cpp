@@ -3,6 +3,7 @@
 #include "level/base/Messages.h"
 #include "level/formats/level/WriteGuards.h"
 #include "level/geometry/SectorQueries.h"
+#include "level/geometry/TextureMapping.h"
 #include "level/model/Level.h"
 
 #include <algorithm>
@@ -127,7 +128,8 @@ TPointMap MirrorAbout(int axis, const TVector& c) {
 
 // ---- the trial ----
 
-TTransformTrial::TTransformTrial(TPointMap map) : map_(std::move(map)) {}
+TTransformTrial::TTransformTrial(TPointMap map, double lengthFactor, bool wholeSurfacesMove)
+    : map_(std::move(map)), lengthFactor_(lengthFactor), wholeSurfacesMove_(wholeSurfacesMove) {}
 
 void TTransformTrial::Vertex(TJKVertex* v) {
   if (vertexSet_.insert(v).second) vertices_.push_back(v);
@@ -177,6 +179,10 @@ std::string TTransformTrial::Fault() {
     if (v->Sector && moved.insert(v->Sector).second)
       joined.emplace_back(v->Sector, JoinedVertexPairs(v->Sector, true));
   TTrialRestore restore;
+  // The textures as they are before anything moves, as the operations keep them.
+  TTexKeeper keeper(lengthFactor_);
+  for (const TJKSector* s : recalc_)
+    if (normalsOnly_.count(s) == 0) keeper.Keep(s);
   for (TJKVertex* v : vertices_) {
     restore.Vertex(v);
     const TVector p = map_(v->AsVector());
@@ -197,10 +203,14 @@ std::string TTransformTrial::Fault() {
     const bool normalsOnly = normalsOnly_.count(s) != 0;
     for (TJKSurface* f : s->surfaces) {
       restore.Surface(f);
-      if (normalsOnly)
+      if (normalsOnly) {
         f->ReCalc();
-      else
-        f->RecalcAll();
+      } else {
+        bool whole = wholeSurfacesMove_;
+        for (int i = 0; i < f->VertexCount() && whole; ++i)
+          whole = vertexSet_.count(f->GetVertex(i)) != 0;
+        keeper.Recalc(f, whole);
+      }
       if (!Finite(f->normal)) return notFinite("surface normals");
       for (const TTXVertex* t : *f->TXVertices)
         if (!IsWritableNumber(t->u) || !IsWritableNumber(t->v))
@@ -348,7 +358,7 @@ bool ScaleKeepsFinite(const TJKLevel& level, const TSCMultiSel& sel, int cursc, 
   if (cursc < 0) return true;
   TVector c;
   CalcSectorCenter(level.sectors.GetItem(cursc), c.x, c.y, c.z);
-  TTransformTrial trial(ScalingAbout(c, factor));
+  TTransformTrial trial(ScalingAbout(c, factor), factor);
   PlanScaleSectors(trial, level, sel, cursc, scaleTextures, factor);
   return TrialKeepsFinite(trial, "scale");
 }

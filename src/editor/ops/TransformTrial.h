@@ -36,7 +36,11 @@ TPointMap MirrorAbout(int axis, const TVector& c);
 
 class TTransformTrial {
 public:
-  explicit TTransformTrial(TPointMap map);
+  // lengthFactor: how the transform scales lengths, by which a surface it moves whole keeps its
+  // texture's density (TTexKeeper); wholeSurfacesMove: whether such a surface moves with the
+  // transform and carries its coordinates along (a change that sets coordinates to a value keeps
+  // every texture where it was instead).
+  explicit TTransformTrial(TPointMap map, double lengthFactor = 1.0, bool wholeSurfacesMove = true);
 
   // The vertex moves (once, however often it is named).
   void Vertex(TJKVertex* v);
@@ -45,8 +49,9 @@ public:
   // The vertices of the sector and of every surface adjoined to it move; the sector and its
   // neighbours are recalculated.
   void SectorAndPortals(TJKSector* sector);
-  // Every surface of the sector gets a new normal and texture coordinates (RecalcAll); with
-  // normalsOnly, a new normal alone (a reversed surface keeps its texture coordinates).
+  // Every surface of the sector gets a new normal and texture coordinates as the operations keep
+  // them (TTexKeeper); with normalsOnly, a new normal alone (a reversed surface keeps its texture
+  // coordinates).
   void Recalc(TJKSector* sector, bool normalsOnly = false);
   // The surface's texture scales are divided by the factor (once per surface).
   void DivideTextureScale(TJKSurface* surface, double factor);
@@ -63,6 +68,8 @@ public:
 
 private:
   TPointMap map_;
+  double lengthFactor_;
+  bool wholeSurfacesMove_;
   std::vector<TJKVertex*> vertices_;
   std::unordered_set<const TJKVertex*> vertexSet_;
   std::vector<TJKSector*> recalc_;

@@ -17,9 +17,31 @@ namespace mox {
 
 namespace {
 
-void RecalcSurfacesOf(TJKSector* sector) {
-  for (TJKSurface* s : sector->surfaces)
+// Whether every corner of the surface was changed by the running operation.
+bool AllCornersMarked(const TJKSurface* s) {
+  for (int i = 0; i < s->VertexCount(); ++i)
+    if (s->GetVertex(i)->mark == 0) return false;
+  return true;
+}
+
+void RecalcSurface(TJKSurface* s, const TTexKeeper* keeper) {
+  if (keeper)
+    keeper->Recalc(s, AllCornersMarked(s));
+  else
     s->RecalcAll();
+}
+
+void RecalcSurfacesOf(TJKSector* sector, const TTexKeeper* keeper) {
+  for (TJKSurface* s : sector->surfaces)
+    RecalcSurface(s, keeper);
+}
+
+// Keeps the textures of the sector and of every sector adjoined to it, which are the sectors
+// whose vertices a change of the sector moves.
+void KeepSectorAndNeighbours(TTexKeeper& keeper, const TJKSector* sector) {
+  keeper.Keep(sector);
+  for (const TJKSurface* s : sector->surfaces)
+    if (s->Adjoin) keeper.Keep(s->Adjoin->sector);
 }
 
 // The sector at a position, or none for a negative one.
@@ -38,8 +60,10 @@ void ForCurrentThenSelected(const TJKLevel& level, const TSCMultiSel& sel, int c
 // Changes every unmarked vertex of the sector and of the surfaces adjoined to it by `change`,
 // marking them; each sector is recorded before its first change. Then the sector and its
 // neighbours are recalculated and notified.
-void ChangeSectorAndPortals(TJKSector* sector, const std::function<void(TJKVertex*)>& change,
+void ChangeSectorAndPortals(TJKSector* sector, TTexKeeper& keeper,
+                            const std::function<void(TJKVertex*)>& change,
                             const std::function<void(TJKSurface*)>& perSurface = {}) {
+  KeepSectorAndNeighbours(keeper, sector);
   hooks::SaveUndoForSector(sector, ucChanged, uwAll);
   for (TJKVertex* v : sector->vertices)
     if (v->mark == 0) {
@@ -59,7 +83,7 @@ void ChangeSectorAndPortals(TJKSector* sector, const std::function<void(TJKVerte
       }
     }
   }
-  RecalcSectorAndNeighbours(sector);
+  RecalcSectorAndNeighbours(sector, &keeper);
   hooks::SectorChanged(sector);
   for (TJKSurface* s : sector->surfaces)
     if (s->Adjoin) hooks::SectorChanged(s->Adjoin->sector);
@@ -115,12 +139,12 @@ void MoveVertexOnce(TJKVertex* v, const TVector& d) {
   v->mark = 1;
 }
 
-void RecalcSectorAndNeighbours(TJKSector* sector) {
+void RecalcSectorAndNeighbours(TJKSector* sector, const TTexKeeper* keeper) {
   if (sector->level) ClearSectorMarks(*sector->level);
   for (TJKSurface* s : sector->surfaces) {
-    s->RecalcAll();
+    RecalcSurface(s, keeper);
     if (s->Adjoin && s->Adjoin->sector->mark == 0) {
-      RecalcSurfacesOf(s->Adjoin->sector);
+      RecalcSurfacesOf(s->Adjoin->sector, keeper);
       s->Adjoin->sector->mark = 1;
     }
   }
@@ -128,7 +152,10 @@ void RecalcSectorAndNeighbours(TJKSector* sector) {
 
 // ---- single items ----
 
-void TranslateSector(TJKSector* sector, const TVector& d) {
+void TranslateSector(TJKSector* sector, const TVector& d, TTexKeeper* keeper) {
+  TTexKeeper own;
+  TTexKeeper& kept = keeper ? *keeper : own;
+  KeepSectorAndNeighbours(kept, sector);
   hooks::SaveUndoForSector(sector, ucChanged, uwGeometry);
   for (TJKVertex* v : sector->vertices)
     MoveVertexOnce(v, d);
@@ -138,13 +165,17 @@ void TranslateSector(TJKSector* sector, const TVector& d) {
     for (int i = 0; i < s->Adjoin->VertexCount(); ++i)
       MoveVertexOnce(s->Adjoin->GetVertex(i), d);
   }
-  RecalcSectorAndNeighbours(sector);
+  RecalcSectorAndNeighbours(sector, &kept);
   hooks::SectorChanged(sector);
   for (TJKSurface* s : sector->surfaces)
     if (s->Adjoin) hooks::SectorChanged(s->Adjoin->sector);
 }
 
-void TranslateSurface(TJKSurface* surface, const TVector& d) {
+void TranslateSurface(TJKSurface* surface, const TVector& d, TTexKeeper* keeper) {
+  TTexKeeper own;
+  TTexKeeper& kept = keeper ? *keeper : own;
+  kept.Keep(surface->sector);
+  if (surface->Adjoin) kept.Keep(surface->Adjoin->sector);
   hooks::SaveUndoForSector(surface->sector, ucChanged, uwGeometry);
   for (int i = 0; i < surface->VertexCount(); ++i)
     MoveVertexOnce(surface->GetVertex(i), d);
@@ -154,24 +185,30 @@ void TranslateSurface(TJKSurface* surface, const TVector& d) {
     for (int i = 0; i < adjoin->VertexCount(); ++i)
       MoveVertexOnce(adjoin->GetVertex(i), d);
   }
-  RecalcSurfacesOf(surface->sector);
-  if (adjoin) RecalcSurfacesOf(adjoin->sector);
+  RecalcSurfacesOf(surface->sector, &kept);
+  if (adjoin) RecalcSurfacesOf(adjoin->sector, &kept);
   hooks::SectorChanged(surface->sector);
   if (adjoin) hooks::SectorChanged(adjoin->sector);
 }
 
-void TranslateEdge(TJKSurface* surface, int edge, const TVector& d) {
+void TranslateEdge(TJKSurface* surface, int edge, const TVector& d, TTexKeeper* keeper) {
+  TTexKeeper own;
+  TTexKeeper& kept = keeper ? *keeper : own;
+  kept.Keep(surface->sector);
   hooks::SaveUndoForSector(surface->sector, ucChanged, uwGeometry);
   MoveVertexOnce(surface->GetVertex(edge), d);
   MoveVertexOnce(surface->GetVertex(surface->NextVx(edge)), d);
-  RecalcSurfacesOf(surface->sector);
+  RecalcSurfacesOf(surface->sector, &kept);
   hooks::SectorChanged(surface->sector);
 }
 
-void TranslateVertex(TJKVertex* vertex, const TVector& d) {
+void TranslateVertex(TJKVertex* vertex, const TVector& d, TTexKeeper* keeper) {
+  TTexKeeper own;
+  TTexKeeper& kept = keeper ? *keeper : own;
+  kept.Keep(vertex->Sector);
   hooks::SaveUndoForSector(vertex->Sector, ucChanged, uwGeometry);
   MoveVertexOnce(vertex, d);
-  RecalcSurfacesOf(vertex->Sector);
+  RecalcSurfacesOf(vertex->Sector, &kept);
   hooks::SectorChanged(vertex->Sector);
 }
 
@@ -181,45 +218,55 @@ void TranslateThing(TJKLevel& level, int th, const TVector& d) {
 
 // ---- selections ----
 
-void TranslateSectors(TJKLevel& level, const TSCMultiSel& sel, int cursc, const TVector& d) {
+void TranslateSectors(TJKLevel& level, const TSCMultiSel& sel, int cursc, const TVector& d,
+                      TTexKeeper* keeper) {
   ClearVertexMarks(level);
-  if (TJKSector* cur = SectorOrNone(level, cursc)) TranslateSector(cur, d);
+  TTexKeeper own;
+  TTexKeeper& kept = keeper ? *keeper : own;
+  if (TJKSector* cur = SectorOrNone(level, cursc)) TranslateSector(cur, d, &kept);
   for (int i = 0; i < sel.Count(); ++i)
-    TranslateSector(level.sectors.GetItem(sel.GetSC(i)), d);
+    TranslateSector(level.sectors.GetItem(sel.GetSC(i)), d, &kept);
 }
 
 void TranslateSurfaces(TJKLevel& level, const TSFMultiSel& sel, int cursc, int cursf,
-                       const TVector& d) {
+                       const TVector& d, TTexKeeper* keeper) {
   ClearVertexMarks(level);
+  TTexKeeper own;
+  TTexKeeper& kept = keeper ? *keeper : own;
   if (TJKSector* cur = SectorOrNone(level, cursc))
-    TranslateSurface(cur->surfaces.GetItem(cursf), d);
+    TranslateSurface(cur->surfaces.GetItem(cursf), d, &kept);
   for (int i = 0; i < sel.Count(); ++i) {
     int sc, sf;
     sel.GetSCSF(i, sc, sf);
-    TranslateSurface(level.sectors.GetItem(sc)->surfaces.GetItem(sf), d);
+    TranslateSurface(level.sectors.GetItem(sc)->surfaces.GetItem(sf), d, &kept);
   }
 }
 
 void TranslateEdges(TJKLevel& level, const TEDMultiSel& sel, int cursc, int cursf, int cured,
-                    const TVector& d) {
+                    const TVector& d, TTexKeeper* keeper) {
   ClearVertexMarks(level);
+  TTexKeeper own;
+  TTexKeeper& kept = keeper ? *keeper : own;
   if (TJKSector* cur = SectorOrNone(level, cursc))
-    TranslateEdge(cur->surfaces.GetItem(cursf), cured, d);
+    TranslateEdge(cur->surfaces.GetItem(cursf), cured, d, &kept);
   for (int i = 0; i < sel.Count(); ++i) {
     int sc, sf, ed;
     sel.GetSCSFED(i, sc, sf, ed);
-    TranslateEdge(level.sectors.GetItem(sc)->surfaces.GetItem(sf), ed, d);
+    TranslateEdge(level.sectors.GetItem(sc)->surfaces.GetItem(sf), ed, d, &kept);
   }
 }
 
 void TranslateVertices(TJKLevel& level, const TVXMultiSel& sel, int cursc, int curvx,
-                       const TVector& d) {
+                       const TVector& d, TTexKeeper* keeper) {
   ClearVertexMarks(level);
-  if (TJKSector* cur = SectorOrNone(level, cursc)) TranslateVertex(cur->vertices.GetItem(curvx), d);
+  TTexKeeper own;
+  TTexKeeper& kept = keeper ? *keeper : own;
+  if (TJKSector* cur = SectorOrNone(level, cursc))
+    TranslateVertex(cur->vertices.GetItem(curvx), d, &kept);
   for (int i = 0; i < sel.Count(); ++i) {
     int sc, vx;
     sel.GetSCVX(i, sc, vx);
-    TranslateVertex(level.sectors.GetItem(sc)->vertices.GetItem(vx), d);
+    TranslateVertex(level.sectors.GetItem(sc)->vertices.GetItem(vx), d, &kept);
   }
 }
 
@@ -270,8 +317,9 @@ void RotateSectors(TJKLevel& level, const TSCMultiSel& sel, int cursc, int axis,
   CalcSectorCenter(cur, c.x, c.y, c.z);
   const TPointMap turn = RotationAbout(c, axis, degrees);
   ClearVertexMarks(level);
+  TTexKeeper keeper;
   ForCurrentThenSelected(level, sel, cursc, [&](TJKSector* sector) {
-    ChangeSectorAndPortals(sector, [&](TJKVertex* v) { MoveTo(v, turn(v->AsVector())); });
+    ChangeSectorAndPortals(sector, keeper, [&](TJKVertex* v) { MoveTo(v, turn(v->AsVector())); });
   });
 }
 
@@ -300,9 +348,11 @@ bool ScaleSectors(TJKLevel& level, const TSCMultiSel& sel, int cursc, bool scale
     f->mark = 1;
   };
   const TPointMap scale = ScalingAbout(c, factor);
+  // A scaled surface keeps its texture's density, unless its scales are divided with it.
+  TTexKeeper keeper(factor);
   ForCurrentThenSelected(level, sel, cursc, [&](TJKSector* sector) {
     ChangeSectorAndPortals(
-        sector, [&](TJKVertex* v) { MoveTo(v, scale(v->AsVector())); }, scaleTexture);
+        sector, keeper, [&](TJKVertex* v) { MoveTo(v, scale(v->AsVector())); }, scaleTexture);
   });
   return true;
 }

@@ -15,6 +15,7 @@ class TJKLevel;
 class TJKSector;
 class TJKSurface;
 class TJKVertex;
+class TTexKeeper;
 
 // Scratch marks of the running operation.
 void ClearVertexMarks(TJKLevel& level);
@@ -22,26 +23,35 @@ void ClearSectorMarks(TJKLevel& level);
 // Moves the vertex by d when its mark is 0, then marks it.
 void MoveVertexOnce(TJKVertex* v, const TVector& d);
 // Recalculates every surface of the sector, and once each every surface of every sector
-// adjoined to it.
-void RecalcSectorAndNeighbours(TJKSector* sector);
+// adjoined to it. With a keeper that kept them before the change, each keeps its texture as the
+// keeper does, a surface whose vertices are all marked having moved whole; without one, each
+// gets RecalcAll.
+void RecalcSectorAndNeighbours(TJKSector* sector, const TTexKeeper* keeper = nullptr);
 
-// Single items; the selection-wide operations below clear the vertex marks and call these.
-void TranslateSector(TJKSector* sector, const TVector& d);
-void TranslateSurface(TJKSurface* surface, const TVector& d);
+// Single items; the selection-wide operations below clear the vertex marks and call these with
+// one keeper of the textures for the whole selection (without one, each item keeps its own).
+// Textures: a surface that moves whole carries its texture along; one of which only some
+// corners move keeps its texture where it was, the moved corners taking its coordinates at their
+// new places.
+void TranslateSector(TJKSector* sector, const TVector& d, TTexKeeper* keeper = nullptr);
+void TranslateSurface(TJKSurface* surface, const TVector& d, TTexKeeper* keeper = nullptr);
 // The corners at edge and at the next index; the adjoined surface stays.
-void TranslateEdge(TJKSurface* surface, int edge, const TVector& d);
-void TranslateVertex(TJKVertex* vertex, const TVector& d);
+void TranslateEdge(TJKSurface* surface, int edge, const TVector& d, TTexKeeper* keeper = nullptr);
+void TranslateVertex(TJKVertex* vertex, const TVector& d, TTexKeeper* keeper = nullptr);
 // One thing, never its frame values; then the thing goes to the sector that holds it.
 void TranslateThing(TJKLevel& level, int th, const TVector& d);
 
-// The current item (a negative sector or thing: none) and then every selected item.
-void TranslateSectors(TJKLevel& level, const TSCMultiSel& sel, int cursc, const TVector& d);
+// The current item (a negative sector or thing: none) and then every selected item. A keeper
+// passed in keeps the textures across several moves (a drag): each surface then keeps the
+// texture it had before the first, as one move from there would.
+void TranslateSectors(TJKLevel& level, const TSCMultiSel& sel, int cursc, const TVector& d,
+                      TTexKeeper* keeper = nullptr);
 void TranslateSurfaces(TJKLevel& level, const TSFMultiSel& sel, int cursc, int cursf,
-                       const TVector& d);
+                       const TVector& d, TTexKeeper* keeper = nullptr);
 void TranslateEdges(TJKLevel& level, const TEDMultiSel& sel, int cursc, int cursf, int cured,
-                    const TVector& d);
+                    const TVector& d, TTexKeeper* keeper = nullptr);
 void TranslateVertices(TJKLevel& level, const TVXMultiSel& sel, int cursc, int curvx,
-                       const TVector& d);
+                       const TVector& d, TTexKeeper* keeper = nullptr);
 // The current thing when it is not selected, then every selected thing; with moveFrames the
 // positions of their frame values move too.
 void TranslateThings(TJKLevel& level, const TTHMultiSel& sel, int curth, const TVector& d,
@@ -56,7 +66,9 @@ void RotateSectors(TJKLevel& level, const TSCMultiSel& sel, int cursc, int axis,
 // Whether the factor can scale: a finite number above 0. Otherwise an Error says why.
 bool CheckScaleFactor(double factor);
 // As the rotation; with scaleTextures every surface's UScale and VScale is divided by the factor
-// once. A factor that CheckScaleFactor refuses changes nothing; false then.
+// once and the textures grow with the sectors, else each scaled surface keeps its texture's
+// density (its coordinates' differences from corner 0's multiplied by the factor). A factor that
+// CheckScaleFactor refuses changes nothing; false then.
 bool ScaleSectors(TJKLevel& level, const TSCMultiSel& sel, int cursc, bool scaleTextures,
                   double factor);
 // Mirrors the selected sectors on one axis about the centre c; adjoins to sectors outside the

@@ -5,6 +5,7 @@
 #include "level/model/Sector.h"
 #include "level/model/Surface.h"
 
+#include <cmath>
 #include <vector>
 
 namespace mox {
@@ -130,8 +131,16 @@ void CopySectorTransformed(TJKSector* source, TJKSector* target, const TVector& 
       t->TXVertices->GetItem(i)->Assign(*s->TXVertices->GetItem(i));
     }
   }
-  for (TJKSurface* t : target->surfaces)
-    t->RecalcAll();
+  // The copies carry their coordinates along, their textures keeping their density through the
+  // transform's change of lengths (the cube root of its volume factor: its scale, for the
+  // similarities the editor copies through).
+  const double det =
+      X.x * (Y.y * Z.z - Y.z * Z.y) - Y.x * (X.y * Z.z - X.z * Z.y) + Z.x * (X.y * Y.z - X.z * Y.y);
+  const double lengths = std::cbrt(std::fabs(det));
+  for (TJKSurface* t : target->surfaces) {
+    t->ReCalc();
+    if (std::isfinite(lengths) && lengths > 0) ScaleTextureAt0(t, lengths, lengths);
+  }
   target->Renumber();
 }
 

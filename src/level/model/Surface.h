@@ -36,9 +36,12 @@ public:
   // For a newly built surface: a new normal, the default texture mapping from edge 0 at corner
   // 0, then CheckIfFloor. Defined with the texture mapping.
   void NewRecalcAll();
-  // After vertices moved: a new normal, then the texture axes recovered from the present texture
-  // coordinates at corner 0 and the coordinates recomputed from them, so the texture keeps its
-  // orientation. Defined with the texture mapping.
+  // After vertices moved: a new normal, and the texture mapping the present coordinates imply
+  // kept whole (both axes with their own scales and their skew): a corner whose coordinates that
+  // mapping gives keeps them, so a surface whose corners did not move, or moved all alike, keeps
+  // every coordinate; a corner the other corners' mapping does not give (it moved) takes that
+  // mapping's coordinates at its position. Corners that settle no mapping keep their coordinates.
+  // Defined with the texture mapping (FitTexMapping).
   void RecalcAll();
 
   TJKVertex* GetVertex(int i) const;

@@ -11,6 +11,7 @@
 #include "level/base/Messages.h"
 #include "level/base/TextUtils.h"
 #include "level/formats/level/WriteGuards.h"
+#include "level/geometry/TextureMapping.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
 #include "level/model/ValueRanges.h"
@@ -277,10 +278,12 @@ bool TItemEdit::SetSurface(TJKSurface* f, int id, const std::string& text, bool 
     f->Material = name;
     break;
   case 9:
-  case 10:
+  case 10: {
+    const float oldU = f->UScale, oldV = f->VScale;
     (id == 9 ? f->UScale : f->VScale) = single;
-    f->RecalcAll();
+    FollowTextureValues(f, oldU, oldV, (f->SurfFlags & kSurfTexMirrored) != 0);
     break;
+  }
   case 4:
   case 6:
   case 5:
@@ -291,10 +294,10 @@ bool TItemEdit::SetSurface(TJKSurface* f, int id, const std::string& text, bool 
     break;
   case 2: {
     // Bit 31 mirrors the texture: the texture coordinates follow when it flips.
-    const bool flipped =
-        ((static_cast<uint32_t>(i) ^ static_cast<uint32_t>(f->SurfFlags)) & 0x80000000u) != 0;
+    const bool wasMirrored = (f->SurfFlags & kSurfTexMirrored) != 0;
     f->SurfFlags = i;
-    if (flipped) f->RecalcAll();
+    if (wasMirrored != ((f->SurfFlags & kSurfTexMirrored) != 0))
+      FollowTextureValues(f, f->UScale, f->VScale, wasMirrored);
     break;
   }
   case 3:
@@ -335,9 +338,12 @@ bool TItemEdit::SetVertex(TJKVertex* v, int id, const std::string& text, bool ap
   if (!apply) return true;
   TJKSector* s = v->Sector;
   hooks::SaveUndoForSector(s, ucChanged, uwGeometry);
+  // The textures stay where they are; the corners at the vertex take their coordinates there.
+  TTexKeeper keeper;
+  keeper.Keep(s);
   if (coordinate) (id == 2 ? v->x : id == 3 ? v->y : v->z) = d;
   for (TJKSurface* f : s->surfaces)
-    f->RecalcAll();
+    keeper.Recalc(f, false);
   main_.SectorChanged(s);
   return true;
 }
@@ -360,11 +366,13 @@ bool TItemEdit::VertexDoneEdit(TFieldInfo& row) {
   if (shown && row.id >= 2 && row.id <= 4 && SetVertex(shown, row.id, text, false) &&
       ValDouble(text, d)) {
     const int axis = row.id - 2;
-    TTransformTrial trial([axis, d](const TVector& p) {
-      TVector q = p;
-      (axis == 0 ? q.x : axis == 1 ? q.y : q.z) = d;
-      return q;
-    });
+    TTransformTrial trial(
+        [axis, d](const TVector& p) {
+          TVector q = p;
+          (axis == 0 ? q.x : axis == 1 ? q.y : q.z) = d;
+          return q;
+        },
+        1.0, false);
     const auto plan = [&trial](TJKVertex* v) {
       trial.Vertex(v);
       trial.Recalc(v->Sector);

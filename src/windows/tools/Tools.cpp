@@ -4,6 +4,7 @@
 #include "level/base/Messages.h"
 #include "level/base/TextUtils.h"
 #include "level/formats/level/WriteGuards.h"
+#include "level/geometry/TextureMapping.h"
 #include "level/model/Level.h"
 
 #include <cmath>
@@ -41,7 +42,7 @@ double ToolNumber(const std::string& text) {
 void StraightenAllTextures(TJKLevel& level) {
   for (TJKSector* sector : level.sectors)
     for (TJKSurface* surface : sector->surfaces)
-      surface->RecalcAll();
+      SquareTexture(surface);
 }
 
 void TTools::Rotate(int axis, const std::string& angle) {

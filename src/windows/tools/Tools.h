@@ -14,8 +14,9 @@ class TMoxMain;
 // A field's number: the text through StrToDoubleLax, 0 when it does not convert.
 double ToolNumber(const std::string& text);
 
-// Every surface of every sector takes a new normal and plane, its texture keeping its
-// orientation (RecalcAll).
+// Every surface of every sector takes a new normal and plane and its texture is squared at
+// corner 0, keeping its orientation there (SquareTexture): skews go and the density becomes the
+// level's PPU times the surface's scales.
 void StraightenAllTextures(TJKLevel& level);
 
 class TTools {

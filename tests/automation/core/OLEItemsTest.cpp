@@ -9,6 +9,8 @@
 #include "level/formats/level/WriteGuards.h"
 
 #include "../../level/FileFixtures.h"
+#include "../../level/TextureCoordinates.h"
+#include "level/geometry/TextureMapping.h"
 
 #include <cfloat>
 #include <climits>
@@ -49,6 +51,40 @@ TEST_F(OLEItemsTest, WritesWaitForUpdate) {
                                           "Invalidate",      "UpdateCog 0"};
   EXPECT_EQ(log, expected);
   EXPECT_TRUE(main->Changed);
+}
+
+// Update on every surface, nothing changed, gives back every coordinate of the game's mappings;
+// after a scale or the mirror bit set through the wrapper, the coordinates follow it.
+TEST_F(OLEItemsTest, SurfaceUpdateKeepsTheTextureAndFollowsItsScale) {
+  Level->PPU = 320;
+  moxtest::MapLikeTheGame(Level->sectors[0]);
+  std::vector<std::vector<moxtest::UV>> read;
+  for (const TJKSector* s : Level->sectors)
+    for (const TJKSurface* f : s->surfaces)
+      read.push_back(moxtest::UVs(f));
+  for (int sc = 0; sc < Level->sectors.Count(); ++sc)
+    for (int sf = 0; sf < Level->sectors[sc]->surfaces.Count(); ++sf)
+      Held(Lvl().GetSurface(sc, sf))->Update();
+  size_t k = 0;
+  for (const TJKSector* s : Level->sectors)
+    for (const TJKSurface* f : s->surfaces)
+      EXPECT_EQ(moxtest::UVs(f), read[k++]);
+
+  auto w = Held(Lvl().GetSurface(0, 1));
+  TJKSurface* f = Level->sectors[0]->surfaces[1];
+  const std::vector<moxtest::UV> was = moxtest::UVs(f);
+  f->SurfFlags &= ~kSurfTexMirrored;
+  w->Set_UScale(f->UScale * 3);
+  w->Set_SurfFlags(f->SurfFlags | kSurfTexMirrored);
+  EXPECT_EQ(moxtest::UVs(f), was); // not before Update
+  w->Update();
+  const std::vector<moxtest::UV> got = moxtest::UVs(f);
+  for (size_t i = 0; i < was.size(); ++i) {
+    EXPECT_NEAR(got[i].first, was[0].first + 3 * (was[i].first - was[0].first), 2e-3) << i;
+    EXPECT_NEAR(got[i].second, was[0].second - (was[i].second - was[0].second), 2e-3) << i;
+  }
+  w->Update();
+  EXPECT_EQ(moxtest::UVs(f), got);
 }
 
 TEST_F(OLEItemsTest, SectorValues) {

@@ -4,6 +4,7 @@
 
 #include "MainCommandFixture.h"
 
+#include "../../level/TextureCoordinates.h"
 #include "../FakeClipboard.h"
 
 #include "editor/main/ClipboardLink.h"
@@ -102,6 +103,38 @@ TEST_F(ClipboardCommandsTest, PastedSectorsAdjoinEachOtherAndTakeTheCurrentSecto
   // One Undo removes them all.
   ApplyUndo();
   EXPECT_EQ(L().sectors.Count(), 3);
+}
+
+// Room 0 carries the game's texture mappings (skewed, scaled apart, mirrored, one coordinate on
+// every corner), room 1 coordinates that follow no mapping at all; pasted where they were copied,
+// every corner has the coordinates it had.
+TEST_F(ClipboardCommandsTest, APasteInPlaceGivesBackEveryCornersCoordinates) {
+  L().PPU = 320;
+  moxtest::MapLikeTheGame(L().sectors[0]);
+  main->SetMapMode(mmSector);
+  main->CurSC = 0;
+  main->SCSel.AddSC(1);
+  main->miCopyClick();
+  // The menu pastes at the view's centre: the copy's reference point, room 0's centre.
+  main->Renderer->CamX = main->Renderer->CamY = main->Renderer->CamZ = -0.5;
+  main->miPasteClick(true);
+  ASSERT_EQ(L().sectors.Count(), 4);
+  for (int k = 0; k < 2; ++k) {
+    // In the selection's order, room 1 first.
+    const TJKSector* from = L().sectors[1 - k];
+    const TJKSector* pasted = L().sectors[2 + k];
+    ASSERT_EQ(pasted->surfaces.Count(), from->surfaces.Count());
+    for (int i = 0; i < from->surfaces.Count(); ++i) {
+      SCOPED_TRACE("sector " + std::to_string(k) + " surface " + std::to_string(i));
+      const TJKSurface* a = from->surfaces[i];
+      const TJKSurface* b = pasted->surfaces[i];
+      EXPECT_EQ(moxtest::UVs(b), moxtest::UVs(a));
+      for (int c = 0; c < a->VertexCount(); ++c)
+        EXPECT_NEAR(
+            VectorLength(VectorSub(b->GetVertex(c)->AsVector(), a->GetVertex(c)->AsVector())), 0,
+            1e-12);
+    }
+  }
 }
 
 TEST_F(ClipboardCommandsTest, PasteLandsAtTheViewCentreFromTheMenuAndAtTheCursorFromTheKey) {

@@ -2,6 +2,7 @@
 // snapping, the cleave line, creating a sector from the current shape, turning the view and
 // moving the grid.
 
+#include "../../level/TextureCoordinates.h"
 #include "MouseFixture.h"
 
 #include "editor/selection/Selection.h"
@@ -73,6 +74,53 @@ TEST_F(MouseEditTest, ADragMovesTheItemsOfEachModeInOneUndoStep) {
     ExpectAt(c.at(L()), before.x + 0.25, before.y + 0.25, before.z);
     ApplyUndo();
     EXPECT_EQ(test::DumpLevel(L()), start);
+  }
+}
+
+// A drag in steps that bends walls out of their planes gives every corner the coordinates that
+// one move by the whole offset gives: each step keeps the textures from before the drag, so no
+// step's bent wall changes the next one's. The corners that stay keep their coordinates.
+TEST_F(MouseEditTest, ADragInStepsTexturesAsOneMoveDoes) {
+  // Room 0's vertex 0, its floor's edge 0 or the whole floor, each pulled across a wall's plane.
+  struct Case {
+    const char* what;
+    int mode;
+  } cases[] = {
+      {"vertex", mmVertex},
+      {"edge", mmEdge},
+      {"surface", mmSurface},
+  };
+  const auto coordinates = [this] {
+    std::vector<float> out;
+    for (const TJKSector* s : L().sectors)
+      for (const TJKSurface* f : s->surfaces)
+        for (int k = 0; k < f->VertexCount(); ++k)
+          out.insert(out.end(), {f->TXVertices->GetItem(k)->u, f->TXVertices->GetItem(k)->v});
+    return out;
+  };
+  test::BuildTwoRoomsWithItems(L());
+  for (TJKSector* s : L().sectors)
+    moxtest::MapLikeTheGame(s);
+  const std::vector<float> start = coordinates();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    main->SetMapMode(c.mode);
+    main->CurSC = main->CurSF = main->CurVX = main->CurED = 0;
+    Drag(ssCtrl, {{0.5, 0.5, 0}, {0.8, 0.65, 0}});
+    const std::vector<float> once = coordinates();
+    ApplyUndo();
+    ASSERT_EQ(coordinates(), start);
+    Drag(ssCtrl, {{0.5, 0.5, 0}, {0.6, 0.55, 0}, {0.7, 0.6, 0}, {0.75, 0.7, 0}, {0.8, 0.65, 0}});
+    const std::vector<float> steps = coordinates();
+    ASSERT_EQ(steps.size(), once.size());
+    int kept = 0;
+    for (size_t i = 0; i < once.size(); ++i) {
+      EXPECT_NEAR(steps[i], once[i], 0.01) << "coordinate " << i;
+      kept += steps[i] == start[i];
+    }
+    // Most corners did not move: their coordinates stay exactly.
+    EXPECT_GT(kept, static_cast<int>(start.size()) / 2);
+    ApplyUndo();
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "editor/ops/AdjoinMerge.h"
 
+#include "../../level/TextureCoordinates.h"
 #include "LevelCommandTable.h"
 #include "editor/undo/Undo.h"
 #include "level/base/Messages.h"
@@ -157,6 +158,36 @@ TEST_F(AdjoinMergeTest, AdjoinAndUnadjoinKeepTheTextureMirrorFlag) {
     }
     EXPECT_EQ(std::make_pair(uvs(wa), uvs(wb)), before);
   }
+}
+
+// Two floor halves of one skewed texture of the game's kind merge into one floor that keeps it:
+// the corners the first half had keep their coordinates, the others have the texture's there.
+TEST_F(AdjoinMergeTest, MergedFloorKeepsItsTexture) {
+  BuildSplitFloorBox(L());
+  TJKSector* s = L().sectors[0];
+  const moxtest::TGameMapping& skewed = moxtest::GameMappings()[0];
+  for (int i : {0, 1})
+    moxtest::MapCorners(s->surfaces[i], skewed.gu, skewed.u0, skewed.gv, skewed.v0);
+  std::vector<std::pair<TVector, moxtest::UV>> first;
+  for (int k = 0; k < 4; ++k)
+    first.push_back({s->surfaces[0]->GetVertex(k)->AsVector(), moxtest::UVs(s->surfaces[0])[k]});
+  TJKSurface* merged = MergeSurfaces(s->surfaces[0], s->surfaces[1]);
+  ASSERT_NE(merged, nullptr);
+  int kept = 0;
+  for (int k = 0; k < merged->VertexCount(); ++k) {
+    const TVector p = merged->GetVertex(k)->AsVector();
+    const moxtest::UV got = moxtest::UVs(merged)[static_cast<size_t>(k)];
+    const auto was = std::find_if(first.begin(), first.end(),
+                                  [&](const auto& c) { return IsCloseVector(c.first, p); });
+    if (was != first.end()) {
+      EXPECT_EQ(got, was->second) << k;
+      ++kept;
+    } else {
+      EXPECT_NEAR(got.first, skewed.u0 + DotProduct(skewed.gu, p), 0.02) << k;
+      EXPECT_NEAR(got.second, skewed.v0 + DotProduct(skewed.gv, p), 0.02) << k;
+    }
+  }
+  EXPECT_GE(kept, 2);
 }
 
 // A polygon of n corners on the unit circle in z = 0 and a triangle on its edge from the last

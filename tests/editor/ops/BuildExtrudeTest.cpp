@@ -4,6 +4,7 @@
 
 #include "editor/ops/BuildExtrude.h"
 
+#include "../../level/TextureCoordinates.h"
 #include "LevelCommandTable.h"
 #include "editor/ops/Flatten.h"
 #include "editor/undo/Undo.h"
@@ -96,6 +97,18 @@ TEST_F(BuildExtrudeTest, PickedVertexOrderDecidesTheNormal) {
   two.AddVX(0, 0);
   two.AddVX(0, 1);
   EXPECT_EQ(VerticesToSurface(L(), two), nullptr);
+}
+
+// The floor's texture, skewed and of a density of its own, stays where it is: the corner forced
+// down onto the plane has the coordinates the texture has there, which are its own.
+TEST_F(BuildExtrudeTest, FlatteningKeepsTheFloorsTexture) {
+  BuildBoxWithRaisedFloorCorner(L());
+  TJKSurface* floor = L().sectors[0]->surfaces[0];
+  moxtest::MapCorners(floor, {251.3, 47.9, 0}, 13.37, {-31.7, 402.6, 0}, -5.5);
+  const std::vector<moxtest::UV> read = moxtest::UVs(floor);
+  EXPECT_TRUE(FlattenSurface(floor));
+  ExpectAt(L().sectors[0]->vertices[2], 1, 1, 0);
+  EXPECT_EQ(moxtest::UVs(floor), read);
 }
 
 TEST_F(BuildExtrudeTest, FlatteningMovesCornersAlongTheirWallsOrLeavesThem) {

@@ -4,10 +4,14 @@
 #include "editor/ops/Cleave.h"
 
 #include "../../level/FileFixtures.h"
+#include "../../level/TextureCoordinates.h"
 #include "LevelCommandTable.h"
 #include "editor/ops/BuildExtrude.h"
 #include "level/geometry/SectorQueries.h"
 #include "level/model/Templates.h"
+
+#include <algorithm>
+#include <functional>
 
 namespace mox::test {
 namespace {
@@ -75,6 +79,77 @@ TEST_F(CleaveTest, SplitSurfacesKeepTheirTexture) {
         EXPECT_NEAR(f->TXVertices->GetItem(i)->u, us[static_cast<size_t>(i)], 1e-3);
     }
   EXPECT_EQ(found, 4);
+}
+
+// The cube's faces carry the game's mappings; whichever part of a cut face holds a corner, a
+// corner the face had keeps its coordinates and a new one has the face's mapping at its place.
+// The caps are new surfaces, squared to their edges.
+TEST_F(CleaveTest, CutsKeepTheGamesTexturesInPlace) {
+  struct Case {
+    const char* name;
+    std::function<void(TJKLevel&)> cut;
+  } cases[] = {
+      {"sector",
+       [](TJKLevel& l) {
+         CleaveSector(l.sectors[0], {1, 0.25, 0}, {0.7, 0, 0});
+       }},
+      {"surface",
+       [](TJKLevel& l) {
+         EXPECT_TRUE(CleaveSurface(l.sectors[0]->surfaces[2], {1, 0, 0.5}, {1.3, 0, 0}));
+       }},
+      {"edge",
+       [](TJKLevel& l) {
+         CleaveEdge(l.sectors[0]->surfaces[2], 0, {0, 0, 1}, {0, 0, 0.6});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetLevel();
+    L().PPU = 320;
+    BuildCube(L());
+    moxtest::MapLikeTheGame(L().sectors[0]);
+    struct TFace {
+      TVector n;
+      double d;
+      moxtest::TGameMapping m;
+      std::vector<std::pair<TVector, moxtest::UV>> corners;
+    };
+    std::vector<TFace> faces;
+    for (int i = 0; i < 6; ++i) {
+      const TJKSurface* f = L().sectors[0]->surfaces[i];
+      TFace face{f->normal, f->CalcD(), moxtest::GameMappings()[static_cast<size_t>(i) % 5], {}};
+      for (int k = 0; k < f->VertexCount(); ++k)
+        face.corners.push_back(
+            {f->GetVertex(k)->AsVector(), moxtest::UVs(f)[static_cast<size_t>(k)]});
+      faces.push_back(face);
+    }
+    c.cut(L());
+    int kept = 0, made = 0;
+    for (const TJKSector* part : L().sectors)
+      for (const TJKSurface* f : part->surfaces) {
+        const auto face = std::find_if(faces.begin(), faces.end(), [&](const TFace& g) {
+          return VectorLength(VectorSub(g.n, f->normal)) < 1e-9 &&
+                 std::fabs(g.d - f->CalcD()) < 1e-9;
+        });
+        if (face == faces.end()) continue; // a cap
+        for (int k = 0; k < f->VertexCount(); ++k) {
+          const TVector p = f->GetVertex(k)->AsVector();
+          const moxtest::UV got = moxtest::UVs(f)[static_cast<size_t>(k)];
+          const auto was = std::find_if(face->corners.begin(), face->corners.end(),
+                                        [&](const auto& q) { return IsCloseVector(q.first, p); });
+          if (was != face->corners.end()) {
+            EXPECT_EQ(got, was->second);
+            ++kept;
+          } else {
+            EXPECT_NEAR(got.first, face->m.u0 + DotProduct(face->m.gu, p), 0.02);
+            EXPECT_NEAR(got.second, face->m.v0 + DotProduct(face->m.gv, p), 0.02);
+            ++made;
+          }
+        }
+      }
+    EXPECT_GE(kept, 4);
+    EXPECT_GE(made, 1);
+  }
 }
 
 TEST_F(CleaveTest, CleavedAndExtrudedCubeSurvivesAJklRoundTrip) {

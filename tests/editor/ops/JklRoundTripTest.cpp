@@ -2,6 +2,8 @@
 // sectors, surfaces and adjoins.
 
 #include "../../level/FileFixtures.h"
+#include "../../level/FuzzSeeds.h"
+#include "../../level/TextureCoordinates.h"
 #include "LevelCommandTable.h"
 #include "editor/ops/AdjoinMerge.h"
 #include "editor/ops/Transforms.h"
@@ -73,6 +75,27 @@ TEST_F(JklRoundTripTest, TransformedAndMergedSectorsKeepTheirAdjoins) {
   EXPECT_EQ(Level->sectors[2]->surfaces.Count(), merged);
   EXPECT_EQ(AdjoinsOf(*Level), adjoins);
   EXPECT_TRUE(SurfacesMatch(Level->sectors[0]->surfaces[5], Level->sectors[1]->surfaces[4]));
+}
+
+// The game-shaped level with the game's texture mappings, read from its JKL: a recalculation of
+// every surface, as a plug-in's Update of each does, changes nothing the JKL holds.
+TEST_F(JklRoundTripTest, RecalculatedSurfacesWriteTheJklAsRead) {
+  BuildGameShaped(L());
+  for (TJKSector* s : L().sectors)
+    moxtest::MapLikeTheGame(s);
+  const std::string path = dir / "game.jkl";
+  L().SaveToJKL(path);
+  ResetLevel();
+  Level->LoadFromJKL(path);
+  moxtest::KeepFuzzSeed("jkl_game_textures.jkl", moxtest::ReadBytes(path));
+  const std::string read = dir / "read.jkl";
+  Level->SaveToJKL(read);
+  for (TJKSector* s : Level->sectors)
+    for (TJKSurface* f : s->surfaces)
+      f->RecalcAll();
+  const std::string again = dir / "again.jkl";
+  Level->SaveToJKL(again);
+  EXPECT_EQ(moxtest::ReadBytes(again), moxtest::ReadBytes(read));
 }
 
 } // namespace

@@ -117,6 +117,16 @@ void BuildHugeCube(TJKLevel& lev) {
       t->u = t->v = 0.0f;
 }
 
+// Every corner of the level has the texture coordinates (u, v).
+void ExpectEveryCornerAt(const TJKLevel& lev, float u, float v) {
+  for (const TJKSector* s : lev.sectors)
+    for (const TJKSurface* f : s->surfaces)
+      for (const TTXVertex* t : *f->TXVertices) {
+        EXPECT_EQ(t->u, u);
+        EXPECT_EQ(t->v, v);
+      }
+}
+
 // The block of the first sector of a scratch level built by `build` and then changed by
 // `damage`, as copied to the clipboard.
 std::vector<uint8_t> ScratchBlock(const std::function<void(TJKLevel&)>& build,
@@ -813,30 +823,27 @@ const std::vector<TLevelCommand>& GameShapedCommands() {
        [](TJKLevel&) {
          ExpectError("Can't build a surface - Sector 0 surface 6: U, V is not a finite number");
        }},
+      // The cut walls keep their texture; the new caps, squared to their edges, could not.
       {"Cleave a sector whose texture no single holds is refused", BuildHugeCube,
        [](TJKLevel& l) {
          CleaveSector(Sc(l, 0), {0, 0, 1}, {0, 0, 5e36});
        },
        false,
        [](TJKLevel&) {
-         ExpectError("Can't cleave - Sector 0 surface 1: U, V is not a finite number");
+         ExpectError("Can't cleave - Sector 0 surface 5: U, V is not a finite number");
        }},
-      {"Cleave a surface whose texture no single holds is refused", BuildHugeCube,
+      // The walls keep the one coordinate all their corners share, on the cut points too.
+      {"Cleave a surface of a huge cube keeps its texture", BuildHugeCube,
        [](TJKLevel& l) {
-         EXPECT_FALSE(CleaveSurface(Sf(l, 0, 2), {0, 0, 1}, {0, 0, 5e36}));
+         EXPECT_TRUE(CleaveSurface(Sf(l, 0, 2), {0, 0, 1}, {0, 0, 5e36}));
        },
-       false,
-       [](TJKLevel&) {
-         ExpectError("Can't cleave - Sector 0 surface 2: U, V is not a finite number");
-       }},
-      {"Cleave an edge whose texture no single holds is refused", BuildHugeCube,
+       true, [](TJKLevel& l) { ExpectEveryCornerAt(l, 0, 0); }},
+      {"Cleave an edge of a huge cube keeps its texture", BuildHugeCube,
        [](TJKLevel& l) {
          CleaveEdge(Sf(l, 0, 2), 0, {0, 0, 1}, {0, 0, 5e36});
+         EXPECT_EQ(Sf(l, 0, 2)->VertexCount(), 5);
        },
-       false,
-       [](TJKLevel&) {
-         ExpectError("Can't cleave - Sector 0 surface 0: U, V is not a finite number");
-       }},
+       true, [](TJKLevel& l) { ExpectEveryCornerAt(l, 0, 0); }},
       // ---- cleave ----
       {"Cleave the round room of 50 vertices across its height is refused", BuildGameShaped,
        [](TJKLevel& l) {

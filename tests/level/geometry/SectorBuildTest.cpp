@@ -3,6 +3,7 @@
 #include "level/model/Level.h"
 
 #include "CubeSector.h"
+#include "TextureCoordinates.h"
 
 #include <gtest/gtest.h>
 
@@ -171,5 +172,40 @@ TEST(SectorBuildTest, CopyThroughTheAxesImagesMapsEveryCornerAndKeepsTheSurfaces
     EXPECT_EQ(copy.surfaces[1]->TXVertices->GetItem(2)->Intensity, 0.75f);
     EXPECT_TRUE(IsSectorConvex(&copy));
     EXPECT_EQ(copy.surfaces[5]->num, 5);
+  }
+}
+
+// A copy carries every corner's coordinates along, of the game's mappings too; a copy scaled by
+// the axes' length keeps the textures' density, corner 0 keeping its coordinates.
+TEST(SectorBuildTest, CopiesKeepTheTextureCoordinates) {
+  TJKLevel lev;
+  lev.PPU = 320;
+  TJKSector* src = test::AddCubeSector(lev, 0, 0, 0);
+  moxtest::MapLikeTheGame(src);
+  struct Case {
+    const char* name;
+    TVector X, Y, Z;
+    double scale;
+  } cases[] = {
+      {"moved", {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 1},
+      {"turned", {0.6, 0.8, 0}, {-0.8, 0.6, 0}, {0, 0, 1}, 1},
+      {"turned and doubled", {0, 2, 0}, {-2, 0, 0}, {0, 0, 2}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJKSector copy(&lev);
+    CopySectorTransformed(src, &copy, {0.5, 0.5, 0.5}, c.X, c.Y, c.Z, {3, -2, 1});
+    for (int i = 0; i < 6; ++i) {
+      const std::vector<moxtest::UV> was = moxtest::UVs(src->surfaces[i]);
+      const std::vector<moxtest::UV> got = moxtest::UVs(copy.surfaces[i]);
+      if (c.scale == 1) {
+        EXPECT_EQ(got, was) << i;
+        continue;
+      }
+      for (size_t k = 0; k < was.size(); ++k) {
+        EXPECT_NEAR(got[k].first, was[0].first + c.scale * (was[k].first - was[0].first), 2e-3);
+        EXPECT_NEAR(got[k].second, was[0].second + c.scale * (was[k].second - was[0].second), 2e-3);
+      }
+    }
   }
 }

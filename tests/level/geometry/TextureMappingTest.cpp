@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -90,10 +91,12 @@ TEST_F(TextureMapping, StraightenSquaresToTheEdgeAndSetsTheMirrorFlag) {
   const std::vector<UV> straight = UVs(f);
   f->RecalcAll();
   EXPECT_EQ(UVs(f), straight);
-  // So does one after a corner moved: the texture follows the new position.
+  // After a corner moved the square's corners settle no mapping (any of the four could have
+  // moved), so they keep their coordinates; the moves of the editing operations know which
+  // corner moved and keep the texture in place.
   f->GetVertex(2)->x = 2;
   f->RecalcAll();
-  ExpectUVs(UVs(f), {{0, 0}, {1, 0}, {2, -1}, {0, -1}});
+  EXPECT_EQ(UVs(f), straight);
 }
 
 TEST_F(TextureMapping, StraighteningTwiceGivesWhatOnceGives) {
@@ -215,11 +218,23 @@ TEST_F(TextureMapping, DegenerateSurfacesGiveZeroAxes) {
   ExpectUVs(UVs(f), {{2, 3}, {2, 3}});
   EXPECT_FALSE(IsTextureMirrored(f));
 
+  // Its frame keeps what the two corners say along their line: a corner put between them takes
+  // the coordinates half way.
+  SetUV(f, 1, 9, 9);
   const TTexFrame fr = SaveTexFrame(f, 1);
-  ExpectVec(fr.U, 0, 0, 0);
-  ExpectVec(fr.O, 0, 0, 0);
-  EXPECT_EQ(fr.u, 0);
-  EXPECT_EQ(fr.v, 0);
+  ASSERT_TRUE(fr.Mapped);
+  ExpectVec(fr.Map.O, 1, 0, 0);
+  EXPECT_NEAR(fr.Map.u0, 9, 1e-9);
+  EXPECT_NEAR(fr.Map.Gu.x, 7, 1e-5);
+  EXPECT_NEAR(fr.Map.Gv.x, 6, 1e-5);
+  EXPECT_NEAR(VectorLength(fr.Map.Gu) + VectorLength(fr.Map.Gv), 13, 1e-5);
+  f->InsertVertex(1, sec->AddVertex(0.5, 0, 0));
+  RestoreTexFrame(f, fr);
+  ExpectUVs(UVs(f), {{2, 3}, {5.5f, 6}, {9, 9}});
+  // A corner the surface does not have gives an empty frame, which restores nothing.
+  EXPECT_FALSE(SaveTexFrame(f, 3).Mapped);
+  RestoreTexFrame(f, SaveTexFrame(f, 3));
+  ExpectUVs(UVs(f), {{2, 3}, {5.5f, 6}, {9, 9}});
 
   // A collinear loop has corners apart but no triangle.
   TJKSector* line =
@@ -232,11 +247,11 @@ TEST_F(TextureMapping, TextureFrameSurvivesACut) {
   SetUV(f, 0, 1, 1);
   StraightenTexture(f, 0);
   f->UScale = 2;
-  f->RecalcAll();
+  StraightenTexture(f, 0);
   const std::vector<UV> before = UVs(f);
   const TTexFrame fr = SaveTexFrame(f, 2);
-  ExpectVec(fr.O, 2, 2, 0);
-  EXPECT_EQ(fr.u, before[2].first);
+  ExpectVec(fr.Map.O, 2, 2, 0);
+  EXPECT_NEAR(fr.Map.u0, before[2].first, 1e-6);
   // Cut the square: the new corner at (1, 0) goes between corners 0 and 1.
   TJKVertex* mid = f->sector->AddVertex(1, 0, 0);
   f->InsertVertex(1, mid);
@@ -247,6 +262,187 @@ TEST_F(TextureMapping, TextureFrameSurvivesACut) {
   EXPECT_EQ(after[3], before[2]);
   EXPECT_EQ(after[4], before[3]);
   EXPECT_FLOAT_EQ(after[1].first, (before[0].first + before[1].first) / 2);
+}
+
+// Surfaces of the game's shapes at the game's PPU, each corner's position and coordinates.
+struct TShape {
+  const char* name;
+  std::vector<TVector> corners;
+};
+const std::vector<TShape>& GameShapes() {
+  const auto ring = [](int n, double r, double tilt) {
+    std::vector<TVector> p;
+    for (int k = 0; k < n; ++k) {
+      const double a = 2 * 3.14159265358979 * k / n;
+      p.push_back({1.5 + r * std::cos(a), -2 + r * std::sin(a), 0.25 + tilt * std::cos(a)});
+    }
+    return p;
+  };
+  static const std::vector<TShape> shapes = {
+      {"wall", {{0, 0, 0}, {2, 0, 0}, {2, 0, 1.5}, {0, 0, 1.5}}},
+      {"sloped pentagon", ring(5, 1.25, 0.4)},
+      {"octagon floor", ring(8, 0.8, 0)},
+      {"sliver", {{0, 0, 0}, {3, 0.05, 0}, {3, 0.1, 0.02}, {0, 0.05, 0.02}}},
+      {"14-corner ceiling", ring(14, 2.5, 0)},
+  };
+  return shapes;
+}
+
+class GameTextures : public TextureMapping {
+protected:
+  void SetUp() override {
+    TextureMapping::SetUp();
+    Level->PPU = 320.0;
+  }
+  TJKSurface* Make(const TShape& shape) {
+    std::vector<int> face;
+    for (size_t i = 0; i < shape.corners.size(); ++i)
+      face.push_back(static_cast<int>(i));
+    TJKSurface* f = moxtest::AddPolySector(*Level, shape.corners, {face}, false)->surfaces[0];
+    f->ReCalc();
+    return f;
+  }
+};
+
+TEST_F(GameTextures, ARecalculationOfUnmovedCornersGivesBackEveryCoordinate) {
+  for (const TShape& shape : GameShapes())
+    for (const moxtest::TGameMapping& m : moxtest::GameMappings()) {
+      SCOPED_TRACE(std::string(shape.name) + ", " + m.name);
+      TJKSurface* f = Make(shape);
+      moxtest::MapCorners(f, m.gu, m.u0, m.gv, m.v0);
+      UpdateMirrorFlag(f);
+      const std::vector<UV> read = UVs(f);
+      f->RecalcAll();
+      EXPECT_EQ(UVs(f), read);
+      // A surface moved whole keeps them too: its corners still agree on one mapping.
+      for (int i = 0; i < f->VertexCount(); ++i) {
+        TJKVertex* v = f->GetVertex(i);
+        const double x = v->x, y = v->y;
+        v->x = 4 + 0.6 * x - 0.8 * y;
+        v->y = -1 + 0.8 * x + 0.6 * y;
+        v->z += 2;
+      }
+      f->RecalcAll();
+      EXPECT_EQ(UVs(f), read);
+    }
+}
+
+TEST_F(GameTextures, AMovedCornerTakesTheOtherCornersMapping) {
+  for (const TShape& shape : GameShapes()) {
+    if (shape.corners.size() < 5) continue;
+    for (const moxtest::TGameMapping& m : moxtest::GameMappings()) {
+      SCOPED_TRACE(std::string(shape.name) + ", " + m.name);
+      TJKSurface* f = Make(shape);
+      moxtest::MapCorners(f, m.gu, m.u0, m.gv, m.v0);
+      const std::vector<UV> read = UVs(f);
+      // Corner 2 slides within the surface's plane, towards corner 0.
+      TJKVertex* moved = f->GetVertex(2);
+      const TVector p0 = f->GetVertex(0)->AsVector(), p2 = moved->AsVector();
+      const TVector to{p2.x + 0.3 * (p0.x - p2.x), p2.y + 0.3 * (p0.y - p2.y),
+                       p2.z + 0.3 * (p0.z - p2.z)};
+      moved->x = to.x;
+      moved->y = to.y;
+      moved->z = to.z;
+      f->RecalcAll();
+      const std::vector<UV> got = UVs(f);
+      for (int i = 0; i < f->VertexCount(); ++i) {
+        if (i == 2) continue;
+        EXPECT_EQ(got[static_cast<size_t>(i)], read[static_cast<size_t>(i)]) << i;
+      }
+      // Within the 2-decimal rounding of the corners it was fitted to.
+      EXPECT_NEAR(got[2].first, m.u0 + DotProduct(m.gu, to), 0.02);
+      EXPECT_NEAR(got[2].second, m.v0 + DotProduct(m.gv, to), 0.02);
+    }
+  }
+}
+
+TEST_F(GameTextures, CornersThatSettleNoMappingKeepTheirCoordinates) {
+  // A quadrilateral of which one corner moved: any of the four could be the one.
+  TJKSurface* wall = Make(GameShapes()[0]);
+  const moxtest::TGameMapping& skewed = moxtest::GameMappings()[0];
+  moxtest::MapCorners(wall, skewed.gu, skewed.u0, skewed.gv, skewed.v0);
+  wall->GetVertex(2)->x = 2.5;
+  const std::vector<UV> read = UVs(wall);
+  wall->RecalcAll();
+  EXPECT_EQ(UVs(wall), read);
+  // Nor do coordinates that follow no mapping at all, or one that is not finite.
+  TJKSurface* ring = Make(GameShapes()[2]);
+  for (int i = 0; i < ring->VertexCount(); ++i)
+    SetUV(ring, i, static_cast<float>(i * i * 7 % 11), static_cast<float>(i * 3 % 5));
+  const std::vector<UV> odd = UVs(ring);
+  ring->RecalcAll();
+  EXPECT_EQ(UVs(ring), odd);
+  SetUV(ring, 3, std::numeric_limits<float>::quiet_NaN(), 0);
+  ring->GetVertex(5)->x += 0.25;
+  ring->RecalcAll();
+  const std::vector<UV> after = UVs(ring);
+  for (size_t i = 0; i < odd.size(); ++i) {
+    if (i == 3) continue;
+    EXPECT_EQ(after[i], odd[i]) << i;
+  }
+  EXPECT_TRUE(std::isnan(after[3].first));
+}
+
+TEST_F(GameTextures, AFrameKeepsEveryCornerAndMapsANewOne) {
+  for (const moxtest::TGameMapping& m : moxtest::GameMappings()) {
+    SCOPED_TRACE(m.name);
+    TJKSurface* f = Make(GameShapes()[1]);
+    moxtest::MapCorners(f, m.gu, m.u0, m.gv, m.v0);
+    const std::vector<UV> read = UVs(f);
+    const TTexFrame frame = SaveTexFrame(f, 0);
+    // A point cut into the edge from corner 1 to corner 2.
+    const TVector a = f->GetVertex(1)->AsVector(), b = f->GetVertex(2)->AsVector();
+    const TVector mid{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+    f->InsertVertex(2, f->sector->AddVertex(mid.x, mid.y, mid.z));
+    RestoreTexFrame(f, frame);
+    const std::vector<UV> got = UVs(f);
+    ASSERT_EQ(got.size(), read.size() + 1);
+    for (size_t i = 0; i < read.size(); ++i)
+      EXPECT_EQ(got[i < 2 ? i : i + 1], read[i]) << i;
+    EXPECT_NEAR(got[2].first, m.u0 + DotProduct(m.gu, mid), 0.02);
+    EXPECT_NEAR(got[2].second, m.v0 + DotProduct(m.gv, mid), 0.02);
+  }
+}
+
+TEST_F(GameTextures, TheCoordinatesFollowAChangeOfScaleOrMirrorFlag) {
+  struct Case {
+    const char* name;
+    float uScale, vScale;
+    bool mirror;
+    double ru, rv; // the factors of the coordinates' differences from corner 0's
+  } cases[] = {
+      {"u scale doubled", 2, 1, false, 2, 1}, {"v scale halved", 1, 0.5f, false, 1, 0.5},
+      {"mirrored", 1, 1, true, 1, -1},        {"both and mirrored", 3, 0.25f, true, 3, -0.25},
+      {"nothing", 1, 1, false, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJKSurface* f = Make(GameShapes()[1]);
+    const moxtest::TGameMapping& skewed = moxtest::GameMappings()[0];
+    moxtest::MapCorners(f, skewed.gu, skewed.u0, skewed.gv, skewed.v0);
+    f->SurfFlags = 4;
+    const std::vector<UV> read = UVs(f);
+    f->UScale = c.uScale;
+    f->VScale = c.vScale;
+    if (c.mirror) f->SurfFlags |= kSurfTexMirrored;
+    FollowTextureValues(f, 1, 1, false);
+    const std::vector<UV> got = UVs(f);
+    for (size_t i = 0; i < read.size(); ++i) {
+      EXPECT_NEAR(got[i].first, read[0].first + c.ru * (read[i].first - read[0].first), 1e-3);
+      EXPECT_NEAR(got[i].second, read[0].second + c.rv * (read[i].second - read[0].second), 1e-3);
+    }
+  }
+  // From a scale of 0 there is no ratio: the texture is squared with the new scales.
+  TJKSurface* f = Make(GameShapes()[1]);
+  TJKSurface* g = Make(GameShapes()[1]);
+  for (TJKSurface* s : {f, g})
+    SetUV(s, 0, 5, 6);
+  f->UScale = 2;
+  FollowTextureValues(f, 0, 1, false);
+  g->UScale = 2;
+  SquareTexture(g);
+  EXPECT_EQ(UVs(f), UVs(g));
+  EXPECT_NE(UVs(f)[1], UVs(f)[0]);
 }
 
 TEST_F(TextureMapping, FindVertexAtAndSharedVertex) {

@@ -4,6 +4,8 @@
 
 #include "ItemEditFixture.h"
 
+#include "../../level/TextureCoordinates.h"
+
 #include "editor/ops/Delete.h"
 #include "editor/selection/LevelLookup.h"
 
@@ -405,6 +407,46 @@ TEST_F(ItemEditTest, SurfFlagsRecalculateTheTextureOnlyWhenTheMirrorBitFlips) {
   ApplyUndo();
   EXPECT_EQ(uvs(), before);
   EXPECT_EQ(f->SurfFlags, 6);
+}
+
+// Room 0 carries the game's mappings. A scale scales the texture, the mirror bit turns it over,
+// both about corner 0, whatever its mapping; a vertex moved keeps the textures in place.
+TEST_F(ItemEditTest, TexturesFollowTheirValuesAndStayInPlaceWhenAVertexMoves) {
+  L().PPU = 320;
+  moxtest::MapLikeTheGame(L().sectors.GetItem(0));
+  TJKSurface* wall = SurfaceAt(0, 2); // y = 0, mirrored
+  const std::vector<moxtest::UV> read = moxtest::UVs(wall);
+  const auto expectScaled = [&](double ru, double rv) {
+    const std::vector<moxtest::UV> got = moxtest::UVs(wall);
+    for (size_t i = 0; i < read.size(); ++i) {
+      EXPECT_NEAR(got[i].first, read[0].first + ru * (read[i].first - read[0].first), 2e-3) << i;
+      EXPECT_NEAR(got[i].second, read[0].second + rv * (read[i].second - read[0].second), 2e-3)
+          << i;
+    }
+  };
+  edit->LoadSurface(wall);
+  EXPECT_TRUE(Type("U scale", "4")); // from 2
+  expectScaled(2, 1);
+  EXPECT_TRUE(Type("V scale", "0.5")); // from 1
+  expectScaled(2, 0.5);
+  EXPECT_TRUE(Type("+SURF FLAGS", "80000004"));
+  expectScaled(2, -0.5);
+
+  TJKSurface* floor = SurfaceAt(0, 0);
+  const std::vector<moxtest::UV> floorRead = moxtest::UVs(floor);
+  const moxtest::TGameMapping& skewed = moxtest::GameMappings()[0];
+  edit->LoadVertex(VertexAt(0, 2)); // (1, 1, 0)
+  EXPECT_TRUE(Type("X", "0.75"));
+  const std::vector<moxtest::UV> got = moxtest::UVs(floor);
+  for (int i = 0; i < floor->VertexCount(); ++i) {
+    const TVector p = floor->GetVertex(i)->AsVector();
+    if (floor->GetVertex(i) != VertexAt(0, 2)) {
+      EXPECT_EQ(got[static_cast<size_t>(i)], floorRead[static_cast<size_t>(i)]) << i;
+      continue;
+    }
+    EXPECT_NEAR(got[static_cast<size_t>(i)].first, skewed.u0 + DotProduct(skewed.gu, p), 0.02);
+    EXPECT_NEAR(got[static_cast<size_t>(i)].second, skewed.v0 + DotProduct(skewed.gv, p), 0.02);
+  }
 }
 
 TEST_F(ItemEditTest, AddValueAsksTakesTheTemplatesParameterAndAddsToTheSelection) {
