@@ -6,6 +6,7 @@
 
 #include "level/base/Messages.h"
 #include "level/files/ContainerCache.h"
+#include "level/formats/images/Colormap.h"
 #include "level/model/Level.h"
 #include "level/resources/GameMode.h"
 #include "level/resources/ResourceSearch.h"
@@ -24,6 +25,7 @@ protected:
     mox::ResetMessages();
     mox::ResetGameMode();
     mox::FreeContainerCache();
+    mox::ForgetMissingColormaps();
     mox::ResetLevel();
     mox::SetProjectDir(project.Path() + "/");
   }

@@ -55,6 +55,13 @@ void RefreshCogList() {
   if (MoxMain) MoxMain->FileParts.RefreshCogList();
 }
 
+// The layer of a plug-in's new item (its constructor's 0), named when the level has no name for
+// it, so that the layer list shows it.
+int NamedNewLayer(TJKLevel& level, int layer) {
+  if (MoxMain) return MoxMain->NamedNewLayer(layer);
+  return level.NamedLayer(layer, level.Layers.Count());
+}
+
 class TLevelClearWatch : public ILevelClearWatch {
 public:
   void LevelClearing(TJKLevel* level) override {
@@ -189,6 +196,7 @@ void TOLELevel::DeleteCOG(int i) {
 int TOLELevel::AddSector() {
   TJKLevel& lev = Lev();
   TJKSector* sector = lev.sectors.Add(lev.NewSector());
+  sector->Layer = NamedNewLayer(lev, sector->Layer);
   lev.RenumSecs();
   hooks::SectorAdded(sector);
   return lev.sectors.Count() - 1;
@@ -197,6 +205,7 @@ int TOLELevel::AddSector() {
 int TOLELevel::AddThing() {
   TJKLevel& lev = Lev();
   TThing* thing = lev.Things.Add(lev.NewThing());
+  thing->layer = NamedNewLayer(lev, thing->layer);
   lev.RenumThings();
   hooks::ThingAdded(thing);
   return lev.Things.Count() - 1;
@@ -204,7 +213,8 @@ int TOLELevel::AddThing() {
 
 int TOLELevel::AddLight() {
   TJKLevel& lev = Lev();
-  lev.Lights.Add(lev.NewLight());
+  TMoxLight* light = lev.Lights.Add(lev.NewLight());
+  light->Layer = NamedNewLayer(lev, light->Layer);
   hooks::LevelChanged();
   return lev.Lights.Count() - 1;
 }

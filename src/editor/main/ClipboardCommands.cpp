@@ -33,14 +33,6 @@ auto ClipboardItems(IClipboard* clipboard, const char* format, Decoder decode)
   }
 }
 
-// The layer of a pasted item that no current item gave its layer (a sector keeps the
-// clipboard's number, a thing or a light takes 0): one that none of the level's `named` layers
-// before the paste is, is named as a read names it, so that the layer list shows it.
-int NamedPasteLayer(TJKLevel& level, int layer, int named) {
-  if (layer >= 0 && layer < named) return layer;
-  return level.AddLayer("Layer" + std::to_string(layer));
-}
-
 // A copy whose block a paste would refuse leaves the clipboard as it was, with the Error that
 // names the item; true when it is refused.
 bool RefusedCopy(const std::string& fault) {
@@ -220,6 +212,8 @@ void TMoxMain::miPasteClick(bool fromMenu) {
     if (!GetCursorClientPos(x, y) || !GetCursorXYZ(x, y, at.x, at.y, at.z)) return;
   }
   TJKLevel& level = *Level;
+  // A pasted item that no current item gives its layer (a sector keeps the clipboard's number,
+  // a thing or a light takes 0) keeps a number only among the layers named before the paste.
   const int layers = level.Layers.Count();
   switch (MapMode) {
   case mmSector: {
@@ -238,7 +232,7 @@ void TMoxMain::miPasteClick(bool fromMenu) {
         s->Layer = layer;
         s->ColorMap = colorMap;
       } else {
-        s->Layer = NamedPasteLayer(level, s->Layer, layers);
+        s->Layer = level.NamedLayer(s->Layer, layers);
       }
       SaveUndoForSector(s, ucCreated, uwAll);
       // Adjoined among the pasted sectors only.
@@ -259,7 +253,7 @@ void TMoxMain::miPasteClick(bool fromMenu) {
     THSel.Clear();
     for (int i = first; i < level.Things.Count(); ++i) {
       TThing* t = level.Things.GetItem(i);
-      t->layer = cur ? layer : NamedPasteLayer(level, layer, layers);
+      t->layer = cur ? layer : level.NamedLayer(layer, layers);
       SaveUndoForThing(t, ucCreated);
       AssignThingToSector(i);
       ThingAdded(t);
@@ -278,7 +272,7 @@ void TMoxMain::miPasteClick(bool fromMenu) {
     for (int i = first; i < level.Lights.Count(); ++i) {
       TMoxLight* l = level.Lights.GetItem(i);
       SaveUndoForLight(l, ucCreated);
-      l->Layer = current ? layer : NamedPasteLayer(level, layer, layers);
+      l->Layer = current ? layer : level.NamedLayer(layer, layers);
       LTSel.AddLT(i);
     }
     LevelChanged();

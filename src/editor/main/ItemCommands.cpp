@@ -32,6 +32,14 @@ template <class Sel, class Add> void SelectCopies(Sel& sel, int first, int count
 
 // ---- adding at the cursor ----
 
+int TMoxMain::NamedNewLayer(int layer) {
+  if (!Level) return layer;
+  const int layers = Level->Layers.Count();
+  const int named = Level->NamedLayer(layer, layers);
+  if (Level->Layers.Count() != layers) FileParts.RefreshLayers(false);
+  return named;
+}
+
 void TMoxMain::AddLightsAtCursor(int X, int Y) {
   TVector p;
   if (!Level || !GetCursorXYZ(X, Y, p.x, p.y, p.z)) return;
@@ -43,6 +51,7 @@ void TMoxMain::AddLightsAtCursor(int X, int Y) {
     light->X = p.x;
     light->Y = p.y;
     light->Z = p.z;
+    light->Layer = NamedNewLayer(light->Layer);
     SaveUndoForLight(level.Lights.Add(std::move(light)), ucCreated);
     LevelChanged();
     return;
@@ -69,6 +78,7 @@ void TMoxMain::AddThingsAtCursor(int X, int Y) {
     thing->X = p.x;
     thing->Y = p.y;
     thing->Z = p.z;
+    thing->layer = NamedNewLayer(thing->layer);
     TThing* t = level.Things.Add(std::move(thing));
     level.RenumThings();
     SaveUndoForThing(t, ucCreated);

@@ -142,12 +142,14 @@ void TMoxMain::EndCreateSector(int X, int Y, bool shift) {
   TUndoScope undo("Create sector");
   std::unique_ptr<TJKSector> made = Level->NewSector();
   CopySectorTransformed(shape, made.get(), TVector{}, Xa, Ya, Za, LineStart);
-  if (const TJKSector* current = SectorAt(CurSC)) made->Assign(*current);
+  const TJKSector* current = SectorAt(CurSC);
+  if (current) made->Assign(*current);
   if (const std::string fault = SectorGeometryFault(*made, Level->sectors.Count());
       !fault.empty()) {
     PanMessage(mkError, "Can't create a sector - " + fault);
     return;
   }
+  if (!current) made->Layer = NamedNewLayer(made->Layer);
   TJKSector* sector = Level->sectors.Add(std::move(made));
   Level->RenumSecs();
   SaveUndoForSector(sector, ucCreated, uwAll);

@@ -604,6 +604,10 @@ public:
   void AddLightsAtCursor(int X, int Y);
   void AddThingsAtCursor(int X, int Y);
   void CopySectorsAtCursor(int X, int Y);
+  // The layer for a new item that no other item gives its layer (in a level without layers, 0
+  // is none): Level->NamedLayer of it among the level's layers, and the layer list shows a layer
+  // that this names.
+  int NamedNewLayer(int layer);
   void AddFrameAtCursor(int X, int Y);
   // Deletes value fr of thing th when it is a frame, recording into the open record; the value
   // after the thing's last frame becomes the current frame (the thing itself when none is left).

@@ -119,10 +119,13 @@ int TJKLevel::AddLayer(const std::string& name) {
   return Layers.Add(name);
 }
 
+int TJKLevel::NamedLayer(int layer, int named) {
+  if (layer >= 0 && layer < named) return layer;
+  return AddLayer("Layer" + std::to_string(layer));
+}
+
 void TJKLevel::AddMissingLayers() {
-  auto repair = [this](int& layer) {
-    if (layer < 0 || layer >= Layers.Count()) layer = AddLayer("Layer" + std::to_string(layer));
-  };
+  auto repair = [this](int& layer) { layer = NamedLayer(layer, Layers.Count()); };
   for (TJKSector* s : sectors)
     repair(s->Layer);
   for (TThing* t : Things)

@@ -59,6 +59,10 @@ public:
   std::string GetLayerName(int i) const;
   // The index of the layer of that name (without regard to case), appended when there is none.
   int AddLayer(const std::string& name);
+  // The layer for an item numbered `layer` when only the first `named` layers of the list count
+  // as its names: a number among them stays; any other gets the layer named "Layer%d" with that
+  // number (AddLayer), as a read names it, so that every item is on a layer the level names.
+  int NamedLayer(int layer, int named);
   // Every sector, then thing, then light whose layer number is outside the list gets the layer
   // named "Layer%d" with its old number.
   void AddMissingLayers();

@@ -2,6 +2,7 @@
 
 #include "level/base/Messages.h"
 #include "level/base/StringList.h"
+#include "level/files/Files.h"
 #include "level/formats/images/Colormap.h"
 #include "level/formats/images/LevelPalette.h"
 #include "level/formats/images/MatImage.h"
@@ -17,7 +18,10 @@ const TPalette& TTextureCache::ColormapPalette(const std::string& colormap) {
   if (auto it = CmpList.find(colormap); it != CmpList.end()) return it->second;
   TPalette palette;
   GetLevelPalette(palette);
-  if (!ApplyCMPLight(colormap, palette)) PanMessageFmt(mkWarning, "Cannot load %s", colormap);
+  // A colormap found nowhere is reported by the search, once in a run; one that is there but
+  // cannot be read is named here.
+  if (std::unique_ptr<TFile> f = OpenColormap(colormap); f && !ReadCMPLight(*f, palette))
+    PanMessageFmt(mkWarning, "Cannot load %s", colormap);
   return CmpList.emplace(colormap, palette).first->second;
 }
 

@@ -48,8 +48,9 @@ public:
   TPreviewTexture* GetTexture(const std::string& material, const std::string& colormap,
                               double gamma, const TBuild& build);
   // The colormap's palette: cached, or made from the level palette remapped through the
-  // colormap's light level 63 and stored; when the colormap cannot be read the Warning
-  // "Cannot load %s" names it and the plain level palette is stored.
+  // colormap's light level 63 and stored. A colormap the search finds nowhere is reported once
+  // in a run (OpenColormap); one that is there but cannot be read gets the Warning
+  // "Cannot load %s"; either way the plain level palette is stored.
   const TPalette& ColormapPalette(const std::string& colormap);
 
   // Frees every texture (TXList emptied).

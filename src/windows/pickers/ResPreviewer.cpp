@@ -1,10 +1,7 @@
 #include "windows/pickers/ResPreviewer.h"
 
 #include "level/base/Messages.h"
-#include "level/base/StringList.h"
 #include "level/base/TextUtils.h"
-#include "level/formats/images/DefaultPalette.h"
-#include "level/resources/ResourceSearch.h"
 #include "platform/IndexedQImage.h"
 #include "platform/QtText.h"
 #include "platform/WavePlayer.h"
@@ -41,7 +38,7 @@ void TResPreviewer::Start(QLabel* image, QLabel* details, QPlainTextEdit* memo) 
   memo_ = memo;
   latest_ = 0;
   thread_ = std::make_unique<TPreviewThread>(static_cast<IPreviewResults&>(*this));
-  LoadColormap("dflt.cmp");
+  thread_->SetCMP("dflt.cmp");
 }
 
 void TResPreviewer::Stop() {
@@ -58,22 +55,7 @@ void TResPreviewer::Preview(const std::string& name) {
 }
 
 void TResPreviewer::SetCMP(const std::string& name) {
-  LoadColormap(name);
-}
-
-void TResPreviewer::LoadColormap(const std::string& name) {
-  if (!thread_) return;
-  const std::string key = UpperCase(name);
-  const bool missing = LocateGameFile(name).empty();
-  if (missing && missingColormaps_.count(key)) {
-    thread_->SetPalette(DefaultPalette());
-    return;
-  }
-  if (missing)
-    missingColormaps_.insert(key);
-  else
-    missingColormaps_.erase(key);
-  thread_->SetCMP(name);
+  if (thread_) thread_->SetCMP(name);
 }
 
 void TResPreviewer::CreateModelPreviewer(QWidget* panel) {

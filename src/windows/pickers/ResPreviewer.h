@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -78,10 +77,6 @@ private:
   void Post(uint64_t request, std::function<void()> step);
   // Joins and frees the stopped threads that have ended.
   void Reap();
-  // The previews take the colormap's palette. One that the resource search finds nowhere is
-  // reported once, as the search reports it, and not at each showing of the picker: later it gives
-  // the default palette without a word, until it is found again.
-  void LoadColormap(const std::string& name);
 
   std::unique_ptr<IWavePlayer> player_;
   TModelPreview models_;
@@ -92,8 +87,6 @@ private:
   std::vector<std::unique_ptr<TPreviewThread>> stopping_;
   // The number of the latest request; GUI thread only.
   uint64_t latest_ = 0;
-  // The colormaps reported missing and not found since, upper-cased.
-  std::set<std::string> missingColormaps_;
 };
 
 } // namespace mox

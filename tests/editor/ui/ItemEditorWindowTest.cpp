@@ -17,6 +17,7 @@
 #include "editor/ui/MapWidget.h"
 #include "editor/undo/Undo.h"
 #include "level/base/Messages.h"
+#include "level/base/StringList.h"
 #include "level/base/TextUtils.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
@@ -29,6 +30,7 @@
 #include "windows/common/FieldGrid.h"
 #include "windows/itemeditor/ItemEditForm.h"
 #include "windows/mapsettings/Toolbar.h"
+#include "windows/mapsettings/ToolbarForm.h"
 #include "windows/pickers/Pickers.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +44,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace mox {
 namespace {
@@ -380,6 +383,52 @@ TEST_F(ItemEditorWindowTest, ShowsTheValuesAfterEveryChangeAndNoneWithoutAnItem)
   EXPECT_EQ(FromQString(form->windowTitle()), kItemEditCaption);
   EXPECT_EQ(form->SGFields->rowCount(), 0);
   EXPECT_EQ(FromQString(form->LBText->text()), "");
+}
+
+// A layer name typed into the "+LAYER" row of a sector, a thing or a light puts the item on
+// that layer, new to the level, and the Map Settings layer list shows it at once; a name the
+// level has is taken without a second row.
+TEST_F(ItemEditorWindowTest, ALayerTypedIntoTheLayerRowIsInTheLayerList) {
+  TMoxMain& main = window->Main();
+  TToolbar toolbar(main);
+  TToolbarForm list(toolbar, window.get());
+  window->SetWindow(TMoxWindow::MapSettings, &list);
+  toolbar.ResetLayers();
+  const auto rows = [&list] {
+    std::vector<std::string> names;
+    for (int i = 0; i < list.LVLayers->topLevelItemCount(); ++i)
+      names.push_back(FromQString(list.LVLayers->topLevelItem(i)->text(0)) + " " +
+                      FromQString(list.LVLayers->topLevelItem(i)->text(1)));
+    return names;
+  };
+  std::vector<std::string> expected = rows();
+  ASSERT_EQ(expected, (std::vector<std::string>{"Layer0 X"}));
+  struct Case {
+    int mode;
+    const char* name;
+    int (*layer)(const TJKLevel&);
+  };
+  const Case cases[] = {
+      {mmSector, "Walls", [](const TJKLevel& l) { return l.sectors[0]->Layer; }},
+      {mmThing, "Actors", [](const TJKLevel& l) { return l.Things[0]->layer; }},
+      {mmLight, "Lights", [](const TJKLevel& l) { return l.Lights[0]->Layer; }},
+      {mmLight, "walls", [](const TJKLevel& l) { return l.Lights[0]->Layer; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    main.SetMapMode(c.mode);
+    QCoreApplication::processEvents();
+    TypeInto("+LAYER", c.name);
+    QCoreApplication::processEvents();
+    const int layer = c.layer(*Level);
+    ASSERT_GE(layer, 0);
+    ASSERT_LT(layer, Level->Layers.Count());
+    EXPECT_TRUE(SameText(Level->Layers[layer], c.name));
+    if (layer == static_cast<int>(expected.size())) expected.push_back(std::string(c.name) + " X");
+    EXPECT_EQ(rows(), expected);
+  }
+  EXPECT_EQ(Level->Lights[0]->Layer, Level->sectors[0]->Layer);
+  window->SetWindow(TMoxWindow::MapSettings, nullptr);
 }
 
 // The Messages window as the editor's start shows it, on a main window over the screen's free area

@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
@@ -255,6 +256,54 @@ TEST_F(MapSettingsWindowTest, ItemsPastedOnALayerTheLevelHasNoNameForAreInTheLis
     EXPECT_EQ(hooks::IsLayerVisible(layers[1]), layers[1] != layers[0]);
     QTest::mouseClick(form->BNShow, Qt::LeftButton);
     EXPECT_TRUE(hooks::IsLayerVisible(layers[0]));
+  }
+}
+
+// In a level without layers (a level file without items, as the game's shared resource level
+// is) the first light or thing put in with Insert, and the first sector made with the new-sector
+// tool where no sector is current, are on layer 0, which has no name yet: it is named "Layer0",
+// as a read names it, and the layer list shows it at once, so that hiding it hides the item.
+TEST_F(MapSettingsWindowTest, TheFirstItemOfALevelWithoutLayersIsInTheList) {
+  TMoxMain& main = window->Main();
+  QWidget* map = window->MapArea();
+  const QPoint centre = map->rect().center();
+  struct Case {
+    int mode;
+    int (*count)(const TJKLevel&);
+    int (*layer)(const TJKLevel&);
+  };
+  const Case cases[] = {
+      {mmLight, [](const TJKLevel& l) { return l.Lights.Count(); },
+       [](const TJKLevel& l) { return l.Lights[0]->Layer; }},
+      {mmThing, [](const TJKLevel& l) { return l.Things.Count(); },
+       [](const TJKLevel& l) { return l.Things[0]->layer; }},
+      {mmSector, [](const TJKLevel& l) { return l.sectors.Count(); },
+       [](const TJKLevel& l) { return l.sectors[0]->Layer; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Level->Clear();
+    toolbar->ResetLayers();
+    main.SetMapMode(c.mode);
+    ASSERT_EQ(form->LVLayers->topLevelItemCount(), 0);
+    QCursor::setPos(map->mapToGlobal(centre));
+    if (c.mode == mmSector) {
+      QTest::keyClick(map, Qt::Key_K);
+      QTest::mouseClick(map, Qt::LeftButton, Qt::NoModifier, centre);
+    } else {
+      QTest::keyClick(map, Qt::Key_Insert);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(c.count(*Level), 1);
+    EXPECT_EQ(c.layer(*Level), 0);
+    ASSERT_EQ(Level->Layers.Count(), 1);
+    EXPECT_EQ(Level->Layers[0], "Layer0");
+    ASSERT_EQ(form->LVLayers->topLevelItemCount(), 1);
+    EXPECT_EQ(form->LVLayers->topLevelItem(0)->text(0), "Layer0");
+    EXPECT_EQ(form->LVLayers->topLevelItem(0)->text(1), "X");
+    form->LVLayers->topLevelItem(0)->setSelected(true);
+    QTest::mouseClick(form->BNHide, Qt::LeftButton);
+    EXPECT_FALSE(hooks::IsLayerVisible(0));
   }
 }
 

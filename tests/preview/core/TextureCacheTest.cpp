@@ -67,13 +67,31 @@ TEST_F(TextureCacheTest, PaletteIsLevelPaletteThroughLightRowWithGamma) {
   EXPECT_TRUE(RecordedMessages().lines.empty());
 }
 
+// A colormap found nowhere is the search's to report, once in the run, also for a cache made
+// afresh (the preview makes one at each showing); one too short to hold its light table is named
+// by the cache, once per cache. Either way the textures take the plain level palette.
 TEST_F(TextureCacheTest, UnreadableColormapWarnsOnceAndUsesTheLevelPalette) {
-  cache.GetTexture("a.mat", "missing.cmp", 1.0, Builder());
-  cache.GetTexture("b.mat", "missing.cmp", 1.0, Builder());
-  const auto& lines = RecordedMessages().lines;
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Warning: Cannot load missing.cmp"), 1);
-  ASSERT_EQ(images.size(), 2u);
-  EXPECT_EQ(Colour(0, 10)[1], 245); // level palette entry 10 unchanged
+  Put("short.cmp", MakeCmp([](int i) { return i / 2; }).substr(0, 900));
+  const struct {
+    const char* colormap;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"missing.cmp", {"Warning: Can't find file anywhere: missing.cmp"}},
+      {"short.cmp", {"Warning: Cannot load short.cmp", "Warning: Cannot load short.cmp"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.colormap);
+    ResetMessages();
+    images.clear();
+    for (int showing = 0; showing < 2; ++showing) {
+      TTextureCache fresh;
+      fresh.GetTexture("a.mat", c.colormap, 1.0, Builder());
+      fresh.GetTexture("b.mat", c.colormap, 1.0, Builder());
+    }
+    EXPECT_EQ(RecordedMessages().lines, c.lines);
+    ASSERT_EQ(images.size(), 4u);
+    EXPECT_EQ(Colour(3, 10)[1], 245); // level palette entry 10 unchanged
+  }
 }
 
 TEST_F(TextureCacheTest, FailedTexturesAreCachedAsNoneUntilCleared) {

@@ -6,6 +6,7 @@
 #include "../../level/FileFixtures.h"
 #include "level/base/Messages.h"
 #include "level/files/ContainerCache.h"
+#include "level/formats/images/Colormap.h"
 #include "level/model/Level.h"
 #include "level/model/Templates.h"
 #include "level/resources/GameMode.h"
@@ -105,6 +106,7 @@ public:
     mox::ResetMessages();
     mox::ResetGameMode();
     mox::FreeContainerCache();
+    mox::ForgetMissingColormaps();
     mox::ResetLevel();
     mox::JKDir = tmp.Path() + "/Games/JK/";
     mox::CDDir = tmp.Path() + "/CD/";

@@ -1,11 +1,14 @@
 #include "level/formats/images/Colormap.h"
 
+#include "level/base/StringList.h"
 #include "level/files/Files.h"
 #include "level/formats/images/DefaultPalette.h"
 #include "level/resources/ResourceSearch.h"
 
 #include <exception>
 #include <memory>
+#include <mutex>
+#include <set>
 
 namespace mox {
 
@@ -14,16 +17,53 @@ namespace {
 constexpr int32_t kPaletteAt = 64;
 constexpr int32_t kLight63At = 832 + 63 * 256;
 
-// Opens a colormap as a game resource, or none when the search fails (it reports that itself).
+// The colormaps the search reported missing and has not found since, upper-cased.
+struct TMissingColormaps {
+  std::mutex lock;
+  std::set<std::string> names;
+
+  bool Has(const std::string& key) {
+    std::lock_guard<std::mutex> hold(lock);
+    return names.count(key) != 0;
+  }
+  void Set(const std::string& key, bool missing) {
+    std::lock_guard<std::mutex> hold(lock);
+    if (missing)
+      names.insert(key);
+    else
+      names.erase(key);
+  }
+};
+
+TMissingColormaps& MissingColormaps() {
+  static TMissingColormaps missing;
+  return missing;
+}
+
+} // namespace
+
 std::unique_ptr<TFile> OpenColormap(const std::string& name) {
+  TMissingColormaps& missing = MissingColormaps();
+  const std::string key = UpperCase(name);
+  // Said once already: looked for without a word. No lock is held while the search runs, as its
+  // report may reach windows that ask for colormaps themselves.
+  if (missing.Has(key)) {
+    if (LocateGameFile(name).empty()) return nullptr;
+    missing.Set(key, false);
+  }
   try {
     return OpenGameFile(name);
   } catch (const std::exception&) {
+    missing.Set(key, true);
     return nullptr;
   }
 }
 
-} // namespace
+void ForgetMissingColormaps() {
+  TMissingColormaps& missing = MissingColormaps();
+  std::lock_guard<std::mutex> hold(missing.lock);
+  missing.names.clear();
+}
 
 bool ReadCMPPalette(TFile& f, TPalette& palette) {
   TPalette read{};
