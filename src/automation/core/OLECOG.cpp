@@ -116,9 +116,12 @@ bool TOLECOG::SetValue(int i, const std::string& text) {
   if (!v.IsReference() && !CogValueFault(v.cogtype, v.vtype, text).empty()) return false;
   const TValueData old(v);
   const long before = ValueLength(v);
+  const std::string valuesBefore = CogValuesFault(*cog_);
   if (!v.MoxVal(text)) return false;
-  // So is a text that would make the COG's line longer than the game reads.
-  if (!LineFault(*cog_, hint_, ValueLength(v) - before).empty()) {
+  // So is a text that would make the COG's line longer than the game reads, or that would be
+  // written after an empty value, whose place it would take.
+  if (!LineFault(*cog_, hint_, ValueLength(v) - before).empty() ||
+      !NewCogValuesFault(*cog_, valuesBefore).empty()) {
     old.Restore(v);
     return false;
   }
@@ -141,11 +144,14 @@ void TOLECOG::SetValueType(int i, const std::string& keyword) {
     throw EMoxError("Not a valid value: " + QuotedText(v.AsString()) + " " + fault);
   const TValueData old(v);
   const long before = ValueLength(v);
+  const std::string valuesBefore = CogValuesFault(*cog_);
   // The referred object is read as the kind the COG type names: a reference kept across a change
   // of kind would be read as an object of another class.
   if (type != v.cogtype) v.obj = nullptr;
   v.cogtype = type;
-  if (const std::string fault = LineFault(*cog_, hint_, ValueLength(v) - before); !fault.empty()) {
+  std::string fault = LineFault(*cog_, hint_, ValueLength(v) - before);
+  if (fault.empty()) fault = NewCogValuesFault(*cog_, valuesBefore);
+  if (!fault.empty()) {
     old.Restore(v);
     throw EMoxError("Not a valid value: " + fault);
   }
@@ -190,7 +196,14 @@ void TOLECOG::InsertValue(int i, const std::string& name, const std::string& val
     throw EMoxError(Format("Not a valid value: there is no %s %d in the level",
                            GetCOGTypeName(v->cogtype), v->Int));
   CheckLine(c, hint_, ValueLength(*v));
+  // A value is written in its place on the COG's line: one after an empty value would take the
+  // empty one's place.
+  const std::string valuesBefore = CogValuesFault(c);
   c.vals.Insert(i, std::move(v));
+  if (const std::string fault = NewCogValuesFault(c, valuesBefore); !fault.empty()) {
+    c.vals.Delete(i);
+    throw EMoxError("Not a valid value: " + fault);
+  }
 }
 
 void TOLECOG::DeleteValue(int i) {

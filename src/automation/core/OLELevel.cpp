@@ -235,6 +235,8 @@ int TOLELevel::AddCOG(const std::string& fileName) {
       PanMessage(mkWarning, "COG script " + fileName + ": " + msg);
   }
   for (const TCOGValue* symbol : script.Vals) {
+    // The project file keeps each value by its name, as the value's name setter checks it.
+    CheckText(TTextField::CogValueName, symbol->Name);
     auto value = std::make_unique<TCOGValue>();
     value->Assign(*symbol);
     value->Val(symbol->AsString());

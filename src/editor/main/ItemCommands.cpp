@@ -12,6 +12,8 @@
 #include "editor/selection/Selection.h"
 #include "editor/undo/Undo.h"
 #include "level/base/Messages.h"
+#include "level/formats/level/WriteGuards.h"
+#include "level/geometry/SectorQueries.h"
 #include "level/model/Level.h"
 #include "level/resources/Settings.h"
 
@@ -26,6 +28,14 @@ template <class Sel, class Add> void SelectCopies(Sel& sel, int first, int count
   for (int i = first; i < count; ++i)
     add(sel, i);
   if (sel.Count() == 1) sel.Clear();
+}
+
+// A command whose new items the level's files could not hold is refused before anything changes,
+// with the Error that names the first of them; true when it is refused.
+bool Refused(const char* verb, const std::string& fault) {
+  if (fault.empty()) return false;
+  PanMessage(mkError, std::string("Can't ") + verb + " - " + fault);
+  return true;
 }
 
 } // namespace
@@ -46,20 +56,27 @@ void TMoxMain::AddLightsAtCursor(int X, int Y) {
   TJKLevel& level = *Level;
   PurgeMultiselection();
   if (level.Lights.Count() == 0) {
-    TUndoScope undo("Add light(s)");
     std::unique_ptr<TMoxLight> light = level.NewLight();
     light->X = p.x;
     light->Y = p.y;
     light->Z = p.z;
+    if (Refused("add light(s)", LightFault(*light, 0))) return;
+    TUndoScope undo("Add light(s)");
     light->Layer = NamedNewLayer(light->Layer);
     SaveUndoForLight(level.Lights.Add(std::move(light)), ucCreated);
     LevelChanged();
     return;
   }
   if (CurLT < 0 || CurLT >= level.Lights.Count()) return;
-  TUndoScope undo("Add light(s)");
   const TMoxLight* cur = level.Lights.GetItem(CurLT);
   const TVector offset{p.x - cur->X, p.y - cur->Y, p.z - cur->Z};
+  std::string fault;
+  {
+    TAddedEntry current(LTSel, LTSel.AddLT(CurLT));
+    fault = LightCopiesFault(level, LTSel, offset);
+  }
+  if (Refused("add light(s)", fault)) return;
+  TUndoScope undo("Add light(s)");
   LTSel.AddLT(CurLT);
   const int first = CopyLightsBy(level, LTSel, offset);
   SelectCopies(LTSel, first, level.Lights.Count(), [](TLTMultiSel& s, int i) { s.AddLT(i); });
@@ -73,11 +90,14 @@ void TMoxMain::AddThingsAtCursor(int X, int Y) {
   TJKLevel& level = *Level;
   PurgeMultiselection();
   if (level.Things.Count() == 0) {
-    TUndoScope undo("Add thing(s)");
     std::unique_ptr<TThing> thing = level.NewThing();
     thing->X = p.x;
     thing->Y = p.y;
     thing->Z = p.z;
+    if (Refused("add thing(s)",
+                ThingFault(*thing, 0, FindSectorAt(&level, p.x, p.y, p.z), level.MotsFormat)))
+      return;
+    TUndoScope undo("Add thing(s)");
     thing->layer = NamedNewLayer(thing->layer);
     TThing* t = level.Things.Add(std::move(thing));
     level.RenumThings();
@@ -88,15 +108,21 @@ void TMoxMain::AddThingsAtCursor(int X, int Y) {
   }
   const TThing* cur = ThingAt(CurTH);
   if (!cur) return;
-  TUndoScope undo("Add thing(s)");
   TVector offset{p.x - cur->X, p.y - cur->Y, p.z - cur->Z};
-  THSel.AddTH(CurTH);
-  if (NewOnFloor && THSel.Count() == 1) {
-    // The copy's box stands with its lower corner on the point.
-    offset.x -= cur->BBox.x1;
-    offset.y -= cur->BBox.y1;
-    offset.z -= cur->BBox.z1;
+  std::string fault;
+  {
+    TAddedEntry current(THSel, THSel.AddTH(CurTH));
+    if (NewOnFloor && THSel.Count() == 1) {
+      // The copy's box stands with its lower corner on the point.
+      offset.x -= cur->BBox.x1;
+      offset.y -= cur->BBox.y1;
+      offset.z -= cur->BBox.z1;
+    }
+    fault = ThingCopiesFault(level, THSel, offset);
   }
+  if (Refused("add thing(s)", fault)) return;
+  TUndoScope undo("Add thing(s)");
+  THSel.AddTH(CurTH);
   const int first = CopyThingsBy(level, THSel, offset);
   SelectCopies(THSel, first, level.Things.Count(), [](TTHMultiSel& s, int i) { s.AddTH(i); });
   SetCurTH(first);
@@ -113,12 +139,20 @@ void TMoxMain::CopySectorsAtCursor(int X, int Y) {
   // One centre for all copies, so that a group keeps its layout on any grid.
   const TVector c = cur->vertices.GetItem(0)->AsVector();
   const TVector offset{p.x - c.x, p.y - c.y, p.z - c.z};
+  const TVector& x = Renderer->GridXAxis;
+  const TVector& y = Renderer->GridYAxis;
+  const TVector& z = Renderer->GridNormal;
+  std::string fault;
+  {
+    TAddedEntry current(SCSel, SCSel.AddSC(CurSC));
+    fault = SectorCopiesFault(level, SCSel, c, x, y, z, offset);
+  }
+  if (Refused("copy sector(s)", fault)) return;
   SCSel.AddSC(CurSC);
   int first = 0;
   {
     TUndoScope undo("Copy sector(s)");
-    first = CopySectorsBy(level, SCSel, c, Renderer->GridXAxis, Renderer->GridYAxis,
-                          Renderer->GridNormal, offset);
+    first = CopySectorsBy(level, SCSel, c, x, y, z, offset);
   }
   SelectCopies(SCSel, first, level.sectors.Count(), [](TSCMultiSel& s, int i) { s.AddSC(i); });
   SetCurSC(first);
@@ -130,6 +164,13 @@ void TMoxMain::AddFrameAtCursor(int X, int Y) {
   if (!Level || !GetCursorXYZ(X, Y, p.x, p.y, p.z)) return;
   TThing* thing = ThingAt(CurTH);
   if (!thing) return;
+  // The frame and "numframes" are written on the thing's line in the JKL.
+  TThing trial;
+  trial.Assign(*thing);
+  InsertFrame(trial, CurFR, p);
+  if (Refused("add a frame",
+              ThingFault(trial, thing->num, thing->Sec ? thing->Sec->num : -1, Level->MotsFormat)))
+    return;
   int frame = 0;
   {
     TUndoScope undo("Add frame");
@@ -211,6 +252,14 @@ void TMoxMain::UseItemInCog() {
   if (valueIndex < 0 || valueIndex >= cog->vals.Count()) return;
   TCOGValue* value = cog->vals.GetItem(valueIndex);
   if (value->cogtype != type) return;
+  // The item's number is written on the COG's line in the JKL, which the game reads only so long.
+  if (const std::string fault =
+          CogReferenceFault(*cog, cogIndex, valueIndex, item, Level->MotsFormat);
+      !fault.empty()) {
+    PanMessageFmt(mkError, "Can't assign the item to value %s in cog %s: %s", value->Name,
+                  cog->FileName, fault);
+    return;
+  }
   value->obj = item;
   value->asRead = false;
   if (Parts.UpdateCog) Parts.UpdateCog(cogIndex);

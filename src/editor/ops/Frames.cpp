@@ -28,16 +28,21 @@ void SetNumFrames(TThing& thing) {
   }
 }
 
-int AddFrame(TThing& thing, int afterValue, const TVector& p) {
-  hooks::SaveUndoForThing(&thing, ucChanged);
+int InsertFrame(TThing& thing, int afterValue, const TVector& p) {
   const std::string text = FrameText(p.x, p.y, p.z, thing.PCH, thing.YAW, thing.ROL);
   const TTplValue* frame = afterValue < 0 || afterValue >= thing.vals.Count()
                                ? thing.AddValue("frame", text)
                                : thing.InsertValue(afterValue + 1, "frame", text);
   SetNumFrames(thing);
-  hooks::ThingChanged(&thing);
   // "numframes" may have been inserted before it.
   return thing.vals.IndexOf(frame);
+}
+
+int AddFrame(TThing& thing, int afterValue, const TVector& p) {
+  hooks::SaveUndoForThing(&thing, ucChanged);
+  const int frame = InsertFrame(thing, afterValue, p);
+  hooks::ThingChanged(&thing);
+  return frame;
 }
 
 bool DeleteFrame(TThing& thing, int i) {

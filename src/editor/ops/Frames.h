@@ -19,8 +19,10 @@ std::string FrameText(double x, double y, double z, double pch, double yaw, doub
 // frame left it is removed instead.
 void SetNumFrames(TThing& thing);
 // A frame at p with the thing's own angles, inserted after the value at afterValue, or appended
-// for -1 (or a position past the values); "numframes" follows. Records the thing first and
-// notifies it. The result is the new frame's position among the values.
+// for -1 (or a position past the values); "numframes" follows. Records nothing and notifies
+// nothing. The result is the new frame's position among the values.
+int InsertFrame(TThing& thing, int afterValue, const TVector& p);
+// InsertFrame, the thing recorded first and notified.
 int AddFrame(TThing& thing, int afterValue, const TVector& p);
 // Deletes the value at i when it is a frame (its name "frame" in any case); "numframes"
 // follows. Records the thing first and notifies it. False (nothing changed) for any other i.

@@ -31,12 +31,14 @@ std::string StoredText(const TCOG& cog) {
   return text;
 }
 
-// A new value of the script's symbol, its value read from text (the symbol's own text when
-// text is none or does not convert).
+// A new value of the script's symbol: the text a value of the COG had (none when it had none), read
+// as the level's files read it, so that a text the symbol's type would give back otherwise (an int
+// "12.7") is kept as it is, as a save and a reopen keep it; else, and for an empty text the type
+// does not read, the symbol's own text.
 std::unique_ptr<TCOGValue> ValueOf(const TCOGValue& symbol, const std::string* text) {
   auto v = std::make_unique<TCOGValue>();
   v->Assign(symbol);
-  if (!text || !v->Val(*text)) v->Val(symbol.AsString());
+  if (!text || (!v->ValAsRead(*text) && text->empty())) v->Val(symbol.AsString());
   return v;
 }
 
@@ -386,13 +388,21 @@ void TPlacedCogs::BNGetSelClick() {
     MsgBox("No COG value selected", kBoxCaption, MB_OK);
     return;
   }
-  TCOGValue* v = cog->vals.GetItem(Fields.GetField(r).id);
+  const int k = Fields.GetField(r).id;
+  TCOGValue* v = cog->vals.GetItem(k);
   if (v->cogtype != ctSector && v->cogtype != ctSurface && v->cogtype != ctThing) {
     MsgBox("It only works for sector/surface and thing entries", kBoxCaption, MB_OK);
     return;
   }
   void* item = main_.GetItemForCog(v->cogtype);
   if (!item) return;
+  // The item's number is written on the COG's line in the JKL, which the game reads only so long.
+  if (const std::string fault = CogReferenceFault(*cog, i, k, item, Level->MotsFormat);
+      !fault.empty()) {
+    PanMessage(mkError, Format("Can't assign the item to value %s in cog %s: %s", v->Name,
+                               cog->FileName, fault));
+    return;
+  }
   if (v->obj != item || v->asRead) {
     v->obj = item;
     v->asRead = false;
@@ -409,7 +419,11 @@ bool TPlacedCogs::ValueChanged(TFieldInfo& row) {
   TFlagGuard applying(applying_);
   TCOGValue* v = cog->vals.GetItem(row.id);
   const std::string text = row.GetS();
+  // The text a level file gave the value, taken back as the grid shows it, keeps it as it was
+  // read, as its type's reader would give it back otherwise.
+  if (v->asRead && text == v->String && row.CellFault().empty()) return true;
   const std::string before = v->AsString();
+  const std::string valuesBefore = CogValuesFault(*cog);
   const void* beforeObj = v->obj;
   // The level's files hold a value as one word of at most MaxValueLength characters, its number
   // one they write back, and their text is Latin-1: any other text is refused as one that does
@@ -426,15 +440,19 @@ bool TPlacedCogs::ValueChanged(TFieldInfo& row) {
   const std::string oldString = v->String;
   const bool oldAsRead = v->asRead;
   if (!fault.empty() || !v->MoxVal(text, *Level)) return refuse();
-  // The COG's values are written on its line in the JKL, which the game reads only so long.
+  // The COG's values are written on its line in the JKL, which the game reads only so long, each
+  // in its place: one given after an empty one would take the empty one's place.
   fault = JklLineFault(JklCogLine(*cog, shown_), Level->MotsFormat);
+  if (!fault.empty())
+    fault = "would leave the COG's line in the JKL unreadable: it " + fault;
+  else if (const std::string values = NewCogValuesFault(*cog, valuesBefore); !values.empty())
+    fault = "would leave the COG's values unwritable to the JKL: " + values;
   if (!fault.empty()) {
     v->Int = oldInt;
     v->Double = oldDouble;
     v->String = oldString;
     v->asRead = oldAsRead;
     v->obj = const_cast<void*>(beforeObj);
-    fault = "would leave the COG's line in the JKL unreadable: it " + fault;
     return refuse();
   }
   if (v->AsString() != before || v->obj != beforeObj) {

@@ -12,6 +12,8 @@
 #include "automation/core/OLEThing.h"
 #include "level/formats/level/WriteGuards.h"
 #include "level/geometry/SectorQueries.h"
+#include "level/resources/GameMode.h"
+#include "level/resources/ResourceSearch.h"
 
 #include "../../level/FileFixtures.h"
 
@@ -339,6 +341,63 @@ TEST_F(OLEWriteRuleTest, COGValuesAreAddedAsTheirTypeReadsThem) {
   EXPECT_EQ(c->vals[7]->obj, nullptr);
   EXPECT_EQ(cog->GetValue(cog->AddValue("n", "-1", "int")), "-1");
   EXPECT_EQ(cog->GetValue(cog->AddValue("f", "1e-300", "flex")), "1E-300");
+}
+
+// A COG's values are written in their places on its line in the JKL, an empty one left out: a
+// value given after an empty one would take the empty one's place, and is refused by every setter,
+// while a COG whose script gave it such values is mended one value at a time.
+TEST_F(OLEWriteRuleTest, ACogValueIsNeverGivenWhereItWouldTakeThePlaceOfAnEmptyOne) {
+  auto cog = Held(Lvl().GetCOG(0));
+  TCOG* c = Level->Cogs[0];
+  // As a script gives its symbols without a default: two empty materials after the four values.
+  for (const char* name : {"tex", "mat"}) {
+    TCOGValue* v = c->vals.Add(std::make_unique<TCOGValue>());
+    v->Name = name;
+    v->cogtype = ctMaterial;
+    v->vtype = vtString;
+  }
+  const std::string before = DumpLevel(*Level);
+  const std::string fifth = "Not a valid value: value 4 (tex) is empty, and value 5 would take its "
+                            "place";
+  EXPECT_FALSE(cog->SetValue(5, "a.mat"));
+  ExpectRefused({
+      {"added after them", [&] { cog->AddValue("n", "1", "int"); },
+       "Not a valid value: value 4 (tex) is empty, and value 6 would take its place"},
+      {"inserted between them", [&] { cog->InsertValue(5, "n", "1", "int"); }, fifth},
+      {"made a reference, which has a number", [&] { cog->SetValueType(5, "sector"); }, fifth},
+  });
+  EXPECT_EQ(DumpLevel(*Level), before);
+  // Before them, and in their order, values are taken.
+  cog->InsertValue(4, "n", "1", "int");
+  EXPECT_TRUE(cog->SetValue(5, "b.mat"));
+  EXPECT_TRUE(cog->SetValue(6, "a.mat"));
+  EXPECT_EQ(CogValuesFault(*c), "");
+  // A COG that holds such values already takes any value: it is mended a value at a time.
+  c->vals[5]->String.clear();
+  ASSERT_NE(CogValuesFault(*c), "");
+  EXPECT_TRUE(cog->SetValue(4, "2"));
+  EXPECT_TRUE(cog->SetValue(5, "c.mat"));
+  EXPECT_EQ(CogValuesFault(*c), "");
+}
+
+// A placed COG takes its values from its script's symbols, each kept by its name in the project
+// file: a script with a name that file could not keep (a ':' ends the name there) is not placed,
+// as the Placed Cogs window does not place it.
+TEST_F(OLEWriteRuleTest, AScriptWhoseValueNamesTheProjectFileCannotKeepIsNotPlaced) {
+  moxtest::TempDir dir;
+  const auto saved = ResContainers;
+  ResContainers = {};
+  SetProjectDir(dir.Path() + "/");
+  moxtest::WriteBytes(dir / "cog/colon.cog", "symbols\nint a:b=5\nend\n");
+  moxtest::WriteBytes(dir / "cog/plain.cog", "symbols\nint ab=5\nend\n");
+  TOLELevel& lvl = Lvl();
+  EXPECT_EQ(moxtest::ErrorOf([&] { lvl.AddCOG("colon.cog"); }),
+            "Not a valid name: \"a:b\" holds a ':', which ends the name in the level's files");
+  EXPECT_EQ(Level->Cogs.Count(), 1);
+  EXPECT_EQ(lvl.AddCOG("plain.cog"), 1);
+  EXPECT_EQ(Level->Cogs[1]->vals[0]->Name, "ab");
+  SetProjectDir("");
+  ResContainers = saved;
 }
 
 } // namespace

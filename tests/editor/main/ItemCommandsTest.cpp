@@ -8,10 +8,14 @@
 #include "editor/undo/Undo.h"
 #include "level/base/Messages.h"
 #include "level/files/ContainerCache.h"
+#include "level/formats/level/WriteGuards.h"
 #include "level/model/Templates.h"
 #include "level/resources/GameMode.h"
 #include "level/resources/ModelCache.h"
 #include "level/resources/ResourceSearch.h"
+
+#include <algorithm>
+#include <functional>
 
 namespace mox {
 namespace {
@@ -172,6 +176,147 @@ TEST_F(ItemCommandsTest, NothingIsAddedWithoutAGridPointUnderTheCursor) {
   EXPECT_EQ(L().Lights.Count(), 1);
   EXPECT_EQ(L().sectors.Count(), 2);
   EXPECT_EQ(GetUndoName(), "");
+}
+
+// The items the Ins key adds at the cursor are checked by the write rule the level's files are
+// saved by, as pasted ones are: copies moved where no file could hold them, a frame moved so, a
+// thing whose line in the JKL would grow past what the game reads (out of its sector, or with a
+// new frame). Such a command is refused before anything changes, with the Error that names the
+// first item, and leaves the level, its undo and the selection as they were.
+TEST_F(ItemCommandsTest, InsertCommandsRefuseWhatTheFilesCouldNotHold) {
+  const std::string tooLarge = ": X, Y, Z is too large for the level's files";
+  // Fills thing 0's line in the JKL to the most the game reads, with values of at most
+  // MaxValueLength characters.
+  const auto fillLine = [](TThing* t) {
+    const auto length = [t] {
+      return JklThingLine(*t, 0, t->Sec ? t->Sec->num : -1, false).size();
+    };
+    while (const size_t room = MaxJklLineLength - length()) {
+      size_t k = std::min<size_t>(room - 3, MaxValueLength);
+      if (room - 3 > MaxValueLength && room - 3 < MaxValueLength + 4) k = 60;
+      t->AddValue("n", std::string(k, 'x'));
+    }
+  };
+  const struct {
+    const char* what;
+    int mode;
+    std::function<void(TJKLevel&, TMoxMain&)> build;
+    TVector cursor;
+    std::string start, end; // the Error's start and end
+  } cases[] = {
+      {"a light copied far out",
+       mmLight,
+       [](TJKLevel& l, TMoxMain& m) {
+         l.Lights[0]->X = -2e38;
+         l.Lights.Add(l.NewLight())->X = 2e38;
+         m.LTSel.AddLT(1);
+       },
+       {0.5, 0.5, 0},
+       "Can't add light(s) - Light 2" + tooLarge,
+       ""},
+      {"a thing copied far out",
+       mmThing,
+       [](TJKLevel& l, TMoxMain& m) {
+         l.Things[0]->X = -2e38;
+         l.Things.Add(l.NewThing())->X = 2e38;
+         l.RenumThings();
+         m.THSel.AddTH(1);
+       },
+       {0.5, 0.5, 0},
+       "Can't add thing(s) - Thing 2" + tooLarge,
+       ""},
+      {"a frame moved far out with its thing",
+       mmThing,
+       [](TJKLevel& l, TMoxMain&) {
+         l.Things[0]->X = -1e38;
+         l.Things[0]->vals[2]->String = "(3e38/0.5/0.5:0/0/0)";
+       },
+       {0.5, 0.5, 0},
+       "Can't add thing(s) - Thing 1: value 2 (frame) \"(",
+       "\" is too large for the level's files"},
+      {"a thing copied out of every sector",
+       mmThing,
+       [&](TJKLevel& l, TMoxMain&) {
+         TThing* t = l.Things[0];
+         t->vals.Clear();
+         // On the grid, so that the copy's position has as many characters.
+         t->X = 1.5;
+         t->Z = 0;
+         t->Sec = l.sectors[1];
+         fillLine(t);
+       },
+       {5.5, 0.5, 0},
+       "Can't add thing(s) - Thing 1: its line in the JKL holds 1023 characters, more than the "
+       "1022 the game reads",
+       ""},
+      {"a frame on a full line",
+       mmFrame,
+       [&](TJKLevel& l, TMoxMain&) { fillLine(l.Things[0]); },
+       {0.25, 0.75, 0},
+       "Can't add a frame - Thing 0: its line in the JKL holds ",
+       " characters, more than the 1022 the game reads"},
+      {"sectors copied far out",
+       mmSector,
+       [](TJKLevel& l, TMoxMain& m) {
+         // Both rooms stretched along x, which keeps their normals, the current one far to the
+         // left.
+         for (int k = 0; k < 2; ++k)
+           for (TJKVertex* v : l.sectors[k]->vertices)
+             v->x = v->x * 1e38 - (k == 0 ? 3e38 : 0);
+         m.SCSel.AddSC(1);
+       },
+       {0.5, 0.5, 0},
+       "Can't copy sector(s) - Sector 2 vertex ",
+       tooLarge},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    L().Clear();
+    test::BuildTwoRoomsWithItems(L());
+    main->SetMapMode(c.mode);
+    main->LTSel.Clear();
+    main->THSel.Clear();
+    main->SCSel.Clear();
+    main->CurSC = main->CurTH = main->CurLT = 0;
+    main->CurFR = -1;
+    c.build(L(), *main);
+    // The level itself is one its files hold.
+    ASSERT_EQ(moxtest::ErrorOf([&] {
+                CheckLevelValuesWritable(L(), TLevelFileKind::Jkl);
+                CheckLevelValuesWritable(L(), TLevelFileKind::Mox);
+              }),
+              "(no error)");
+    ASSERT_EQ(SectorsFault(L(), 0), "");
+    ClearUndoBuffer();
+    main->Changed = false;
+    CursorAt(c.cursor.x, c.cursor.y);
+    ResetMessages();
+    const std::string before = test::DumpLevel(L());
+    const int selected = main->LTSel.Count() + main->THSel.Count() + main->SCSel.Count();
+    switch (c.mode) {
+    case mmLight:
+      main->AddLightsAtCursor(view.cursorX, view.cursorY);
+      break;
+    case mmThing:
+      main->AddThingsAtCursor(view.cursorX, view.cursorY);
+      break;
+    case mmFrame:
+      main->AddFrameAtCursor(view.cursorX, view.cursorY);
+      break;
+    default:
+      main->CopySectorsAtCursor(view.cursorX, view.cursorY);
+      break;
+    }
+    EXPECT_EQ(test::DumpLevel(L()), before);
+    EXPECT_EQ(GetUndoName(), "");
+    EXPECT_FALSE(main->Changed);
+    EXPECT_EQ(main->LTSel.Count() + main->THSel.Count() + main->SCSel.Count(), selected);
+    EXPECT_EQ(RecordedMessages().boxes.size(), 1u);
+    if (RecordedMessages().boxes.size() != 1) continue;
+    const std::string& error = RecordedMessages().boxes[0];
+    EXPECT_TRUE(error.starts_with(c.start) && error.ends_with(c.end)) << error;
+    EXPECT_EQ(RecordedMessages().boxCaptions[0], "Error");
+  }
 }
 
 TEST_F(ItemCommandsTest, FramesAreAddedAfterTheCurrentOneAndCounted) {
@@ -397,6 +542,42 @@ TEST_F(ItemCommandsTest, UseItemInCogGivesThePickedValueTheItem) {
   main->SetMapMode(mmVertex);
   main->UseItemInCog();
   EXPECT_EQ(asked, (std::vector<int>{ctSector, ctSector, ctSurface}));
+}
+
+// The item's number is written on the COG's line in the JKL: U refuses an item whose number would
+// make the line longer than the game reads, with the Error that names the value, and the value
+// keeps its item.
+TEST_F(ItemCommandsTest, UseItemInCogKeepsTheCogsLineReadable) {
+  main->Parts.PickCOGValue = [](int& cog, int& value, int) {
+    cog = 0;
+    value = 1; // "portal", surface 5 of the level
+    return true;
+  };
+  TCOG* cog = L().Cogs[0];
+  // Values of at most MaxValueLength characters, each with its blank, until the line is full.
+  while (const size_t room = MaxJklLineLength - JklCogLine(*cog, 0).size()) {
+    TCOGValue* v = cog->vals.Add(std::make_unique<TCOGValue>());
+    v->Name = "pad";
+    v->cogtype = ctMaterial;
+    v->vtype = vtString;
+    v->String = std::string(std::min<size_t>(room - 1, MaxValueLength), 'p');
+  }
+  main->SetMapMode(mmSurface);
+  main->SetCurSF(1, 4); // surface 10 of the level
+  ResetMessages();
+  main->Changed = false;
+  main->UseItemInCog();
+  EXPECT_EQ(RecordedMessages().boxes,
+            std::vector<std::string>{"Can't assign the item to value portal in cog door.cog: its "
+                                     "line in the JKL would be unreadable: it holds 1023 "
+                                     "characters, more than the 1022 the game reads"});
+  EXPECT_EQ(cog->vals[1]->ObjSurface(), L().sectors[0]->surfaces[5]);
+  EXPECT_FALSE(main->Changed);
+  // One of a number as long is assigned.
+  main->SetCurSF(1, 3);
+  main->UseItemInCog();
+  EXPECT_EQ(cog->vals[1]->ObjSurface(), L().sectors[1]->surfaces[3]);
+  EXPECT_TRUE(main->Changed);
 }
 
 } // namespace

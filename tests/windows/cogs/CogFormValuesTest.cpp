@@ -346,5 +346,38 @@ TEST_F(CogFormLinesTest, ARefreshBeyondTheLineKeepsTheValues) {
   }
 }
 
+class CogFormRefreshTest : public CogFormValuesTest {};
+
+// A value the JKL gives in a text its type would give back otherwise (an int "12.7", which the
+// game reads as 12, a flex "1.50") keeps that text through the window's Refresh, as through both
+// files; so does a value taken back in the grid as it is shown.
+TEST_F(CogFormRefreshTest, RefreshKeepsTheTextAValueWasReadAs) {
+  Place("all.cog");
+  ASSERT_EQ(Level->Cogs.Count(), 1);
+  // The JKL as a hand may write it.
+  TCOG* cog = Level->Cogs.GetItem(0);
+  cog->vals.GetItem(cog->vals.IndexOfName("count"))->ValAsRead("12.7");
+  cog->vals.GetItem(cog->vals.IndexOfName("speed"))->ValAsRead("1.50");
+  const std::string jkl = dir / "read.jkl";
+  Level->SaveToJKL(jkl);
+  ASSERT_NE(moxtest::ReadBytes(jkl).find(" 1.50 12.7 "), std::string::npos);
+  ASSERT_TRUE(Level->LoadFromJKL(jkl).Complete);
+  form->Logic().RefreshList();
+  ASSERT_EQ(Text("count"), "12.7");
+
+  RecordedMessages().boxes.clear();
+  QTest::mouseClick(form->BNRefresh, Qt::LeftButton);
+  EXPECT_EQ(Text("count"), "12.7");
+  EXPECT_EQ(Text("speed"), "1.50");
+  EXPECT_EQ(form->SGVals->Cell(1, Row("count")), "12.7");
+  test::TypeIntoGrid(*form->SGVals, Row("count"), "12.7");
+  EXPECT_EQ(RecordedMessages().boxes, std::vector<std::string>{});
+  test::SaveAndReopenBoth(dir, [&](bool) {
+    ASSERT_EQ(Level->Cogs.Count(), 1);
+    EXPECT_EQ(Text("count"), "12.7");
+    EXPECT_EQ(Text("speed"), "1.50");
+  });
+}
+
 } // namespace
 } // namespace mox

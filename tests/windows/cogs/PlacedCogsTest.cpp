@@ -15,6 +15,7 @@
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
 #include "level/files/TextFile.h"
+#include "level/formats/level/WriteGuards.h"
 #include "level/model/Cog.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -298,6 +300,87 @@ TEST_F(PlacedCogsTest, RefreshWithAScriptMissingKeepsThatCogsValuesAndRefreshesT
                                       "Warning: COG b.cog is not refreshed; it keeps its values"}));
 }
 
+// A value the JKL gave in a text its type would give back otherwise (an int "12.7", which the game
+// reads as 12, a float "1.50", a sector "0001", a thing "1E0") keeps that text: taken back as the
+// grid shows it, through a refresh of its script, and through one whose symbol changed type, read
+// then as the level's files would read it.
+TEST_F(PlacedCogsTest, AValueKeptAsItWasReadKeepsItsTextWhenTakenBackAndThroughARefresh) {
+  TCOG* cog = Add("all.cog");
+  const std::pair<const char*, const char*> read[] = {
+      {"count", "12.7"}, {"speed", "1.50"}, {"room", "0001"}, {"door", "1E0"}};
+  for (const auto& [name, text] : read)
+    ASSERT_FALSE(Val(cog, name)->ValAsRead(text)) << name;
+  cogs->RefreshList();
+  main->Changed = false;
+  const auto expectKept = [&](const char* when) {
+    for (const auto& [name, text] : read) {
+      SCOPED_TRACE(std::string(when) + " " + name);
+      ASSERT_NE(Val(cog, name), nullptr);
+      EXPECT_TRUE(Val(cog, name)->asRead);
+      EXPECT_EQ(Val(cog, name)->AsString(), text);
+    }
+  };
+  for (const auto& [name, text] : read) {
+    RecordedMessages().boxes.clear();
+    Enter(name, text);
+    EXPECT_EQ(RecordedMessages().boxes, std::vector<std::string>{}) << name;
+    EXPECT_EQ(grid.Cell(1, grid.row), text);
+  }
+  expectKept("taken back");
+  EXPECT_FALSE(main->Changed);
+
+  cogs->BNRefreshClick();
+  expectKept("refreshed");
+  EXPECT_FALSE(main->Changed);
+  EXPECT_EQ(Val(cog, "room")->obj, nullptr);
+
+  // "count" is a flex now, which reads "12.7" as it is; "speed" lost its default; "dir" keeps
+  // its empty text, which the JKL leaves out.
+  Put("cog/all.cog", "symbols\nflex count=3\nfloat speed\nsector room\nthing door\n"
+                     "int more=2\nvector dir=(0/0/1)\nend\n");
+  cogs->BNRefreshClick();
+  EXPECT_FALSE(Val(cog, "count")->asRead);
+  EXPECT_DOUBLE_EQ(Val(cog, "count")->Double, 12.7);
+  EXPECT_TRUE(Val(cog, "speed")->asRead);
+  EXPECT_EQ(view.rows[0].Parameters, " count=12.7 speed=1.50 room=0001 door=1E0 more=2 dir=");
+  EXPECT_TRUE(main->Changed);
+  const std::string file = tmp_ / "lev.jkl";
+  Level->SaveToJKL(file);
+  EXPECT_NE(moxtest::ReadBytes(file).find("0: all.cog 12.7 1.50 0001 1E0 2\r\n"),
+            std::string::npos);
+}
+
+// A value is written in its place on the COG's line in the JKL, an empty one left out: a value
+// given after an empty one would take the empty one's place, and is refused. A COG whose script
+// gave it such values already is mended one value at a time.
+TEST_F(PlacedCogsTest, AValueIsNeverGivenWhereTheJklWouldWriteItInTheEmptyPlaceOfAnother) {
+  Put("cog/bare.cog", "symbols\nmaterial mat\nsound snd\nend\n");
+  Put("cog/gap.cog", "symbols\nmaterial tex\nint n=1\nend\n");
+  TCOG* bare = Add("bare.cog");
+  main->Changed = false;
+  Enter("snd", "x.wav");
+  EXPECT_EQ(RecordedMessages().boxes,
+            std::vector<std::string>{
+                "Invalid value for sound: \"x.wav\" would leave the COG's values unwritable to "
+                "the JKL: value 0 (mat) is empty, and value 1 would take its place"});
+  EXPECT_EQ(grid.Cell(1, grid.row), "");
+  EXPECT_EQ(Val(bare, "snd")->AsString(), "");
+  EXPECT_FALSE(main->Changed);
+  RecordedMessages().boxes.clear();
+  Enter("mat", "a.mat");
+  Enter("snd", "x.wav");
+  EXPECT_EQ(RecordedMessages().boxes, std::vector<std::string>{});
+  EXPECT_EQ(CogValuesFault(*bare), "");
+
+  TCOG* gap = Add("gap.cog");
+  ASSERT_NE(CogValuesFault(*gap), "");
+  Enter("n", "2");
+  Enter("tex", "b.mat");
+  EXPECT_EQ(RecordedMessages().boxes, std::vector<std::string>{});
+  EXPECT_EQ(Val(gap, "n")->Int, 2);
+  EXPECT_EQ(CogValuesFault(*gap), "");
+}
+
 TEST_F(PlacedCogsTest, ValueEditsParseByTypeAndRefuseBadText) {
   const std::string kLongMat = std::string(300, 'm') + ".mat";
   const std::string kLongInt(1 << 20, '1');
@@ -469,6 +552,47 @@ TEST_F(PlacedCogsTest, GetSelectedItemAssignsTheCurrentItemOfTheMatchingType) {
   RecordedMessages().boxes.clear();
   cogs->BNGetSelClick();
   EXPECT_EQ(RecordedMessages().boxes, std::vector<std::string>{"No COG value selected"});
+}
+
+// The item's number is written on the COG's line in the JKL: an item whose number would make the
+// line longer than the game reads is not assigned, with an Error, and the value keeps its item.
+TEST_F(PlacedCogsTest, GetSelectedItemKeepsTheCogsLineReadable) {
+  std::string script = "symbols\nsurface wall\n";
+  for (int i = 0; i < 8; ++i)
+    script += "material p" + std::to_string(i) + "\n";
+  Put("cog/full.cog", script + "end\n");
+  TCOG* cog = Add("full.cog");
+  // Sector 1's surface 2 is surface 8 of the level, its surface 4 surface 10.
+  main->MapMode = mmSurface;
+  main->CurSC = 1;
+  main->CurSF = 2;
+  Row("wall");
+  cogs->BNGetSelClick();
+  ASSERT_EQ(Val(cog, "wall")->obj, Level->sectors[1]->surfaces[2]);
+  // Values of at most MaxValueLength characters, each with its blank, until the line is full.
+  for (int i = 0; i < 8; ++i) {
+    const size_t room = MaxJklLineLength - JklCogLine(*cog, 0).size();
+    Val(cog, "p" + std::to_string(i))->String =
+        std::string(std::min<size_t>(room - 1, MaxValueLength), 'p');
+  }
+  ASSERT_EQ(JklCogLine(*cog, 0).size(), static_cast<size_t>(MaxJklLineLength));
+  cogs->RefreshList();
+  main->Changed = false;
+  main->CurSF = 4;
+  Row("wall");
+  cogs->BNGetSelClick();
+  EXPECT_EQ(RecordedMessages().boxes,
+            std::vector<std::string>{"Can't assign the item to value wall in cog full.cog: its "
+                                     "line in the JKL would be unreadable: it holds 1023 "
+                                     "characters, more than the 1022 the game reads"});
+  EXPECT_EQ(Val(cog, "wall")->obj, Level->sectors[1]->surfaces[2]);
+  EXPECT_EQ(grid.Cell(1, grid.row), "1 2");
+  EXPECT_FALSE(main->Changed);
+  // An item of a number as long is assigned.
+  main->CurSF = 3;
+  cogs->BNGetSelClick();
+  EXPECT_EQ(Val(cog, "wall")->obj, Level->sectors[1]->surfaces[3]);
+  EXPECT_TRUE(main->Changed);
 }
 
 TEST_F(PlacedCogsTest, DeleteTheLastCogLeavesAnEmptyListAndGrid) {

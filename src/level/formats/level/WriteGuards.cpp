@@ -259,9 +259,10 @@ std::string CogValuesFault(const TCOG& cog) {
   int empty = -1; // the first of the empty values before the one looked at
   for (int k = 0; k < cog.vals.Count(); ++k) {
     const TCOGValue* v = cog.vals.GetItem(k);
-    // Only a text value can be empty; a number or a reference always has its text.
-    if (!v->String.empty() || (v->vtype != vtString && v->vtype != vtVector &&
-                               v->vtype != vtFrame && v->vtype != vtOther)) {
+    // Empty as the JKL writes it (JklCogLine): a value kept as read has the text it was read as
+    // (which a project file may give empty), a reference its number and a number its digits.
+    const bool leftOut = v->asRead ? v->String.empty() : !v->IsReference() && v->AsString().empty();
+    if (!leftOut) {
       if (empty >= 0)
         return Format("value %d (%s) is empty, and value %d would take its place", empty,
                       cog.vals.GetItem(empty)->Name, k);
@@ -270,6 +271,10 @@ std::string CogValuesFault(const TCOG& cog) {
     if (empty < 0) empty = k;
   }
   return {};
+}
+
+std::string NewCogValuesFault(const TCOG& cog, const std::string& before) {
+  return before.empty() ? CogValuesFault(cog) : std::string();
 }
 
 std::string SetValueFault(uint8_t vtype, std::string_view text) {
@@ -348,15 +353,32 @@ std::string JklThingLine(const TThing& thing, int n, int sector, bool mots) {
   return line;
 }
 
-std::string JklCogLine(const TCOG& cog, int n) {
+namespace {
+
+// The COG's line with the text of the value at `replaced` (none: -1) taken from `text`.
+std::string CogLine(const TCOG& cog, int n, int replaced, std::string_view text) {
   std::string line = SPrintF("%d: %s", n, cog.FileName);
-  for (const TCOGValue* v : cog.vals) {
-    const std::string text = v->AsString();
-    if (text.empty()) continue;
+  for (int k = 0; k < cog.vals.Count(); ++k) {
+    const std::string value = k == replaced ? std::string(text) : cog.vals.GetItem(k)->AsString();
+    if (value.empty()) continue;
     line += ' ';
-    line += text;
+    line += value;
   }
   return line;
+}
+
+} // namespace
+
+std::string JklCogLine(const TCOG& cog, int n) {
+  return CogLine(cog, n, -1, {});
+}
+
+std::string CogReferenceFault(const TCOG& cog, int n, int k, void* obj, bool mots) {
+  TCOGValue referring;
+  referring.Assign(*cog.vals.GetItem(k));
+  referring.obj = obj;
+  const std::string fault = JklLineFault(CogLine(cog, n, k, referring.AsString()), mots);
+  return fault.empty() ? fault : "its line in the JKL would be unreadable: it " + fault;
 }
 
 std::string JklLineFault(std::string_view line, bool mots) {

@@ -163,6 +163,11 @@ class TCOG;
 // was never given one) means at the end of the line; one before a given value would let that
 // value take its place: "value 5 (dir) is empty, and value 6 would take its place".
 std::string CogValuesFault(const TCOG& cog);
+// The CogValuesFault that a change of the COG's values brings: its fault after the change, when
+// `before`, its CogValuesFault before the change, is empty; else empty, so that a COG whose script
+// gave it such values can be mended one value at a time. What the setters of a COG's values
+// refuse a change for.
+std::string NewCogValuesFault(const TCOG& cog, const std::string& before);
 // The text in double quotes, each control character shown as \xNN; a long text is cut after
 // its first 40 characters, marked by "...".
 std::string QuotedText(std::string_view text);
@@ -229,6 +234,11 @@ std::string JklThingLine(const TThing& thing, int n, int sector, bool mots);
 // The line the JKL writer gives a COG at position n: "n:", its script and the texts of its
 // values, an empty one left out.
 std::string JklCogLine(const TCOG& cog, int n);
+// Why the COG at position n cannot have its value at index k refer to obj (a sector, surface or
+// thing of the value's COG type; none for null), or empty when it can: the line the JKL would give
+// it then is one the game cannot read ("its line in the JKL would be unreadable: it holds 1023
+// characters, more than the 1022 the game reads").
+std::string CogReferenceFault(const TCOG& cog, int n, int k, void* obj, bool mots);
 // Why the game cannot read the line of a JKL, or empty when it can: "holds <N> characters, more
 // than the 1022 the game reads" or "holds <N> fields, more than the <M> the game reads". The
 // setters refuse a change that would leave a thing's, a COG's or a template's line so.

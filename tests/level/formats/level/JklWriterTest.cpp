@@ -886,6 +886,32 @@ TEST_F(JklWriterTest, EmptyCogValuesAreLeftOutAtTheEndOnly) {
   EXPECT_EQ(ReadWholeFile(jkl), written);
 }
 
+// Empty is what the JKL leaves out of a COG's line: a value a project file gave no text ("n:int="),
+// of any type, which is kept as read, as well as a text value never given; before a given value
+// the JKL is not written, as that value would take its place.
+TEST_F(JklWriterTest, ACogValueWithoutATextIsEmptyWhateverItsType) {
+  const std::string jkl = proj.Path("out.jkl");
+  const std::string mox = proj.Path("out.mox");
+  SaveFreshSmallLevel(jkl, mox);
+  TCOG* cog = lev->Cogs.GetItem(0);
+  const int given = cog->vals.Count();
+  const std::string written = ReadWholeFile(jkl);
+  for (const char* text : {"e:int=", "e:flex=", "e:sector=", "e:thing=", "e:material="}) {
+    SCOPED_TRACE(text);
+    while (cog->vals.Count() > given)
+      cog->vals.Delete(given);
+    for (const char* value : {text, "tex:material=wall.mat"})
+      ParseCOGNameTypeValue(value, *cog->vals.Add(std::make_unique<TCOGValue>()));
+    // The JKL would write the given value in the empty one's place.
+    ASSERT_TRUE(JklCogLine(*cog, 0).ends_with(" 2.5 wall.mat")) << JklCogLine(*cog, 0);
+    EXPECT_EQ(moxtest::ErrorOf([&] { lev->SaveToJKL(jkl); }),
+              Format("COG 0: value %d (e) is empty, and value %d would take its place: the JKL "
+                     "was not written",
+                     given, given + 1));
+    EXPECT_EQ(ReadWholeFile(jkl), written);
+  }
+}
+
 TEST_F(JklWriterTest, SectorWithoutVerticesWritesZeroGeometry) {
   TJKSector* s = lev->sectors.Add(lev->NewSector());
   s->Flags = 0x1000;
