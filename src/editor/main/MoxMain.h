@@ -268,20 +268,24 @@ public:
   bool SaveJKLToPath(const std::string& path, TChangedFile changed = TChangedFile::Ask);
   // The file name of LevelFile with the extension ".jkl".
   std::string GetJKLName() const;
-  // Asks for the container (GOB, or GOO in MOTS mode) and packs the project into it.
+  // Asks for the container (GOB, or GOO in MOTS mode) and packs the project into it; where only
+  // a file whose name differs in letter case stands at the name typed, the user is asked first.
   void GobProject1Click();
-  // Packs the project folder into the container at path. False (an Error logged) for a level
-  // never saved or one in a container; failures of reading or writing raise, and the target is
-  // then left as it was.
+  // Packs the project folder into the container at path (a disk path, as it stands). False (an
+  // Error logged) for a level never saved or one in a container; failures of reading or writing
+  // raise, and the target is then left as it was.
   bool GobProject(const std::string& path);
   // SaveJKL, then, when it succeeded, the "Gob Project" command.
   void SaveJKLGob1Click();
   // Confirms, saves the JKL, writes the test script when it is missing and starts it.
   void SaveJKLGOBandTest1Click();
-  // In sector mode: asks for the path and exports the selected sectors and the current one.
+  // In sector mode: asks for the path and exports the selected sectors and the current one;
+  // where only a file whose name differs in letter case stands at the name typed, the user is
+  // asked first.
   void ExportSectoras3DO1Click();
   // Writes the sector multiselection with the current sector added (it stays selected) as one
-  // 3DO model of one mesh per sector, about the current sector's centre.
+  // 3DO model of one mesh per sector, about the current sector's centre, to path (a disk path,
+  // as it stands).
   void ExportSectorsAs3DO(const std::string& path);
 
   // The last container chosen for packing; its folder is where the next packing dialog opens.
