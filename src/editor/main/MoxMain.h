@@ -173,10 +173,14 @@ public:
   void InstallFileCommands(IFileCommandsView* view);
   // Replaces Level by the default level; the file state becomes that of a new project.
   void NewLevel();
-  // Loads a .jkl or .mox file (disk or container path); mode 1 (revert) keeps the view. Another
-  // extension, or a file that cannot be opened, is refused with an Error and changes nothing
-  // (false). A file read only in part is shown with a Warning and the level counts as never
-  // saved.
+  // Loads a .jkl or .mox file (a disk path, or a container's disk path joined with '>' to the
+  // file's game path inside it); mode 1 (revert) keeps the view, and kOpenAtStartUp (the level
+  // given on the command line) keeps what the start-up said in the Messages window, which the
+  // other opens empty. Another extension, a disk path with '\' (which the level's files would
+  // read as a folder separator), or a file that cannot be opened, is refused with an Error and
+  // changes nothing (false). A file read only in part is shown with a Warning and the level
+  // counts as never saved.
+  static constexpr int kOpenAtStartUp = 2;
   bool OpenLevel(const std::string& path, int mode = 0);
   // What a save does with a file that another program changed since the level was read from it
   // or saved to it (FileStamps): ask the user, whose No keeps the file and the level unsaved, or
