@@ -288,7 +288,10 @@ void TMoxMain::GobProject1Click() {
   spec.PathMustExist = true;
   if (!FileView || !FileView->SaveFileDialog(spec, path) || path.empty()) return;
   Reported("The project was not packed: ", [&] {
+    // The name typed is the disk file's, as it stands: where only a file of another letter case
+    // is there, the user is asked first, and that file stays.
     CheckSaveName(path);
+    if (!MayWriteBesideOtherCase(path, true)) return false;
     LastGobFile = path;
     return GobProject(path);
   });
@@ -389,6 +392,7 @@ void TMoxMain::ExportSectoras3DO1Click() {
   if (!FileView || !FileView->SaveFileDialog(spec, path) || path.empty()) return;
   Reported("The 3DO was not saved: ", [&] {
     CheckSaveName(path);
+    if (!MayWriteBesideOtherCase(path, true)) return false;
     ExportSectorsAs3DO(path);
     return true;
   });
@@ -407,7 +411,7 @@ void TMoxMain::ExportSectorsAs3DO(const std::string& path) {
   // A model the 3DO import would not give back is not written.
   if (const std::string fault = SectorsModelFault(sectors, *model); !fault.empty())
     throw EMoxError(fault);
-  model->SaveToFile(path);
+  model->SaveToFile(TDiskName{path});
   View().Invalidate();
   PanMessage(mkInfo, "Exported " + std::to_string(sectors.size()) + " sector(s) to " + path);
 }

@@ -197,18 +197,32 @@ void TMoxMain::Open1Click() {
 }
 
 bool TMoxMain::OpenLevel(const std::string& given, int mode) {
+  // The name given (by a dialog, the command line, the recent files or a client) is a disk path,
+  // or a container's disk path joined to a game path inside it: a '\' in the disk part is a
+  // character of a name. The level's files read '\' as a folder separator, so such a name could
+  // not stay the level's file: it is refused, and no other file is read in its stead. Nothing is
+  // read then, so nothing of the present level or the editor's state changes.
+  const std::string absolute = AbsoluteLevelPath(given);
+  if (const std::string fault = DiskNameFault(absolute.substr(0, absolute.find('>')));
+      !fault.empty()) {
+    PanMessage(mkError, "Can't open " + fault + ": rename it to open it");
+    return false;
+  }
   // The level's file is the one on disk that the name given leads to, by its own name: the
   // saves write that file and no other of a name that differs only in letter case.
-  const std::string path = ResolveDiskPath(AbsoluteLevelPath(given));
+  const std::string path = ResolveDiskPath(absolute);
   const std::string ext = UpperCase(ExtractFileExtEx(path));
   if (ext != ".JKL" && ext != ".MOX") {
-    // Nothing is read, so nothing of the present level or the editor's state may change.
     PanMessage(mkError, "Can't open " + path + ": only .jkl and .mox files are levels");
     return false;
   }
   ReleaseThingModels();
-  if (FileView) FileView->ClearMessages();
-  View().SetPanelText(TMainPanel::PMsg, "");
+  // The open at start-up keeps what the start-up said (a warning of the settings, of the
+  // plug-ins' start), which came before any level.
+  if (mode != kOpenAtStartUp) {
+    if (FileView) FileView->ClearMessages();
+    View().SetPanelText(TMainPanel::PMsg, "");
+  }
   // The reader finds the level's COG scripts and other resources in the new file's project
   // folder, not in the one of the level it replaces.
   const std::string previousDir = ProjectDir;
@@ -261,6 +275,14 @@ bool TMoxMain::OpenLevel(const std::string& given, int mode) {
 void TMoxMain::Reverttosaved1Click() {
   if (NeedSaveAs) {
     MsgBox("The project wasn't saved!", kBoxCaption, MB_OK);
+    return;
+  }
+  // Revert reads the level's own file by its own name. One moved or removed since is said, and
+  // the level stays as it is: no file whose name differs in letter case is read in its stead.
+  std::error_code ec;
+  if (!fs::exists(LevelFile, ec) && !ec) {
+    PanMessage(mkError, "Can't revert to saved: " + LevelFile +
+                            " is not there any more (moved or removed); the level stays as it is");
     return;
   }
   OpenLevel(LevelFile, 1);

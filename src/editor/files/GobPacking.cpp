@@ -275,7 +275,7 @@ void WriteGob(const std::string& path, const std::string& projectDir, const TGob
   } hide;
   Progress.SetMsg("Packing project");
   Progress.Reset(static_cast<int>(plan.Entries.size()));
-  TGOB2Creator gob(path);
+  TGOB2Creator gob(TDiskName{path});
   TStringList names;
   for (const TGobEntry& e : plan.Entries)
     names.Add(e.Name);

@@ -38,9 +38,9 @@ TGobPlan CollectProjectFiles(const std::string& projectDir);
 // read raises to the caller.
 void DropUnusedFiles(const std::string& projectDir, TGobPlan& plan);
 
-// Writes the container at path from the plan, stepping the progress bar per file; the target is
-// replaced only when every file was written. A file that cannot be read, a name too long for
-// the container and a failed write raise EInOutError.
+// Writes the container at path (a disk path, as it stands) from the plan, stepping the progress
+// bar per file; the target is replaced only when every file was written. A file that cannot be
+// read, a name too long for the container and a failed write raise EInOutError.
 void WriteGob(const std::string& path, const std::string& projectDir, const TGobPlan& plan);
 
 } // namespace mox

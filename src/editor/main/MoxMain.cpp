@@ -114,7 +114,7 @@ void TMoxMain::FormShow(const std::vector<std::string>& args) {
   // Whatever happens to the file, the editor is reset and usable after the first showing.
   if (!file.empty()) {
     try {
-      OpenLevel(file);
+      OpenLevel(file, kOpenAtStartUp);
     } catch (const std::exception& e) {
       PanMessage(mkError, "Can't open " + file + ": " + e.what());
     }

@@ -174,10 +174,14 @@ public:
   void InstallFileCommands(IFileCommandsView* view);
   // Replaces Level by the default level; the file state becomes that of a new project.
   void NewLevel();
-  // Loads a .jkl or .mox file (disk or container path); mode 1 (revert) keeps the view. Another
-  // extension, or a file that cannot be opened, is refused with an Error and changes nothing
-  // (false). A file read only in part is shown with a Warning and the level counts as never
-  // saved.
+  // Loads a .jkl or .mox file (a disk path, or a container's disk path joined with '>' to the
+  // file's game path inside it); mode 1 (revert) keeps the view, and kOpenAtStartUp (the level
+  // given on the command line) keeps what the start-up said in the Messages window, which the
+  // other opens empty. Another extension, a disk path with '\' (which the level's files would
+  // read as a folder separator), or a file that cannot be opened, is refused with an Error and
+  // changes nothing (false). A file read only in part is shown with a Warning and the level
+  // counts as never saved.
+  static constexpr int kOpenAtStartUp = 2;
   bool OpenLevel(const std::string& path, int mode = 0);
   // What a save does with a file that another program changed since the level was read from it
   // or saved to it (FileStamps): ask the user, whose No keeps the file and the level unsaved, or
@@ -269,20 +273,24 @@ public:
   bool SaveJKLToPath(const std::string& path, TChangedFile changed = TChangedFile::Ask);
   // The file name of LevelFile with the extension ".jkl".
   std::string GetJKLName() const;
-  // Asks for the container (GOB, or GOO in MOTS mode) and packs the project into it.
+  // Asks for the container (GOB, or GOO in MOTS mode) and packs the project into it; where only
+  // a file whose name differs in letter case stands at the name typed, the user is asked first.
   void GobProject1Click();
-  // Packs the project folder into the container at path. False (an Error logged) for a level
-  // never saved or one in a container; failures of reading or writing raise, and the target is
-  // then left as it was.
+  // Packs the project folder into the container at path (a disk path, as it stands). False (an
+  // Error logged) for a level never saved or one in a container; failures of reading or writing
+  // raise, and the target is then left as it was.
   bool GobProject(const std::string& path);
   // SaveJKL, then, when it succeeded, the "Gob Project" command.
   void SaveJKLGob1Click();
   // Confirms, saves the JKL, writes the test script when it is missing and starts it.
   void SaveJKLGOBandTest1Click();
-  // In sector mode: asks for the path and exports the selected sectors and the current one.
+  // In sector mode: asks for the path and exports the selected sectors and the current one;
+  // where only a file whose name differs in letter case stands at the name typed, the user is
+  // asked first.
   void ExportSectoras3DO1Click();
   // Writes the sector multiselection with the current sector added (it stays selected) as one
-  // 3DO model of one mesh per sector, about the current sector's centre.
+  // 3DO model of one mesh per sector, about the current sector's centre, to path (a disk path,
+  // as it stands).
   void ExportSectorsAs3DO(const std::string& path);
 
   // The last container chosen for packing; its folder is where the next packing dialog opens.

@@ -218,7 +218,10 @@ private:
 
 } // namespace
 
-TContainerCreator::TContainerCreator(const std::string& path) : out_(ResolveDiskPath(path)) {
+TContainerCreator::TContainerCreator(const std::string& path)
+    : TContainerCreator(TDiskName{ResolveDiskPath(path)}) {}
+
+TContainerCreator::TContainerCreator(const TDiskName& path) : out_(path.Path) {
   cf = std::make_unique<TReplacingOutput>(out_);
 }
 

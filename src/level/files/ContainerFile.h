@@ -137,8 +137,11 @@ private:
 // container.
 class TContainerCreator {
 public:
-  // Creates the temporary output beside path.
+  // Creates the temporary output beside path (mapped to the disk as the program's paths are,
+  // ResolveDiskPath).
   explicit TContainerCreator(const std::string& path);
+  // The same beside the disk file that path names as it stands.
+  explicit TContainerCreator(const TDiskName& path);
   TContainerCreator(const TContainerCreator&) = delete;
   TContainerCreator& operator=(const TContainerCreator&) = delete;
   virtual ~TContainerCreator();

@@ -1,7 +1,7 @@
 #include "level/files/GobContainer.h"
 
-#include "level/files/ContainerCache.h"
 #include "level/base/Exceptions.h"
+#include "level/files/ContainerCache.h"
 
 #include <algorithm>
 #include <climits>
@@ -149,6 +149,7 @@ void TGOB2Directory::Refresh() {
 // ---- GOB 2.0 writer
 
 TGOB2Creator::TGOB2Creator(const std::string& path) : TContainerCreator(path) {}
+TGOB2Creator::TGOB2Creator(const TDiskName& path) : TContainerCreator(path) {}
 
 std::string TGOB2Creator::ValidateName(const std::string& name) const {
   std::string r = LowerCase(name);

@@ -39,6 +39,7 @@ public:
   static constexpr int32_t NameSize = 128;
 
   explicit TGOB2Creator(const std::string& path);
+  explicit TGOB2Creator(const TDiskName& path);
   void PrepareHeader(const TStringList& names) override;
   void AddFile(TFile& file) override;
   std::string ValidateName(const std::string& name) const override;

@@ -235,10 +235,8 @@ int CopyBeside(const std::string& path, const std::string& backup, std::string& 
   return 0;
 }
 
-// Keeps the file at path (the backup's temporary file) under a plain name that no save removes
-// nor replaces, without a rename: the first free one of backup + ".~1", ".~2" and so on, as a
-// hard link or, where none can be made, a copy (in kept); 0, or the errno value of the failure
-// (and no file is made).
+} // namespace
+
 int KeepUnderFreeName(const std::string& path, const std::string& backup, std::string& kept) {
   const std::string folder = FolderOf(backup);
   const std::string backupName = backup.substr(folder.size());
@@ -269,9 +267,8 @@ int KeepUnderFreeName(const std::string& path, const std::string& backup, std::s
   return EEXIST;
 }
 
-// Where the backup's temporary file temp could take neither the backup's name nor the target's
-// place (for the reasons given), keeps it under a free name (see KeepUnderFreeName): the
-// temporary name is one the next save removes as a leftover. The text that says what is where.
+namespace {
+
 // The text that says what is where once the old file, kept as kept, could take neither the
 // backup's name nor the target's place (for the reasons given).
 std::string KeptText(const std::string& kept, const std::string& backup, const std::string& target,
@@ -285,6 +282,9 @@ std::string KeptText(const std::string& kept, const std::string& backup, const s
   return text + ".";
 }
 
+// Where the backup's temporary file temp could take neither the backup's name nor the target's
+// place (for the reasons given), keeps it under a free name (see KeepUnderFreeName): the
+// temporary name is one the next save removes as a leftover. The text that says what is where.
 std::string KeepOldFile(const std::string& temp, const std::string& backup,
                         const std::string& target, const std::string& reason,
                         const std::string& backReason) {
@@ -401,6 +401,10 @@ std::string MakeTempFileBeside(const std::string& path) {
   if (fd < 0) throw EInOutError("Cannot create file " + path + ": " + ErrnoText(errno));
   ::close(fd);
   return name;
+}
+
+int ReplacingStepFault(TReplacingStep step, const std::string& from, const std::string& to) {
+  return Step(step, from, to);
 }
 
 TReplacingStepHook SetReplacingStepHook(TReplacingStepHook hook) {

@@ -71,6 +71,16 @@ using TReplacingStepHook =
     std::function<int(TReplacingStep step, const std::string& from, const std::string& to)>;
 // For tests: installs the hook (an empty one removes it) and returns the previous one.
 TReplacingStepHook SetReplacingStepHook(TReplacingStepHook hook);
+// The error the installed hook makes the step fail with, or 0: for the steps of other savers
+// that put files in place (the files replaced together, ReplacingGroup.h).
+int ReplacingStepFault(TReplacingStep step, const std::string& from, const std::string& to);
+
+// Keeps the file at path also under a plain name that no save removes nor replaces, without a
+// rename: the first free one of base + ".~1", ".~2" and so on (a base as long as the folder's
+// longest name gives up its last bytes to the number), as a hard link or, where none can be
+// made, a copy (its name in kept). 0, or the errno value of the failure (and no file is made).
+// The file at path stays where it is.
+int KeepUnderFreeName(const std::string& path, const std::string& base, std::string& kept);
 
 // The file a write to `path` replaces: a symbolic link is followed, link after link (a relative
 // one from its own folder), to the path it names, which need not exist yet; any other path is

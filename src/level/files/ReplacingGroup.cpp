@@ -52,6 +52,21 @@ std::string ReserveBackupName(const std::string& path) {
   }
 }
 
+// Where the copy backup of the old file at path could not go back in its place: keeps it under
+// a name that no save removes (the copy's own name is one that the next save of path removes as
+// a leftover). What to add to the fault: where the old file is kept, or nothing for a file that
+// was not there before (no copy).
+std::string KeepOldFile(const std::string& backup, const std::string& path) {
+  if (backup.empty()) return {};
+  std::string kept;
+  if (const int err = KeepUnderFreeName(backup, path, kept); err != 0)
+    return "; its old file is kept only as " + backup +
+           " (no other name could be made: " + std::strerror(err) + "), which the next save of " +
+           path + " removes: move it elsewhere before then";
+  ::unlink(backup.c_str());
+  return "; its old file is kept as " + kept;
+}
+
 // Whether something (a file, a link) stands at path; raises for a path that cannot be looked at.
 bool Exists(const std::string& path, const std::string& what) {
   struct stat st {};
@@ -174,21 +189,22 @@ void TReplacingGroup::Commit() {
       for (size_t j = i; j-- > 0;) {
         TItem& back = *items_[j];
         const std::string& where = back.file ? back.file->Replaced() : back.disk;
-        const int failed = !back.backup.empty() ? ::rename(back.backup.c_str(), where.c_str())
-                           : back.file          ? ::unlink(where.c_str())
-                                                : 0;
-        if (failed != 0) {
-          const int err = errno;
-          const std::string fault =
-              "; " + back.path + " could not be put back" +
-              (back.backup.empty() ? "" : " (it is kept as " + back.backup + ")") + ": " +
-              std::strerror(err);
+        int err = 0;
+        if (!back.backup.empty()) {
+          err = ReplacingStepFault(TReplacingStep::Restore, back.backup, where);
+          if (err == 0 && ::rename(back.backup.c_str(), where.c_str()) != 0) err = errno;
+        } else if (back.file && ::unlink(where.c_str()) != 0) {
+          err = errno;
+        }
+        if (err != 0) {
+          const std::string fault = "; " + back.path +
+                                    " could not be put back: " + std::strerror(err) +
+                                    KeepOldFile(back.backup, where);
           reason_ += fault;
           message += fault;
           restored_ = false;
-        } else {
-          back.backup.clear();
         }
+        back.backup.clear();
         SyncFolder(where);
       }
       // The temporary files of the files not put in place go too, and the folders made for them.

@@ -41,7 +41,8 @@ public:
   // The path (as given) of the file that could not be written or put in place, or empty.
   const std::string& Failed() const { return failed_; }
   // Why: the system's reason ("No space left on device"), and when a file before it could not
-  // be put back either, "; " and that file's path and reason.
+  // be put back either, "; " and that file's path and reason, and where its old file is kept:
+  // under the first free one of its name + ".~1", ".~2" and so on, which no save removes.
   const std::string& Reason() const { return reason_; }
   // Whether, after a failure, every file is as it was before Commit (every one put in place
   // before the failed one was put back).

@@ -14,6 +14,7 @@
 #include "editor/undo/Undo.h"
 #include "level/base/Exceptions.h"
 #include "level/base/Messages.h"
+#include "level/base/StringList.h"
 #include "level/files/ContainerCache.h"
 #include "level/files/Files.h"
 #include "level/files/GobContainer.h"
@@ -561,6 +562,44 @@ TEST_F(ExportCommandsTest, TypedNamesTheFilesCannotKeepAreRefused) {
                                        "name"});
     EXPECT_EQ(ReadBytes(other), "another level\r\n");
     EXPECT_FALSE(fs::exists(typed));
+  }
+}
+
+// Gob Project, Export Sector(s) as 3DO and Save JKL to... write the file typed by its own name:
+// where only another file whose name differs in letter case stands there (lev.gob for a typed
+// LEV.GOB), they ask first and never replace it; No writes nothing, Yes writes the typed file
+// beside it.
+TEST_F(ExportCommandsTest, TypedNamesOfAnotherCaseThanAFileThereAskFirst) {
+  SaveProject(dir / "proj/lev.mox");
+  const struct {
+    const char* ext;
+    std::function<void()> run;
+  } cases[] = {
+      {"gob", [&] { main->GobProject1Click(); }},
+      {"3do", [&] { main->ExportSectoras3DO1Click(); }},
+      {"jkl", [&] { main->Export1Click(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ext);
+    const std::string other = dir / (std::string("t/lev.") + c.ext);
+    const std::string typed = dir / (std::string("t/LEV.") + UpperCase(c.ext));
+    WriteBytes(other, "another level's file\r\n");
+    for (const int answer : {IDNO, IDYES}) {
+      files.answers = {typed};
+      ResetMessages();
+      RecordedMessages().boxAnswer = answer;
+      c.run();
+      EXPECT_EQ(RecordedMessages().boxes,
+                std::vector<std::string>{other + " stands where the game looks for " + typed +
+                                         ": their names differ only in letter case, and the "
+                                         "game takes them for one file. Save " +
+                                         typed + " beside it, as a file of its own? " + other +
+                                         " stays as it is."});
+      EXPECT_EQ(ReadBytes(other), "another level's file\r\n");
+      EXPECT_EQ(fs::exists(typed), answer == IDYES);
+      EXPECT_TRUE(moxtest::RecordedLines("Error: ").empty());
+    }
+    EXPECT_NE(ReadBytes(typed), "another level's file\r\n");
   }
 }
 

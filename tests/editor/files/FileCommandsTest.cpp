@@ -1190,6 +1190,104 @@ TEST_F(FileCommandsTest, RevertReloadsWithoutAskingAndKeepsTheView) {
   EXPECT_EQ(main->CurTH, 0);
 }
 
+// Revert to saved reads the level's own file by its own name: once that file was moved away,
+// another project's file whose name differs only in letter case is not read in its stead; the
+// revert says so and leaves the level, its changes, its undo, its file and the Messages window
+// as they are. Once the file is back, Revert reads it.
+TEST_F(FileCommandsTest, RevertOfALevelWhoseFileWasMovedAwayReadsNoOtherFile) {
+  StartNew();
+  const std::string mine = dir / "r/Lev.mox";
+  fs::create_directories(dir / "r");
+  files.saveAnswers = {mine};
+  ASSERT_TRUE(main->SaveLevel());
+  StartUndo("Edit");
+  Level->Things.Add(Level->NewThing());
+  main->LevelChanged();
+  fs::rename(mine, dir / "moved.mox");
+  // Another project of the folder.
+  Level->SaveToMox(TDiskName{dir / "r/lev.mox"});
+  const std::string others = ReadBytes(dir / "r/lev.mox");
+  const int clears = files.clears;
+  main->MenuItem("miRevert")->Click();
+  EXPECT_EQ(boxes.errors,
+            std::vector<std::string>{"Can't revert to saved: " + mine +
+                                     " is not there any more (moved or removed); the level "
+                                     "stays as it is"});
+  EXPECT_EQ(Level->Things.Count(), 2);
+  EXPECT_TRUE(main->Changed);
+  EXPECT_EQ(GetUndoName(), "Edit");
+  EXPECT_EQ(main->LevelFile, mine);
+  EXPECT_EQ(files.clears, clears);
+  EXPECT_EQ(ReadBytes(dir / "r/lev.mox"), others);
+  fs::rename(dir / "moved.mox", mine);
+  main->MenuItem("miRevert")->Click();
+  EXPECT_EQ(boxes.errors.size(), 1u);
+  EXPECT_EQ(Level->Things.Count(), 1);
+  EXPECT_FALSE(main->Changed);
+}
+
+// A file whose name on disk holds '\' (as unpacking an archive made on another system leaves
+// it), named by the open dialog, the recent files or the command line: the name is a disk path,
+// so the '\' is no folder separator and the project in the folder "back" is not read in its
+// stead. The level's files could not keep that name, so the open is refused, saying why, and the
+// level, its file and the recent files stay as they were.
+TEST_F(FileCommandsTest, AFileNameWithABackslashIsADiskPathNeverAnotherFile) {
+  StartNew();
+  const std::string named = dir / "t/back\\up.mox";
+  const std::string other = dir / "t/back/up.mox";
+  fs::create_directories(dir / "t/back");
+  Level->SaveToMox(TDiskName{named});
+  Level->Things.Add(Level->NewThing());
+  Level->SaveToMox(TDiskName{other});
+  StartNew();
+  const std::string otherBytes = ReadBytes(other);
+  const struct {
+    const char* how;
+    std::function<void()> open;
+  } ways[] = {
+      {"open dialog",
+       [&] {
+         files.openAnswers = {named};
+         main->Open1Click();
+       }},
+      {"recent file", [&] { main->RecentFileClick(named); }},
+      {"command line",
+       [&] {
+         main->FormShow({"mox", named});
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    boxes.errors.clear();
+    way.open();
+    EXPECT_EQ(boxes.errors,
+              std::vector<std::string>{"Can't open " + named +
+                                       ": a name with \"\\\" cannot be kept, since the "
+                                       "level's files read \"\\\" as a folder separator: "
+                                       "rename it to open it"});
+    EXPECT_EQ(main->LevelFile, "Untitled.mox");
+    EXPECT_EQ(Level->Things.Count(), 1);
+    EXPECT_EQ(Recent(), (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_EQ(ReadBytes(other), otherBytes);
+  }
+}
+
+// The open of a level given on the command line keeps what the start-up said before it (a
+// Warning of the settings or of the plug-ins' start) in the Messages window and the status
+// panel; every other open empties them first.
+TEST_F(FileCommandsTest, TheOpenAtStartUpKeepsWhatTheStartUpSaid) {
+  const std::string file = WriteJkl(dir / "s/jkl/lev.jkl");
+  view.SetPanelText(TMainPanel::PMsg, "Plug-ins cannot start the editor: no bus");
+  files.clears = 0;
+  main->FormShow({"mox", file});
+  EXPECT_EQ(main->LevelFile, file);
+  EXPECT_EQ(files.clears, 0);
+  EXPECT_EQ(view.PanelText(TMainPanel::PMsg), "Plug-ins cannot start the editor: no bus");
+  EXPECT_TRUE(main->OpenLevel(file));
+  EXPECT_EQ(files.clears, 1);
+  EXPECT_EQ(view.PanelText(TMainPanel::PMsg), "");
+}
+
 TEST_F(FileCommandsTest, RecentFilesKeepTheirPlaceAndDropTheOldest) {
   StartNew();
   main->AddRecent("/p/a.mox");

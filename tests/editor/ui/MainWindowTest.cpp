@@ -7,17 +7,19 @@
 #include "editor/ui/KeyTranslate.h"
 #include "editor/ui/MainWindow.h"
 
+#include "../../level/DiskFull.h"
+#include "../../level/FileFixtures.h"
+#include "MainWindowFixture.h"
+#include "editor/ui/FileCommandsUI.h"
 #include "editor/ui/MapCursor.h"
 #include "editor/ui/MapWidget.h"
 #include "editor/ui/ModeButtons.h"
 #include "editor/ui/PanelLabel.h"
+#include "level/base/Messages.h"
 #include "level/model/Level.h"
 #include "level/model/LevelHooks.h"
-#include "level/base/Messages.h"
 #include "level/resources/Settings.h"
-#include "../../level/DiskFull.h"
-#include "../../level/FileFixtures.h"
-#include "editor/ui/FileCommandsUI.h"
+#include "windows/MessagesWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +33,13 @@
 #include <QPixmap>
 #include <filesystem>
 
-#include <fstream>
-#include <stdexcept>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 #include <deque>
+#include <fstream>
 #include <iostream>
+#include <stdexcept>
 
 namespace mox {
 namespace {
@@ -403,6 +405,37 @@ TEST_F(MainWindowTest, StartWithAMissingFileLeavesAWorkingEditor) {
   EXPECT_NE(window->ActionOf("miPlugins"), nullptr);
   EXPECT_TRUE(window->ActionOf("miSave")->isEnabled());
   window->hide();
+}
+
+// Start-up with a level given on the command line: what was said before the main window opened
+// (a Warning of the plug-ins' start, of the settings) stays in the Messages window with what the
+// open said; a later open empties it, as every open does.
+TEST_F(MainWindowTest, TheOpenAtStartUpKeepsWhatTheStartUpSaid) {
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  TAnsweringBoxes boxes;
+  SetMessageBox(&boxes);
+  TMsgForm messages;
+  SetMessageLines(&messages);
+  window->SetWindow(TMoxWindow::Messages, &messages);
+  window->FileCommands()->OnClearMessages = [&messages] { messages.Clear1Click(); };
+  moxtest::TempDir dir;
+  const std::string file = test::WriteLevelFile(dir.Path(), [](TJKLevel&) {});
+  const std::string said = "Plug-ins cannot start the editor: the service file cannot be written";
+  PanMessage(mkWarning, said);
+  window->SetStartupArguments({"mox", file});
+  window->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->Main().LevelFile, file);
+  EXPECT_NE(messages.Log().Text().find("Warning: " + said), std::string::npos)
+      << messages.Log().Text();
+  EXPECT_TRUE(window->Main().OpenLevel(file));
+  EXPECT_EQ(messages.Log().Text().find(said), std::string::npos) << messages.Log().Text();
+  window->hide();
+  window->FileCommands()->OnClearMessages = nullptr;
+  window->SetWindow(TMoxWindow::Messages, nullptr);
+  SetMessageLines(nullptr);
+  SetMessageBox(nullptr);
+  std::filesystem::current_path(cwd);
 }
 
 TEST(KeyTranslate, QtKeysBecomeKeyCodes) {

@@ -98,6 +98,59 @@ TEST(ReplacingGroup, AFileThatCannotBeWrittenReplacesNothing) {
   EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"a.txt"});
 }
 
+// A file put in place that cannot go back after a later one failed holds the new content, and
+// its old file is kept under a name that no save removes (its first free numbered name), which
+// the message names: the next save of that file leaves it.
+TEST(ReplacingGroup, AnOldFileThatCannotGoBackIsKeptUnderANameNoSaveRemoves) {
+  // The first file of the group is replaced, or removed; a numbered name may be taken already.
+  for (const bool removal : {false, true})
+    for (const bool taken : {false, true}) {
+      SCOPED_TRACE(std::string(removal ? "removal" : "replacement") + (taken ? ", .~1 taken" : ""));
+      moxtest::TempDir dir;
+      const std::string first = dir / "episode.jk";
+      const std::string second = dir / "cogstrings.uni";
+      moxtest::WriteBytes(first, "old episode");
+      moxtest::WriteBytes(second, "old strings");
+      if (taken) moxtest::WriteBytes(first + ".~1", "another copy");
+      const std::string kept = first + (taken ? ".~2" : ".~1");
+      {
+        const TStepHook hook([&](TReplacingStep step, const std::string&, const std::string& to) {
+          if (step == TReplacingStep::Rename && to == second) return EXDEV;
+          return step == TReplacingStep::Restore && to == first ? EIO : 0;
+        });
+        TReplacingGroup group;
+        if (removal)
+          group.AddRemoval(first);
+        else
+          group.AddText(first, "new episode");
+        group.AddText(second, "new strings");
+        const std::string error = moxtest::ErrorOf([&] { group.Commit(); });
+        const std::string fault = "; " + first + " could not be put back: " + std::strerror(EIO) +
+                                  "; its old file is kept as " + kept;
+        EXPECT_EQ(error, "Cannot replace file " + second + ": " + std::strerror(EXDEV) + fault);
+        EXPECT_EQ(group.Reason(), std::strerror(EXDEV) + fault);
+        EXPECT_FALSE(group.Restored());
+      }
+      EXPECT_EQ(Content(first), removal ? "(none)" : "new episode");
+      EXPECT_EQ(Content(kept), "old episode");
+      EXPECT_EQ(Content(second), "old strings");
+      if (taken) {
+        EXPECT_EQ(Content(first + ".~1"), "another copy");
+      }
+      // Nothing but the files and the kept one: no temporary copy is left for a save to remove.
+      std::set<std::string> names = {"cogstrings.uni", fs::path(kept).filename().string()};
+      if (!removal) names.insert("episode.jk");
+      if (taken) names.insert("episode.jk.~1");
+      EXPECT_EQ(Names(dir.Path()), names);
+      // The next save of the file leaves the kept one as it is.
+      TReplacingGroup next;
+      next.AddText(first, "newer episode");
+      next.Commit();
+      EXPECT_EQ(Content(first), "newer episode");
+      EXPECT_EQ(Content(kept), "old episode");
+    }
+}
+
 // The removal of a link removes the link, and a failure after it puts the link back.
 TEST(ReplacingGroup, ARemovedLinkComesBackAsALink) {
   moxtest::TempDir dir;

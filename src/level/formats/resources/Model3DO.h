@@ -16,6 +16,8 @@
 
 namespace mox {
 
+struct TDiskName;
+
 // A face of a mesh; its corners refer to the mesh's vertices.
 class T3DOFace : public TPolygon {
 public:
@@ -119,6 +121,8 @@ public:
   // uses the vertices' and texture vertices' num and mark as scratch. Raises EInOutError when
   // the file cannot be written, EMoxError for a face corner that is not a vertex of its mesh.
   void SaveToFile(const std::string& path);
+  // The same to the disk file that path names as it stands (a name typed in a dialog).
+  void SaveToFile(const TDiskName& path);
 
   // A new empty mesh, not yet added.
   std::unique_ptr<T3DOMesh> NewMesh() const;

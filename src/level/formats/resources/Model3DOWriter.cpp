@@ -199,4 +199,10 @@ void T3DO::SaveToFile(const std::string& path) {
   out.Commit();
 }
 
+void T3DO::SaveToFile(const TDiskName& path) {
+  TTextWriter out(path);
+  T3DOWriter(*this, out).Write(path.Path);
+  out.Commit();
+}
+
 } // namespace mox
